@@ -64,10 +64,10 @@ struct FolderEntry {
     std::string name;
     uint32_t attributes = 0;
 };
-// Entries of a folder (no "." / ".."; names holding '\\' and entries that
-// are neither file, folder nor link are skipped), sorted case-blind, links
-// reported as kAttrLink alone. False when the folder cannot be read. Called by the profile and
-// replay scenes.
+// Entries of a folder (no "." / ".."; names holding '\' and entries that
+// are neither file, folder nor link are skipped), sorted case-blind; a link
+// is reported as kAttrLink alone. False when the folder cannot be read.
+// Called by the profile and replay scenes.
 bool ListFolder(const char* gamePath, std::vector<FolderEntry>* out);
 
 bool FileExists(const char* gamePath);    // a regular file (links not followed)
