@@ -14,6 +14,6 @@ int Scene::ResetNext() {
 
 void Scene::RenderOverlay() {}
 
-int Scene::OnLoadProgress(float) { return 1; }
+void Scene::OnLoadProgress(float) {}
 
 GameSystem* Scene::GetGameSystem() const { return static_cast<GameSystem*>(m_pOwner); }

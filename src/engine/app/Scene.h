@@ -1,16 +1,17 @@
 #pragma once
 
 #include "engine/core/String.h"
+#include "engine/gfx/LoadProgressListener.h"
 
 class SceneManager;
 class GameSystem;
 
 // One screen of the game. A scene asks for a switch by writing the target's
 // name into m_sNextName; the scene manager performs it at the next update.
-class Scene {
+class Scene : public LoadProgressListener {
 public:
     Scene();
-    virtual ~Scene();
+    ~Scene() override;
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -26,8 +27,9 @@ public:
     virtual int Render() = 0;
     // Runs after a Render that returned non-zero, before the frame is shown.
     virtual void RenderOverlay();
-    // The image cache reports load progress (0..1) to its listener scene.
-    virtual int OnLoadProgress(float fFraction);
+    // The image cache reports load progress (0..1) to its listener scene;
+    // the base ignores it.
+    void OnLoadProgress(float fFraction) override;
 
     String GetName() const { return m_sName; }
     String GetNextName() const { return m_sNextName; }
