@@ -1,0 +1,12 @@
+// The parts of the game's content, each written by its own module.
+#pragma once
+
+#include "content/OutputFolder.h"
+
+namespace content {
+
+void WriteKitContent(OutputFolder& out);     // "GWK\Data": frames and the four kit fonts
+void WriteCursorContent(OutputFolder& out);  // "data\MouseCursor.kan", "data\CURSOR.spr"
+void WriteGameFonts(OutputFolder& out);      // "Data\Font": score, timer and menu fonts
+
+} // namespace content
