@@ -123,4 +123,35 @@ TEST(NameMap, InsertKeepsOrderDuplicatesAfter) {
     EXPECT_EQ(map.Find("B"), nullptr);
 }
 
+
+// Every size from 0 to 21, keys inserted in a scrambled order and including
+// prefixes of each other and bytes >= 0x80: every key is found, absent keys
+// (in between, before, after) are not, and the order is String order.
+TEST(NameMap, FindOnEverySize) {
+    const char* sorted[] = {"", "\x80", "\xFF", "A", "AB", "ABC", "ABD", "B", "BA", "C", "CC", "D", "E",
+                            "EE", "F", "G", "H", "HH", "I", "J", "a"};
+    const char* absent[] = {"\x81", "AA", "ABCD", "AC", "BB", "Z", "b", "CCC", "\x80\x80"};
+    const int total = static_cast<int>(sizeof sorted / sizeof sorted[0]);
+    for (int size = 0; size <= total; ++size) {
+        int values[32];
+        NameMap<int> map;
+        for (int k = 0; k < size; ++k) {
+            // A scrambled order: stepping by 7 visits every index unless 7
+            // divides the size; those sizes go in reverse.
+            const int j = (size % 7 == 0) ? (size - 1 - k) : (k * 7 + 3) % size;
+            values[j] = j;
+            map.Insert(sorted[j], &values[j]);
+        }
+        ASSERT_EQ(map.GetCount(), size);
+        for (int i = 0; i < size; ++i) {
+            EXPECT_TRUE(map.KeyAt(i) == sorted[i]) << "size " << size << " at " << i;
+            EXPECT_EQ(map.Find(sorted[i]), &values[i]) << "size " << size << " key " << i;
+        }
+        for (int i = size; i < total; ++i)
+            EXPECT_EQ(map.Find(sorted[i]), nullptr) << "size " << size;
+        for (const char* key : absent)
+            EXPECT_EQ(map.Find(key), nullptr) << "size " << size;
+    }
+}
+
 }  // namespace
