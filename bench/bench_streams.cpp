@@ -16,7 +16,8 @@
 
 namespace {
 
-// A temporary base folder for the whole run.
+// A temporary base folder for the whole run, made on first use (not at
+// static initialisation, before the platform's own statics exist).
 struct BenchFolder {
     BenchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "plomver-bench-XXXXXX").string();
@@ -32,7 +33,7 @@ struct BenchFolder {
     }
     std::string path;
 };
-BenchFolder g_folder;
+void UseBenchFolder() { static BenchFolder folder; }
 
 // 200 KB of int32 records the way a stage file holds them: mostly small
 // values (egg colours, levels, flags) with a share of larger counters.
@@ -64,6 +65,7 @@ size_t Load(std::vector<int32_t>* records) {
 // Record by record through the writer (compress, atomic replace with sync),
 // then back through the reader.
 void BM_ContainerRoundTrip(benchmark::State& state) {
+    UseBenchFolder();
     const std::vector<int32_t> records = StageRecords();
     std::vector<int32_t> back(records.size());
     for (auto _ : state) {
@@ -76,6 +78,7 @@ void BM_ContainerRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_ContainerRoundTrip)->Unit(benchmark::kMillisecond);
 
 void BM_ContainerLoad(benchmark::State& state) {
+    UseBenchFolder();
     const std::vector<int32_t> records = StageRecords();
     Save(records);
     std::vector<int32_t> back(records.size());
