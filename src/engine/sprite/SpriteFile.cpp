@@ -28,22 +28,20 @@ constexpr unsigned kMaxReserve = 4096;
 constexpr unsigned kFlagEntryBytes = 4;
 constexpr unsigned kAnimEntryBytes = 8;
 
-enum class HeaderResult { Ok, CannotOpen, BadMagic, BadVersion };
+enum class HeaderResult { Ok, BadMagic, BadVersion };
 
-// Opens the file and checks the magic (its length first, then the bytes,
-// case-sensitively) and the version.
-HeaderResult OpenAndCheckHeader(FileReader* reader, const String& path, const String& magic) {
-    if (!reader->Open(path, kFileBufferSize))
-        return HeaderResult::CannotOpen;
+// The magic (its length first, then the bytes, case-sensitively) and the
+// version.
+HeaderResult CheckHeader(InputStream* stream, const String& magic) {
     uint32_t length = 0;
-    ReadU32(reader, &length);
+    ReadU32(stream, &length);
     if (length != static_cast<uint32_t>(magic.GetLength()))
         return HeaderResult::BadMagic;
     char stored[32] = {};
-    if (reader->Read(stored, length) != static_cast<int>(length) || std::memcmp(stored, magic.GetData(), length) != 0)
+    if (stream->Read(stored, length) != static_cast<int>(length) || std::memcmp(stored, magic.GetData(), length) != 0)
         return HeaderResult::BadMagic;
     uint32_t version = 0;
-    ReadU32(reader, &version);
+    ReadU32(stream, &version);
     if (version != kSpriteFileVersion)
         return HeaderResult::BadVersion;
     return HeaderResult::Ok;
@@ -108,12 +106,8 @@ String Sprite::GetFileMagic() { return String("KORVANE_SPRITE"); }
 
 String SpriteCollection::GetFileMagic() { return String("KORVANE_SPRITECOLLECTION"); }
 
-int Sprite::LoadFromFile(const String& path) {
-    FileReader reader;
-    switch (OpenAndCheckHeader(&reader, path, GetFileMagic())) {
-    case HeaderResult::CannotOpen:
-        WriteLog(String("Can't open file in Sprite::LoadFromFile:") + path);
-        return 0;
+int ReadSpriteFile(InputStream* stream, Sprite* sprite, const String& path) {
+    switch (CheckHeader(stream, Sprite::GetFileMagic())) {
     case HeaderResult::BadMagic:
         WriteLog(String("Error : Invalid file header in SpriteObj::LoadFromFile:") + path);
         return 0;
@@ -123,15 +117,11 @@ int Sprite::LoadFromFile(const String& path) {
     case HeaderResult::Ok:
         break;
     }
-    return ReadFromStream(&reader);
+    return sprite->ReadFromStream(stream);
 }
 
-int SpriteCollection::LoadFromFile(const String& path) {
-    FileReader reader;
-    switch (OpenAndCheckHeader(&reader, path, GetFileMagic())) {
-    case HeaderResult::CannotOpen:
-        WriteLog(String("Can't open file in SpriteCollection::LoadFromFile:") + path);
-        return 0;
+int ReadCollectionFile(InputStream* stream, SpriteCollection* collection, const String& path) {
+    switch (CheckHeader(stream, SpriteCollection::GetFileMagic())) {
     case HeaderResult::BadMagic:
         WriteLog(String("Error : Invalid file header in SpriteObj::LoadFromFile:") + path);
         return 0;
@@ -141,7 +131,25 @@ int SpriteCollection::LoadFromFile(const String& path) {
     case HeaderResult::Ok:
         break;
     }
-    return ReadFromStream(&reader);
+    return collection->ReadFromStream(stream);
+}
+
+int Sprite::LoadFromFile(const String& path) {
+    FileReader reader(path, kFileBufferSize);
+    if (!reader.IsOpen()) {
+        WriteLog(String("Can't open file in Sprite::LoadFromFile:") + path);
+        return 0;
+    }
+    return ReadSpriteFile(&reader, this, path);
+}
+
+int SpriteCollection::LoadFromFile(const String& path) {
+    FileReader reader(path, kFileBufferSize);
+    if (!reader.IsOpen()) {
+        WriteLog(String("Can't open file in SpriteCollection::LoadFromFile:") + path);
+        return 0;
+    }
+    return ReadCollectionFile(&reader, this, path);
 }
 
 int SpriteCollection::ReadFromStream(InputStream* stream) {

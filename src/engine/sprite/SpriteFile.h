@@ -10,8 +10,16 @@
 
 class ImageCache;
 class InputStream;
+class Sprite;
 class SpriteAnim;
 class SpriteCollection;
+class String;
+
+// A whole ".spr" or ".kan" file from a stream: the header is checked (a
+// refusal is logged with `path` and leaves the object as it was), then the
+// record is read. LoadFromFile opens the file and calls these.
+int ReadSpriteFile(InputStream* stream, Sprite* sprite, const String& path);
+int ReadCollectionFile(InputStream* stream, SpriteCollection* collection, const String& path);
 
 // The entry loops of a collection record and an animation record: a u32
 // count, then per entry a u32 present flag and, when it is not 0, the

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <climits>
 
+#include "engine/gfx/FloatToInt.h"
+
 namespace spritemath {
 
 // x - y * trunc(x / y), truncated towards zero (a negative x stays negative),
@@ -20,23 +22,12 @@ inline float FMod(float x, float y) {
     return x - p;
 }
 
-// Float to int by truncation towards zero, saturating at the int range;
-// NaN gives 0.
-inline int SaturatingTrunc(float v) {
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483648.0f)
-        return INT_MAX;
-    if (v <= -2147483648.0f)
-        return INT_MIN;
-    return static_cast<int>(v);
-}
-
 // Rounded half away from zero: 0.5 added or taken away by sign, then
-// truncated (in float, as the pictures have always been placed).
+// truncated (in float, as the pictures have always been placed), saturating
+// at the int range.
 inline int RoundHalfAway(float v) {
     float r = v >= 0.0f ? v + 0.5f : v - 0.5f;
-    return SaturatingTrunc(r);
+    return TruncToInt(r);
 }
 
 // 64-bit value clamped into the int range.
