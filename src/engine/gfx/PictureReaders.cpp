@@ -8,12 +8,6 @@
 #include "engine/core/FileStream.h"
 #include "engine/core/String.h"
 
-namespace {
-
-constexpr int kReadBufferSize = 1048576;
-
-}  // namespace
-
 bool IsPictureSizeAllowed(int64_t width, int64_t height, int64_t maxPixels) {
     return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
            width * height <= maxPixels;
@@ -22,15 +16,20 @@ bool IsPictureSizeAllowed(int64_t width, int64_t height, int64_t maxPixels) {
 bool ReadPictureFile(const String& path, std::vector<uint8_t>* out, int64_t maxBytes) {
     out->clear();
     FileReader reader;
-    if (!reader.Open(path, kReadBufferSize) || !reader.IsOpen()) {
+    if (!reader.Open(path, kFileBufferSize) || !reader.IsOpen()) {
         return false;
     }
-    const int size = reader.GetSize();
+    return ReadPictureStream(&reader, out, maxBytes);
+}
+
+bool ReadPictureStream(FileReader* reader, std::vector<uint8_t>* out, int64_t maxBytes) {
+    out->clear();
+    const int size = reader->GetSize();
     if (size < 0 || int64_t(size) > maxBytes) {
         return false;
     }
     out->resize(size_t(size));
-    const int got = size > 0 ? reader.Read(out->data(), unsigned(size)) : 0;
+    const int got = size > 0 ? reader->Read(out->data(), unsigned(size)) : 0;
     out->resize(got > 0 ? size_t(got) : 0);
     return true;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class FileReader;
 class Image;
 class String;
 
@@ -27,8 +28,10 @@ bool IsPictureSizeAllowed(int64_t width, int64_t height, int64_t maxPixels = kMa
 
 // Reads a whole file (through FileReader, so game paths resolve as every
 // other open does). False when it does not open or is larger than maxBytes.
-bool ReadPictureFile(const String& path, std::vector<uint8_t>* out,
-                     int64_t maxBytes = kMaxPicturePixels * 4 + 65536);
+constexpr int64_t kMaxPictureFileBytes = kMaxPicturePixels * 4 + 65536;
+bool ReadPictureFile(const String& path, std::vector<uint8_t>* out, int64_t maxBytes = kMaxPictureFileBytes);
+// The rest of an open reader's bytes (its GetSize counts them).
+bool ReadPictureStream(FileReader* reader, std::vector<uint8_t>* out, int64_t maxBytes = kMaxPictureFileBytes);
 
 // TGA: fills image as stored (rows bottom-up, B,G,R[,A]). 0 when refused:
 // colour-map type 1, an image type other than 2/3/10/11, a depth other than
