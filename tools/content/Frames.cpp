@@ -32,7 +32,7 @@ Image TextureCentre(const Rgba& fill) {
     for (int y = 0; y < kCentre; ++y)
         for (int x = 0; x < kCentre; ++x) {
             Rgba c = fill;
-            if ((x + y) % 6 == 0 || (x - y + kCentre) % 12 == 0) {
+            if ((x + y) % 8 == 0) {
                 auto step = [lighten](uint8_t v, int d) {
                     int n = lighten ? v + d : v - d;
                     return uint8_t(n < 0 ? 0 : n > 255 ? 255 : n);

@@ -13,8 +13,10 @@ namespace {
 
 const char* const kKitFolder = "GWK\\Data\\";
 
-PanelStyle ButtonStyle(uint32_t border, uint32_t top, uint32_t fill, uint32_t bottom, double gloss) {
+PanelStyle ButtonStyle(uint32_t border, uint32_t top, uint32_t fill, uint32_t bottom, double gloss, int lip) {
     PanelStyle s;
+    s.lip = lip;
+    s.lipColour = Rgb(border);
     s.radius = 7;
     s.border = Rgb(border);
     s.borderWidth = 1.5;
@@ -22,7 +24,7 @@ PanelStyle ButtonStyle(uint32_t border, uint32_t top, uint32_t fill, uint32_t bo
     s.fill = Rgb(fill);
     s.bottom = Rgb(bottom);
     s.topBand = 9;
-    s.bottomBand = 8;
+    s.bottomBand = 9 - lip;
     s.gloss = gloss;
     s.innerLight = Rgb(0xFFFFFF, 150);
     return s;
@@ -44,22 +46,19 @@ PanelStyle FieldStyle(uint32_t border, uint32_t fill, uint32_t bottom, double ra
 
 PanelStyle DialogStyle() {
     PanelStyle s;
-    s.insetL = s.insetT = 6;
-    s.insetR = s.insetB = 6;
     s.radius = 10;
     s.border = Rgb(0x4F93D6);
     s.borderWidth = 2;
     s.top = Rgb(0xDDF0FF);
     s.fill = Rgb(0xFFFCF3);
     s.bottom = Rgb(0xF3EAD2);
-    s.topBand = 16;
-    s.bottomBand = 16;
+    s.topBand = 14;
+    s.bottomBand = 10;
     s.gloss = 0.5;
     s.innerLight = Rgb(0xFFFFFF, 200);
-    s.shadow = Rgb(0x1B3554, 110);
-    s.shadowBlur = 2;
-    s.shadowDx = 1;
-    s.shadowDy = 3;
+    // A drop shadow would darken where edge tiles overlap; an opaque lip does not.
+    s.lip = 4;
+    s.lipColour = Rgb(0x3A74B0);
     return s;
 }
 
@@ -143,15 +142,15 @@ void WriteKitContent(OutputFolder& out) {
     CollectionDesc kit;
     auto add = [&kit](SpriteDesc s) { kit.sprites.push_back(std::move(s)); };
     // Buttons: light sky at rest, sunny when hovered, pressed in.
-    add(Frame(out, "BUTTON_001_N", "Button_001_N", ButtonStyle(0x3E86CF, 0xFFFFFF, 0xD3ECFF, 0x9CCBF2, 0.75), 9));
-    add(Frame(out, "BUTTON_001_H", "Button_001_H", ButtonStyle(0xE09A1A, 0xFFFFFF, 0xFFF0B0, 0xFFCF55, 0.8), 9));
+    add(Frame(out, "BUTTON_001_N", "Button_001_N", ButtonStyle(0x3E86CF, 0xFFFFFF, 0xCBE7FF, 0x8CC1EF, 0.75, 2), 9));
+    add(Frame(out, "BUTTON_001_H", "Button_001_H", ButtonStyle(0xD98C12, 0xFFFFFF, 0xFFEEA6, 0xFFC844, 0.8, 2), 9));
     {
-        PanelStyle p = ButtonStyle(0x2A66A8, 0x8FC0EA, 0xB9DBF7, 0xDCEEFF, 0);
+        PanelStyle p = ButtonStyle(0x2A66A8, 0x8FC0EA, 0xB9DBF7, 0xDCEEFF, 0, 0);
         p.insetShade = 0.35;
         p.innerLight = Rgb(0xFFFFFF, 60);
         add(Frame(out, "BUTTON_001_P", "Button_001_P", p, 9));
     }
-    add(Frame(out, "DIALOG_001", "Dialog_001", DialogStyle(), 24));
+    add(Frame(out, "DIALOG_001", "Dialog_001", DialogStyle(), 16));
     add(Frame(out, "EDIT_001_N", "Edit_001_N", FieldStyle(0x5B93CC, 0xFFFFFF, 0xEEF6FF, 5, 5), 6));
     add(Frame(out, "EDIT_001_D", "Edit_001_D", FieldStyle(0xA5A9AF, 0xE9EAEC, 0xDDDEE1, 5, 5), 6));
     add(Frame(out, "LIST_001_N", "List_001_N", FieldStyle(0x5B93CC, 0xF7FBFF, 0xE6F1FC, 7, 6), 8));

@@ -8,10 +8,15 @@ Image PaintPanel(int w, int h, const PanelStyle& s) {
     Canvas c(w, h);
     cairo_t* cr = c.Cr();
     const double bx = s.insetL, by = s.insetT;
-    const double bw = w - s.insetL - s.insetR, bh = h - s.insetT - s.insetB;
+    const double bw = w - s.insetL - s.insetR, bh = h - s.insetT - s.insetB - s.lip;
     if (s.shadow.a > 0) {
         Image sh = RoundedShadow(w, h, bx + s.shadowDx, by + s.shadowDy, bw, bh, s.radius, s.shadow, s.shadowBlur);
         c.Paint(sh, 0, 0);
+    }
+    if (s.lip > 0) {
+        RoundedRect(cr, bx, by + s.lip, bw, bh, s.radius);
+        SetColour(cr, s.lipColour);
+        cairo_fill(cr);
     }
     // Body.
     cairo_pattern_t* g = cairo_pattern_create_linear(0, by, 0, by + bh);

@@ -18,7 +18,8 @@ struct PanelStyle {
     double gloss = 0;                 // white highlight strength at the top
     Rgba innerLight{};                // 1 px line just inside the border
     double insetShade = 0;            // inner shadow along the top and left (sunken fields)
-    Rgba shadow{}; int shadowBlur = 0; double shadowDx = 0, shadowDy = 0;
+    Rgba shadow{}; int shadowBlur = 0; double shadowDx = 0, shadowDy = 0;  // for pictures not tiled
+    int lip = 0; Rgba lipColour{};    // an opaque darker rim under the body (tiles without seams)
 };
 
 Image PaintPanel(int w, int h, const PanelStyle& s);

@@ -208,8 +208,10 @@ int main(int argc, char** argv) {
                 int fx = 12;
                 const bool check = s.name.rfind("CHECKBOX", 0) == 0;
                 const std::pair<int, int> sizes[] = {{24, 24}, {120, 32}, {200, 64}, {300, 100}};
+                const int minW = p.corner[0].width + p.corner[3].width, minH = p.corner[0].height + p.corner[3].height;
                 for (auto [w, h] : sizes) {
                     if (check && w > 24) { w = 28 + (w % 7); h = 28; }
+                    if (w < minW || h < minH) continue;
                     cairo_set_source_rgb(cr, 0.55, 0.75, 0.55);
                     cairo_rectangle(cr, fx - 6, fy - 6, w + 12, h + 12);
                     cairo_fill(cr);
