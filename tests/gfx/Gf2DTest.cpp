@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SurfaceFixtures.h"
+#include "support/TempFolder.h"
 #include "engine/gfx/GC.h"
 #include "engine/gfx/Gf2D.h"
 #include "platform/headless/HeadlessDisplay.h"
@@ -74,7 +75,12 @@ TEST_F(Gf2DTest, CreateMakesA640x480BackBuffer) {
 }
 
 TEST_F(Gf2DTest, CreateWithoutWindowFails) {
+    testsupport::TempFolder tmp;
+    tmp.MakeDir("Log");
     EXPECT_EQ(gf.Create(nullptr, 0), 0);
+    std::vector<std::string> logs = tmp.Names("Log");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(tmp.Read("Log/" + logs[0]).find("Error : GetDC failed at Gf2D::Create"), std::string::npos);
     EXPECT_EQ(gf.GetWidth(), 0);
     EXPECT_EQ(gf.DrawSurface(&columns, 0, 0, 0, Color(), 0, 1.0f), 1);
     EXPECT_EQ(gf.FillRect(0, 0, 5, 5, Color(255, 255, 255)), 1);
