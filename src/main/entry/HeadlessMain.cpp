@@ -207,6 +207,10 @@ bool WritePng(const std::string& path, const Surface& s) {
 
 fs::path DefaultGameFolder(const char* argv0) {
     std::error_code ec;
+#ifdef PLOMVER_GAME_DIR
+    if (PLOMVER_GAME_DIR[0] && fs::is_directory(PLOMVER_GAME_DIR, ec))
+        return PLOMVER_GAME_DIR;
+#endif
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec)
         exe = fs::absolute(argv0, ec);
