@@ -5,17 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
-
-FileWriter::WriteFunction g_writeFunction = nullptr;
-
-size_t WriteRaw(const void* src, size_t len, FILE* file) {
-    if (g_writeFunction != nullptr) return g_writeFunction(src, len, file);
-    return fwrite(src, 1, len, file);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- FileReader
 
 FileReader::FileReader(const String& path, int bufferSize) { Open(path, bufferSize); }
@@ -105,7 +94,13 @@ int FileReader::Read(void* dst, unsigned len) {
         const size_t got = fread(out + total, 1, direct, m_file);
         m_position += static_cast<unsigned>(got);
         total += static_cast<unsigned>(got);
-        if (got < direct) return static_cast<int>(total);  // the file ended
+        if (got < direct) {
+            // The file ended. The handle now stands past the old window;
+            // keep the window empty at the position so that the two agree.
+            m_windowStart = m_position;
+            m_windowCount = 0;
+            return static_cast<int>(total);
+        }
         rest -= direct;
     }
     // Refill the window from the handle, which stands at the read position.
@@ -206,8 +201,6 @@ int FileReader::Close() {
 
 // ---------------------------------------------------------------- FileWriter
 
-void FileWriter::SetWriteFunctionForTesting(WriteFunction fn) { g_writeFunction = fn; }
-
 FileWriter::FileWriter(const String& path, int bufferSize, int append) { Open(path, bufferSize, append); }
 
 FileWriter::~FileWriter() { FileWriter::Close(); }
@@ -244,7 +237,7 @@ int FileWriter::Open(const String& path, int bufferSize, int append) {
 
 void FileWriter::WriteToFile(const void* src, size_t len) {
     if (len == 0) return;
-    if (WriteRaw(src, len, m_file) != len) m_failed = 1;
+    if (fwrite(src, 1, len, m_file) != len) m_failed = 1;
 }
 
 int FileWriter::Write(const void* src, unsigned len) {
@@ -253,7 +246,7 @@ int FileWriter::Write(const void* src, unsigned len) {
     const uint8_t* in = static_cast<const uint8_t*>(src);
     if (m_unbuffered) {
         if (len == 0) return 0;
-        const size_t n = WriteRaw(src, len, m_file);
+        const size_t n = fwrite(src, 1, len, m_file);
         if (n != len) m_failed = 1;
         return static_cast<int>(std::min(n, static_cast<size_t>(INT_MAX)));
     }

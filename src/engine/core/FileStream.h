@@ -3,7 +3,6 @@
 // C library's own buffering is switched off.
 #pragma once
 
-#include <cstddef>
 #include <cstdio>
 
 #include "engine/core/ByteBuffer.h"
@@ -99,11 +98,6 @@ public:
 
     // 1 once any write or flush has failed since Open.
     int HasFailed() const { return m_failed; }
-
-    // Test seam: every write to a file goes through this function
-    // (fwrite-like: returns the bytes written). nullptr restores fwrite.
-    using WriteFunction = size_t (*)(const void* src, size_t len, FILE* file);
-    static void SetWriteFunctionForTesting(WriteFunction fn);
 
 protected:
     // Marks the writer failed, so that Close reports it and keeps the old
