@@ -210,7 +210,7 @@ void Board::RemoveEffectAt(int nIndex)
 
 // ---- Groups ---------------------------------------------------------------
 
-void Board::FloodCount(int nCol, int nRow, int nColour)
+void Board::FloodCount(int nCol, int nRow, int nColour, int& nCount)
 {
     if (!IsInside(nCol, nRow) || !IsRestingEggOf(nCol, nRow, nColour))
         return;
@@ -218,10 +218,11 @@ void Board::FloodCount(int nCol, int nRow, int nColour)
     if (nSize == -1)
         return;
     nSize = -1;  // working mark
-    FloodCount(nCol - 1, nRow, nColour);
-    FloodCount(nCol + 1, nRow, nColour);
-    FloodCount(nCol, nRow - 1, nColour);
-    FloodCount(nCol, nRow + 1, nColour);
+    ++nCount;
+    FloodCount(nCol - 1, nRow, nColour, nCount);
+    FloodCount(nCol + 1, nRow, nColour, nCount);
+    FloodCount(nCol, nRow - 1, nColour, nCount);
+    FloodCount(nCol, nRow + 1, nColour, nCount);
 }
 
 void Board::UpdateGroups()
@@ -240,16 +241,11 @@ void Board::UpdateGroups()
             const BoardCell* pStart = m_apCells[IndexOf(c, r)];
             if (pStart == nullptr || !pStart->IsResting())
                 continue;
-            FloodCount(c, r, pStart->nColour);
+            int n = 0;
+            FloodCount(c, r, pStart->nColour, n);
 
             // Every cell of this group lies at or after (c, r) in the
             // column-major walk: an earlier one would have started it.
-            int n = 0;
-            for (int i = 0; i < nCells; ++i)
-                if (*m_aGroupSizes.ItemAt(i) == -1)
-                    ++n;
-            if (n == 0)
-                continue;
             int nSeen = 0;
             Vec2 vRep;
             for (int wc = c; wc < m_nColumns && nSeen < n; ++wc) {

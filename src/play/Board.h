@@ -139,7 +139,7 @@ private:
     bool IsInside(int nCol, int nRow) const;
     int IndexOf(int nCol, int nRow) const { return nCol + nRow * m_nColumns; }
     bool IsRestingEggOf(int nCol, int nRow, int nColour) const;
-    void FloodCount(int nCol, int nRow, int nColour);
+    void FloodCount(int nCol, int nRow, int nColour, int& nCount);
     void FloodHighlight(int nCol, int nRow, int nColour, int& nCount);
     void FloodRemove(int nCol, int nRow, int nColour, int& nCount);
     void TakeEgg(int nCol, int nRow, int& nCount);
