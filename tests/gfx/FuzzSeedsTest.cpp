@@ -23,6 +23,9 @@ std::vector<std::vector<uint8_t>> Seeds(const std::string& target) {
 }
 
 TEST(FuzzSeeds, EverySeedDecodes) {
+    for (const char* target : {"fuzz_tga", "fuzz_bmp", "fuzz_gif", "fuzz_jpeg"}) {
+        EXPECT_FALSE(Seeds(target).empty()) << target;
+    }
     for (const auto& seed : Seeds("fuzz_tga")) {
         Image image;
         EXPECT_EQ(1, DecodeTga(seed.data(), seed.size(), &image));
@@ -34,9 +37,7 @@ TEST(FuzzSeeds, EverySeedDecodes) {
     using Decoder = bool (*)(const uint8_t*, size_t, uint8_t**, int*, int*, int64_t);
     const std::pair<const char*, Decoder> decoders[] = {{"fuzz_gif", DecodeGif}, {"fuzz_jpeg", DecodeJpeg}};
     for (const auto& d : decoders) {
-        const auto seeds = Seeds(d.first);
-        EXPECT_FALSE(seeds.empty()) << d.first;
-        for (const auto& seed : seeds) {
+        for (const auto& seed : Seeds(d.first)) {
             uint8_t* pixels = nullptr;
             int w = 0, h = 0;
             EXPECT_TRUE(d.second(seed.data(), seed.size(), &pixels, &w, &h, kMaxPicturePixels)) << d.first;
