@@ -1,0 +1,264 @@
+#include "engine/gfx/Gf2D.h"
+
+#include <climits>
+
+#include "engine/gfx/FloatToInt.h"
+#include "engine/gfx/GC.h"
+#include "platform/Display.h"
+#include "platform/MessageBox.h"
+
+#include <cstdio>  // TEMP until the log lands
+
+namespace {
+void LogError(const char* text) { std::fprintf(stderr, "%s\n", text); }
+
+bool FitsInt(long long v) { return v >= INT_MIN && v <= INT_MAX; }
+
+// An edge after the origin moved by d: trunc(edge - d) in float, as drawn.
+int MoveEdge(int edge, float d) { return edge == kClipUnset ? edge : TruncToInt(static_cast<float>(edge) - d); }
+}  // namespace
+
+DisplayDevice::DisplayDevice() : m_width(640), m_height(480), m_ready(0) {}
+
+DisplayDevice::~DisplayDevice() {
+    if (m_ready) platform::DisplayShutdown();
+}
+
+int DisplayDevice::Init(platform::Window* window, int doubled) {
+    m_width = 640;
+    m_height = 480;
+    m_ready = platform::DisplayInit(window, m_width, m_height, doubled != 0) ? 1 : 0;
+    return m_ready;
+}
+
+void DisplayDevice::ShowFrame(const SurfaceBase& frame) {
+    if (!m_ready || !frame.HasPixels()) return;
+    // A dropped frame (device reset) is simply not shown; the next one is.
+    platform::DisplayPresent(frame.GetPixels(), frame.GetPitch(), frame.GetWidth(), frame.GetHeight());
+}
+
+Gf2D::Gf2D()
+    : m_window(nullptr),
+      m_clipLeft(kClipUnset),
+      m_clipTop(kClipUnset),
+      m_clipRight(kClipUnset),
+      m_clipBottom(kClipUnset) {}
+
+Gf2D::~Gf2D() { Destroy(); }
+
+int Gf2D::Create(platform::Window* window, int doubled) {
+    Destroy();
+    Init(window, doubled);  // without a display the frames are not shown
+    int w = 0, h = 0;
+    if (!window || !platform::GetWindowClientSize(window, &w, &h)) {
+        LogError("Error : GetDC failed at Gf2D::Create");
+        Destroy();
+        return 0;
+    }
+    m_window = window;
+    if (doubled) {
+        w >>= 1;
+        h >>= 1;
+    }
+    if (!m_backBuffer.Create(w, h)) {
+        LogError("Error : Create back buffer failed at Gf2D::Create");
+        Destroy();
+        return 0;
+    }
+    if (!m_backBuffer.CreateGC()) {
+        LogError("Error : Create back buffer GC failed at Gf2D::Create");
+        Destroy();
+        return 0;
+    }
+    return 1;
+}
+
+int Gf2D::Destroy() {
+    m_originStack.Free();
+    m_clipLeftStack.Free();
+    m_clipTopStack.Free();
+    m_clipRightStack.Free();
+    m_clipBottomStack.Free();
+    m_backBuffer.Release();
+    m_window = nullptr;
+    return 1;
+}
+
+bool Gf2D::CutToClip(long long x, long long y, long long w, long long h, Cut* cut) const {
+    long long leftCut = m_clipLeft > kClipUnset ? m_clipLeft - x : 0;
+    long long topCut = m_clipTop > kClipUnset ? m_clipTop - y : 0;
+    long long rightCut = m_clipRight > kClipUnset ? x + w - m_clipRight : 0;
+    long long bottomCut = m_clipBottom > kClipUnset ? y + h - m_clipBottom : 0;
+    if (leftCut < 0) leftCut = 0;
+    if (topCut < 0) topCut = 0;
+    if (rightCut < 0) rightCut = 0;
+    if (bottomCut < 0) bottomCut = 0;
+    cut->left = leftCut;
+    cut->top = topCut;
+    cut->visibleWidth = w - rightCut - leftCut;
+    cut->visibleHeight = h - bottomCut - topCut;
+    return cut->visibleWidth >= 0 && cut->visibleHeight >= 0;
+}
+
+int Gf2D::DrawSurface(const Surface* s, int x, int y, int useKey, const Color& keyColour, int alphaEnable,
+                      float alpha) {
+    if (!s) return 1;
+    return DrawSurfaceRect(s, 0, 0, s->GetWidth(), s->GetHeight(), x, y, useKey, keyColour, alphaEnable, alpha);
+}
+
+int Gf2D::DrawSurfaceRect(const Surface* s, int srcX, int srcY, int w, int h, int x, int y, int useKey,
+                          const Color& keyColour, int alphaEnable, float alpha) {
+    if (!s) return 1;
+    Cut cut;
+    if (!CutToClip(x, y, w, h, &cut)) return 1;
+    const long long dx = x + cut.left + TruncToInt(m_origin.x);
+    const long long dy = y + cut.top + TruncToInt(m_origin.y);
+    const long long sx = srcX + cut.left;
+    const long long sy = srcY + cut.top;
+    // Values beyond int are far outside every surface.
+    if (!FitsInt(dx) || !FitsInt(dy) || !FitsInt(sx) || !FitsInt(sy) || !FitsInt(cut.visibleWidth) ||
+        !FitsInt(cut.visibleHeight))
+        return 1;
+    GC* gc = m_backBuffer.GetGC();
+    if (!gc) return 1;
+    return gc->DrawSurface(s, static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(cut.visibleWidth),
+                           static_cast<int>(cut.visibleHeight), static_cast<int>(dx), static_cast<int>(dy), useKey,
+                           keyColour, alphaEnable, alpha);
+}
+
+int Gf2D::FillRect(int x, int y, int w, int h, Color colour) {
+    Cut cut;
+    if (!CutToClip(x, y, w, h, &cut)) return 1;
+    long long left = TruncToInt(m_origin.x) + static_cast<long long>(x) + cut.left;
+    long long top = TruncToInt(m_origin.y) + static_cast<long long>(y) + cut.top;
+    long long right = left + cut.visibleWidth;
+    long long bottom = top + cut.visibleHeight;
+    const int bw = m_backBuffer.GetWidth(), bh = m_backBuffer.GetHeight();
+    if (left >= bw || top >= bh || right < 0 || bottom < 0) return 1;
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+    if (right > bw) right = bw;
+    if (bottom > bh) bottom = bh;
+    if (GC* gc = m_backBuffer.GetGC())
+        gc->FillRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom),
+                     colour);
+    return 1;
+}
+
+int Gf2D::Clear(Color colour) {
+    if (GC* gc = m_backBuffer.GetGC()) gc->Clear(colour);
+    return 1;
+}
+
+int Gf2D::Present() {
+    if (!AreStacksEmpty()) {
+        platform::ShowMessageBox(m_window, "Stack Is Not Empty Before Present", "Error",
+                                 platform::MessageBoxIcon::Error);
+        return 0;
+    }
+    ShowFrame(m_backBuffer);
+    return 1;
+}
+
+int Gf2D::SetBlendMode(int mode) {
+    if (GC* gc = m_backBuffer.GetGC()) gc->SetBlendMode(mode);
+    return mode == 0 || mode == 1 ? 1 : 0;
+}
+
+int Gf2D::AreStacksEmpty() const {
+    return m_originStack.IsEmpty() && m_clipLeftStack.IsEmpty() && m_clipTopStack.IsEmpty() &&
+                   m_clipRightStack.IsEmpty() && m_clipBottomStack.IsEmpty()
+               ? 1
+               : 0;
+}
+
+int Gf2D::PushOrigin() {
+    m_originStack.Add(m_origin);
+    return 1;
+}
+
+int Gf2D::PopOrigin() {
+    const int n = m_originStack.GetCount();
+    if (n == 0) return 0;
+    m_origin = m_originStack[n - 1];
+    m_originStack.RemoveRange(n - 1, 1);
+    return 1;
+}
+
+int Gf2D::PushClip() {
+    m_clipLeftStack.Add(m_clipLeft);
+    m_clipTopStack.Add(m_clipTop);
+    m_clipRightStack.Add(m_clipRight);
+    m_clipBottomStack.Add(m_clipBottom);
+    return 1;
+}
+
+int Gf2D::PopClip() {
+    // The four stacks always change together; the left one decides.
+    const int n = m_clipLeftStack.GetCount();
+    if (n == 0) return 0;
+    m_clipLeft = m_clipLeftStack[n - 1];
+    m_clipTop = m_clipTopStack[n - 1];
+    m_clipRight = m_clipRightStack[n - 1];
+    m_clipBottom = m_clipBottomStack[n - 1];
+    m_clipLeftStack.RemoveRange(n - 1, 1);
+    m_clipTopStack.RemoveRange(n - 1, 1);
+    m_clipRightStack.RemoveRange(n - 1, 1);
+    m_clipBottomStack.RemoveRange(n - 1, 1);
+    return 1;
+}
+
+int Gf2D::PushState() { return PushOrigin() && PushClip() ? 1 : 0; }
+
+int Gf2D::PopState() {
+    if (!PopOrigin()) return 0;
+    return PopClip();
+}
+
+Vec2& Gf2D::Translate(const Vec2& v, int moveClip) {
+    if (moveClip) {
+        m_clipLeft = MoveEdge(m_clipLeft, v.x);
+        m_clipRight = MoveEdge(m_clipRight, v.x);
+        m_clipTop = MoveEdge(m_clipTop, v.y);
+        m_clipBottom = MoveEdge(m_clipBottom, v.y);
+    }
+    m_origin += v;
+    return m_origin;
+}
+
+Vec2& Gf2D::SetOrigin(const Vec2& v, int moveClip) {
+    if (moveClip) {
+        const Vec2 d = v - m_origin;
+        m_clipLeft = MoveEdge(m_clipLeft, d.x);
+        m_clipRight = MoveEdge(m_clipRight, d.x);
+        m_clipTop = MoveEdge(m_clipTop, d.y);
+        m_clipBottom = MoveEdge(m_clipBottom, d.y);
+    }
+    m_origin = v;
+    return m_origin;
+}
+
+void Gf2D::SetClip(int left, int top, int right, int bottom) {
+    m_clipLeft = left;
+    m_clipTop = top;
+    m_clipRight = right;
+    m_clipBottom = bottom;
+}
+
+void Gf2D::ResetClip() { SetClip(kClipUnset, kClipUnset, kClipUnset, kClipUnset); }
+
+void Gf2D::IntersectClipLeft(int v) {
+    if (v > kClipUnset && v > m_clipLeft) m_clipLeft = v;
+}
+
+void Gf2D::IntersectClipTop(int v) {
+    if (v > kClipUnset && v > m_clipTop) m_clipTop = v;
+}
+
+void Gf2D::IntersectClipRight(int v) {
+    if (v > kClipUnset && (m_clipRight <= kClipUnset || m_clipRight > v)) m_clipRight = v;
+}
+
+void Gf2D::IntersectClipBottom(int v) {
+    if (v > kClipUnset && (m_clipBottom <= kClipUnset || m_clipBottom > v)) m_clipBottom = v;
+}

@@ -1,0 +1,79 @@
+// The picture readers: TGA, BMP, JPEG (through libjpeg) and GIF (our own LZW
+// decoder). Each works on the whole file held in memory; the path-level
+// functions read the file first (see Image.h for the probe order).
+//
+// Readers trust nothing: every size is checked against the bytes that are
+// left and against the caps below before anything is allocated, and a broken
+// file gives "not read" (or, where the format allows it, a partly black
+// picture), never a read or write outside a buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class FileReader;
+class Image;
+class String;
+
+// Largest picture side and pixel count any reader accepts. Callers that run
+// on untrusted bytes in bulk (the fuzz targets) pass a smaller pixel cap.
+constexpr int kMaxPictureSide = 16384;
+constexpr int64_t kMaxPicturePixels = int64_t(64) * 1024 * 1024;
+
+// True when width x height can be a picture: both sides 1..kMaxPictureSide
+// and at most maxPixels pixels.
+bool IsPictureSizeAllowed(int64_t width, int64_t height, int64_t maxPixels = kMaxPicturePixels);
+
+// Reads a whole file (through FileReader, so game paths resolve as every
+// other open does). False when it does not open or is larger than maxBytes.
+constexpr int64_t kMaxPictureFileBytes = kMaxPicturePixels * 4 + 65536;
+bool ReadPictureFile(const String& path, std::vector<uint8_t>* out, int64_t maxBytes = kMaxPictureFileBytes);
+// The rest of an open reader's bytes (its GetSize counts them).
+bool ReadPictureStream(FileReader* reader, std::vector<uint8_t>* out, int64_t maxBytes = kMaxPictureFileBytes);
+
+// TGA: fills image as stored (rows bottom-up, B,G,R[,A]). 0 when refused:
+// colour-map type 1, an image type other than 2/3/10/11, a depth other than
+// 8/16/24/32, alpha bits other than 0/8, a size the caps refuse, or a file
+// that ends before the last pixel.
+int DecodeTga(const uint8_t* data, size_t size, Image* image,
+              int64_t maxPixels = kMaxPicturePixels);
+
+// GIF: the first image as B,G,R rows from the top (w x h x 3 bytes, new[]).
+// Refused (false): a wrong signature, no image before the trailer or the end,
+// an unknown block, a zero or oversized image, an LZW minimum code size
+// outside 1..11. Data that ends or breaks early leaves the rest black.
+bool DecodeGif(const uint8_t* data, size_t size, uint8_t** pixels, int* width, int* height,
+               int64_t maxPixels = kMaxPicturePixels);
+
+// JPEG through libjpeg: three-component pictures only, as B,G,R rows from the
+// top (new[]). Every library error returns false; nothing is printed.
+bool DecodeJpeg(const uint8_t* data, size_t size, uint8_t** pixels, int* width, int* height,
+                int64_t maxPixels = kMaxPicturePixels);
+
+// The file-level JPEG and GIF readers: the block comes back bottom-up
+// (FlipImageRows), 3 bytes per pixel, allocated with new[].
+bool LoadJpgImage(const std::string& path, uint8_t** pixels, int* width, int* height);
+bool LoadGifImage(const std::string& path, uint8_t** pixels, int* width, int* height);
+
+// BMP header as the reader takes it. ParseBmp checks it against the bytes:
+// both reserved words 0, a 40-byte info header present, width and height
+// positive and within the caps, 16 or 24 bits, all row-length x height
+// pixel bytes present after the pixel-data offset.
+struct BmpLayout {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    size_t pixelOffset = 0;
+    size_t rowLength = 0;   // bytes per file row, padded to 4
+};
+bool ParseBmp(const uint8_t* data, size_t size, BmpLayout* layout,
+              int64_t maxPixels = kMaxPicturePixels);
+
+// Converts the pixels of a parsed BMP into RGB565 rows from the top;
+// dstPitch is in pixels. 16-bit data is taken as RGB565 as it stands.
+void ConvertBmpPixels(const uint8_t* data, const BmpLayout& layout, uint16_t* dst, int dstPitch);
+
+// Reverses the row order of a block of width x height pixels in place; 1.
+bool FlipImageRows(uint8_t** pixels, int* width, int* height, int bytesPerPixel);

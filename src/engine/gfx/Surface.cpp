@@ -1,0 +1,135 @@
+#include "engine/gfx/Surface.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/gfx/GC.h"
+
+#include <cstdio>  // TEMP until the log lands
+
+namespace {
+void LogError(const char* text) { std::fprintf(stderr, "%s\n", text); }
+}  // namespace
+
+SurfaceBase::SurfaceBase()
+    : m_pixels(nullptr), m_alpha(nullptr), m_hasAlpha(0), m_width(0), m_height(0), m_colorKey(0) {}
+
+SurfaceBase::~SurfaceBase() { ReleasePixels(); }
+
+int SurfaceBase::Create(int w, int h) {
+    ReleasePixels();
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxSurfacePixels) return 0;
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    m_pixels = new (std::nothrow) uint16_t[count];
+    if (!m_pixels) return 0;
+    std::memset(m_pixels, 0, count * sizeof(uint16_t));
+    m_width = w;
+    m_height = h;
+    return 1;
+}
+
+void SurfaceBase::ReleasePixels() {
+    FreeAlphaPlane();
+    delete[] m_pixels;
+    m_pixels = nullptr;
+    m_width = 0;
+    m_height = 0;
+}
+
+int SurfaceBase::CreateAlphaPlane() {
+    FreeAlphaPlane();
+    if (!m_pixels) return 0;
+    const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+    m_alpha = new (std::nothrow) uint8_t[count];
+    if (!m_alpha) return 0;
+    std::memset(m_alpha, 0, count);
+    m_hasAlpha = 1;
+    return 1;
+}
+
+void SurfaceBase::FreeAlphaPlane() {
+    delete[] m_alpha;
+    m_alpha = nullptr;
+    m_hasAlpha = 0;
+}
+
+Color SurfaceBase::GetPixel(int x, int y) const {
+    if (!m_pixels || x < 0 || y < 0 || x >= m_width || y >= m_height) return Color();
+    return Color::FromRGB565(m_pixels[static_cast<size_t>(y) * m_width + x]);
+}
+
+void SurfaceBase::SetPixel(int x, int y, Color c) {
+    if (!m_pixels || x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    m_pixels[static_cast<size_t>(y) * m_width + x] = c.ToRGB565();
+}
+
+uint8_t SurfaceBase::GetAlpha(int x, int y) const {
+    if (!m_hasAlpha || !m_alpha || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+    return m_alpha[static_cast<size_t>(y) * m_width + x];
+}
+
+void SurfaceBase::FillRect(const Rect& r, Color c) {
+    if (!m_pixels) return;
+    const int left = r.left < 0 ? 0 : r.left;
+    const int top = r.top < 0 ? 0 : r.top;
+    const int right = r.right > m_width ? m_width : r.right;
+    const int bottom = r.bottom > m_height ? m_height : r.bottom;
+    if (left >= right || top >= bottom) return;
+    const uint16_t p = c.ToRGB565();
+    for (int y = top; y < bottom; ++y) {
+        uint16_t* row = m_pixels + static_cast<size_t>(y) * m_width;
+        for (int x = left; x < right; ++x) row[x] = p;
+    }
+}
+
+int SurfaceBase::Clear(Color c) {
+    Rect r;
+    r.right = m_width;
+    r.bottom = m_height;
+    FillRect(r, c);
+    return 1;
+}
+
+void SurfaceBase::SetColorKey(const Color& key) { m_colorKey = key.ToRGB565(); }
+
+uint16_t* SurfaceBase::LockPixels(int* pitch) {
+    if (pitch) *pitch = m_width;
+    return m_pixels;
+}
+
+Surface::Surface() : m_gc(nullptr) {}
+
+Surface::~Surface() { Release(); }
+
+int Surface::Create(int w, int h) {
+    Release();
+    return SurfaceBase::Create(w, h);
+}
+
+int Surface::Release() {
+    DestroyGC();
+    ReleasePixels();
+    return 1;
+}
+
+int Surface::CreateGC() {
+    DestroyGC();
+    m_gc = new GC;
+    if (!m_gc->Create()) {
+        LogError("Error : Create GC failed in Surface::CreateGC");
+        DestroyGC();
+        return 0;
+    }
+    if (!m_gc->SelectSurface(this)) {
+        LogError("Error : SelectSurface failed in Surface::CreateGC");
+        DestroyGC();
+        return 0;
+    }
+    return 1;
+}
+
+int Surface::DestroyGC() {
+    delete m_gc;
+    m_gc = nullptr;
+    return 1;
+}

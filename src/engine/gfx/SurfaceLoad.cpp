@@ -1,0 +1,107 @@
+// Surface::Load: a picture file into RGB565 pixels and a 64-level plane.
+// TGA, JPEG and GIF go through Image::Load; a BMP (plain or inside the
+// compressed container) is read straight into the surface. A file that no
+// reader accepts is logged and reported once in a message box, and the
+// surface stays empty.
+#include <vector>
+
+#include "engine/core/CompressedFile.h"
+#include "engine/core/FileStream.h"
+#include "engine/core/Log.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/PictureReaders.h"
+#include "engine/gfx/Surface.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+inline uint16_t ToRgb565(const uint8_t* bgr) {
+    return uint16_t((bgr[2] >> 3) << 11 | (bgr[1] >> 2) << 5 | (bgr[0] >> 3));
+}
+
+// The decoded picture into the surface: surface row y takes image row
+// height - 1 - y. 8- and 16-bit TGA pictures keep the black of creation.
+// 0 when no reader took the file.
+int LoadFromImage(Surface* surface, const String& path) {
+    Image image;
+    if (!image.Load(path)) {
+        return 0;
+    }
+    const int w = image.m_nWidth;
+    const int h = image.m_nHeight;
+    if (!surface->Create(w, h)) {
+        return 1;
+    }
+    const int bits = image.m_nBitsPerPixel;
+    if (bits != 24 && bits != 32) {
+        return 1;
+    }
+    const bool plane = bits == 32 && image.m_nAlphaBits > 0 && surface->CreateAlphaPlane();
+    int pitch = 0;
+    uint16_t* pixels = surface->LockPixels(&pitch);
+    uint8_t* alpha = plane ? surface->GetAlphaPlane() : nullptr;
+    const size_t bytesPerPixel = size_t(bits / 8);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = image.m_pPixels + size_t(h - 1 - y) * size_t(w) * bytesPerPixel;
+        uint16_t* dst = pixels + size_t(y) * size_t(pitch);
+        for (int x = 0; x < w; ++x) {
+            dst[x] = ToRgb565(src);
+            src += bytesPerPixel;
+        }
+        if (alpha) {
+            const uint8_t* a = image.m_pPixels + size_t(h - 1 - y) * size_t(w) * 4 + 3;
+            uint8_t* row = alpha + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x) {
+                row[x] = uint8_t(a[size_t(x) * 4] >> 2);
+            }
+        }
+    }
+    surface->UnlockPixels();
+    return 1;
+}
+
+// The one visible failure of a picture load.
+int ReportMissing(const String& path) {
+    WriteLog("Error : Create Bitmap failed at Surface::LoadFromBmp(" + path + ")");
+    platform::ShowMessageBox(nullptr, "Some File are Missing", "Error", platform::MessageBoxIcon::None);
+    return 0;
+}
+
+// The BMP reader, last in line: a file it cannot read either is missing.
+int LoadFromBmp(Surface* surface, const String& path) {
+    std::vector<uint8_t> bytes;
+    {
+        CompressedFileReader compressed(path);
+        if (compressed.IsOpen()) {
+            if (!ReadPictureStream(&compressed, &bytes)) {
+                return ReportMissing(path);
+            }
+        } else {
+            FileReader plain;
+            if (!plain.Open(path, kFileBufferSize) || !plain.IsOpen() || !ReadPictureStream(&plain, &bytes)) {
+                return ReportMissing(path);
+            }
+        }
+    }
+    BmpLayout layout;
+    if (!ParseBmp(bytes.data(), bytes.size(), &layout)) {
+        return ReportMissing(path);
+    }
+    if (surface->Create(layout.width, layout.height)) {
+        int pitch = 0;
+        uint16_t* pixels = surface->LockPixels(&pitch);
+        ConvertBmpPixels(bytes.data(), layout, pixels, pitch);
+        surface->UnlockPixels();
+    }
+    return 1;
+}
+
+}  // namespace
+
+int Surface::Load(const String& path) {
+    Release();
+    if (!LoadFromImage(this, path)) {
+        LoadFromBmp(this, path);
+    }
+    return 1;
+}

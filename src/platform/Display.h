@@ -1,0 +1,43 @@
+// The display: the window that shows the game's frames. The game draws into
+// an RGB565 back buffer in plain memory; presenting copies it to the screen
+// and waits until the display has taken the frame (vsync, or a sleep to the
+// refresh period where presents come back early), which paces the main loop.
+// Backends: platform/sdl (an RGB565 streaming texture; logical 640 x 480
+// scaled to the desktop, or a 1280 x 960 window with every pixel doubled)
+// and platform/headless (frames kept in memory, see HeadlessDisplay.h).
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The game window, created by the window layer; opaque to the game. Null
+// means no window.
+struct Window;
+
+// Client area in pixels, as the game's window code expects: 640 x 480, or
+// 1280 x 960 in the doubled mode. False (sizes untouched) for a null window.
+// Called by Gf2D::Create.
+bool GetWindowClientSize(const Window* window, int* width, int* height);
+
+// Sets the display up on the window for frames of width x height; doubled:
+// the window shows every pixel as 2 x 2 and reports client pixels 1:1. Raises
+// the window and gives it the input focus. May be called again (re-init).
+// False when no display could be set up; presenting then shows nothing.
+// Called by Gf2D::Create.
+bool DisplayInit(Window* window, int width, int height, bool doubled);
+
+// True between a successful DisplayInit and DisplayShutdown.
+bool DisplayIsReady();
+
+// Copies one frame (RGB565, `pitch` pixels from row to row, top row first)
+// to the display and blocks until the display accepted it. False when the
+// frame was dropped (no display; the device was reset, in which case the
+// backend has rebuilt its texture for the next frame). Called once per frame
+// by Gf2D::Present.
+bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height);
+
+// Releases what DisplayInit made. Called by ~Gf2D.
+void DisplayShutdown();
+
+}  // namespace platform
