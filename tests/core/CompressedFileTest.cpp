@@ -191,11 +191,14 @@ TEST_F(CompressedFileTest, DamagedContainersDoNotOpen) {
         EXPECT_EQ(r.GetBytesLeft(), 0u);
     }
     // A raw size larger than the content: the size is what inflating gave.
-    Put("f.Opt", Container(packed, 5000, n));
-    CompressedFileReader r(String("f.Opt"));
-    EXPECT_EQ(r.IsOpen(), 1);
-    EXPECT_EQ(r.GetSize(), 300);
-    EXPECT_EQ(ReadAll(&r), raw);
+    for (uint32_t claimed : {301u, 5000u, kMaxContainerRawSize}) {
+        SCOPED_TRACE(claimed);
+        Put("f.Opt", Container(packed, claimed, n));
+        CompressedFileReader r(String("f.Opt"));
+        EXPECT_EQ(r.IsOpen(), 1);
+        EXPECT_EQ(r.GetSize(), 300);
+        EXPECT_EQ(ReadAll(&r), raw);
+    }
 }
 
 // Seeks in memory mode may go anywhere; reads never pass the content.

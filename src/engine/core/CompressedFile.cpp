@@ -80,7 +80,12 @@ int CompressedFileReader::Open(const String& path, int bufferSize) {
     // allocation.
     if (m_packedSize > FileReader::GetBytesLeft() || m_rawSize > kMaxContainerRawSize) return readPlain();
 
-    m_content = new (std::nothrow) uint8_t[m_rawSize > 0 ? m_rawSize : 1];
+    // Deflate expands at most 1032:1, so no stream of this packed size can
+    // fill more than this: a larger claimed raw size needs no larger block
+    // (inflating gives the same result and length either way).
+    const uint64_t mostInflated = static_cast<uint64_t>(m_packedSize) * 1032u + 1032u;
+    const uint32_t capacity = static_cast<uint32_t>(std::min<uint64_t>(m_rawSize, mostInflated));
+    m_content = new (std::nothrow) uint8_t[capacity > 0 ? capacity : 1];
     uint8_t* packed = new (std::nothrow) uint8_t[m_packedSize > 0 ? m_packedSize : 1];
     if (m_content == nullptr || packed == nullptr) {
         delete[] packed;
@@ -93,7 +98,7 @@ int CompressedFileReader::Open(const String& path, int bufferSize) {
     FileReader::Close();
     m_memoryMode = 1;
     m_memoryPosition = 0;
-    uint32_t produced = m_rawSize;
+    uint32_t produced = capacity;
     m_inflated = Uncompress(packed, m_packedSize, m_content, &produced);
     m_rawSize = produced;
     delete[] packed;
