@@ -8,7 +8,8 @@
 //     (so created files keep their names);
 //   - absolute paths, empty, "." and ".." components are refused: the
 //     operation fails.
-// Nothing here is opened to other accounts.
+// Nothing here is opened to other accounts: new files are made 0600, new
+// folders 0700; a replaced file keeps the old one's permission bits.
 #pragma once
 
 #include <cstdint>
@@ -27,13 +28,17 @@ const std::string& GetBaseFolder();
 // the path is refused. Called by every operation below.
 bool ResolveGamePath(const char* gamePath, std::string* hostPath);
 
-// fopen with mode "rb", "wb" or "ab" on a resolved path; a folder never opens
-// as a file. Null on failure. Called by the file streams.
+// fopen with mode "rb", "wb" or "ab" (no other mode) on a resolved path; a
+// folder, a named pipe or a socket never opens as a file (so nothing can
+// block the game). Null on failure. Called by the file streams.
 FILE* OpenFile(const char* gamePath, const char* mode);
 
 // Whole-file replace: the data goes to a unique temporary file in the target's
 // folder; CommitReplace flushes, syncs and renames it over the target (and
 // syncs the folder); AbortReplace drops it and leaves the old file as it was.
+// BeginReplace fails for a folder, a missing parent folder, or an existing
+// file the user may not write (as opening it "wb" would). Commit and Abort
+// always close the file and clear the struct; both may be called again.
 // Called by the file writers for every file the game writes whole.
 struct ReplaceFile {
     FILE* file = nullptr;
@@ -43,6 +48,10 @@ struct ReplaceFile {
 bool BeginReplace(const char* gamePath, ReplaceFile* out);
 bool CommitReplace(ReplaceFile* rf);   // false (old file kept) on any failure
 void AbortReplace(ReplaceFile* rf);
+// Test seam: the next fileCount temporary files made by BeginReplace (and by
+// CopyFile) accept bytesAccepted bytes; later writes and flushes fail with
+// ENOSPC, as on a full disk. fileCount 0 turns it off. Called by tests only.
+void FailReplaceWritesForTests(int fileCount, uint64_t bytesAccepted);
 
 // Attribute word of a listing entry, as the game's Windows code expects.
 enum : uint32_t {
@@ -55,17 +64,23 @@ struct FolderEntry {
     std::string name;
     uint32_t attributes = 0;
 };
-// Entries of a folder (no "." / ".."; names holding '\' are skipped), sorted
-// case-blind. False when the folder cannot be read. Called by the profile and
-// replay scenes.
+// Entries of a folder (no "." / ".."; names holding '\' and entries that
+// are neither file, folder nor link are skipped), sorted case-blind; a link
+// is reported as kAttrLink alone. False when the folder cannot be read.
+// Called by the profile and replay scenes.
 bool ListFolder(const char* gamePath, std::vector<FolderEntry>* out);
 
 bool FileExists(const char* gamePath);    // a regular file (links not followed)
-bool FolderExists(const char* gamePath);
+bool FolderExists(const char* gamePath);  // a folder (links not followed)
 bool MakeFolder(const char* gamePath);    // one level; true if it now exists
-bool DeleteFile(const char* gamePath);
+bool DeleteFile(const char* gamePath);    // a file or a link, never a folder
 bool DeleteEmptyFolder(const char* gamePath);
+// Never replaces an existing entry (renameat2 RENAME_NOREPLACE). A new name
+// that differs from the old one only in letter case renames to that spelling.
 bool RenameNoReplace(const char* fromPath, const char* toPath);
+// Copies a regular file through a temporary file beside the target: with
+// failIfExists an existing target is never touched, without it the target is
+// replaced atomically.
 bool CopyFile(const char* fromPath, const char* toPath, bool failIfExists);
 
 }  // namespace platform

@@ -1,0 +1,238 @@
+#include "engine/core/CompressedFile.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+
+namespace {
+
+const char kMagic[2] = {'K', 'Z'};
+const char kVersion[10] = {'V', 'E', 'R', 'S', 'I', 'O', 'N', '1', '.', '0'};
+constexpr unsigned kHeaderSize = 20;
+constexpr uint32_t kFirstBlock = 256000;
+
+uint32_t ReadU32LE(const uint8_t* b) {
+    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+}
+
+void PutU32LE(uint8_t* b, uint32_t v) {
+    b[0] = static_cast<uint8_t>(v);
+    b[1] = static_cast<uint8_t>(v >> 8);
+    b[2] = static_cast<uint8_t>(v >> 16);
+    b[3] = static_cast<uint8_t>(v >> 24);
+}
+
+}  // namespace
+
+int Compress(const void* src, uint32_t srcLen, void* dst, uint32_t* dstLen) {
+    uLongf out = *dstLen;
+    const int rc = compress(static_cast<Bytef*>(dst), &out, static_cast<const Bytef*>(src), srcLen);
+    if (rc != Z_OK) return 0;
+    *dstLen = static_cast<uint32_t>(out);
+    return 1;
+}
+
+int Uncompress(const void* src, uint32_t srcLen, void* dst, uint32_t* dstLen) {
+    uLongf out = *dstLen;
+    const int rc = uncompress(static_cast<Bytef*>(dst), &out, static_cast<const Bytef*>(src), srcLen);
+    *dstLen = static_cast<uint32_t>(out);
+    return rc == Z_OK ? 1 : 0;
+}
+
+// ------------------------------------------------------ CompressedFileReader
+
+CompressedFileReader::CompressedFileReader(const String& path) { Open(path, kFileBufferSize); }
+
+CompressedFileReader::~CompressedFileReader() { CompressedFileReader::Close(); }
+
+void CompressedFileReader::ReleaseContent() {
+    delete[] m_content;
+    m_content = nullptr;
+}
+
+int CompressedFileReader::Open(const String& path, int bufferSize) {
+    Close();
+    if (!FileReader::Open(path, bufferSize)) return 0;
+    if (!FileReader::IsOpen()) return 0;
+
+    // Anything that is not a whole, believable container is read plain from
+    // its first byte.
+    auto readPlain = [this]() {
+        ReleaseContent();
+        m_packedSize = 0;
+        m_rawSize = 0;
+        FileReader::SeekSet(0);
+        return 1;
+    };
+    char magic[2] = {0, 0};
+    if (FileReader::Read(magic, 2) != 2 || std::memcmp(magic, kMagic, 2) != 0) return readPlain();
+    char version[10] = {0};
+    if (FileReader::Read(version, 10) != 10 || std::memcmp(version, kVersion, 10) != 0) return readPlain();
+    uint8_t sizes[8] = {0};
+    if (FileReader::Read(sizes, 8) != 8) return readPlain();
+    m_rawSize = ReadU32LE(sizes);
+    m_packedSize = ReadU32LE(sizes + 4);
+    // Sizes the file cannot hold, or no save could need, count as a failed
+    // allocation.
+    if (m_packedSize > FileReader::GetBytesLeft() || m_rawSize > kMaxContainerRawSize) return readPlain();
+
+    // Deflate expands at most 1032:1, so no stream of this packed size can
+    // fill more than this: a larger claimed raw size needs no larger block
+    // (inflating gives the same result and length either way).
+    const uint64_t mostInflated = static_cast<uint64_t>(m_packedSize) * 1032u + 1032u;
+    const uint32_t capacity = static_cast<uint32_t>(std::min<uint64_t>(m_rawSize, mostInflated));
+    m_content = new (std::nothrow) uint8_t[capacity > 0 ? capacity : 1];
+    uint8_t* packed = new (std::nothrow) uint8_t[m_packedSize > 0 ? m_packedSize : 1];
+    if (m_content == nullptr || packed == nullptr) {
+        delete[] packed;
+        return readPlain();
+    }
+    if (static_cast<uint32_t>(FileReader::Read(packed, m_packedSize)) != m_packedSize) {
+        delete[] packed;
+        return readPlain();
+    }
+    FileReader::Close();
+    m_memoryMode = 1;
+    m_memoryPosition = 0;
+    uint32_t produced = capacity;
+    m_inflated = Uncompress(packed, m_packedSize, m_content, &produced);
+    m_rawSize = produced;
+    delete[] packed;
+    return m_inflated;
+}
+
+int CompressedFileReader::Close() {
+    ReleaseContent();
+    m_inflated = 0;
+    m_memoryPosition = 0;
+    m_memoryMode = 0;
+    m_rawSize = 0;
+    m_packedSize = 0;
+    return FileReader::Close();
+}
+
+unsigned CompressedFileReader::GetBytesLeft() const {
+    if (!m_memoryMode) return FileReader::GetBytesLeft();
+    if (!m_inflated) return 0;
+    return m_memoryPosition < m_rawSize ? m_rawSize - m_memoryPosition : 0;
+}
+
+int CompressedFileReader::Read(void* dst, unsigned len) {
+    if (!m_memoryMode) return FileReader::Read(dst, len);
+    const unsigned n = std::min({len, GetBytesLeft(), static_cast<unsigned>(INT_MAX)});
+    if (n > 0) std::memcpy(dst, m_content + m_memoryPosition, n);
+    m_memoryPosition += n;
+    return static_cast<int>(n);
+}
+
+int CompressedFileReader::IsOpen() { return m_memoryMode ? m_inflated : FileReader::IsOpen(); }
+
+int CompressedFileReader::GetSize() {
+    return m_memoryMode ? static_cast<int>(m_rawSize) : FileReader::GetSize();
+}
+
+int CompressedFileReader::Tell() {
+    return m_memoryMode ? static_cast<int>(m_memoryPosition) : FileReader::Tell();
+}
+
+int CompressedFileReader::SeekCur(int offset) {
+    if (!m_memoryMode) return FileReader::SeekCur(offset);
+    m_memoryPosition += static_cast<uint32_t>(offset);
+    return 1;
+}
+
+int CompressedFileReader::SeekSet(int offset) {
+    if (!m_memoryMode) return FileReader::SeekSet(offset);
+    m_memoryPosition = static_cast<uint32_t>(offset);
+    return 1;
+}
+
+int CompressedFileReader::SeekEnd(int offset) {
+    if (!m_memoryMode) return FileReader::SeekEnd(offset);
+    m_memoryPosition = m_rawSize + static_cast<uint32_t>(offset);
+    return 1;
+}
+
+int CompressedFileReader::SeekAbs(unsigned pos) {
+    if (!m_memoryMode) return FileReader::SeekAbs(pos);
+    m_memoryPosition = pos;
+    return 1;
+}
+
+int CompressedFileReader::Eof() {
+    if (!m_memoryMode) return FileReader::Eof();
+    return GetBytesLeft() == 0 ? 1 : 0;
+}
+
+// ------------------------------------------------------ CompressedFileWriter
+
+CompressedFileWriter::~CompressedFileWriter() { CompressedFileWriter::Close(); }
+
+void CompressedFileWriter::ReleaseCollection() {
+    delete[] m_collection;
+    m_collection = nullptr;
+    m_capacity = 0;
+    m_used = 0;
+}
+
+int CompressedFileWriter::Open(const String& path, int bufferSize) {
+    Close();
+    if (!FileWriter::Open(path, bufferSize, 0)) return 0;
+    m_open = 1;
+    return 1;
+}
+
+int CompressedFileWriter::Write(const void* src, unsigned len) {
+    if (m_collectFailed) return 0;
+    if (static_cast<uint64_t>(m_used) + len >= m_capacity) {
+        // Grow until the bytes fit with one byte to spare.
+        uint64_t capacity = m_capacity;
+        while (static_cast<uint64_t>(m_used) + len >= capacity) capacity = capacity == 0 ? kFirstBlock : capacity * 2;
+        uint8_t* block = capacity <= UINT32_MAX ? new (std::nothrow) uint8_t[capacity] : nullptr;
+        if (block == nullptr) {
+            // The save cannot be stored whole: Close keeps the old file.
+            m_collectFailed = 1;
+            return 0;
+        }
+        if (m_used > 0) std::memcpy(block, m_collection, m_used);
+        delete[] m_collection;
+        m_collection = block;
+        m_capacity = static_cast<uint32_t>(capacity);
+    }
+    if (len > 0) std::memcpy(m_collection + m_used, src, len);
+    m_used += len;
+    return static_cast<int>(std::min(len, static_cast<unsigned>(INT_MAX)));
+}
+
+int CompressedFileWriter::Close() {
+    if (m_collectFailed) {
+        MarkFailed();
+    } else if (m_collection != nullptr && m_used > 0 && FileWriter::IsOpen()) {
+        // compressBound keeps even incompressible content compressible.
+        const uLong bound = compressBound(m_used);
+        uint8_t* out = bound <= UINT32_MAX ? new (std::nothrow) uint8_t[bound] : nullptr;
+        uint32_t produced = static_cast<uint32_t>(bound);
+        if (out != nullptr && Compress(m_collection, m_used, out, &produced)) {
+            uint8_t header[kHeaderSize];
+            std::memcpy(header, kMagic, 2);
+            std::memcpy(header + 2, kVersion, 10);
+            PutU32LE(header + 12, m_used);
+            PutU32LE(header + 16, produced);
+            FileWriter::Write(header, kHeaderSize);
+            FileWriter::Write(out, produced);
+        } else {
+            FileWriter::Write(m_collection, m_used);
+        }
+        delete[] out;
+    }
+    ReleaseCollection();
+    m_collectFailed = 0;
+    m_open = 0;
+    return FileWriter::Close();
+}
+
+int CompressedFileWriter::IsOpen() { return m_open; }

@@ -1,0 +1,248 @@
+// The board's record in the stage file: a fixed head of 168 bytes, then the
+// cells in index order (row 0 first), the highlight marks, the four removal
+// effect arrays, the group sizes and the groups list.
+#include "play/Board.h"
+#include "play/RecordIO.h"
+
+namespace {
+
+// The reserved settings saved: values 1 and 2 of each triple, then the single.
+constexpr int kSavedReserved[9] = {0, 1, 3, 4, 6, 7, 9, 10, 12};
+
+constexpr int kMaxGridSide = 16;
+constexpr int kMaxCellSize = 255;
+constexpr unsigned kPresentEggBytes = 32;  // after its present flag
+
+bool InRange(int v, int lo, int hi)
+{
+    return v >= lo && v <= hi;
+}
+
+}  // namespace
+
+int Board::Save(OutputStream* pStream)
+{
+    WriteInt32(pStream, m_bAtRest);
+    WriteFloat(pStream, m_fTimeSinceClick);
+    WriteInt32(pStream, m_nCombo);
+    WriteInt32(pStream, m_nPendingSmall);
+    WriteInt32(pStream, m_nPendingMedium);
+    WriteInt32(pStream, m_nPendingLarge);
+    WriteInt32(pStream, m_nPendingSpecial);
+    WriteInt32(pStream, m_nEggsRemoved);
+    WriteInt32(pStream, m_nEggsInSmallGroups);
+    WriteInt32(pStream, m_nEggsInBigGroups);
+    WriteInt32(pStream, m_nEggsInHugeGroups);
+    WriteInt32(pStream, m_nTabletBonus);
+    WriteInt32(pStream, m_bWholeColour);
+    WriteInt32(pStream, m_bComboShot);
+    for (int nLevel : m_anEggLevel)
+        WriteInt32(pStream, nLevel);
+    WriteFloat(pStream, m_fRemovalEffectDuration);
+    WriteFloat(pStream, m_fGravity);
+    WriteInt32(pStream, m_nSpareValue);
+    WriteInt32(pStream, m_nBoardWidth);
+    WriteInt32(pStream, m_nBoardHeight);
+    WriteInt32(pStream, m_nColumns);
+    WriteInt32(pStream, m_nRows);
+    WriteInt32(pStream, m_nCellWidth);
+    WriteInt32(pStream, m_nCellHeight);
+    WriteInt32(pStream, m_nHighlightCol);
+    WriteInt32(pStream, m_nHighlightRow);
+    WriteInt32(pStream, m_nHighlightSize);
+    WriteUInt32(pStream, m_auScore[0]);
+    WriteUInt32(pStream, m_auScore[1]);
+    WriteInt32(pStream, m_nReservedWord);
+    for (int i : kSavedReserved)
+        WriteInt32(pStream, m_anReserved[i]);
+
+    const int nCells = m_apCells != nullptr ? m_nColumns * m_nRows : 0;
+    for (int i = 0; i < nCells; ++i) {
+        const BoardCell* pCell = m_apCells[i];
+        WriteInt32(pStream, pCell != nullptr ? 1 : 0);
+        if (pCell == nullptr)
+            continue;
+        WriteInt32(pStream, pCell->nColour);
+        WriteFloat(pStream, pCell->vPos.x);
+        WriteFloat(pStream, pCell->vPos.y);
+        WriteFloat(pStream, pCell->fSpeed);
+        WriteInt32(pStream, pCell->bRemove);
+        WriteInt32(pStream, pCell->bFalling);
+        WriteFloat(pStream, pCell->fFallTime);
+        WriteInt32(pStream, static_cast<int>(pCell->eKind));
+    }
+
+    WriteInt32(pStream, m_aHighlightMarks.GetCount());
+    for (int i = 0; i < m_aHighlightMarks.GetCount(); ++i)
+        WriteInt32(pStream, m_aHighlightMarks[i]);
+
+    const int nEffects = m_aEffectPos.GetCount();
+    WriteInt32(pStream, nEffects);
+    for (int i = 0; i < nEffects; ++i) {
+        WriteFloat(pStream, m_aEffectPos[i].x);
+        WriteFloat(pStream, m_aEffectPos[i].y);
+    }
+    WriteInt32(pStream, m_aEffectColour.GetCount());
+    for (int i = 0; i < m_aEffectColour.GetCount(); ++i)
+        WriteInt32(pStream, m_aEffectColour[i]);
+    WriteInt32(pStream, m_aEffectKind.GetCount());
+    for (int i = 0; i < m_aEffectKind.GetCount(); ++i)
+        WriteInt32(pStream, m_aEffectKind[i]);
+    WriteInt32(pStream, m_aEffectAge.GetCount());
+    for (int i = 0; i < m_aEffectAge.GetCount(); ++i)
+        WriteFloat(pStream, m_aEffectAge[i]);
+
+    WriteInt32(pStream, m_aGroupSizes.GetCount());
+    for (int i = 0; i < m_aGroupSizes.GetCount(); ++i)
+        WriteInt32(pStream, m_aGroupSizes[i]);
+
+    WriteInt32(pStream, m_groups.GetCount());
+    for (int i = 0; i < m_groups.GetCount(); ++i) {
+        WriteInt32(pStream, m_groups.SizeAt(i));
+        WriteFloat(pStream, m_groups.PointAt(i).x);
+        WriteFloat(pStream, m_groups.PointAt(i).y);
+    }
+    return 1;
+}
+
+int Board::Load(InputStream* pStream)
+{
+    Clear();
+    if (ReadRecord(pStream))
+        return 1;
+    // A refused record leaves a cleared board, never a half-read one.
+    Clear();
+    return 0;
+}
+
+int Board::ReadRecord(InputStream* pStream)
+{
+    RecordReader in(pStream);
+    m_bAtRest = in.Int();
+    m_fTimeSinceClick = in.Float();
+    m_nCombo = in.Int();
+    m_nPendingSmall = in.Int();
+    m_nPendingMedium = in.Int();
+    m_nPendingLarge = in.Int();
+    m_nPendingSpecial = in.Int();
+    m_nEggsRemoved = in.Int();
+    m_nEggsInSmallGroups = in.Int();
+    m_nEggsInBigGroups = in.Int();
+    m_nEggsInHugeGroups = in.Int();
+    m_nTabletBonus = in.Int();
+    m_bWholeColour = in.Int();
+    m_bComboShot = in.Int();
+    for (int& nLevel : m_anEggLevel)
+        nLevel = in.Int();
+    m_fRemovalEffectDuration = in.Float();
+    m_fGravity = in.Float();
+    m_nSpareValue = in.Int();
+    m_nBoardWidth = in.Int();
+    m_nBoardHeight = in.Int();
+    const int nColumns = in.Int();
+    const int nRows = in.Int();
+    m_nCellWidth = in.Int();
+    m_nCellHeight = in.Int();
+    m_nHighlightCol = in.Int();
+    m_nHighlightRow = in.Int();
+    m_nHighlightSize = in.Int();
+    m_auScore[0] = in.UInt();
+    m_auScore[1] = in.UInt();
+    m_nReservedWord = in.Int();
+    for (int i : kSavedReserved)
+        m_anReserved[i] = in.Int();
+    if (!in.Ok())
+        return 0;
+
+    if (!InRange(nColumns, 1, kMaxGridSide) || !InRange(nRows, 1, kMaxGridSide) ||
+        !InRange(m_nCellWidth, 1, kMaxCellSize) || !InRange(m_nCellHeight, 1, kMaxCellSize))
+        return 0;
+    const int nCells = nColumns * nRows;
+    if (!InRange(m_nHighlightCol, 0, nColumns - 1) || !InRange(m_nHighlightRow, 0, nRows - 1) ||
+        !InRange(m_nHighlightSize, 0, nCells))
+        return 0;
+    GetScore();  // a pair that fails its check becomes the encoding of 0
+
+    m_nColumns = nColumns;
+    m_nRows = nRows;
+    m_apCells = new BoardCell*[nCells]();
+    for (int i = 0; i < nCells; ++i) {
+        if (in.Int() == 0)
+            continue;
+        if (!in.Ok() || in.BytesLeft() < kPresentEggBytes)
+            return 0;
+        BoardCell* pCell = new BoardCell;
+        m_apCells[i] = pCell;
+        pCell->nColour = in.Int();
+        pCell->vPos.x = in.Float();
+        pCell->vPos.y = in.Float();
+        pCell->fSpeed = in.Float();
+        pCell->bRemove = in.Int();
+        pCell->bFalling = in.Int();
+        pCell->fFallTime = in.Float();
+        const int nKind = in.Int();
+        if (!InRange(pCell->nColour, 0, kEggColourCount - 1) || !InRange(nKind, 0, kEggKindCount - 1))
+            return 0;
+        pCell->eKind = static_cast<EggKind>(nKind);
+    }
+
+    if (in.Int() != nCells || !in.CountFits(nCells, 4))
+        return 0;
+    m_aHighlightMarks.SetSize(nCells);
+    for (int i = 0; i < nCells; ++i)
+        m_aHighlightMarks[i] = in.Int();
+
+    const int nEffects = in.Int();
+    if (!in.CountFits(nEffects, 8))
+        return 0;
+    m_aEffectPos.Reserve(nEffects);
+    for (int i = 0; i < nEffects; ++i) {
+        const float x = in.Float();
+        const float y = in.Float();
+        m_aEffectPos.Add(Vec2(x, y));
+    }
+    if (in.Int() != nEffects || !in.CountFits(nEffects, 4))
+        return 0;
+    m_aEffectColour.Reserve(nEffects);
+    for (int i = 0; i < nEffects; ++i) {
+        const int nColour = in.Int();
+        if (!InRange(nColour, 0, kEggColourCount - 1))
+            return 0;
+        m_aEffectColour.Add(nColour);
+    }
+    if (in.Int() != nEffects || !in.CountFits(nEffects, 4))
+        return 0;
+    m_aEffectKind.Reserve(nEffects);
+    for (int i = 0; i < nEffects; ++i) {
+        const int nKind = in.Int();
+        if (!InRange(nKind, 0, kEggKindCount - 1))
+            return 0;
+        m_aEffectKind.Add(nKind);
+    }
+    if (in.Int() != nEffects || !in.CountFits(nEffects, 4))
+        return 0;
+    m_aEffectAge.Reserve(nEffects);
+    for (int i = 0; i < nEffects; ++i)
+        m_aEffectAge.Add(in.Float());
+
+    if (in.Int() != nCells || !in.CountFits(nCells, 4))
+        return 0;
+    m_aGroupSizes.SetSize(nCells);
+    for (int i = 0; i < nCells; ++i)
+        m_aGroupSizes[i] = in.Int();
+
+    const int nGroups = in.Int();
+    if (!InRange(nGroups, 0, nCells) || !in.CountFits(nGroups, 12))
+        return 0;
+    for (int i = 0; i < nGroups; ++i) {
+        const int nSize = in.Int();
+        const float fCol = in.Float();
+        const float fRow = in.Float();
+        // The angel eggs aim at these points: they must name a cell.
+        if (!InRange(nSize, 1, nCells) || !(fCol >= 0.0f && fCol < static_cast<float>(nColumns)) ||
+            !(fRow >= 0.0f && fRow < static_cast<float>(nRows)))
+            return 0;
+        m_groups.Insert(nSize, Vec2(fCol, fRow));
+    }
+    return in.Ok() ? 1 : 0;
+}

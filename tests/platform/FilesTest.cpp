@@ -1,0 +1,379 @@
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "support/TempFolder.h"
+
+namespace {
+
+using testsupport::TempFolder;
+
+std::string ReadAll(FILE* f) {
+    std::string s;
+    char buf[256];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    return s;
+}
+
+// A base folder with names in mixed case, a link and a case-blind tie.
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tmp.MakeDir("Data");
+        tmp.Write("Data/BG1.kan", "bg");
+        tmp.MakeDir("Data/Sound");
+        tmp.Write("Data/Sound/M_01.wav", "wave");
+        tmp.MakeDir("mix");
+        tmp.Write("mix/abc", "lower");
+        tmp.Write("mix/Abc", "title");
+        tmp.Write("mix/ABC", "upper");
+        tmp.Write("mix/\xC9T\xC9", "high bytes");
+        tmp.Link("Data", "lnk");
+    }
+    std::string Resolved(const char* gamePath) {
+        std::string host;
+        if (!platform::ResolveGamePath(gamePath, &host)) return "<refused>";
+        EXPECT_EQ(0u, host.find(tmp.Path() + "/")) << host;
+        return host.substr(tmp.Path().size() + 1);
+    }
+    TempFolder tmp;
+};
+
+TEST_F(Files, ResolverMatchesExactlyThenCaseBlindAndKeepsMissingSpelling) {
+    struct Case {
+        const char* gamePath;
+        const char* host;
+    } cases[] = {
+        {"Data\\BG1.kan", "Data/BG1.kan"},
+        {"DATA\\bg1.KAN", "Data/BG1.kan"},
+        {"data/Sound\\m_01.WAV", "Data/Sound/M_01.wav"},
+        {"data\\New\\File.Txt", "Data/New/File.Txt"},
+        {"Missing\\data\\BG1.KAN", "Missing/data/BG1.KAN"},
+        {"mix\\abc", "mix/abc"},      // exact wins over the tie
+        {"mix\\Abc", "mix/Abc"},
+        {"mix\\aBC", "mix/ABC"},      // tie: first in byte order
+        {"mix\\\xC9t\xC9", "mix/\xC9T\xC9"},  // only ASCII letters fold
+        {"mix\\\xE9T\xE9", "mix/\xE9T\xE9"},
+        {"LNK\\bg1.kan", "lnk/BG1.kan"},
+        {"data\\bg1.kan\\x", "Data/BG1.kan/x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.host, Resolved(c.gamePath)) << c.gamePath;
+}
+
+TEST_F(Files, RefusedPathsFailEveryOperation) {
+    const char* refused[] = {
+        "", "\\Data", "/Data", "C:\\Data", "c:Data", "Data\\", "Data\\\\BG1.kan", ".", "..",
+        "Data\\.\\BG1.kan", "Data\\..\\Data\\BG1.kan", "..\\x", "Data/../Data", "Data\\Sound\\..",
+    };
+    for (const char* p : refused) {
+        std::string host;
+        EXPECT_FALSE(platform::ResolveGamePath(p, &host)) << p;
+        EXPECT_EQ(nullptr, platform::OpenFile(p, "wb")) << p;
+        EXPECT_FALSE(platform::FileExists(p)) << p;
+        EXPECT_FALSE(platform::FolderExists(p)) << p;
+        EXPECT_FALSE(platform::MakeFolder(p)) << p;
+        EXPECT_FALSE(platform::DeleteFile(p)) << p;
+        EXPECT_FALSE(platform::DeleteEmptyFolder(p)) << p;
+        std::vector<platform::FolderEntry> list;
+        EXPECT_FALSE(platform::ListFolder(p, &list)) << p;
+        platform::ReplaceFile rf;
+        EXPECT_FALSE(platform::BeginReplace(p, &rf)) << p;
+        EXPECT_FALSE(platform::CopyFile("Data\\BG1.kan", p, false)) << p;
+        EXPECT_FALSE(platform::RenameNoReplace("Data\\BG1.kan", p)) << p;
+    }
+    std::string host;
+    EXPECT_FALSE(platform::ResolveGamePath(nullptr, &host));
+    EXPECT_EQ(nullptr, platform::OpenFile(nullptr, "rb"));
+    EXPECT_EQ((std::vector<std::string>{"Data", "lnk", "mix"}), tmp.Names());
+    EXPECT_EQ("bg", tmp.Read("Data/BG1.kan"));
+}
+
+TEST_F(Files, OpenFileFindsCaseBlindAndRefusesFoldersAndPipes) {
+    FILE* f = platform::OpenFile("DATA\\SOUND\\m_01.wav", "rb");
+    ASSERT_NE(nullptr, f);
+    EXPECT_EQ("wave", ReadAll(f));
+    fclose(f);
+
+    // Writing an existing file under another spelling overwrites that file.
+    f = platform::OpenFile("data\\bg1.KAN", "wb");
+    ASSERT_NE(nullptr, f);
+    fputs("new", f);
+    fclose(f);
+    EXPECT_EQ("new", tmp.Read("Data/BG1.kan"));
+    EXPECT_EQ((std::vector<std::string>{"BG1.kan", "Sound"}), tmp.Names("Data"));
+
+    // Appending creates the file with the spelling given, then appends.
+    for (int i = 0; i < 2; ++i) {
+        f = platform::OpenFile("data\\Log.TXT", "ab");
+        ASSERT_NE(nullptr, f);
+        fputs("x", f);
+        fclose(f);
+    }
+    EXPECT_EQ("xx", tmp.Read("Data/Log.TXT"));
+    struct stat st;
+    ASSERT_EQ(0, stat(tmp.Host("Data/Log.TXT").c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777u);
+
+    for (const char* mode : {"rb", "wb", "ab"}) {
+        EXPECT_EQ(nullptr, platform::OpenFile("data", mode)) << mode;
+        EXPECT_EQ(nullptr, platform::OpenFile("LNK", mode)) << mode;
+    }
+    EXPECT_EQ(nullptr, platform::OpenFile("Data\\BG1.kan", "r+"));
+    EXPECT_EQ(nullptr, platform::OpenFile("nothing.here", "rb"));
+    EXPECT_EQ(nullptr, platform::OpenFile("Data\\BG1.kan\\x", "wb"));
+
+    ASSERT_EQ(0, mkfifo(tmp.Host("pipe").c_str(), 0600));
+    EXPECT_EQ(nullptr, platform::OpenFile("PIPE", "rb"));  // must not block
+    EXPECT_EQ(nullptr, platform::OpenFile("PIPE", "wb"));
+}
+
+TEST_F(Files, ListingIsSortedCaseBlindWithAttributesAndNeverFollowsLinks) {
+    tmp.MakeDir("list");
+    tmp.Write("list/b.RP", "");
+    tmp.Write("list/A.rp", "");
+    tmp.Write("list/a.rp", "");
+    tmp.MakeDir("list/.hidden");
+    tmp.MakeDir("list/Zeta");
+    tmp.Write("list/ro.txt", "");
+    chmod(tmp.Host("list/ro.txt").c_str(), 0444);
+    tmp.MakeDir("list/RoDir");
+    chmod(tmp.Host("list/RoDir").c_str(), 0500);
+    tmp.Write("list/back\\slash", "");
+    tmp.Link("../Data", "list/dirlink");
+    tmp.Link("b.RP", "list/filelink");
+    tmp.Link("nowhere", "list/dangling");
+    ASSERT_EQ(0, mkfifo(tmp.Host("list/fifo").c_str(), 0600));
+
+    std::vector<platform::FolderEntry> list;
+    ASSERT_TRUE(platform::ListFolder("LIST", &list));
+    std::vector<std::pair<std::string, uint32_t>> got;
+    for (const auto& e : list) got.emplace_back(e.name, e.attributes);
+    std::vector<std::pair<std::string, uint32_t>> want = {
+        {".hidden", 0x10}, {"A.rp", 0x20},   {"a.rp", 0x20},       {"b.RP", 0x20},
+        {"dangling", 0x400}, {"dirlink", 0x400}, {"filelink", 0x400}, {"ro.txt", 0x21},
+        {"RoDir", 0x11},   {"Zeta", 0x10},
+    };
+    EXPECT_EQ(want, got);
+
+    EXPECT_TRUE(platform::ListFolder("mix", &list));
+    ASSERT_EQ(4u, list.size());
+    EXPECT_EQ("ABC", list[0].name);
+    EXPECT_EQ("Abc", list[1].name);
+    EXPECT_EQ("abc", list[2].name);
+
+    EXPECT_FALSE(platform::ListFolder("Data\\BG1.kan", &list));
+    EXPECT_FALSE(platform::ListFolder("absent", &list));
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(Files, ExistsMakeFolderAndDelete) {
+    EXPECT_TRUE(platform::FileExists("data\\bg1.kan"));
+    EXPECT_FALSE(platform::FileExists("data"));
+    EXPECT_FALSE(platform::FileExists("lnk"));
+    EXPECT_TRUE(platform::FolderExists("DATA\\sound"));
+    EXPECT_FALSE(platform::FolderExists("lnk"));  // a link is not followed
+    EXPECT_FALSE(platform::FolderExists("Data\\BG1.kan"));
+
+    EXPECT_TRUE(platform::MakeFolder("Profile"));
+    EXPECT_TRUE(platform::MakeFolder("PROFILE"));  // already there
+    EXPECT_TRUE(platform::FolderExists("profile"));
+    EXPECT_FALSE(platform::MakeFolder("a\\b"));  // one level only
+    EXPECT_FALSE(platform::MakeFolder("Data\\BG1.kan"));
+    EXPECT_FALSE(platform::MakeFolder("lnk"));
+    EXPECT_EQ((std::vector<std::string>{"Data", "Profile", "lnk", "mix"}), tmp.Names());
+    struct stat st;
+    ASSERT_EQ(0, stat(tmp.Host("Profile").c_str(), &st));
+    EXPECT_EQ(0700u, st.st_mode & 0777u);
+
+    EXPECT_FALSE(platform::DeleteFile("data"));
+    EXPECT_FALSE(platform::DeleteEmptyFolder("data"));  // not empty
+    EXPECT_FALSE(platform::DeleteEmptyFolder("lnk"));
+    EXPECT_TRUE(platform::DeleteFile("data\\BG1.KAN"));
+    EXPECT_FALSE(platform::DeleteFile("data\\BG1.KAN"));
+    EXPECT_TRUE(platform::DeleteEmptyFolder("profile"));
+    EXPECT_TRUE(platform::DeleteFile("LNK"));  // the link goes, its target stays
+    EXPECT_EQ((std::vector<std::string>{"Data", "mix"}), tmp.Names());
+    EXPECT_EQ((std::vector<std::string>{"Sound"}), tmp.Names("Data"));
+}
+
+TEST_F(Files, RenameNeverReplaces) {
+    tmp.Write("Data/other", "other");
+    EXPECT_FALSE(platform::RenameNoReplace("data\\other", "DATA\\bg1.kan"));
+    EXPECT_FALSE(platform::RenameNoReplace("data\\other", "Data\\Sound"));
+    EXPECT_FALSE(platform::RenameNoReplace("data\\missing", "Data\\new"));
+    EXPECT_EQ("other", tmp.Read("Data/other"));
+    EXPECT_EQ("bg", tmp.Read("Data/BG1.kan"));
+
+    EXPECT_TRUE(platform::RenameNoReplace("data\\other", "Data\\Sound\\Moved.Dat"));
+    EXPECT_EQ("other", tmp.Read("Data/Sound/Moved.Dat"));
+    EXPECT_FALSE(tmp.Exists("Data/other"));
+
+    // A change of letter case only renames to the spelling given.
+    EXPECT_TRUE(platform::RenameNoReplace("data\\sound", "Data\\SOUND"));
+    EXPECT_EQ((std::vector<std::string>{"BG1.kan", "SOUND"}), tmp.Names("Data"));
+    EXPECT_TRUE(platform::RenameNoReplace("Data\\SOUND", "Data\\SOUND"));
+    EXPECT_EQ("wave", tmp.Read("Data/SOUND/M_01.wav"));
+
+    // Folders move as a whole.
+    EXPECT_TRUE(platform::RenameNoReplace("mix", "Mixed"));
+    EXPECT_EQ("upper", tmp.Read("Mixed/ABC"));
+}
+
+TEST_F(Files, CopyFailsIfExistsOrReplaces) {
+    tmp.MakeDir("Replay");
+    EXPECT_TRUE(platform::CopyFile("data\\bg1.kan", "replay\\Game.RP", true));
+    EXPECT_EQ("bg", tmp.Read("Replay/Game.RP"));
+
+    tmp.Write("Data/BG1.kan", "changed");
+    EXPECT_FALSE(platform::CopyFile("data\\bg1.kan", "REPLAY\\game.rp", true));
+    EXPECT_EQ("bg", tmp.Read("Replay/Game.RP"));
+    EXPECT_TRUE(platform::CopyFile("data\\bg1.kan", "REPLAY\\game.rp", false));
+    EXPECT_EQ("changed", tmp.Read("Replay/Game.RP"));
+    EXPECT_EQ((std::vector<std::string>{"Game.RP"}), tmp.Names("Replay"));  // no temporary left
+
+    EXPECT_FALSE(platform::CopyFile("data\\missing", "Replay\\x", false));
+    EXPECT_FALSE(platform::CopyFile("data", "Replay\\x", false));
+    EXPECT_FALSE(platform::CopyFile("data\\bg1.kan", "Data\\Sound", false));
+    EXPECT_FALSE(platform::CopyFile("data\\bg1.kan", "NoFolder\\x", false));
+    EXPECT_EQ((std::vector<std::string>{"Game.RP"}), tmp.Names("Replay"));
+
+    // A big file arrives whole.
+    std::string big(300000, 'q');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 251);
+    tmp.Write("big.bin", big);
+    EXPECT_TRUE(platform::CopyFile("BIG.bin", "Replay\\big.bin", true));
+    EXPECT_EQ(big, tmp.Read("Replay/big.bin"));
+
+    // The copy stops at a full disk and the old file stays.
+    platform::FailReplaceWritesForTests(1, 1000);
+    EXPECT_FALSE(platform::CopyFile("big.bin", "Replay\\Game.RP", false));
+    EXPECT_EQ("changed", tmp.Read("Replay/Game.RP"));
+    EXPECT_EQ((std::vector<std::string>{"Game.RP", "big.bin"}), tmp.Names("Replay"));
+}
+
+bool WriteReplace(const char* gamePath, const std::string& bytes) {
+    platform::ReplaceFile rf;
+    if (!platform::BeginReplace(gamePath, &rf)) return false;
+    fwrite(bytes.data(), 1, bytes.size(), rf.file);
+    return platform::CommitReplace(&rf);
+}
+
+TEST_F(Files, AtomicReplaceKeepsTheOldFileUntilCommit) {
+    tmp.MakeDir("profile");
+    tmp.Write("profile/NPLAY.DAT", "old name");
+    chmod(tmp.Host("profile/NPLAY.DAT").c_str(), 0640);
+
+    platform::ReplaceFile rf;
+    ASSERT_TRUE(platform::BeginReplace("profile\\nplay.dat", &rf));
+    ASSERT_NE(nullptr, rf.file);
+    EXPECT_EQ(tmp.Host("profile/NPLAY.DAT"), rf.targetPath);
+    EXPECT_EQ(tmp.Host("profile/"), rf.tempPath.substr(0, tmp.Host("profile/").size()));
+    fputs("new name", rf.file);
+    fflush(rf.file);
+    EXPECT_EQ("old name", tmp.Read("profile/NPLAY.DAT"));
+    EXPECT_EQ(2u, tmp.Names("profile").size());
+    EXPECT_TRUE(platform::CommitReplace(&rf));
+    EXPECT_EQ(nullptr, rf.file);
+    EXPECT_EQ("new name", tmp.Read("profile/NPLAY.DAT"));
+    EXPECT_EQ((std::vector<std::string>{"NPLAY.DAT"}), tmp.Names("profile"));
+    struct stat st;
+    ASSERT_EQ(0, stat(tmp.Host("profile/NPLAY.DAT").c_str(), &st));
+    EXPECT_EQ(0640u, st.st_mode & 0777u);  // permissions carried over
+    EXPECT_FALSE(platform::CommitReplace(&rf));  // nothing left to commit
+
+    // Abort drops the temporary file and keeps the old one.
+    ASSERT_TRUE(platform::BeginReplace("profile\\nplay.dat", &rf));
+    fputs("discarded", rf.file);
+    platform::AbortReplace(&rf);
+    platform::AbortReplace(&rf);
+    EXPECT_EQ("new name", tmp.Read("profile/NPLAY.DAT"));
+    EXPECT_EQ((std::vector<std::string>{"NPLAY.DAT"}), tmp.Names("profile"));
+
+    // A new file keeps the spelling given and is private.
+    EXPECT_TRUE(WriteReplace("Profile\\Sound.Dat", "1"));
+    ASSERT_EQ(0, stat(tmp.Host("profile/Sound.Dat").c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777u);
+
+    ASSERT_TRUE(platform::BeginReplace("profile\\two.dat", &rf));
+    platform::ReplaceFile rf2;
+    ASSERT_TRUE(platform::BeginReplace("profile\\two.dat", &rf2));
+    EXPECT_NE(rf.tempPath, rf2.tempPath);
+    platform::AbortReplace(&rf);
+    platform::AbortReplace(&rf2);
+
+    EXPECT_FALSE(platform::BeginReplace("profile", &rf));  // a folder
+    EXPECT_FALSE(platform::BeginReplace("nowhere\\x.dat", &rf));
+    EXPECT_EQ(nullptr, rf.file);
+}
+
+TEST_F(Files, FullDiskDuringReplaceKeepsTheOldFileByteForByte) {
+    tmp.Write("HOF.dat", "precious");
+    struct Case {
+        uint64_t accepted;
+        size_t size;
+        bool unbuffered;
+    } cases[] = {{0, 10, false}, {0, 10, true}, {5, 10, true}, {4096, 100000, false}, {99999, 100000, true}};
+    for (const Case& c : cases) {
+        platform::FailReplaceWritesForTests(1, c.accepted);
+        platform::ReplaceFile rf;
+        ASSERT_TRUE(platform::BeginReplace("hof.DAT", &rf));
+        if (c.unbuffered) setvbuf(rf.file, nullptr, _IONBF, 0);
+        std::string bytes(c.size, 'z');
+        size_t written = fwrite(bytes.data(), 1, bytes.size(), rf.file);
+        if (c.unbuffered) {
+            EXPECT_LT(written, c.size) << c.accepted;
+        }
+        EXPECT_FALSE(platform::CommitReplace(&rf)) << c.accepted;
+        EXPECT_EQ("precious", tmp.Read("HOF.dat"));
+        EXPECT_EQ((std::vector<std::string>{"Data", "HOF.dat", "lnk", "mix"}), tmp.Names());
+    }
+    // The seam counts files: the next replace writes normally.
+    platform::FailReplaceWritesForTests(1, 3);
+    EXPECT_FALSE(WriteReplace("HOF.dat", "1234"));
+    EXPECT_TRUE(WriteReplace("HOF.dat", "1234"));
+    EXPECT_EQ("1234", tmp.Read("HOF.dat"));
+    platform::FailReplaceWritesForTests(1, 4);
+    EXPECT_TRUE(WriteReplace("HOF.dat", "abcd"));  // exactly what fits
+    EXPECT_EQ("abcd", tmp.Read("HOF.dat"));
+    platform::FailReplaceWritesForTests(0, 0);
+}
+
+TEST_F(Files, ReplaceRefusesAFileTheOwnerMayNotWrite) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    tmp.Write("locked.dat", "keep");
+    chmod(tmp.Host("locked.dat").c_str(), 0444);
+    platform::ReplaceFile rf;
+    EXPECT_FALSE(platform::BeginReplace("LOCKED.dat", &rf));
+    EXPECT_FALSE(platform::CopyFile("Data\\BG1.kan", "locked.dat", false));
+    EXPECT_EQ("keep", tmp.Read("locked.dat"));
+}
+
+TEST_F(Files, DevFullThroughALinkFailsAtFlush) {
+    // Plain writes (the log) report a full disk at the flush.
+    tmp.Link("/dev/full", "full");
+    FILE* f = platform::OpenFile("FULL", "ab");
+    ASSERT_NE(nullptr, f);
+    fputs("x", f);
+    EXPECT_NE(0, fflush(f));
+    fclose(f);
+}
+
+TEST(FilesBase, BaseFolderIsThePrefixOfEveryPath) {
+    std::string saved = platform::GetBaseFolder();
+    platform::SetBaseFolder("");
+    std::string host;
+    ASSERT_TRUE(platform::ResolveGamePath("no_such_dir_x\\File", &host));
+    EXPECT_EQ("no_such_dir_x/File", host);
+    platform::SetBaseFolder("/some/where/");
+    ASSERT_TRUE(platform::ResolveGamePath("a\\b", &host));
+    EXPECT_EQ("/some/where/a/b", host);
+    EXPECT_EQ("/some/where/", platform::GetBaseFolder());
+    platform::SetBaseFolder(saved);
+}
+
+}  // namespace
