@@ -6,6 +6,7 @@
 #include "content/OutputFolder.h"
 #include "content/PictureFiles.h"
 #include "content/SpriteFiles.h"
+#include "platform/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,13 @@ TEST(ContentCheck, EveryFileTheGameAsksForExists) {
                           "Data\\Font\\TOVA.kvf", "Data\\Font\\TOVA_R.GIF", "Data\\Font\\TOVA_B.GIF",
                           "Data\\Font\\TOVA_W.GIF", "data\\Font\\FontCombo.kvf", "data\\Font\\FontCombo.gif"}) {
         EXPECT_TRUE(ReadGameFile(f)) << f;
+        // The game's own resolver finds the same file.
+        platform::SetBaseFolder(PLOMVER_GAME_DIR);
+        std::string host;
+        EXPECT_TRUE(platform::FileExists(f)) << f;
+        ASSERT_TRUE(platform::ResolveGamePath(f, &host)) << f;
+        EXPECT_EQ(fs::path(host).lexically_normal(), Game().Resolve(f).lexically_normal()) << f;
+        platform::SetBaseFolder("");
     }
     // "data" and "Data" are one folder on disk.
     std::set<std::string> top;
