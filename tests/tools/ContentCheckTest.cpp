@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -275,6 +276,45 @@ TEST(ContentCheck, FontsMeasureAndDrawEveryByteTheGameWrites) {
         }
     }
     EXPECT_EQ(ReadGameFile("GWK\\Data\\Font_NL_W.gif"), ReadGameFile("GWK\\Data\\Font_NL_White.gif"));
+}
+
+TEST(ContentCheck, SoundCuesAndMusicArePlayableWaves) {
+    std::vector<std::string> cues = {"M_01", "M_02", "T_01", "T_02"};
+    for (int i = 1; i <= 28; ++i) cues.push_back((i < 10 ? "P_0" : "P_") + std::to_string(i));
+    std::vector<std::string> music;
+    for (int i = 1; i <= 5; ++i) music.push_back("MS_0" + std::to_string(i));
+    std::set<Bytes> distinct;
+    auto check = [&](const std::string& name, double minSeconds, double maxSeconds) {
+        SCOPED_TRACE(name);
+        auto b = ReadGameFile("Data\\Sound\\" + name + ".Wav");
+        ASSERT_TRUE(b);
+        ByteReader r(*b);
+        r.U32();  // "RIFF"
+        EXPECT_EQ(r.U32(), b->size() - 8);
+        r.U32(); r.U32();  // "WAVE", "fmt "
+        EXPECT_EQ(r.U32(), 16u);
+        EXPECT_EQ(r.U16(), 1) << "PCM";
+        EXPECT_EQ(r.U16(), 1) << "mono";
+        EXPECT_EQ(r.U32(), 22050u);
+        r.U32(); r.U16();
+        EXPECT_EQ(r.U16(), 16);
+        r.U32();  // "data"
+        const uint32_t n = r.U32();
+        ASSERT_EQ(n, r.Left());
+        const double seconds = n / 2 / 22050.0;
+        EXPECT_GE(seconds, minSeconds);
+        EXPECT_LE(seconds, maxSeconds);
+        int peak = 0;
+        for (uint32_t i = 0; i < n / 2; ++i) {
+            int v = int16_t(r.U16());
+            peak = std::max(peak, v < 0 ? -v : v);
+        }
+        EXPECT_GT(peak, 8000) << "silent";
+        EXPECT_LT(peak, 32767) << "clipped";
+        EXPECT_TRUE(distinct.insert(*b).second) << "same sound as another cue";
+    };
+    for (const std::string& c : cues) check(c, 0.05, 2.0);
+    for (const std::string& m : music) check(m, 20.0, 40.0);
 }
 
 TEST(ContentCheck, GeneratorIsRepeatableAndLeavesOtherFilesAlone) {
