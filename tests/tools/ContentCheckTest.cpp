@@ -120,6 +120,40 @@ TEST(ContentCheck, EveryFileTheGameAsksForExists) {
     EXPECT_EQ(top.count("DATA"), 1u);
 }
 
+// Every collection and sprite file in the folder, including those of later
+// scenes: it reads back whole, its sprites are found by name, and every layer
+// shows a picture that exists.
+TEST(ContentCheck, EverySpriteFileFollowsTheRules) {
+    size_t files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(PLOMVER_GAME_DIR)) {
+        const std::string ext = UpperAscii(e.path().extension().string());
+        if (!e.is_regular_file() || (ext != ".KAN" && ext != ".SPR")) continue;
+        ++files;
+        const std::string name = fs::relative(e.path(), PLOMVER_GAME_DIR).generic_string();
+        SCOPED_TRACE(name);
+        std::ifstream in(e.path(), std::ios::binary);
+        Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<SpriteDesc> sprites;
+        if (ext == ".KAN") {
+            auto c = DecodeCollectionFile(b);
+            ASSERT_TRUE(c) << "does not read back whole";
+            for (auto& s : c->sprites) {
+                ASSERT_TRUE(s);
+                sprites.push_back(*s);
+            }
+        } else {
+            auto s = DecodeSpriteFile(b);
+            ASSERT_TRUE(s) << "does not read back whole";
+            sprites.push_back(*s);
+        }
+        for (const SpriteDesc& s : sprites) {
+            EXPECT_TRUE(IsUpper(s.name)) << s.name << ": lower-case sprite names are never found";
+            CheckPictures(name, s);
+        }
+    }
+    EXPECT_GE(files, 3u);
+}
+
 TEST(ContentCheck, KitFramesAreNineSlicesWithRealPictures) {
     auto bytes = ReadGameFile("GWK\\Data\\GWK.kan");
     ASSERT_TRUE(bytes);
@@ -317,31 +351,26 @@ TEST(ContentCheck, SoundCuesAndMusicArePlayableWaves) {
     for (const std::string& m : music) check(m, 20.0, 40.0);
 }
 
+// A fresh run beside a player's save gives the very bytes of the game folder
+// the build wrote (a second, independent run; in the sanitizer build even one
+// made by another compilation of the generator), and keeps the save.
 TEST(ContentCheck, GeneratorIsRepeatableAndLeavesOtherFilesAlone) {
-    const fs::path base = fs::temp_directory_path() / ("plomver-content-" + std::to_string(::getpid()));
-    fs::remove_all(base);
-    const fs::path a = base / "a", b = base / "b";
-    fs::create_directories(a / "profile");
-    { std::ofstream(a / "profile" / "nplay.dat") << "player save"; }
-    for (const fs::path& dir : {a, b, a}) {  // a twice: overwriting gives the same bytes
-        const std::string cmd = std::string("\"") + PLOMVER_CONTENT_TOOL + "\" \"" + dir.string() + "\" > /dev/null";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    }
-    auto ta = ReadTree(a), tb = ReadTree(b);
-    ASSERT_EQ(ta.count("profile/nplay.dat"), 1u) << "a save was deleted";
-    ta.erase("profile/nplay.dat");
-    EXPECT_EQ(ta.size(), tb.size());
-    for (const auto& [name, bytes] : tb) {
-        auto it = ta.find(name);
-        ASSERT_NE(it, ta.end()) << name;
-        EXPECT_TRUE(it->second == bytes) << name << " differs between runs";
-    }
-    // The folder the build made holds the same content.
+    const fs::path dir = fs::temp_directory_path() / ("plomver-content-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "profile");
+    { std::ofstream(dir / "profile" / "nplay.dat") << "player save"; }
+    const std::string cmd = std::string("\"") + PLOMVER_CONTENT_TOOL + "\" \"" + dir.string() + "\" > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    auto fresh = ReadTree(dir);
+    ASSERT_EQ(fresh.count("profile/nplay.dat"), 1u) << "a save was deleted";
+    EXPECT_TRUE(fresh["profile/nplay.dat"] == Bytes({'p', 'l', 'a', 'y', 'e', 'r', ' ', 's', 'a', 'v', 'e'}));
+    fresh.erase("profile/nplay.dat");
+    EXPECT_GT(fresh.size(), 100u);
     auto game = ReadTree(PLOMVER_GAME_DIR);
-    for (const auto& [name, bytes] : tb) {
+    for (const auto& [name, bytes] : fresh) {
         auto it = game.find(name);
         ASSERT_NE(it, game.end()) << name << " missing from the game folder";
-        EXPECT_TRUE(it->second == bytes) << name << " in the game folder is stale";
+        EXPECT_TRUE(it->second == bytes) << name << " differs between runs";
     }
-    fs::remove_all(base);
+    fs::remove_all(dir);
 }

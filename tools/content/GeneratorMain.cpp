@@ -1,4 +1,5 @@
 // plomver-content OUTPUT_FOLDER: writes the game's data below the folder.
+#include "content/Layout.h"
 #include "content/Modules.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
         content::OutputFolder out(argv[1]);
         // The game spells this folder "data" and "Data"; it is one folder.
         out.MakeFolder("data");
+        content::WriteLayoutPicture(out);
         content::WriteKitContent(out);
         content::WriteCursorContent(out);
         content::WriteGameFonts(out);
