@@ -55,7 +55,8 @@ struct KernelCase {
 
 // Runs the job over one row of `n` pixels and checks it against RefPixel.
 void CheckRow(const KernelCase& c, const std::vector<uint16_t>& src, const std::vector<uint16_t>& dst,
-              const std::vector<uint8_t>& plane, const uint8_t* levelMap, int constLevel, uint16_t key, int n) {
+              const std::vector<uint8_t>& plane, const uint8_t* levelMap, int constLevel, uint16_t key, int n,
+              int scale = 0) {
     std::vector<uint16_t> out(dst.begin(), dst.begin() + n);
     blit::BlitJob j;
     j.kind = c.kind;
@@ -64,6 +65,7 @@ void CheckRow(const KernelCase& c, const std::vector<uint16_t>& src, const std::
     j.key = key;
     j.level = constLevel;
     j.levelMap = levelMap;
+    j.scale = scale;
     j.dst = out.data();
     j.src = src.data();
     j.plane = plane.data();
@@ -78,7 +80,9 @@ void CheckRow(const KernelCase& c, const std::vector<uint16_t>& src, const std::
             else if (c.kind == blit::BlitKind::Const)
                 want = RefPixel(src[i], dst[i], constLevel, c.additive);
             else
-                want = RefPixel(src[i], dst[i], levelMap ? levelMap[plane[i]] : plane[i], c.additive);
+                want = RefPixel(src[i], dst[i],
+                                scale ? (plane[i] * scale) >> 8 : levelMap ? levelMap[plane[i]] : plane[i],
+                                c.additive);
         }
         ASSERT_EQ(out[i], want) << "pixel " << i << " src " << src[i] << " dst " << dst[i] << " level "
                                 << (c.kind == blit::BlitKind::Const ? constLevel : plane[i]);
@@ -130,7 +134,11 @@ TEST(BlitKernels, RandomRowsWithMixedLevelsAndRuns) {
         int level = static_cast<int>(rng() % 66);
         for (const KernelCase& c : kBlendCases) {
             CheckRow(c, src, dst, plane, nullptr, level, key, n);
-            if (c.kind == blit::BlitKind::Plane) CheckRow(c, src, dst, plane, map, level, key, n);
+            if (c.kind == blit::BlitKind::Plane) {
+                CheckRow(c, src, dst, plane, map, level, key, n);
+                CheckRow(c, src, dst, plane, nullptr, level, key, n, 1 + static_cast<int>(rng() % 256));
+                CheckRow(c, src, dst, plane, nullptr, level, key, n, 256);
+            }
         }
         CheckRow({blit::BlitKind::Copy, false, true}, src, dst, plane, nullptr, 0, key, n);
         CheckRow({blit::BlitKind::Copy, false, false}, src, dst, plane, nullptr, 0, key, n);

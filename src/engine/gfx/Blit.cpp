@@ -88,13 +88,19 @@ int SurfaceBase::BlitWith(bool additive, const SurfaceBase* src, int srcX_, int 
         job.plane = src->m_alpha + srcY * src->m_width + srcX;
         job.planePitch = src->m_width;
         if (factor != 1.0f) {
-            // level = (a * trunc(factor * 256)) >> 8; 0 marks a skipped level.
+            // level = (a * trunc(factor * 256)) >> 8.
             const long long f256 = TruncToInt(factor * 256.0f);
-            for (int a = 0; a < 256; ++a) {
-                const long long level = (a * f256) >> 8;
-                levelMap[a] = static_cast<uint8_t>(level >= 1 && level <= 63 ? level : 0);
+            if (f256 <= 0) return 1;  // every level is 0 or below
+            if (f256 <= 256) {
+                job.scale = static_cast<int>(f256);
+            } else {
+                // A factor above 1: strong pixels reach 64 and vanish.
+                for (int a = 0; a < 256; ++a) {
+                    const long long level = (a * f256) >> 8;
+                    levelMap[a] = static_cast<uint8_t>(level >= 1 && level <= 63 ? level : 0);
+                }
+                job.levelMap = levelMap;
             }
-            job.levelMap = levelMap;
         }
     } else {
         job.kind = blit::BlitKind::Const;

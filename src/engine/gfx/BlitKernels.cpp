@@ -137,23 +137,26 @@ void ConstRow(uint16_t* d, const uint16_t* s, int n, int level, uint16_t key) {
     }
 }
 
-template <bool kAdd, bool kKeyed>
-void PlaneRow(uint16_t* d, const uint16_t* s, const uint8_t* a, int n, uint16_t key) {
+// kScaled: level = (byte * scale) >> 8 with scale in 1..256 (fits 16 bits).
+template <bool kAdd, bool kKeyed, bool kScaled>
+void PlaneRow(uint16_t* d, const uint16_t* s, const uint8_t* a, int n, uint16_t key, int scale) {
     int i = 0;
 #if PLOMVER_BLIT_SSE2
     const __m128i zero = _mm_setzero_si128();
     const __m128i l64 = _mm_set1_epi16(64);
     const __m128i l63 = _mm_set1_epi16(63);
     const __m128i k = _mm_set1_epi16(static_cast<short>(key));
+    const __m128i sc = _mm_set1_epi16(static_cast<short>(scale));
     for (; i + 8 <= n; i += 8) {
         uint64_t a8;
         std::memcpy(&a8, a + i, 8);
         if (a8 == 0) continue;  // fully transparent run
-        if (!kAdd && !kKeyed && a8 == kAllOpaque8) {
+        if (!kScaled && !kAdd && !kKeyed && a8 == kAllOpaque8) {
             std::memcpy(d + i, s + i, 8 * sizeof(uint16_t));
             continue;
         }
         __m128i l = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + i)), zero);
+        if (kScaled) l = _mm_srli_epi16(_mm_mullo_epi16(l, sc), 8);
         __m128i sv = Load8(s + i);
         __m128i dv = Load8(d + i);
         __m128i draw = _mm_and_si128(_mm_cmpgt_epi16(l, zero), _mm_cmplt_epi16(l, l64));
@@ -170,19 +173,19 @@ void PlaneRow(uint16_t* d, const uint16_t* s, const uint8_t* a, int n, uint16_t 
         uint64_t a8;
         std::memcpy(&a8, a + i, 8);
         if (a8 == 0) continue;
-        if (!kAdd && !kKeyed && a8 == kAllOpaque8) {
+        if (!kScaled && !kAdd && !kKeyed && a8 == kAllOpaque8) {
             std::memcpy(d + i, s + i, 8 * sizeof(uint16_t));
             continue;
         }
         for (int j = i; j < i + 8; ++j) {
             if (kKeyed && s[j] == key) continue;
-            ScalarPixel<kAdd>(d + j, s[j], a[j]);
+            ScalarPixel<kAdd>(d + j, s[j], kScaled ? (a[j] * scale) >> 8 : a[j]);
         }
     }
 #endif
     for (; i < n; ++i) {
         if (kKeyed && s[i] == key) continue;
-        ScalarPixel<kAdd>(d + i, s[i], a[i]);
+        ScalarPixel<kAdd>(d + i, s[i], kScaled ? (a[i] * scale) >> 8 : a[i]);
     }
 }
 
@@ -195,7 +198,7 @@ void MappedPlaneRow(uint16_t* d, const uint16_t* s, const uint8_t* a, int n, con
     for (int i = 0; i < n; i += 256) {
         int m = n - i < 256 ? n - i : 256;
         for (int j = 0; j < m; ++j) levels[j] = map[a[i + j]];
-        PlaneRow<kAdd, kKeyed>(d + i, s + i, levels, m, key);
+        PlaneRow<kAdd, kKeyed, false>(d + i, s + i, levels, m, key, 0);
     }
 }
 
@@ -219,10 +222,12 @@ void RunPlane(const BlitJob& j) {
         uint16_t* d = j.dst + static_cast<ptrdiff_t>(y) * j.dstPitch;
         const uint16_t* s = j.src + static_cast<ptrdiff_t>(y) * j.srcPitch;
         const uint8_t* a = j.plane + static_cast<ptrdiff_t>(y) * j.planePitch;
-        if (j.levelMap)
+        if (j.scale > 0)
+            PlaneRow<kAdd, kKeyed, true>(d, s, a, j.width, j.key, j.scale);
+        else if (j.levelMap)
             MappedPlaneRow<kAdd, kKeyed>(d, s, a, j.width, j.levelMap, j.key);
         else
-            PlaneRow<kAdd, kKeyed>(d, s, a, j.width, j.key);
+            PlaneRow<kAdd, kKeyed, false>(d, s, a, j.width, j.key, 0);
     }
 }
 
@@ -251,7 +256,10 @@ void RunInOrder(const BlitJob& j) {
         for (int x = 0; x < j.width; ++x) {
             uint16_t sp = s[x];
             if (j.keyed && sp == j.key) continue;
-            int level = j.kind == BlitKind::Const ? j.level : (j.levelMap ? j.levelMap[a[x]] : a[x]);
+            int level = j.kind == BlitKind::Const ? j.level
+                        : j.scale > 0               ? (a[x] * j.scale) >> 8
+                        : j.levelMap                ? j.levelMap[a[x]]
+                                                    : a[x];
             if (j.additive)
                 ScalarPixel<true>(d + x, sp, level);
             else
@@ -275,7 +283,7 @@ void RunBlit(const BlitJob& job) {
         if (j.level <= 0 || j.level >= 64) return;  // every pixel is skipped
         if (!j.additive && j.level == 63 && !Overlaps(j)) j.kind = BlitKind::Copy;
     }
-    if (j.kind == BlitKind::Plane && !j.plane) return;
+    if (j.kind == BlitKind::Plane && (!j.plane || j.scale < 0 || j.scale > 256)) return;
 
     if (j.kind == BlitKind::Copy) {
         std::vector<uint16_t> copy;

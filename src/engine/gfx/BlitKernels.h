@@ -16,7 +16,7 @@ namespace blit {
 enum class BlitKind {
     Copy,    // opaque copy (keyed: key-coloured source pixels are skipped)
     Const,   // one level for every pixel
-    Plane,   // the level of each pixel is its plane byte, or levelMap[byte]
+    Plane,   // the level of each pixel comes from its plane byte
 };
 
 struct BlitJob {
@@ -25,7 +25,8 @@ struct BlitJob {
     bool keyed = false;
     uint16_t key = 0;
     int level = 0;                      // Const: the level
-    const uint8_t* levelMap = nullptr;  // Plane: 256 levels by plane byte; null = the byte itself
+    int scale = 0;                      // Plane: 1..256 gives level (byte * scale) >> 8
+    const uint8_t* levelMap = nullptr;  // Plane, when scale is 0: 256 levels by byte; null = the byte
 
     uint16_t* dst = nullptr;
     int dstPitch = 0;                   // in pixels

@@ -2,16 +2,13 @@
 
 #include <climits>
 
+#include "engine/core/Log.h"
 #include "engine/gfx/FloatToInt.h"
 #include "engine/gfx/GC.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
 
-#include <cstdio>  // TEMP until the log lands
-
 namespace {
-void LogError(const char* text) { std::fprintf(stderr, "%s\n", text); }
-
 bool FitsInt(long long v) { return v >= INT_MIN && v <= INT_MAX; }
 
 // An edge after the origin moved by d: trunc(edge - d) in float, as drawn.
@@ -51,7 +48,7 @@ int Gf2D::Create(platform::Window* window, int doubled) {
     Init(window, doubled);  // without a display the frames are not shown
     int w = 0, h = 0;
     if (!window || !platform::GetWindowClientSize(window, &w, &h)) {
-        LogError("Error : GetDC failed at Gf2D::Create");
+        WriteLog("Error : GetDC failed at Gf2D::Create");
         Destroy();
         return 0;
     }
@@ -61,12 +58,12 @@ int Gf2D::Create(platform::Window* window, int doubled) {
         h >>= 1;
     }
     if (!m_backBuffer.Create(w, h)) {
-        LogError("Error : Create back buffer failed at Gf2D::Create");
+        WriteLog("Error : Create back buffer failed at Gf2D::Create");
         Destroy();
         return 0;
     }
     if (!m_backBuffer.CreateGC()) {
-        LogError("Error : Create back buffer GC failed at Gf2D::Create");
+        WriteLog("Error : Create back buffer GC failed at Gf2D::Create");
         Destroy();
         return 0;
     }

@@ -3,13 +3,10 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/Log.h"
 #include "engine/gfx/GC.h"
 
-#include <cstdio>  // TEMP until the log lands
 
-namespace {
-void LogError(const char* text) { std::fprintf(stderr, "%s\n", text); }
-}  // namespace
 
 SurfaceBase::SurfaceBase()
     : m_pixels(nullptr), m_alpha(nullptr), m_hasAlpha(0), m_width(0), m_height(0), m_colorKey(0) {}
@@ -116,12 +113,12 @@ int Surface::CreateGC() {
     DestroyGC();
     m_gc = new GC;
     if (!m_gc->Create()) {
-        LogError("Error : Create GC failed in Surface::CreateGC");
+        WriteLog("Error : Create GC failed in Surface::CreateGC");
         DestroyGC();
         return 0;
     }
     if (!m_gc->SelectSurface(this)) {
-        LogError("Error : SelectSurface failed in Surface::CreateGC");
+        WriteLog("Error : SelectSurface failed in Surface::CreateGC");
         DestroyGC();
         return 0;
     }

@@ -1,0 +1,324 @@
+// The drawing device: origin and clip, the stacks, fills and the present.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "SurfaceFixtures.h"
+#include "support/TempFolder.h"
+#include "engine/gfx/GC.h"
+#include "engine/gfx/Gf2D.h"
+#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessMessageBox.h"
+#include "platform/headless/HeadlessWindow.h"
+
+namespace {
+
+class Gf2DTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::headless::SetDisplayAvailable(true);
+        platform::headless::ResetDisplay();
+        platform::headless::ClearMessageBoxes();
+        window = platform::headless::CreateHeadlessWindow(640, 480);
+        ASSERT_EQ(gf.Create(window, 0), 1);
+        // A 10 x 10 picture whose pixels hold their column + 1.
+        columns.Create(10, 10);
+        std::vector<uint16_t> px;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) px.push_back(static_cast<uint16_t>(x + 1));
+        FillSurface(columns, px);
+    }
+    void TearDown() override {
+        gf.Destroy();
+        platform::headless::DestroyHeadlessWindow(window);
+    }
+
+    uint16_t At(int x, int y) const { return gf.GetBackBuffer()->GetPixels()[y * gf.GetBackBuffer()->GetPitch() + x]; }
+    // The screen columns of row y that were drawn, with their values.
+    std::vector<std::pair<int, int>> DrawnInRow(int y) const {
+        std::vector<std::pair<int, int>> out;
+        for (int x = 0; x < gf.GetWidth(); ++x)
+            if (At(x, y)) out.push_back({x, At(x, y)});
+        return out;
+    }
+    static std::vector<std::pair<int, int>> Run(int fromX, int firstValue, int n) {
+        std::vector<std::pair<int, int>> out;
+        for (int i = 0; i < n; ++i) out.push_back({fromX + i, firstValue + i});
+        return out;
+    }
+
+    platform::Window* window = nullptr;
+    Gf2D gf;
+    Surface columns;
+};
+
+TEST_F(Gf2DTest, CreateMakesA640x480BackBuffer) {
+    EXPECT_EQ(gf.GetWidth(), 640);
+    EXPECT_EQ(gf.GetHeight(), 480);
+    EXPECT_EQ(gf.GetWindow(), window);
+    EXPECT_NE(gf.GetBackBuffer()->GetGC(), nullptr);
+    EXPECT_EQ(gf.AreStacksEmpty(), 1);
+    EXPECT_EQ(gf.GetClipLeft(), kClipUnset);
+    EXPECT_EQ(gf.GetClipBottom(), kClipUnset);
+
+    platform::Window* doubled = platform::headless::CreateHeadlessWindow(1280, 960);
+    EXPECT_EQ(gf.Create(doubled, 1), 1);
+    EXPECT_EQ(gf.GetWidth(), 640);
+    EXPECT_EQ(gf.GetHeight(), 480);
+    EXPECT_TRUE(platform::headless::IsDisplayDoubled());
+    gf.Destroy();
+    EXPECT_EQ(gf.GetWindow(), nullptr);
+    EXPECT_EQ(gf.GetWidth(), 0);
+    platform::headless::DestroyHeadlessWindow(doubled);
+}
+
+TEST_F(Gf2DTest, CreateWithoutWindowFails) {
+    testsupport::TempFolder tmp;
+    tmp.MakeDir("Log");
+    EXPECT_EQ(gf.Create(nullptr, 0), 0);
+    std::vector<std::string> logs = tmp.Names("Log");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(tmp.Read("Log/" + logs[0]).find("Error : GetDC failed at Gf2D::Create"), std::string::npos);
+    EXPECT_EQ(gf.GetWidth(), 0);
+    EXPECT_EQ(gf.DrawSurface(&columns, 0, 0, 0, Color(), 0, 1.0f), 1);
+    EXPECT_EQ(gf.FillRect(0, 0, 5, 5, Color(255, 255, 255)), 1);
+    EXPECT_EQ(gf.Clear(Color()), 1);
+    EXPECT_EQ(gf.Present(), 1);
+    EXPECT_EQ(platform::headless::GetPresentCount(), 0);
+}
+
+// The edge cases of origin and clip, each drawing the column picture once.
+TEST_F(Gf2DTest, OriginAndClipTable) {
+    struct Case {
+        const char* what;
+        std::function<void(Gf2D&)> setUp;
+        int drawX, drawY;
+        int row;  // screen row to look at
+        std::vector<std::pair<int, int>> want;
+    };
+    const std::vector<Case> cases = {
+        {"clip right 5 shows columns 0..4", [](Gf2D& g) { g.SetClipRight(5); }, 0, 0, 0, Run(0, 1, 5)},
+        {"clip left 5 shows columns 5..9 in place", [](Gf2D& g) { g.SetClipLeft(5); }, 0, 0, 0, Run(5, 6, 5)},
+        {"fractional origin truncates", [](Gf2D& g) { g.SetOrigin(Vec2(100.7f, 20.2f), 0); }, 0, 0, 20,
+         Run(100, 1, 10)},
+        {"translate with the clip keeps the clip on the screen",
+         [](Gf2D& g) {
+             g.SetOrigin(Vec2(100.7f, 20.2f), 0);
+             g.SetClipLeft(10);
+             g.Translate(Vec2(5.5f, 0.0f), 1);
+             EXPECT_EQ(g.GetClipLeft(), 4);
+         },
+         0, 0, 20, Run(110, 5, 6)},
+        {"translate without the clip moves the clip along",
+         [](Gf2D& g) {
+             g.SetClipLeft(10);
+             g.Translate(Vec2(5.0f, 0.0f), 0);
+             EXPECT_EQ(g.GetClipLeft(), 10);
+         },
+         5, 0, 0, Run(15, 6, 5)},
+        {"clip top and bottom", [](Gf2D& g) { g.SetClip(kClipUnset, 3, kClipUnset, 5); }, 0, 0, 4, Run(0, 1, 10)},
+        {"rows above the top clip are cut", [](Gf2D& g) { g.SetClip(kClipUnset, 3, kClipUnset, 5); }, 0, 0, 2, {}},
+        {"rows from the bottom clip on are cut", [](Gf2D& g) { g.SetClip(kClipUnset, 3, kClipUnset, 5); }, 0, 0, 5,
+         {}},
+        {"negative visible width draws nothing",
+         [](Gf2D& g) {
+             g.SetClipLeft(5);
+             g.SetClipRight(3);
+         },
+         0, 0, 0, {}},
+        {"edges below the unset value count as unset", [](Gf2D& g) { g.SetClipRight(-70000); }, 0, 0, 0,
+         Run(0, 1, 10)},
+        {"partly off screen is cut by the blitter", [](Gf2D& g) { g.SetOrigin(Vec2(-3.9f, 0.0f), 0); }, 0, 0, 0,
+         Run(0, 4, 7)},
+    };
+    for (const Case& c : cases) {
+        gf.ResetClip();
+        gf.SetOrigin(Vec2(), 0);
+        gf.Clear(Color());
+        c.setUp(gf);
+        EXPECT_EQ(gf.DrawSurface(&columns, c.drawX, c.drawY, 0, Color(), 0, 1.0f), 1) << c.what;
+        EXPECT_EQ(DrawnInRow(c.row), c.want) << c.what;
+    }
+}
+
+TEST_F(Gf2DTest, DrawSurfaceRectTakesItsSourceRectangle) {
+    gf.SetClipLeft(2);
+    EXPECT_EQ(gf.DrawSurfaceRect(&columns, 3, 0, 4, 1, 0, 7, 0, Color(), 0, 1.0f), 1);
+    // Columns 3..6 at 0..3, with the first two cut: source 5, 6 at 2, 3.
+    EXPECT_EQ(DrawnInRow(7), (std::vector<std::pair<int, int>>{{2, 6}, {3, 7}}));
+    EXPECT_EQ(DrawnInRow(8), (std::vector<std::pair<int, int>>{}));
+}
+
+TEST_F(Gf2DTest, NullAndEmptySurfacesDrawNothing) {
+    Surface empty;
+    EXPECT_EQ(gf.DrawSurface(nullptr, 0, 0, 0, Color(), 0, 1.0f), 1);
+    EXPECT_EQ(gf.DrawSurface(&empty, 0, 0, 0, Color(), 1, 0.5f), 1);
+    EXPECT_EQ(gf.DrawSurfaceRect(&empty, 0, 0, 10, 10, 0, 0, 0, Color(), 0, 1.0f), 1);
+    EXPECT_EQ(DrawnInRow(0).size(), 0u);
+    // Data-driven extremes neither overflow nor draw.
+    gf.SetOrigin(Vec2(3e9f, -3e9f), 0);
+    EXPECT_EQ(gf.DrawSurface(&columns, 2147483647, -2147483647, 0, Color(), 0, 1.0f), 1);
+    gf.SetOrigin(Vec2(std::numeric_limits<float>::quiet_NaN(), 0.0f), 0);
+    EXPECT_EQ(gf.DrawSurface(&columns, 0, 0, 0, Color(), 0, 1.0f), 1);
+    EXPECT_EQ(DrawnInRow(0), Run(0, 1, 10));  // NaN origin counts as 0
+}
+
+TEST_F(Gf2DTest, IntersectClip) {
+    gf.IntersectClipRight(300);
+    EXPECT_EQ(gf.GetClipRight(), 300);
+    gf.IntersectClipRight(400);
+    EXPECT_EQ(gf.GetClipRight(), 300);
+    gf.IntersectClipRight(kClipUnset);
+    EXPECT_EQ(gf.GetClipRight(), 300);
+    gf.IntersectClipRight(200);
+    EXPECT_EQ(gf.GetClipRight(), 200);
+
+    gf.IntersectClipLeft(kClipUnset);
+    EXPECT_EQ(gf.GetClipLeft(), kClipUnset);
+    gf.IntersectClipLeft(-100);
+    EXPECT_EQ(gf.GetClipLeft(), -100);
+    gf.IntersectClipLeft(-200);
+    EXPECT_EQ(gf.GetClipLeft(), -100);
+
+    gf.IntersectClipTop(5);
+    gf.IntersectClipTop(3);
+    EXPECT_EQ(gf.GetClipTop(), 5);
+    gf.IntersectClipBottom(50);
+    gf.IntersectClipBottom(60);
+    EXPECT_EQ(gf.GetClipBottom(), 50);
+}
+
+TEST_F(Gf2DTest, SetOriginMovesTheClipByTheDifference) {
+    gf.SetOrigin(Vec2(10.0f, 10.0f), 0);
+    gf.SetClip(20, 20, 40, kClipUnset);
+    gf.SetOrigin(Vec2(4.5f, 30.0f), 1);  // d = (-5.5, 20)
+    EXPECT_EQ(gf.GetClipLeft(), 25);      // trunc(25.5)
+    EXPECT_EQ(gf.GetClipRight(), 45);
+    EXPECT_EQ(gf.GetClipTop(), 0);
+    EXPECT_EQ(gf.GetClipBottom(), kClipUnset);
+    EXPECT_FLOAT_EQ(gf.GetOrigin().x, 4.5f);
+    // Only the exact unset value stays; other low edges move.
+    gf.SetClipBottom(-70000);
+    gf.Translate(Vec2(0.0f, 1.0f), 1);
+    EXPECT_EQ(gf.GetClipBottom(), -70001);
+    EXPECT_EQ(gf.Translate(Vec2(1.0f, 1.0f), 0).x, 5.5f);
+}
+
+TEST_F(Gf2DTest, FillRectAfterOriginAndClip) {
+    EXPECT_EQ(gf.FillRect(-10, -10, 20, 20, Color(255, 255, 255)), 1);
+    int filled = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (At(x, y)) {
+                ++filled;
+                EXPECT_LT(x, 10);
+                EXPECT_LT(y, 10);
+            }
+    EXPECT_EQ(filled, 100);
+
+    gf.Clear(Color());
+    gf.SetOrigin(Vec2(100.9f, 0.0f), 0);
+    gf.SetClipRight(5);
+    gf.FillRect(0, 0, 10, 1, Color(255, 255, 255));
+    EXPECT_EQ(DrawnInRow(0).size(), 5u);
+    EXPECT_EQ(DrawnInRow(0).front().first, 100);
+
+    gf.Clear(Color());
+    gf.ResetClip();
+    gf.SetOrigin(Vec2(), 0);
+    gf.FillRect(640, 0, 10, 10, Color(255, 255, 255));  // left >= width
+    gf.FillRect(-10, 0, 10, 10, Color(255, 255, 255));  // right == 0: passes, fills nothing
+    gf.FillRect(630, 470, 100, 100, Color(255, 0, 0));
+    EXPECT_EQ(DrawnInRow(0).size(), 0u);
+    EXPECT_EQ(DrawnInRow(479).size(), 10u);
+}
+
+TEST_F(Gf2DTest, Stacks) {
+    EXPECT_EQ(gf.PopState(), 0);
+    EXPECT_EQ(gf.PopOrigin(), 0);
+    EXPECT_EQ(gf.PopClip(), 0);
+
+    gf.SetOrigin(Vec2(1.0f, 2.0f), 0);
+    gf.SetClip(1, 2, 3, 4);
+    EXPECT_EQ(gf.PushState(), 1);
+    EXPECT_EQ(gf.AreStacksEmpty(), 0);
+    gf.Translate(Vec2(5.0f, 5.0f), 1);
+    gf.IntersectClipRight(-10);
+    EXPECT_EQ(gf.PushOrigin(), 1);
+    gf.SetOrigin(Vec2(9.0f, 9.0f), 0);
+    EXPECT_EQ(gf.PopOrigin(), 1);
+    EXPECT_FLOAT_EQ(gf.GetOrigin().x, 6.0f);
+    EXPECT_EQ(gf.PopState(), 1);
+    EXPECT_FLOAT_EQ(gf.GetOrigin().x, 1.0f);
+    EXPECT_FLOAT_EQ(gf.GetOrigin().y, 2.0f);
+    EXPECT_EQ(gf.GetClipLeft(), 1);
+    EXPECT_EQ(gf.GetClipTop(), 2);
+    EXPECT_EQ(gf.GetClipRight(), 3);
+    EXPECT_EQ(gf.GetClipBottom(), 4);
+    EXPECT_EQ(gf.AreStacksEmpty(), 1);
+
+    // The clip pops only when the origin did.
+    gf.PushClip();
+    EXPECT_EQ(gf.PopState(), 0);
+    EXPECT_EQ(gf.AreStacksEmpty(), 0);
+    EXPECT_EQ(gf.PopClip(), 1);
+
+    // Deep nesting grows the stacks.
+    for (int i = 0; i < 100; ++i) gf.PushState();
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(gf.PopState(), 1);
+    EXPECT_EQ(gf.AreStacksEmpty(), 1);
+}
+
+TEST_F(Gf2DTest, PresentShowsExactlyTheBackBuffer) {
+    for (int y = 0; y < 480; y += 7) gf.FillRect(y, y / 2, 33, 3, Color(y, 255 - y / 2, y * 3));
+    gf.DrawSurface(&columns, 600, 470, 0, Color(), 0, 1.0f);
+    EXPECT_EQ(gf.Present(), 1);
+    const platform::headless::Frame& f = platform::headless::GetLastFrame();
+    EXPECT_EQ(f.width, 640);
+    EXPECT_EQ(f.height, 480);
+    EXPECT_EQ(f.pixels, PixelsOf(*gf.GetBackBuffer()));
+    EXPECT_EQ(platform::headless::GetPresentCount(), 1);
+    EXPECT_TRUE(platform::headless::GetMessageBoxes().empty());
+}
+
+TEST_F(Gf2DTest, UnbalancedStacksAtPresent) {
+    gf.PushState();
+    EXPECT_EQ(gf.Present(), 0);
+    ASSERT_EQ(platform::headless::GetMessageBoxes().size(), 1u);
+    const platform::headless::MessageBoxRecord& box = platform::headless::GetMessageBoxes()[0];
+    EXPECT_EQ(box.text, "Stack Is Not Empty Before Present");
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.icon, platform::MessageBoxIcon::Error);
+    EXPECT_TRUE(box.hasOwner);
+    EXPECT_EQ(platform::headless::GetPresentCount(), 0);
+    gf.PopState();
+    EXPECT_EQ(gf.Present(), 1);
+    EXPECT_EQ(platform::headless::GetPresentCount(), 1);
+}
+
+TEST_F(Gf2DTest, PresentWithoutDisplayShowsNothing) {
+    platform::headless::SetDisplayAvailable(false);
+    EXPECT_EQ(gf.Create(window, 0), 1);  // the display's failure is not consulted
+    EXPECT_EQ(gf.Present(), 1);
+    EXPECT_EQ(platform::headless::GetPresentCount(), 0);
+    platform::headless::SetDisplayAvailable(true);
+}
+
+TEST_F(Gf2DTest, BlendModeStaysOnTheBackBuffer) {
+    Surface grey;
+    grey.Create(1, 1);
+    FillSurface(grey, {Pack565(10, 20, 10)});
+    gf.FillRect(0, 0, 2, 1, Color(160, 160, 160));  // (20, 40, 20)
+    EXPECT_EQ(gf.SetBlendMode(1), 1);
+    gf.DrawSurface(&grey, 0, 0, 0, Color(), 1, 0.5f);
+    gf.DrawSurface(&grey, 1, 0, 0, Color(), 1, 1.0f);  // opaque draws copy in either mode
+    EXPECT_EQ(At(0, 0), Pack565(25, 50, 25));
+    EXPECT_EQ(At(1, 0), Pack565(10, 20, 10));
+    EXPECT_EQ(gf.SetBlendMode(7), 0);
+    EXPECT_EQ(gf.GetBackBuffer()->GetGC()->GetBlendMode(), 7);
+    EXPECT_EQ(gf.SetBlendMode(0), 1);
+}
+
+}  // namespace
