@@ -1,6 +1,6 @@
 // plomver-content OUTPUT_FOLDER: writes the game's data below the folder.
+#include "content/Layout.h"
 #include "content/Modules.h"
-#include "content/Sounds.h"
 #include "content/StartCard.h"
 
 #include <cstdio>
@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
         content::OutputFolder out(argv[1]);
         // The game spells this folder "data" and "Data"; it is one folder.
         out.MakeFolder("data");
+        content::WriteLayoutPicture(out);
         content::WriteKitContent(out);
         content::WriteCursorContent(out);
         content::WriteGameFonts(out);
