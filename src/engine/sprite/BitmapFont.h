@@ -1,0 +1,76 @@
+// A bitmap font: per-byte glyph rectangles and advances over one glyph
+// picture. Measures and draws single-byte text; bytes above 127 are Thai
+// (TIS-620), whose vowels and tone marks are placed over and under their
+// consonants.
+//
+// ".kvf" file: text name; i32 x3 (kept, unused); i32 mark shift x, y;
+// i32 X[256], Y[256], W[256], H[256]; u32 mask width W, height H; when both
+// are non-zero, the W x H mask as runs alternating black and white from
+// black, each run one byte 1..255 or a 0 byte and a u32 length.
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/String.h"
+#include "engine/gfx/Surface.h"
+
+class GC;
+class Gf2D;
+class InputStream;
+
+class BitmapFont {
+public:
+    BitmapFont();
+    virtual ~BitmapFont();
+    BitmapFont(const BitmapFont&) = delete;
+    BitmapFont& operator=(const BitmapFont&) = delete;
+
+    // Draws glyph b with its top-left at (x, y), keyed on black. The colour
+    // is that of the glyph picture; the colour argument is not used.
+    virtual void DrawGlyphGf2D(Gf2D* gf2d, unsigned char b, int x, int y, const Color& colour, int alphaEnable,
+                               float alpha);
+    // The same straight into a drawing context (no origin, no clip).
+    virtual void DrawGlyphGC(GC* gc, unsigned char b, int x, int y, const Color& colour, int alphaEnable,
+                             float alpha);
+
+    // 1 when the file opened and was read; 0 (font unchanged) when not.
+    int LoadFromFile(const String& path);
+    // Reads the ".kvf" layout; a truncated file reads its missing values as 0.
+    int ReadFromStream(InputStream* stream);
+    // Replaces the glyph picture with a picture file (the colour sheet);
+    // the key goes back to black.
+    int LoadImage(const String& path);
+
+    // The text with its top-left at (x, y); a line feed starts the next line
+    // at x, H[0] lower.
+    void DrawText(Gf2D* gf2d, int x, int y, const String& text, const Color& colour, int alphaEnable,
+                  float alpha);
+    // The widest line; H[0] times the number of lines.
+    int GetTextWidth(const String& text) const;
+    int GetTextHeight(const String& text) const;
+    void MeasureText(const String& text, int* width, int* height) const;
+
+    const String& GetName() const { return m_sName; }
+    int GetMarkShiftX() const { return m_nMarkShiftX; }
+    int GetMarkShiftY() const { return m_nMarkShiftY; }
+    int GetGlyphX(unsigned char b) const { return m_aGlyphX[b]; }
+    int GetGlyphY(unsigned char b) const { return m_aGlyphY[b]; }
+    int GetGlyphW(unsigned char b) const { return m_aGlyphW[b]; }
+    int GetGlyphH(unsigned char b) const { return m_aGlyphH[b]; }
+    int GetLineHeight() const { return m_aGlyphH[0]; }
+    const Color& GetKeyColor() const { return m_clrKey; }
+    Surface* GetGlyphSurface() { return &m_glyphSurface; }
+
+private:
+    void ReadMask(InputStream* stream, uint32_t width, uint32_t height);
+
+    Surface m_glyphSurface;
+    String m_sName;
+    int m_aUnused[3];
+    int m_nMarkShiftX;
+    int m_nMarkShiftY;
+    int m_aGlyphX[256];
+    int m_aGlyphY[256];
+    int m_aGlyphW[256];
+    int m_aGlyphH[256];
+    Color m_clrKey;
+};

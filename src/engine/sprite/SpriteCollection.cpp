@@ -1,0 +1,41 @@
+#include "engine/sprite/SpriteCollection.h"
+
+#include "engine/sprite/Sprite.h"
+
+SpriteCollection::~SpriteCollection() { Clear(); }
+
+int SpriteCollection::SetImageCache(ImageCache* cache) {
+    if (m_pImageCache != nullptr)
+        return 1;
+    if (cache == nullptr)
+        return 0;
+    m_pImageCache = cache;
+    for (int i = 0; i < m_aSprites.GetCount(); ++i) {
+        if (m_aSprites[i] != nullptr)
+            m_aSprites[i]->SetImageCache(cache);
+    }
+    return 1;
+}
+
+void SpriteCollection::Clear() {
+    for (int i = 0; i < m_aSprites.GetCount(); ++i)
+        delete m_aSprites[i];
+    m_aSprites.Free();
+}
+
+Sprite* SpriteCollection::GetSprite(int i) const {
+    if (i < 0 || i >= m_aSprites.GetCount())
+        return nullptr;
+    return m_aSprites[i];
+}
+
+int SpriteCollection::IndexOf(const String& name) const {
+    const String query = name.Upper();
+    for (int i = 0; i < m_aSprites.GetCount(); ++i) {
+        if (m_aSprites[i] != nullptr && m_aSprites[i]->HasName(query))
+            return i;
+    }
+    return -1;
+}
+
+Sprite* SpriteCollection::Find(const String& name) const { return GetSprite(IndexOf(name)); }

@@ -1,0 +1,215 @@
+// Bitmap fonts: the ".kvf" reader with its mask runs, measuring, and the
+// placement of Thai marks (through a font that records its glyphs).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Stream.h"
+#include "engine/gfx/Surface.h"
+#include "engine/sprite/BitmapFont.h"
+#include "sprite/SpriteTestSupport.h"
+
+namespace {
+
+using namespace spritetest;
+
+struct Glyph {
+    int b, x, y;
+    bool operator==(const Glyph& o) const { return b == o.b && x == o.x && y == o.y; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Glyph& g) { return os << "{" << g.b << "," << g.x << "," << g.y << "}"; }
+
+class RecordingFont : public BitmapFont {
+public:
+    void DrawGlyphGf2D(Gf2D*, unsigned char b, int x, int y, const Color&, int, float) override {
+        glyphs.push_back({b, x, y});
+    }
+    std::vector<Glyph> glyphs;
+};
+
+// Metrics with distinct widths: W[b] = 10 for letters, 7 for the space,
+// W[161] = 12 (the mark base), W[210] = 9; marks have their own widths that
+// must not advance the pen.
+FontSpec TestMetrics() {
+    FontSpec f;
+    f.markShiftX = 3;
+    f.markShiftY = 5;
+    for (int b = 0; b < 256; ++b) {
+        f.x[b] = b;
+        f.y[b] = 1;
+        f.w[b] = 10;
+        f.h[b] = 16;
+    }
+    f.w[' '] = 7;
+    f.w['\n'] = 0;
+    f.w['\r'] = 0;
+    f.w[161] = 12;
+    f.w[210] = 9;
+    f.w[255] = 4;
+    f.h[0] = 20;
+    return f;
+}
+
+void Load(BitmapFont* font, const FontSpec& spec) {
+    const Bytes bytes = FontFileBytes(spec);
+    MemoryReader reader(bytes.data.data(), static_cast<unsigned>(bytes.data.size()));
+    ASSERT_EQ(font->ReadFromStream(&reader), 1);
+}
+
+String Text(std::initializer_list<int> bytes) {
+    String s;
+    for (int b : bytes)
+        s.Append(static_cast<char>(b));
+    return s;
+}
+
+TEST(BitmapFont, ReadsTheFixedPart) {
+    BitmapFont font;
+    Load(&font, TestMetrics());
+    EXPECT_EQ(font.GetName(), String("TEST"));
+    EXPECT_EQ(font.GetMarkShiftX(), 3);
+    EXPECT_EQ(font.GetMarkShiftY(), 5);
+    EXPECT_EQ(font.GetGlyphX(200), 200);
+    EXPECT_EQ(font.GetGlyphW(161), 12);
+    EXPECT_EQ(font.GetLineHeight(), 20);
+    EXPECT_FALSE(font.GetGlyphSurface()->HasPixels());  // no mask
+}
+
+TEST(BitmapFont, MaskRuns) {
+    struct Case {
+        uint32_t w, h;
+        std::string runs;
+        std::vector<int> white;  // 1 per pixel, row-major
+    };
+    const std::string escaped = std::string("\x00", 1) + std::string("\x02\x00\x00\x00", 4);
+    const std::string zeroRun = std::string("\x01", 1) + std::string("\x00\x00\x00\x00\x00", 5) + "\x02\x03";
+    const Case cases[] = {
+        {3, 2, "\x02\x03\x01", {0, 0, 1, 1, 1, 0}},
+        {3, 2, escaped + "\x04", {0, 0, 1, 1, 1, 1}},  // a 0 byte: a u32 length follows
+        {3, 2, zeroRun, {0, 0, 0, 1, 1, 1}},           // an explicit length 0 flips alone
+        {3, 2, "\x01\xFF", {0, 1, 1, 1, 1, 1}},        // pixels past the end are skipped
+        {3, 2, "\x02", {0, 0, 0, 0, 0, 0}},            // the data ends: the reading stops
+        {3, 2, std::string("\x00\x00", 2), {0, 0, 0, 0, 0, 0}},  // ends inside a u32 length
+        {4, 3, "\x01\x0A\x01", {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}},  // a run across rows
+    };
+    for (const Case& c : cases) {
+        FontSpec spec = TestMetrics();
+        spec.maskW = c.w;
+        spec.maskH = c.h;
+        spec.runs = c.runs;
+        BitmapFont font;
+        Load(&font, spec);
+        Surface* mask = font.GetGlyphSurface();
+        ASSERT_EQ(mask->GetWidth(), static_cast<int>(c.w));
+        ASSERT_EQ(mask->GetHeight(), static_cast<int>(c.h));
+        for (int k = 0; k < static_cast<int>(c.white.size()); ++k) {
+            const uint32_t expected = c.white[k] ? 0xF8FCF8u : 0u;
+            EXPECT_EQ(mask->GetPixel(k % c.w, k / c.w).GetValue(), expected) << "pixel " << k;
+        }
+    }
+}
+
+TEST(BitmapFont, TruncatedAndOversizedFilesEnd) {
+    // Only part of the tables: the rest reads as 0.
+    const Bytes whole = FontFileBytes(TestMetrics());
+    Bytes part;
+    part.Raw(whole.data.substr(0, 4 + 4 + 20 + 1024 + 8));
+    BitmapFont font;
+    MemoryReader reader(part.data.data(), static_cast<unsigned>(part.data.size()));
+    EXPECT_EQ(font.ReadFromStream(&reader), 1);
+    EXPECT_EQ(font.GetGlyphX(255), 255);
+    EXPECT_EQ(font.GetGlyphY(0), 1);
+    EXPECT_EQ(font.GetGlyphY(2), 0);
+    EXPECT_EQ(font.GetGlyphW(65), 0);
+
+    // A mask far larger than any glyph sheet is not built.
+    FontSpec huge = TestMetrics();
+    huge.maskW = 0xFFFFFFFFu;
+    huge.maskH = 0xFFFFFFFFu;
+    huge.runs = std::string("\x00\xFF\xFF\xFF\xFF", 5);
+    BitmapFont big;
+    Load(&big, huge);
+    EXPECT_FALSE(big.GetGlyphSurface()->HasPixels());
+    EXPECT_EQ(big.GetLineHeight(), 20);
+}
+
+TEST(BitmapFont, Measuring) {
+    BitmapFont font;
+    Load(&font, TestMetrics());
+    struct Case {
+        String text;
+        int w, h;
+    };
+    const Case cases[] = {
+        {String(""), 0, 20},
+        {String("ab\ncde"), 30, 40},
+        {String("abc\nd"), 30, 40},
+        {String(" "), 7, 20},
+        {String("a\r\n"), 10, 40},
+        {Text({161, 232, 211}), 12 + 9, 20},  // marks count 0, SARA AM counts SARA AA
+        {Text({255, 255}), 8, 20},            // bytes above 127 index their own entries
+    };
+    for (const Case& c : cases) {
+        int w = -1, h = -1;
+        font.MeasureText(c.text, &w, &h);
+        EXPECT_EQ(w, c.w) << c.text.GetData();
+        EXPECT_EQ(h, c.h) << c.text.GetData();
+        EXPECT_EQ(font.GetTextWidth(c.text), c.w);
+        EXPECT_EQ(font.GetTextHeight(c.text), c.h);
+    }
+}
+
+TEST(BitmapFont, GlyphPlacement) {
+    // Pen starts at (100, 50); W[161] = 12, mark shifts (3, 5).
+    struct Case {
+        const char* what;
+        String text;
+        std::vector<Glyph> glyphs;
+    };
+    const Case cases[] = {
+        {"lines and spaces", String("a b\nc"), {{'a', 100, 50}, {'b', 117, 50}, {'\n', 127, 50}, {'c', 100, 70}}},
+        {"tall consonant, tone mark", Text({187, 232}), {{187, 100, 50}, {232, 110 - 3 - 12, 50}}},
+        {"upper vowel, tone mark", Text({161, 212, 233}),
+         {{161, 100, 50}, {212, 112 - 12, 50}, {233, 112 - 12, 50 - 5}}},
+        {"tall, lower vowel, tone mark", Text({191, 216, 232}),
+         {{191, 100, 50}, {216, 110 - 12, 50}, {232, 110 - 3 - 12, 50}}},
+        {"tone mark before SARA AM", Text({161, 232, 211}),
+         {{161, 100, 50}, {232, 112 - 12, 50 - 5}, {211, 112 - 12, 50}, {210, 112, 50}}},
+        {"a mark alone", Text({233}), {{233, 100 - 12, 50}}},
+        {"SARA AM advances by SARA AA", Text({211, 'a'}), {{211, 100 - 12, 50}, {210, 100, 50}, {'a', 109, 50}}},
+    };
+    for (const Case& c : cases) {
+        RecordingFont font;
+        Load(&font, TestMetrics());
+        font.DrawText(nullptr, 100, 50, c.text, Color(255, 255, 255), 0, 0.0f);
+        EXPECT_EQ(font.glyphs, c.glyphs) << c.what;
+    }
+}
+
+TEST(BitmapFont, DrawsKeyedGlyphsFromItsSheet) {
+    WorkFolder folder;
+    // Sheet: glyph 'A' is a 2 x 3 white block at (4, 0); black is the key.
+    folder.Write("sheet.tga", TgaBytes(8, 4, false, [](int x, int y) { return x >= 4 && x < 6 && y < 3 ? 0xFFFFFFu : 0u; }));
+    FontSpec spec;
+    spec.x['A'] = 4;
+    spec.w['A'] = 3;
+    spec.h['A'] = 3;
+    spec.h[0] = 3;
+    folder.Write("font.kvf", FontFileBytes(spec).data);
+    BitmapFont font;
+    ASSERT_EQ(font.LoadFromFile(String("font.kvf")), 1);
+    EXPECT_EQ(font.LoadFromFile(String("none.kvf")), 0);
+    EXPECT_EQ(font.GetGlyphW('A'), 3);  // unchanged by the failed load
+    ASSERT_EQ(font.LoadImage(String("SHEET.TGA")), 1);
+    TestDevice device;
+    device.Device()->Clear(Color(0, 0, 255));
+    font.DrawText(device.Device(), 1, 1, String("AA"), Color(0, 0, 0), 0, 0.0f);
+    EXPECT_EQ(device.Pixel(1, 1), 0xFFFF);
+    EXPECT_EQ(device.Pixel(2, 3), 0xFFFF);
+    EXPECT_EQ(device.Pixel(3, 1), 0x001F);  // a key-black column of the glyph
+    EXPECT_EQ(device.Pixel(4, 1), 0xFFFF);  // the second glyph, 3 further on
+    EXPECT_EQ(device.Pixel(1, 4), 0x001F);
+}
+
+}  // namespace
