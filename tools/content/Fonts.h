@@ -1,0 +1,52 @@
+// Bitmap fonts rasterised with FreeType: Latin from DejaVu Sans, Thai
+// (TIS-620 bytes 161..251) from the TLWG Loma face. One coverage sheet gives
+// the ".kvf" metrics and mask; each colour sheet (a GIF) is drawn from the
+// same coverage, so all sheets of a font share one layout.
+#pragma once
+
+#include "content/FontFile.h"
+#include "content/Image.h"
+
+#include <functional>
+#include <string>
+
+namespace content {
+
+struct FontSpec {
+    std::string name;
+    std::string latinFace;  // file path
+    int latinPixels = 13;
+    std::string thaiFace;   // empty: no Thai glyphs
+    int thaiPixels = 14;
+    int sheetWidth = 256;
+    int extraAdvance = 0;   // added to every Latin advance (letter spacing)
+    int outline = 0;        // grows every glyph by this many pixels (chunky display fonts)
+};
+
+struct GlyphSheet {
+    FontDesc metrics;
+    int width = 0, height = 0;
+    int pitch = 0;                    // sheet rows of glyphs are this far apart
+    std::vector<uint8_t> coverage;    // width * height, 0..255
+};
+
+GlyphSheet RasteriseFont(const FontSpec& spec);
+
+// The colour of a glyph pixel from its height inside its line (0 at the top,
+// 1 at the bottom) and its coverage (0..1).
+using GlyphShader = std::function<Rgba(double v, double coverage)>;
+
+// Black background (the font key); every glyph pixel in a colour that is not
+// black in RGB565, so no glyph pixel turns transparent.
+IndexedImage ColourSheet(const GlyphSheet& sheet, const GlyphShader& shader);
+
+// A shader for a plain colour or a top-to-bottom gradient, with the soft
+// darker rim that anti-aliased edges get against the black key.
+GlyphShader GradientShader(const Rgba& top, const Rgba& bottom);
+
+const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kDejaVuSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const char* const kLoma = "/usr/share/fonts/opentype/tlwg/Loma.otf";
+const char* const kLomaBold = "/usr/share/fonts/opentype/tlwg/Loma-Bold.otf";
+
+} // namespace content

@@ -1,0 +1,28 @@
+// plomver-content OUTPUT_FOLDER: writes the game's data below the folder.
+#include "content/Layout.h"
+#include "content/Modules.h"
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    try {
+        content::OutputFolder out(argv[1]);
+        // The game spells this folder "data" and "Data"; it is one folder.
+        out.MakeFolder("data");
+        content::WriteLayoutPicture(out);
+        content::WriteKitContent(out);
+        content::WriteCursorContent(out);
+        content::WriteGameFonts(out);
+        content::WriteSoundContent(out);
+        std::printf("plomver-content: %zu files in %s\n", out.Written().size(), argv[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "plomver-content: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,13 @@
+// The parts of the game's content, each written by its own module.
+#pragma once
+
+#include "content/OutputFolder.h"
+
+namespace content {
+
+void WriteKitContent(OutputFolder& out);     // "GWK\Data": frames and the four kit fonts
+void WriteCursorContent(OutputFolder& out);  // "data\MouseCursor.kan", "data\CURSOR.spr"
+void WriteGameFonts(OutputFolder& out);      // "Data\Font": score, timer and menu fonts
+void WriteSoundContent(OutputFolder& out);   // "Data\Sound": 33 cues' files and 5 music loops
+
+} // namespace content
