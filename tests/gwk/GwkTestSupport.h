@@ -253,12 +253,12 @@ inline void WriteKitData(const GwkFolder& folder) {
         folder.WriteBytes(std::string("GWK/Data/") + sheets[i], content::EncodeTga(Solid(16, 16, kFontColour[i]), false));
 
     content::CollectionDesc kit;
-    kit.sprites.push_back(FrameSprite(folder, "BUTTON_001_N", kWhite, kButtonNormal));
-    kit.sprites.push_back(FrameSprite(folder, "BUTTON_001_H", kWhite, kButtonHighlight));
-    kit.sprites.push_back(FrameSprite(folder, "BUTTON_001_P", kWhite, kButtonPressed));
+    kit.sprites.push_back(FrameSprite(folder, "BUTTON_001_N", kMagentaish, kButtonNormal));
+    kit.sprites.push_back(FrameSprite(folder, "BUTTON_001_H", kMagentaish, kButtonHighlight));
+    kit.sprites.push_back(FrameSprite(folder, "BUTTON_001_P", kMagentaish, kButtonPressed));
     kit.sprites.push_back(FrameSprite(folder, "DIALOG_001", kCyan, kDialogCentre));
-    kit.sprites.push_back(FrameSprite(folder, "CHECKBOX_001_N", kWhite, kCheckNormal, true, kCheckMark, kPressedMark));
-    kit.sprites.push_back(FrameSprite(folder, "CHECKBOX_001_D", kWhite, kCheckDisabled, true, kCheckMark, kPressedMark));
+    kit.sprites.push_back(FrameSprite(folder, "CHECKBOX_001_N", kMagentaish, kCheckNormal, true, kCheckMark, kPressedMark));
+    kit.sprites.push_back(FrameSprite(folder, "CHECKBOX_001_D", kMagentaish, kCheckDisabled, true, kCheckMark, kPressedMark));
     folder.WriteBytes("GWK/Data/GWK.kan", content::EncodeCollectionFile(kit));
 }
 
