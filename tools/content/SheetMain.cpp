@@ -117,22 +117,43 @@ FramePieces Pieces(Pictures& pics, const SpriteDesc& s) {
     return p;
 }
 
-// Text with a .kvf and its colour sheet, following the font's layout rules
-// for plain text (lines, spaces, advances).
+bool Tall(int b) { return b == 187 || b == 189 || b == 191 || b == 204; }
+bool UpperVowel(int b) { return b == 209 || (b >= 211 && b <= 215); }
+bool Tone(int b) { return b >= 231 && b <= 236; }
+bool LowerVowel(int b) { return b == 216 || b == 217; }
+bool NonSpacing(int b) { return b == 209 || (b >= 212 && b <= 218) || (b >= 231 && b <= 238); }
+
+// Text with a .kvf and its colour sheet, placed as the game's fonts place it:
+// lines, spaces, advances and the Thai mark rules.
 void DrawFontLine(Canvas& c, const FontDesc& f, const Image& sheet, int x, int y, const std::string& text) {
-    int px = x, py = y;
-    for (unsigned char b : text) {
+    auto glyph = [&](int b, int gx, int gy) {
+        if (f.w[size_t(b)] <= 0) return;
+        Image g = sheet.Crop(f.x[size_t(b)], f.y[size_t(b)], f.w[size_t(b)], f.h[size_t(b)]);
+        for (Rgba& p : g.pixels) p.a = (p.r | p.g | p.b) ? 255 : 0;  // black is the key
+        c.Paint(g, gx, gy);
+    };
+    int px = x, py = y, prev = 97, prev2 = 97;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int b = static_cast<unsigned char>(text[i]);
+        const int next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        int dx = 0, dy = 0;
+        if (Tall(prev) && (UpperVowel(b) || Tone(b))) dx = -f.markShiftX;
+        if (UpperVowel(prev) && Tone(b)) dy = -f.markShiftY;
+        if (next == 211 && Tone(b)) dy -= f.markShiftY;
+        if (Tall(prev2) && (UpperVowel(prev) || LowerVowel(prev)) && Tone(b)) dx -= f.markShiftX;
+        if (b == 209 || (b >= 211 && b <= 218) || (b >= 231 && b <= 238)) dx -= f.w[161];
+        if (b != 32) glyph(b, px + dx, py + dy);
         if (b == 10) {
             px = x;
             py += f.h[0];
-            continue;
+        } else if (b == 211) {
+            glyph(210, px, py);
+            px += f.w[210];
+        } else if (!NonSpacing(b)) {
+            px += f.w[size_t(b)];
         }
-        if (b != 32 && f.w[b] > 0) {
-            Image g = sheet.Crop(f.x[b], f.y[b], f.w[b], f.h[b]);
-            for (Rgba& p : g.pixels) p.a = (p.r | p.g | p.b) ? 255 : 0;  // black is the key
-            c.Paint(g, px, py);
-        }
-        px += f.w[b];
+        prev2 = prev;
+        prev = b;
     }
 }
 
@@ -174,7 +195,11 @@ int main(int argc, char** argv) {
         }
         int total = 40;
         for (int h : heights) total += h;
-        total += int(fonts.size()) * 70 + 20;
+        for (const auto& [kvf, gif] : fonts) {
+            auto f = DecodeFontFile(ReadAll(dir.Resolve(kvf)));
+            total += (f ? 2 * f->h[0] + 8 : 48) + 24;
+        }
+        total += 20;
         Canvas canvas(width, total);
         cairo_t* cr = canvas.Cr();
         cairo_set_source_rgb(cr, 0.97, 0.98, 1.0);
@@ -234,15 +259,20 @@ int main(int argc, char** argv) {
             cairo_pattern_add_color_stop_rgb(g, 0, 0.99, 0.97, 0.88);
             cairo_pattern_add_color_stop_rgb(g, 0.5, 0.55, 0.78, 0.97);
             cairo_pattern_add_color_stop_rgb(g, 1, 0.16, 0.32, 0.6);
-            cairo_rectangle(cr, 0, y + 20, width, 48);
+            const int band = f ? 2 * f->h[0] + 8 : 48;
+            cairo_rectangle(cr, 0, y + 20, width, band);
             cairo_set_source(cr, g);
             cairo_fill(cr);
             cairo_pattern_destroy(g);
             if (f) {
                 DrawFontLine(canvas, *f, sheet, 12, y + 22, "Play Again!  High Scores  0123456789 1,234,567 Ready Go - x7 Combo");
-                DrawFontLine(canvas, *f, sheet, 12, y + 22 + f->h[0], "The quick brown fox jumps over the lazy dog. ( Perfect x7 ) \xA1\xD2\xC3\xE0\xC5\xE8\xB9");
+                // Thai: a plain word, a tone over a tall consonant, a tone over an
+                // upper vowel, and SARA AM with a tone.
+                DrawFontLine(canvas, *f, sheet, 12, y + 24 + f->h[0],
+                             "The quick brown fox jumps over the lazy dog. ( Perfect x7 ) "
+                             "\xA1\xD2\xC3\xE0\xC5\xE8\xB9 \xBB\xE8\xD2 \xB7\xD5\xE8 \xB9\xE9\xD3");
             }
-            y += 70;
+            y += (f ? 2 * f->h[0] + 8 : 48) + 24;
         }
         cairo_surface_t* target = cairo_get_target(cr);
         if (cairo_surface_write_to_png(target, argv[2]) != CAIRO_STATUS_SUCCESS)
