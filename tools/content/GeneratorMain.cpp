@@ -16,7 +16,6 @@ int main(int argc, char** argv) {
         content::WriteKitContent(out);
         content::WriteCursorContent(out);
         content::WriteGameFonts(out);
-        content::WritePlayContent(out);
         std::printf("plomver-content: %zu files in %s\n", out.Written().size(), argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "plomver-content: %s\n", e.what());

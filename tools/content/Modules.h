@@ -8,6 +8,5 @@ namespace content {
 void WriteKitContent(OutputFolder& out);     // "GWK\Data": frames and the four kit fonts
 void WriteCursorContent(OutputFolder& out);  // "data\MouseCursor.kan", "data\CURSOR.spr"
 void WriteGameFonts(OutputFolder& out);      // "Data\Font": score, timer and menu fonts
-void WritePlayContent(OutputFolder& out);    // the play scene: "data\BG1.kan", "data\Gems.kan", its pop-ups
 
 } // namespace content
