@@ -155,3 +155,19 @@ TEST(NameMap, FindOnEverySize) {
 }
 
 }  // namespace
+
+TEST(NameMapRemove, RemovesOneEntryAndKeepsTheOrder) {
+    NameMap<int> map;
+    int a = 1, b = 2, c = 3;
+    map.Insert("B", &b);
+    map.Insert("A", &a);
+    map.Insert("C", &c);
+    map.Insert("A", &a);
+    EXPECT_TRUE(map.Remove("A"));
+    ASSERT_EQ(map.GetCount(), 3);
+    EXPECT_EQ(map.KeyAt(0), "A");
+    EXPECT_EQ(map.KeyAt(1), "B");
+    EXPECT_EQ(map.KeyAt(2), "C");
+    EXPECT_EQ(map.Find("C"), &c);
+    EXPECT_FALSE(map.Remove("D"));
+}

@@ -91,6 +91,7 @@ TEST(BitmapFont, MaskRuns) {
         {3, 2, "\x01\xFF", {0, 1, 1, 1, 1, 1}},        // pixels past the end are skipped
         {3, 2, "\x02", {0, 0, 0, 0, 0, 0}},            // the data ends: the reading stops
         {3, 2, std::string("\x00\x00", 2), {0, 0, 0, 0, 0, 0}},  // ends inside a u32 length
+        {4, 3, "\x01\x0A\x01", {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}},  // a run across rows
     };
     for (const Case& c : cases) {
         FontSpec spec = TestMetrics();
@@ -100,11 +101,11 @@ TEST(BitmapFont, MaskRuns) {
         BitmapFont font;
         Load(&font, spec);
         Surface* mask = font.GetGlyphSurface();
-        ASSERT_EQ(mask->GetWidth(), 3);
-        ASSERT_EQ(mask->GetHeight(), 2);
-        for (int k = 0; k < 6; ++k) {
+        ASSERT_EQ(mask->GetWidth(), static_cast<int>(c.w));
+        ASSERT_EQ(mask->GetHeight(), static_cast<int>(c.h));
+        for (int k = 0; k < static_cast<int>(c.white.size()); ++k) {
             const uint32_t expected = c.white[k] ? 0xF8FCF8u : 0u;
-            EXPECT_EQ(mask->GetPixel(k % 3, k / 3).GetValue(), expected) << "pixel " << k;
+            EXPECT_EQ(mask->GetPixel(k % c.w, k / c.w).GetValue(), expected) << "pixel " << k;
         }
     }
 }

@@ -31,7 +31,7 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(FuzzSeeds, SpriteSeedsDecode) {
+TEST(SpriteFuzzSeeds, SpriteSeedsDecode) {
     spritetest::WorkFolder folder;  // pictures resolve to nothing here
     ImageCache cache;
     const auto seeds = Seeds("fuzz_sprite");
@@ -57,7 +57,7 @@ TEST(FuzzSeeds, SpriteSeedsDecode) {
     EXPECT_EQ(folder.LogText().find("Sprite"), std::string::npos);
 }
 
-TEST(FuzzSeeds, FontSeedsDecode) {
+TEST(SpriteFuzzSeeds, FontSeedsDecode) {
     const auto seeds = Seeds("fuzz_font");
     ASSERT_GE(seeds.size(), 2u);
     for (const std::string& path : seeds) {

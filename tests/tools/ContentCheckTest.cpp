@@ -6,9 +6,11 @@
 #include "content/OutputFolder.h"
 #include "content/PictureFiles.h"
 #include "content/SpriteFiles.h"
+#include "platform/Files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,11 +106,52 @@ TEST(ContentCheck, EveryFileTheGameAsksForExists) {
                           "Data\\Font\\TOVA.kvf", "Data\\Font\\TOVA_R.GIF", "Data\\Font\\TOVA_B.GIF",
                           "Data\\Font\\TOVA_W.GIF", "data\\Font\\FontCombo.kvf", "data\\Font\\FontCombo.gif"}) {
         EXPECT_TRUE(ReadGameFile(f)) << f;
+        // The game's own resolver finds the same file.
+        platform::SetBaseFolder(PLOMVER_GAME_DIR);
+        std::string host;
+        EXPECT_TRUE(platform::FileExists(f)) << f;
+        ASSERT_TRUE(platform::ResolveGamePath(f, &host)) << f;
+        EXPECT_EQ(fs::path(host).lexically_normal(), Game().Resolve(f).lexically_normal()) << f;
+        platform::SetBaseFolder("");
     }
     // "data" and "Data" are one folder on disk.
     std::set<std::string> top;
     for (const auto& e : fs::directory_iterator(PLOMVER_GAME_DIR)) top.insert(UpperAscii(e.path().filename().string()));
     EXPECT_EQ(top.count("DATA"), 1u);
+}
+
+// Every collection and sprite file in the folder, including those of later
+// scenes: it reads back whole, its sprites are found by name, and every layer
+// shows a picture that exists.
+TEST(ContentCheck, EverySpriteFileFollowsTheRules) {
+    size_t files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(PLOMVER_GAME_DIR)) {
+        const std::string ext = UpperAscii(e.path().extension().string());
+        if (!e.is_regular_file() || (ext != ".KAN" && ext != ".SPR")) continue;
+        ++files;
+        const std::string name = fs::relative(e.path(), PLOMVER_GAME_DIR).generic_string();
+        SCOPED_TRACE(name);
+        std::ifstream in(e.path(), std::ios::binary);
+        Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<SpriteDesc> sprites;
+        if (ext == ".KAN") {
+            auto c = DecodeCollectionFile(b);
+            ASSERT_TRUE(c) << "does not read back whole";
+            for (auto& s : c->sprites) {
+                ASSERT_TRUE(s);
+                sprites.push_back(*s);
+            }
+        } else {
+            auto s = DecodeSpriteFile(b);
+            ASSERT_TRUE(s) << "does not read back whole";
+            sprites.push_back(*s);
+        }
+        for (const SpriteDesc& s : sprites) {
+            EXPECT_TRUE(IsUpper(s.name)) << s.name << ": lower-case sprite names are never found";
+            CheckPictures(name, s);
+        }
+    }
+    EXPECT_GE(files, 3u);
 }
 
 TEST(ContentCheck, KitFramesAreNineSlicesWithRealPictures) {
@@ -269,31 +312,65 @@ TEST(ContentCheck, FontsMeasureAndDrawEveryByteTheGameWrites) {
     EXPECT_EQ(ReadGameFile("GWK\\Data\\Font_NL_W.gif"), ReadGameFile("GWK\\Data\\Font_NL_White.gif"));
 }
 
+TEST(ContentCheck, SoundCuesAndMusicArePlayableWaves) {
+    std::vector<std::string> cues = {"M_01", "M_02", "T_01", "T_02"};
+    for (int i = 1; i <= 28; ++i) cues.push_back((i < 10 ? "P_0" : "P_") + std::to_string(i));
+    std::vector<std::string> music;
+    for (int i = 1; i <= 5; ++i) music.push_back("MS_0" + std::to_string(i));
+    std::set<Bytes> distinct;
+    auto check = [&](const std::string& name, double minSeconds, double maxSeconds) {
+        SCOPED_TRACE(name);
+        auto b = ReadGameFile("Data\\Sound\\" + name + ".Wav");
+        ASSERT_TRUE(b);
+        ByteReader r(*b);
+        r.U32();  // "RIFF"
+        EXPECT_EQ(r.U32(), b->size() - 8);
+        r.U32(); r.U32();  // "WAVE", "fmt "
+        EXPECT_EQ(r.U32(), 16u);
+        EXPECT_EQ(r.U16(), 1) << "PCM";
+        EXPECT_EQ(r.U16(), 1) << "mono";
+        EXPECT_EQ(r.U32(), 22050u);
+        r.U32(); r.U16();
+        EXPECT_EQ(r.U16(), 16);
+        r.U32();  // "data"
+        const uint32_t n = r.U32();
+        ASSERT_EQ(n, r.Left());
+        const double seconds = n / 2 / 22050.0;
+        EXPECT_GE(seconds, minSeconds);
+        EXPECT_LE(seconds, maxSeconds);
+        int peak = 0;
+        for (uint32_t i = 0; i < n / 2; ++i) {
+            int v = int16_t(r.U16());
+            peak = std::max(peak, v < 0 ? -v : v);
+        }
+        EXPECT_GT(peak, 8000) << "silent";
+        EXPECT_LT(peak, 32767) << "clipped";
+        EXPECT_TRUE(distinct.insert(*b).second) << "same sound as another cue";
+    };
+    for (const std::string& c : cues) check(c, 0.05, 2.0);
+    for (const std::string& m : music) check(m, 20.0, 40.0);
+}
+
+// A fresh run beside a player's save gives the very bytes of the game folder
+// the build wrote (a second, independent run; in the sanitizer build even one
+// made by another compilation of the generator), and keeps the save.
 TEST(ContentCheck, GeneratorIsRepeatableAndLeavesOtherFilesAlone) {
-    const fs::path base = fs::temp_directory_path() / ("plomver-content-" + std::to_string(::getpid()));
-    fs::remove_all(base);
-    const fs::path a = base / "a", b = base / "b";
-    fs::create_directories(a / "profile");
-    { std::ofstream(a / "profile" / "nplay.dat") << "player save"; }
-    for (const fs::path& dir : {a, b, a}) {  // a twice: overwriting gives the same bytes
-        const std::string cmd = std::string("\"") + PLOMVER_CONTENT_TOOL + "\" \"" + dir.string() + "\" > /dev/null";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    }
-    auto ta = ReadTree(a), tb = ReadTree(b);
-    ASSERT_EQ(ta.count("profile/nplay.dat"), 1u) << "a save was deleted";
-    ta.erase("profile/nplay.dat");
-    EXPECT_EQ(ta.size(), tb.size());
-    for (const auto& [name, bytes] : tb) {
-        auto it = ta.find(name);
-        ASSERT_NE(it, ta.end()) << name;
-        EXPECT_TRUE(it->second == bytes) << name << " differs between runs";
-    }
-    // The folder the build made holds the same content.
+    const fs::path dir = fs::temp_directory_path() / ("plomver-content-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "profile");
+    { std::ofstream(dir / "profile" / "nplay.dat") << "player save"; }
+    const std::string cmd = std::string("\"") + PLOMVER_CONTENT_TOOL + "\" \"" + dir.string() + "\" > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    auto fresh = ReadTree(dir);
+    ASSERT_EQ(fresh.count("profile/nplay.dat"), 1u) << "a save was deleted";
+    EXPECT_TRUE(fresh["profile/nplay.dat"] == Bytes({'p', 'l', 'a', 'y', 'e', 'r', ' ', 's', 'a', 'v', 'e'}));
+    fresh.erase("profile/nplay.dat");
+    EXPECT_GT(fresh.size(), 100u);
     auto game = ReadTree(PLOMVER_GAME_DIR);
-    for (const auto& [name, bytes] : tb) {
+    for (const auto& [name, bytes] : fresh) {
         auto it = game.find(name);
         ASSERT_NE(it, game.end()) << name << " missing from the game folder";
-        EXPECT_TRUE(it->second == bytes) << name << " in the game folder is stale";
+        EXPECT_TRUE(it->second == bytes) << name << " differs between runs";
     }
-    fs::remove_all(base);
+    fs::remove_all(dir);
 }

@@ -1,5 +1,7 @@
 // plomver-content OUTPUT_FOLDER: writes the game's data below the folder.
+#include "content/Layout.h"
 #include "content/Modules.h"
+#include "content/StartCard.h"
 
 #include <cstdio>
 #include <exception>
@@ -13,9 +15,12 @@ int main(int argc, char** argv) {
         content::OutputFolder out(argv[1]);
         // The game spells this folder "data" and "Data"; it is one folder.
         out.MakeFolder("data");
+        content::WriteLayoutPicture(out);
         content::WriteKitContent(out);
         content::WriteCursorContent(out);
         content::WriteGameFonts(out);
+        content::WriteSoundContent(out);
+        content::WriteStartCard(out);
         std::printf("plomver-content: %zu files in %s\n", out.Written().size(), argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "plomver-content: %s\n", e.what());

@@ -8,5 +8,6 @@ namespace content {
 void WriteKitContent(OutputFolder& out);     // "GWK\Data": frames and the four kit fonts
 void WriteCursorContent(OutputFolder& out);  // "data\MouseCursor.kan", "data\CURSOR.spr"
 void WriteGameFonts(OutputFolder& out);      // "Data\Font": score, timer and menu fonts
+void WriteSoundContent(OutputFolder& out);   // "Data\Sound": 33 cues' files and 5 music loops
 
 } // namespace content

@@ -35,7 +35,8 @@ std::vector<std::string> SplitGamePath(const std::string& p) {
 }
 
 // The entry of dir named like `name`: exact first, else the first case-blind
-// match in byte order, else `name` itself (to be created).
+// match (in byte order of the upper-cased names, then of the names, as the
+// game resolves), else `name` itself (to be created).
 std::string MatchEntry(const fs::path& dir, const std::string& name) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return name;
@@ -46,7 +47,10 @@ std::string MatchEntry(const fs::path& dir, const std::string& name) {
         if (UpperAscii(n) == UpperAscii(name)) matches.push_back(n);
     }
     if (matches.empty()) return name;
-    std::sort(matches.begin(), matches.end());
+    std::sort(matches.begin(), matches.end(), [](const std::string& a, const std::string& b) {
+        const std::string ua = UpperAscii(a), ub = UpperAscii(b);
+        return ua != ub ? ua < ub : a < b;
+    });
     return matches.front();
 }
 

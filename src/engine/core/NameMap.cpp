@@ -8,6 +8,17 @@ void NameMapBase::Clear() {
     m_entries.Free();
 }
 
+bool NameMapBase::Remove(const String& key) {
+    for (int i = 0; i < m_entries.GetCount(); ++i) {
+        if (m_entries[i]->key == key) {
+            delete m_entries[i];
+            m_entries.RemoveAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 void NameMapBase::InsertValue(const String& key, void* value) {
     Entry* entry = new Entry{key, value};
     const int count = m_entries.GetCount();

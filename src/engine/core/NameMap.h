@@ -34,6 +34,9 @@ public:
 
     // Deletes every entry (and its key) and frees the entry array.
     void Clear();
+    // Removes the first entry whose key equals `key` (not its value); false
+    // when there is none. Order of the others is kept.
+    bool Remove(const String& key);
 
 protected:
     void InsertValue(const String& key, void* value);

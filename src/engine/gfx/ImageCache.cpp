@@ -68,20 +68,4 @@ void ImageCache::DropEntry(Slot* slot) {
     delete slot;
 }
 
-// The map has no removal of its own: rebuild it without the key. Keys come
-// out in order, so each insertion lands at the end.
-void ImageCache::RemoveKey(const String& name) {
-    NameMap<Slot> kept;
-    bool removed = false;
-    for (int i = 0; i < m_entries.GetCount(); ++i) {
-        if (!removed && m_entries.KeyAt(i) == name) {
-            removed = true;
-            continue;
-        }
-        kept.Insert(m_entries.KeyAt(i), m_entries.ValueAt(i));
-    }
-    m_entries.Clear();
-    for (int i = 0; i < kept.GetCount(); ++i) {
-        m_entries.Insert(kept.KeyAt(i), kept.ValueAt(i));
-    }
-}
+void ImageCache::RemoveKey(const String& name) { m_entries.Remove(name); }

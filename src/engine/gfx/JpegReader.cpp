@@ -69,6 +69,17 @@ bool DecodeJpeg(const uint8_t* data, size_t size, uint8_t** pixels, int* width, 
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+#ifdef JCS_EXTENSIONS
+    // Where the library would deliver R,G,B it can deliver B,G,R straight
+    // into our rows: the same bytes without a swap pass. Other colour spaces
+    // keep their default output, so that only three-component pictures pass.
+    const bool direct = cinfo.out_color_space == JCS_RGB;
+    if (direct) {
+        cinfo.out_color_space = JCS_EXT_BGR;
+    }
+#else
+    const bool direct = false;
+#endif
     jpeg_start_decompress(&cinfo);
     const int w = int(cinfo.output_width);
     const int h = int(cinfo.output_height);
@@ -76,26 +87,31 @@ bool DecodeJpeg(const uint8_t* data, size_t size, uint8_t** pixels, int* width, 
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    const size_t rowBytes = size_t(w) * 3;
     JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                JDIMENSION(w * 3), 1);
-    block = new (std::nothrow) uint8_t[size_t(w) * size_t(h) * 3]();
+                                                JDIMENSION(rowBytes), 1);
+    block = new (std::nothrow) uint8_t[rowBytes * size_t(h)];
     if (!block) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     while (cinfo.output_scanline < cinfo.output_height) {
-        const size_t y = cinfo.output_scanline;
-        if (jpeg_read_scanlines(&cinfo, row, 1) != 1) {
+        uint8_t* dst = block + size_t(cinfo.output_scanline) * rowBytes;
+        JSAMPROW target = direct ? dst : row[0];
+        if (jpeg_read_scanlines(&cinfo, &target, 1) != 1) {
+            // Never with a memory source; keep the rows not reached black.
+            std::memset(dst, 0, rowBytes * (size_t(h) - cinfo.output_scanline));
             break;
         }
-        uint8_t* dst = block + y * size_t(w) * 3;
-        const uint8_t* src = row[0];
-        for (int x = 0; x < w; ++x) {
-            dst[0] = src[2];
-            dst[1] = src[1];
-            dst[2] = src[0];
-            dst += 3;
-            src += 3;
+        if (!direct) {
+            const uint8_t* src = row[0];
+            for (int x = 0; x < w; ++x) {
+                dst[0] = src[2];
+                dst[1] = src[1];
+                dst[2] = src[0];
+                dst += 3;
+                src += 3;
+            }
         }
     }
     if (cinfo.output_scanline == cinfo.output_height) {

@@ -46,6 +46,25 @@ void ReadTable(InputStream* stream, int* table) {
     }
 }
 
+// Sets mask pixels from..to-1 (row-major indices) to a colour, a row piece
+// or a block of whole rows at a time.
+void FillRun(GC* gc, uint64_t from, uint64_t to, uint32_t width, const Color& colour) {
+    while (from < to) {
+        const uint64_t y = from / width;
+        const uint64_t x = from % width;
+        if (x == 0 && to - from >= width) {
+            const uint64_t rows = (to - from) / width;
+            gc->FillRect(0, static_cast<int>(y), static_cast<int>(width), static_cast<int>(y + rows), colour);
+            from += rows * width;
+            continue;
+        }
+        const uint64_t rowEnd = (y + 1) * width < to ? (y + 1) * width : to;
+        gc->FillRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + (rowEnd - from)),
+                     static_cast<int>(y + 1), colour);
+        from = rowEnd;
+    }
+}
+
 }  // namespace
 
 BitmapFont::BitmapFont() : m_aUnused{0, 0, 0}, m_nMarkShiftX(0), m_nMarkShiftY(0), m_clrKey(0, 0, 0) {
@@ -128,11 +147,8 @@ void BitmapFont::ReadMask(InputStream* stream, uint32_t width, uint32_t height) 
                 break;
             n = length;
         }
-        if (whiteRun) {
-            const uint64_t end = k + n < total ? k + n : total;
-            for (uint64_t p = k; p < end; ++p)
-                gc->SetPixel(static_cast<int>(p % width), static_cast<int>(p / width), white);
-        }
+        if (whiteRun)
+            FillRun(gc, k, k + n < total ? k + n : total, width, white);
         k += n;
         whiteRun = !whiteRun;
     }

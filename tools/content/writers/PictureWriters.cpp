@@ -307,7 +307,7 @@ std::vector<uint8_t> EncodeGif(const IndexedPicture& picture, const GifOptions& 
 
 // ---- JPEG -------------------------------------------------------------------
 
-std::vector<uint8_t> EncodeJpeg(const RgbaPicture& picture, int quality, bool greyscale) {
+std::vector<uint8_t> EncodeJpeg(const RgbaPicture& picture, int quality, bool greyscale, bool progressive) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr errors;
     cinfo.err = jpeg_std_error(&errors);
@@ -321,6 +321,9 @@ std::vector<uint8_t> EncodeJpeg(const RgbaPicture& picture, int quality, bool gr
     cinfo.in_color_space = greyscale ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive) {
+        jpeg_simple_progression(&cinfo);
+    }
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<uint8_t> row(size_t(picture.width) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -420,7 +423,7 @@ bool WriteBytes(const std::string& hostPath, const std::vector<uint8_t>& bytes) 
     if (!file) {
         return false;
     }
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && ok;
 }
 

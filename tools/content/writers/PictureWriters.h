@@ -59,8 +59,10 @@ struct GifOptions {
 std::vector<uint8_t> EncodeGif(const IndexedPicture& picture, const GifOptions& options = GifOptions());
 
 // JPEG through libjpeg, 3 components (R = G = B for grey pictures: the game
-// refuses 1-component JPEGs), or 1 component when greyscale is asked.
-std::vector<uint8_t> EncodeJpeg(const RgbaPicture& picture, int quality = 90, bool greyscale = false);
+// refuses 1-component JPEGs), or 1 component when greyscale is asked;
+// baseline, or progressive when asked.
+std::vector<uint8_t> EncodeJpeg(const RgbaPicture& picture, int quality = 90, bool greyscale = false,
+                                bool progressive = false);
 
 // The alpha companion of a picture: grey levels = alpha (white opaque).
 RgbaPicture AlphaAsGrey(const RgbaPicture& picture);
