@@ -206,3 +206,52 @@ TEST(StageE2E, EnterWithContentSetsUpTheAngelWindows) {
     h.Step();
     PlayScene::SetDrawingSkipped(true);
 }
+
+TEST(StageE2E, StageFileRoundTripsAndRefusesDamage) {
+    Harness h(kGameModeClassic);
+    h.WriteProgress(1, 3, 2, 1);
+    h.Start(PlayScene::kScenePlay);
+    h.RunTo(40.0f, 12);
+    PlayScene* p = h.Play();
+    ASSERT_NE(p, nullptr);
+    MemoryWriter first;
+    ASSERT_EQ(p->SaveGame(&first), 1);
+    const std::vector<uint8_t> bytes = first.GetBytes();
+    {
+        MemoryReader in(bytes.data(), static_cast<unsigned>(bytes.size()));
+        ASSERT_EQ(p->LoadGame(&in), 1);
+        EXPECT_EQ(in.GetBytesLeft(), 0u);
+    }
+    MemoryWriter second;
+    p->SaveGame(&second);
+    EXPECT_EQ(second.GetBytes(), bytes);
+
+    // A file cut anywhere, or with an impossible angel count or gauge, is
+    // refused and the running stage stays as it was.
+    const Board* pBoard = p->GetBoard();
+    for (size_t cut : {size_t(0), size_t(91), size_t(200), bytes.size() / 2, bytes.size() - 97, bytes.size() - 1}) {
+        MemoryReader in(bytes.data(), static_cast<unsigned>(cut));
+        EXPECT_EQ(p->LoadGame(&in), 0) << cut;
+        EXPECT_EQ(p->GetBoard(), pBoard);
+    }
+    std::vector<uint8_t> bad = bytes;
+    const size_t countAt = bytes.size() - 2 * 48 - 4;  // two angels saved
+    bad[countAt] = 7;
+    {
+        MemoryReader in(bad.data(), static_cast<unsigned>(bad.size()));
+        EXPECT_EQ(p->LoadGame(&in), 0);
+    }
+    bad = bytes;
+    const size_t gaugeAt = countAt - 12;
+    for (int i = 0; i < 4; ++i)
+        bad[gaugeAt + i] = 0xFF;  // NaN
+    {
+        MemoryReader in(bad.data(), static_cast<unsigned>(bad.size()));
+        EXPECT_EQ(p->LoadGame(&in), 0);
+    }
+    EXPECT_EQ(p->GetAngelCount(), 2);
+    // The refused loads left the recording whole: the stage plays on.
+    MemoryWriter third;
+    p->SaveGame(&third);
+    EXPECT_EQ(third.GetBytes(), bytes);
+}
