@@ -2,6 +2,10 @@
 // replays that reach the same board, a stage left and resumed, automatic play.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
 #include "e2e/StageHarness.h"
 #include "play/AngelEgg.h"
 #include "play/TrophyCounters.h"
@@ -254,4 +258,44 @@ TEST(StageE2E, StageFileRoundTripsAndRefusesDamage) {
     MemoryWriter third;
     p->SaveGame(&third);
     EXPECT_EQ(third.GetBytes(), bytes);
+}
+
+// A stage recorded once by the optimised build: every build must replay it
+// to the same board and score. PLOMVER_RECORD_GOLDEN=1 records it anew.
+TEST(StageE2E, CheckedInStageReplaysToItsDigest) {
+    const std::string dataDir = std::string(PLOMVER_SOURCE_DIR) + "/tests/e2e/data/";
+    const std::string stageFile = dataDir + "classic_stage.opt";
+    const std::string digestFile = dataDir + "classic_stage.digest";
+    Harness h(kGameModeClassic);
+    if (std::getenv("PLOMVER_RECORD_GOLDEN")) {
+        h.WriteProgress(4, 5, 0, 1);
+        h.Start(PlayScene::kScenePlay);
+        h.RunStage(9);
+        ASSERT_TRUE(LastEnd().bCaptured);
+        std::filesystem::create_directories(dataDir);
+        std::string host;
+        ASSERT_TRUE(platform::ResolveGamePath(h.ModeFile("Replay.Opt").c_str(), &host));
+        std::filesystem::copy_file(host, stageFile, std::filesystem::copy_options::overwrite_existing);
+        std::FILE* f = std::fopen(digestFile.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "%016llx %d\n", static_cast<unsigned long long>(LastEnd().Digest()), LastEnd().nScore);
+        std::fclose(f);
+    }
+    unsigned long long expected = 0;
+    int nExpectedScore = -1;
+    std::FILE* f = std::fopen(digestFile.c_str(), "r");
+    ASSERT_NE(f, nullptr) << digestFile;
+    ASSERT_EQ(std::fscanf(f, "%llx %d", &expected, &nExpectedScore), 2);
+    std::fclose(f);
+
+    std::filesystem::create_directories(h.Dir() + "/Replay");
+    std::filesystem::copy_file(stageFile, h.Dir() + "/Replay/golden.RP");
+    h.Share().m_sReplayPath = "Replay\\golden.RP";
+    h.Start(PlayScene::kSceneReplayAnyFile);
+    h.RunStage(0);
+    EXPECT_EQ(h.Current(), "SCENE_LOAD_REPLAY");
+    ASSERT_TRUE(LastEnd().bCaptured);
+    EXPECT_GT(LastEnd().fClock, 310.0f);
+    EXPECT_EQ(LastEnd().nScore, nExpectedScore);
+    EXPECT_EQ(LastEnd().Digest(), expected);
 }

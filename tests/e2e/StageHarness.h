@@ -89,7 +89,7 @@ public:
         const char* made = mkdtemp(tmpl);
         m_dir = made ? made : "";
         if (bContent) {
-            const std::string game = std::string(PLOMVER_BINARY_DIR) + "/game";
+            const std::string game = PLOMVER_GAME_DIR;
             std::filesystem::copy(game, m_dir, std::filesystem::copy_options::recursive);
         }
         platform::SetBaseFolder(m_dir);
