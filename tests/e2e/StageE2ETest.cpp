@@ -327,3 +327,51 @@ TEST(StageE2E, FuzzSeedsAreStagesThatLoad) {
     EXPECT_EQ(scene.GetAngelCount(), 2);
     EXPECT_GT(scene.GetStageClock(), 8.0f);
 }
+
+TEST(StageE2E, EndHeldPastTheEndThenLeftStillCountsTheStage) {
+    Harness h(kGameModeRelax);
+    h.WriteProgress(2, 0);
+    h.Start(PlayScene::kScenePlay);
+    h.RunTo(200.0f, 12);
+    h.Share().m_input.keyDown[kKeyEnd] = 1;
+    h.RunTo(311.0f, 0);
+    PlayScene* p = h.Play();
+    ASSERT_NE(p, nullptr);  // End holds the stage end off
+    const int nScore = p->GetBoard()->GetScore();
+    h.Share().m_input.keyDown[kKeyEnd] = 0;
+    p->OnEvent(PlayScene::kIdYes, PlayScene::kEventButtonClick, 0, 0);
+    h.Step();
+    ASSERT_EQ(h.Current(), "SCENE_MAIN_MENU");
+    EXPECT_EQ(h.RawSize("Current.Opt"), GameProgress::kRecordSize);
+    const GameProgress progress = h.ReadProgress("Current.Opt");
+    EXPECT_EQ(progress.GetStage(), 3);
+    EXPECT_EQ(progress.GetMoney(), nScore);
+    EXPECT_EQ(progress.GetTotalScore(), StageEndTotal(0, 2, nScore));
+}
+
+TEST(StageE2E, DamagedResumeFileStartsANewStageAndMissingProgressIsFresh) {
+    Harness h(kGameModeClassic);
+    // No Current.Opt: a fresh record of this mode.
+    h.Start(PlayScene::kScenePlay);
+    h.Step();
+    ASSERT_NE(h.Play(), nullptr);
+    EXPECT_EQ(h.Play()->GetProgress().GetStage(), 0);
+    EXPECT_EQ(h.Play()->GetBoard()->GetColumns(), 6);
+    h.RunTo(20.0f, 12);
+    h.Play()->OnEvent(PlayScene::kIdYes, PlayScene::kEventButtonClick, 0, 0);
+    h.Step();
+    // Cut the saved stage short: its progress records still read, the rest not.
+    std::vector<uint8_t> bytes = h.ReadBytes("Current.Opt");
+    ASSERT_GT(bytes.size(), 3056u);
+    bytes.resize(bytes.size() - 30);
+    {
+        CompressedFileWriter w;
+        ASSERT_TRUE(w.Open(h.ModeFile("Current.Opt").c_str(), 1 << 20));
+        w.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+        ASSERT_TRUE(w.Close());
+    }
+    h.Start(PlayScene::kScenePlay);
+    h.Step();
+    ASSERT_NE(h.Play(), nullptr);
+    EXPECT_LT(h.Play()->GetStageClock(), 1.0f);  // a new stage
+}
