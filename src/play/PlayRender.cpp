@@ -6,6 +6,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
 #include "platform/MessageBox.h"
+#include "gwk/Dialog.h"
 #include "play/AngelEgg.h"
 #include "play/Board.h"
 #include "play/PlayScene.h"
@@ -164,16 +165,16 @@ void PlayScene::DrawFrame() {
     }
     g->PopState();
 
-    // The angel windows, then the house's front.
+    // The widgets (the angel windows, Exit, open pop-ups), then the house's
+    // front. The quit dialog is drawn over the whole frame.
     g->PushState();
     g->Translate(panel, 0);
-    for (int i = 0; i < 6; ++i) {
-        const AngelButtonState& b = m_aAngelButtons[i];
-        if (!b.bVisible)
-            continue;
-        const String sName = String(i < 3 ? "BG_BOT" : "BG_CBOT") + String::FromInt(i % 3 + 1, 10) + "_BTN";
-        DrawAnimOf(m_background.Find(sName), g, 0, b.vPosition, t);
-    }
+    const int bDialogShown = m_pQuitDialog ? m_pQuitDialog->IsVisible() : 0;
+    if (m_pQuitDialog)
+        m_pQuitDialog->SetVisible(0);
+    Draw(g);
+    if (m_pQuitDialog)
+        m_pQuitDialog->SetVisible(bDialogShown);
     DrawNamed(bg, g, m_bEggEntering ? "BG_HOUSE_2_IN" : "BG_HOUSE_2_NOTIN", zero, m_bEggEntering ? t : m_fDoorTimer);
     g->PopState();
 
@@ -196,6 +197,12 @@ void PlayScene::DrawFrame() {
             DrawAnimOf(texts, g, 1, zero, t - 305.0f);
         if (m_fGauge < 0.1f)
             DrawAnimOf(texts, g, 3, zero, t);
+    }
+    if (m_bQuitDialogUp && m_pQuitDialog) {
+        g->PushState();
+        g->SetOrigin(zero, 0);
+        m_pQuitDialog->Draw(g);
+        g->PopState();
     }
     if (!m_pCurrentFrame) {
         platform::ShowMessageBox(nullptr, "error", "Error", platform::MessageBoxIcon::Error);
