@@ -13,7 +13,9 @@
 
 namespace {
 
-const Color kKey(255, 0, 255);
+// Key colour for the opaque copies of the background cache. Never magenta:
+// the blitters refuse every draw keyed on magenta.
+const Color kNoKey(0, 0, 0);
 
 void DrawAnimOf(const Sprite* pSprite, Gf2D* g, int i, const Vec2& at, float t) {
     if (pSprite)
@@ -67,7 +69,7 @@ void PlayScene::DrawFrame() {
     } else if (m_bBackgroundCached) {
         g->ResetClip();
         g->SetOrigin(zero, 0);
-        g->DrawSurface(&m_backgroundCache, 0, 0, 0, kKey, 0, 1.0f);
+        g->DrawSurface(&m_backgroundCache, 0, 0, 0, kNoKey, 0, 1.0f);
     } else {
         DrawAnimOf(bg, g, 1, zero, t);
         DrawAnimOf(bg, g, 5, zero, t);
@@ -76,7 +78,7 @@ void PlayScene::DrawFrame() {
             DrawNamed(bg, g, "BG_CLOSEDOOR", panel, t);
         const Surface* back = g->GetBackBuffer();
         if (m_backgroundCache.HasPixels() && back->HasPixels()) {
-            m_backgroundCache.Blit(back, 0, 0, back->GetWidth(), back->GetHeight(), 0, 0, 0, kKey, 0, 1.0f);
+            m_backgroundCache.Blit(back, 0, 0, back->GetWidth(), back->GetHeight(), 0, 0, 0, kNoKey, 0, 1.0f);
             m_bBackgroundCached = 1;
         }
     }
