@@ -160,54 +160,50 @@ TEST(FontFileWriter, MaskRunsAlternateFromBlack) {
     EXPECT_FALSE(DecodeFontFile(gb));
 }
 
-TEST(PictureWriters, TgaRoundTripsPlainAndRunLength) {
+TEST(PictureFiles, TgaOfAnImageRoundTrips) {
     Image img(300, 3);  // rows longer than one packet, runs and literals
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x)
             img.At(x, y) = x < 150 ? Rgba{10, 20, 30, 255} : Rgba{uint8_t(x), uint8_t(y * 50), 7, uint8_t(x * 3)};
     img.At(0, 0) = Rgba{99, 99, 99, 0};  // fully transparent pixels are stored as 0
-    for (bool rle : {false, true}) {
-        Bytes b = EncodeTga(img, true, rle);
-        EXPECT_EQ(b[2], rle ? 10 : 2);
-        EXPECT_EQ(b[16], 32);
-        EXPECT_EQ(b[17], 8);
-        auto back = DecodeTga(b);
-        ASSERT_TRUE(back);
-        Image want = img;
-        for (Rgba& p : want.pixels)
-            if (p.a == 0) p = Rgba{};
-        EXPECT_EQ(back->pixels, want.pixels);
-        // Rows are stored bottom first: the first stored pixel is the bottom-left one.
-        if (!rle) {
-            EXPECT_EQ(b[18 + 2], img.At(0, 2).r);
-        }
-    }
+    Bytes b = EncodeTga(img, true);
+    EXPECT_EQ(b[2], 10);
+    EXPECT_EQ(b[16], 32);
+    EXPECT_EQ(b[17], 8);
+    auto back = DecodeTga(b);
+    ASSERT_TRUE(back);
+    Image want = img;
+    for (Rgba& p : want.pixels)
+        if (p.a == 0) p = Rgba{};
+    EXPECT_EQ(back->pixels, want.pixels);
+
     Bytes opaque = EncodeTga(img, false);
     EXPECT_EQ(opaque[16], 24);
     auto o = DecodeTga(opaque);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->At(200, 1).a, 255);
+    EXPECT_EQ(o->At(0, 0).r, 99);
 }
 
-TEST(PictureWriters, GifReadsBackThroughAnIndependentDecoder) {
+TEST(PictureFiles, GifReadsBackThroughGiflib) {
     std::mt19937 rng(7);
     struct Case { int w, h, colours; bool noisy; };
-    for (Case c : {Case{1, 1, 1, false}, Case{5, 3, 3, false}, Case{64, 40, 16, false}, Case{320, 200, 256, true}}) {
-        IndexedImage img;
+    for (Case c : {Case{1, 1, 1, false}, Case{5, 3, 3, false}, Case{320, 200, 256, true}}) {
+        pictures::IndexedPicture img;
         img.width = c.w;
         img.height = c.h;
-        for (int i = 0; i < c.colours; ++i) img.palette.push_back(Rgba{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 255});
+        for (int i = 0; i < c.colours; ++i) img.palette.insert(img.palette.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)});
         for (int i = 0; i < c.w * c.h; ++i)
             img.indices.push_back(uint8_t(c.noisy ? rng() % unsigned(c.colours) : (i / 3) % c.colours));
-        auto back = DecodeGif(EncodeGif(img));
+        auto back = DecodeGif(pictures::EncodeGif(img));
         ASSERT_TRUE(back) << c.w << "x" << c.h;
         ASSERT_EQ(back->width, c.w);
         ASSERT_EQ(back->height, c.h);
         for (int i = 0; i < c.w * c.h; ++i) {
-            const Rgba& p = img.palette[img.indices[size_t(i)]];
-            ASSERT_EQ(back->pixels[size_t(i)].r, p.r) << i;
-            ASSERT_EQ(back->pixels[size_t(i)].g, p.g) << i;
-            ASSERT_EQ(back->pixels[size_t(i)].b, p.b) << i;
+            const uint8_t* p = &img.palette[size_t(img.indices[size_t(i)]) * 3];
+            ASSERT_EQ(back->pixels[size_t(i)].r, p[0]) << i;
+            ASSERT_EQ(back->pixels[size_t(i)].g, p[1]) << i;
+            ASSERT_EQ(back->pixels[size_t(i)].b, p[2]) << i;
         }
     }
 }

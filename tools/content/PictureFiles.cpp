@@ -3,71 +3,23 @@
 #include <gif_lib.h>
 
 #include <cstring>
-#include <unordered_map>
 
 namespace content {
 
 // ---- TGA ------------------------------------------------------------------
 
-namespace {
-
-void PutTgaPixel(ByteWriter& w, const Rgba& p, bool withAlpha) {
-    if (withAlpha && p.a == 0) {
-        w.U32(0);
-        return;
-    }
-    w.U8(p.b); w.U8(p.g); w.U8(p.r);
-    if (withAlpha) w.U8(p.a);
-}
-
-Rgba Stored(const Rgba& p, bool withAlpha) {
-    if (!withAlpha) return Rgba{p.r, p.g, p.b, 255};
-    if (p.a == 0) return Rgba{};
-    return p;
-}
-
-} // namespace
-
-Bytes EncodeTga(const Image& img, bool withAlpha, bool runLength) {
-    ByteWriter w;
-    w.U8(0);                        // no image ID
-    w.U8(0);                        // no colour map
-    w.U8(runLength ? 10 : 2);       // true colour, run-length or plain
-    for (int i = 0; i < 5; ++i) w.U8(0);
-    w.U16(0); w.U16(0);             // origin
-    w.U16(uint16_t(img.width));
-    w.U16(uint16_t(img.height));
-    w.U8(withAlpha ? 32 : 24);
-    w.U8(withAlpha ? 8 : 0);        // alpha bits, bottom-left origin
-    for (int y = img.height - 1; y >= 0; --y) {
-        if (!runLength) {
-            for (int x = 0; x < img.width; ++x) PutTgaPixel(w, img.At(x, y), withAlpha);
-            continue;
+Bytes EncodeTga(const Image& img, bool withAlpha) {
+    pictures::RgbaPicture picture(img.width, img.height);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const Rgba& p = img.At(x, y);
+            if (withAlpha && p.a == 0) continue;  // stays 0, so transparent areas pack into runs
+            picture.Set(x, y, p.r, p.g, p.b, p.a);
         }
-        // Packets stay within one row.
-        int x = 0;
-        while (x < img.width) {
-            Rgba p = Stored(img.At(x, y), withAlpha);
-            int run = 1;
-            while (x + run < img.width && run < 128 && Stored(img.At(x + run, y), withAlpha) == p) ++run;
-            if (run >= 2) {
-                w.U8(uint8_t(0x80 | (run - 1)));
-                PutTgaPixel(w, p, withAlpha);
-                x += run;
-                continue;
-            }
-            int lit = 1;
-            while (x + lit < img.width && lit < 128) {
-                Rgba a = Stored(img.At(x + lit, y), withAlpha);
-                if (x + lit + 1 < img.width && Stored(img.At(x + lit + 1, y), withAlpha) == a) break;
-                ++lit;
-            }
-            w.U8(uint8_t(lit - 1));
-            for (int i = 0; i < lit; ++i) PutTgaPixel(w, img.At(x + i, y), withAlpha);
-            x += lit;
-        }
-    }
-    return w.Take();
+    pictures::TgaOptions options;
+    options.alpha = withAlpha;
+    options.runLength = true;
+    return pictures::EncodeTga(picture, options);
 }
 
 std::optional<Image> DecodeTga(const Bytes& b) {
@@ -118,107 +70,6 @@ std::optional<Image> DecodeTga(const Bytes& b) {
 }
 
 // ---- GIF ------------------------------------------------------------------
-
-namespace {
-
-class BitPacker {
-public:
-    void Put(uint32_t code, int width) {
-        m_acc |= code << m_bits;
-        m_bits += width;
-        while (m_bits >= 8) {
-            m_out.push_back(uint8_t(m_acc));
-            m_acc >>= 8;
-            m_bits -= 8;
-        }
-    }
-    Bytes Finish() {
-        if (m_bits > 0) m_out.push_back(uint8_t(m_acc));
-        m_acc = 0;
-        m_bits = 0;
-        return std::move(m_out);
-    }
-
-private:
-    uint32_t m_acc = 0;
-    int m_bits = 0;
-    Bytes m_out;
-};
-
-Bytes LzwEncode(const std::vector<uint8_t>& px, int minCodeSize) {
-    const uint32_t clear = 1u << minCodeSize, eoi = clear + 1;
-    uint32_t next = eoi + 1;
-    int width = minCodeSize + 1;
-    std::unordered_map<uint32_t, uint16_t> dict;  // looked up only, never iterated
-    BitPacker out;
-    // The decoder widens its codes when its next free code reaches a power of
-    // two; it lags one entry behind, so the test runs before the new entry.
-    auto emit = [&](uint32_t code) {
-        out.Put(code, width);
-        if (next >= (1u << width) && width < 12) ++width;
-    };
-    emit(clear);
-    if (px.empty()) {
-        emit(eoi);
-        return out.Finish();
-    }
-    uint32_t prefix = px[0];
-    for (size_t i = 1; i < px.size(); ++i) {
-        uint32_t key = (prefix << 8) | px[i];
-        auto it = dict.find(key);
-        if (it != dict.end()) {
-            prefix = it->second;
-            continue;
-        }
-        emit(prefix);
-        if (next >= 4095) {
-            emit(clear);
-            dict.clear();
-            next = eoi + 1;
-            width = minCodeSize + 1;
-        } else {
-            dict.emplace(key, uint16_t(next++));
-        }
-        prefix = px[i];
-    }
-    emit(prefix);
-    emit(eoi);
-    return out.Finish();
-}
-
-} // namespace
-
-Bytes EncodeGif(const IndexedImage& img) {
-    int bits = 1;  // colour table of 2^bits entries
-    while ((1u << bits) < img.palette.size() && bits < 8) ++bits;
-    ByteWriter w;
-    w.Raw("GIF89a", 6);
-    w.U16(uint16_t(img.width));
-    w.U16(uint16_t(img.height));
-    w.U8(uint8_t(0x80 | ((bits - 1) << 4) | (bits - 1)));
-    w.U8(0);  // background index
-    w.U8(0);  // aspect
-    for (uint32_t i = 0; i < (1u << bits); ++i) {
-        Rgba c = i < img.palette.size() ? img.palette[i] : Rgba{};
-        w.U8(c.r); w.U8(c.g); w.U8(c.b);
-    }
-    w.U8(',');
-    w.U16(0); w.U16(0);
-    w.U16(uint16_t(img.width));
-    w.U16(uint16_t(img.height));
-    w.U8(0);  // no local table, not interlaced
-    const int minCodeSize = bits < 2 ? 2 : bits;
-    w.U8(uint8_t(minCodeSize));
-    Bytes data = LzwEncode(img.indices, minCodeSize);
-    for (size_t i = 0; i < data.size(); i += 255) {
-        size_t n = data.size() - i < 255 ? data.size() - i : 255;
-        w.U8(uint8_t(n));
-        w.Raw(data.data() + i, n);
-    }
-    w.U8(0);
-    w.U8(';');
-    return w.Take();
-}
 
 namespace {
 
