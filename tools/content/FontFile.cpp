@@ -15,14 +15,18 @@ void WriteRun(ByteWriter& w, uint32_t n) {
 
 } // namespace
 
-Bytes EncodeFontFile(const FontDesc& f) {
-    ByteWriter w;
+void WriteFontMetrics(ByteWriter& w, const FontDesc& f) {
     w.Text(f.name);
     for (int32_t v : f.unused) w.I32(v);
     w.I32(f.markShiftX);
     w.I32(f.markShiftY);
     for (const auto* table : {&f.x, &f.y, &f.w, &f.h})
         for (int32_t v : *table) w.I32(v);
+}
+
+Bytes EncodeFontFile(const FontDesc& f) {
+    ByteWriter w;
+    WriteFontMetrics(w, f);
     const uint32_t total = f.maskWidth * f.maskHeight;
     if (total == 0 || f.mask.size() != total) {
         w.U32(0);

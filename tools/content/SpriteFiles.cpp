@@ -21,7 +21,9 @@ void WriteTimes(ByteWriter& w, const std::vector<float>& times) {
     for (float t : times) w.F32(t);
 }
 
-void WriteLayer(ByteWriter& w, const LayerDesc& l) {
+} // namespace
+
+void WriteLayerRecord(ByteWriter& w, const LayerDesc& l) {
     w.Text(l.name);
     w.U32(uint32_t(l.pictures.size()));
     for (const auto& p : l.pictures) {
@@ -48,11 +50,13 @@ void WriteLayer(ByteWriter& w, const LayerDesc& l) {
     w.U32(l.interpolateAlpha);
 }
 
+namespace {
+
 void WriteAnim(ByteWriter& w, const AnimDesc& a) {
     w.U32(uint32_t(a.layers.size()));
     for (const auto& l : a.layers) {
         w.U32(l ? 1 : 0);
-        if (l) WriteLayer(w, *l);
+        if (l) WriteLayerRecord(w, *l);
     }
 }
 

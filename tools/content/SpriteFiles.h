@@ -76,6 +76,8 @@ const char* const kSpriteMagic = "KORVANE_SPRITE";
 const char* const kCollectionMagic = "KORVANE_SPRITECOLLECTION";
 const uint32_t kSpriteFileVersion = 1;
 
+// The records without a file header, for files and streams built piece by piece.
+void WriteLayerRecord(ByteWriter& w, const LayerDesc& l);
 void WriteSpriteRecord(ByteWriter& w, const SpriteDesc& s);
 void WriteCollectionRecord(ByteWriter& w, const CollectionDesc& c);
 Bytes EncodeSpriteFile(const SpriteDesc& s);          // header + sprite record
