@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <type_traits>
 
 using content::Bytes;
 using content::ByteReader;
@@ -96,21 +97,15 @@ protected:
         platform::SetBaseFolder(m_previousBase);
     }
 
-    // A collection or sprite file loaded as the game loads it, with the
-    // test's image cache.
-    std::unique_ptr<SpriteCollection> LoadCollection(const std::string& path) {
-        auto c = std::make_unique<SpriteCollection>();
-        c->SetImageCache(&cache);
-        EXPECT_EQ(c->LoadFromFile(String(path.c_str())), 1) << path;
-        EXPECT_TRUE(ReadsWhole(path, true)) << path << " has bytes the reader does not take";
-        return c;
-    }
-    std::unique_ptr<Sprite> LoadSprite(const std::string& path) {
-        auto s = std::make_unique<Sprite>();
-        s->SetImageCache(&cache);
-        EXPECT_EQ(s->LoadFromFile(String(path.c_str())), 1) << path;
-        EXPECT_TRUE(ReadsWhole(path, false)) << path << " has bytes the reader does not take";
-        return s;
+    // A collection (".kan") or sprite file (".spr") loaded as the game loads
+    // it, with the test's image cache.
+    template <class T>
+    std::unique_ptr<T> Load(const std::string& path) {
+        auto loaded = std::make_unique<T>();
+        loaded->SetImageCache(&cache);
+        EXPECT_EQ(loaded->LoadFromFile(String(path.c_str())), 1) << path;
+        EXPECT_TRUE(ReadsWhole<T>(path)) << path << " has bytes the reader does not take";
+        return loaded;
     }
 
     ImageCache cache;
@@ -118,17 +113,16 @@ protected:
 private:
     // The game's reader ends exactly at the end of the file (it is lenient at
     // the end of the data, so a writer that writes too much would go unseen).
-    static bool ReadsWhole(const std::string& path, bool collection) {
+    template <class T>
+    static bool ReadsWhole(const std::string& path) {
         auto bytes = ReadGameFile(path);
         if (!bytes) return false;
         MemoryReader reader(bytes->data(), unsigned(bytes->size()));
-        if (collection) {
-            SpriteCollection c;
-            ReadCollectionFile(&reader, &c, String(path.c_str()));
-        } else {
-            Sprite s;
-            ReadSpriteFile(&reader, &s, String(path.c_str()));
-        }
+        T object;
+        if constexpr (std::is_same_v<T, SpriteCollection>)
+            ReadCollectionFile(&reader, &object, String(path.c_str()));
+        else
+            ReadSpriteFile(&reader, &object, String(path.c_str()));
         return reader.GetBytesLeft() == 0;
     }
 
@@ -237,7 +231,7 @@ TEST_F(ContentCheck, EverySpriteFileFollowsTheRules) {
     EXPECT_GE(kans.size() + sprs.size(), 3u);
     for (const std::string& path : kans) {
         SCOPED_TRACE(path);
-        auto c = LoadCollection(path);
+        auto c = Load<SpriteCollection>(path);
         EXPECT_GT(c->GetSpriteCount(), 0);
         for (int i = 0; i < c->GetSpriteCount(); ++i) {
             const Sprite* s = c->GetSprite(i);
@@ -250,14 +244,14 @@ TEST_F(ContentCheck, EverySpriteFileFollowsTheRules) {
     }
     for (const std::string& path : sprs) {
         SCOPED_TRACE(path);
-        auto s = LoadSprite(path);
+        auto s = Load<Sprite>(path);
         EXPECT_GT(s->GetAnimCount(), 0);
         CheckPictures(path, *s);
     }
 }
 
 TEST_F(ContentCheck, KitFramesAreNineSlicesWithRealPictures) {
-    auto kit = LoadCollection("GWK\\Data\\GWK.kan");
+    auto kit = Load<SpriteCollection>("GWK\\Data\\GWK.kan");
     for (const char* name : kFrameSprites) {
         SCOPED_TRACE(name);
         const Sprite* s = kit->Find(String(name));
@@ -331,11 +325,11 @@ TEST_F(ContentCheck, KitFramesAreNineSlicesWithRealPictures) {
 }
 
 TEST_F(ContentCheck, CursorsHaveTheirAnimations) {
-    auto cursor = LoadSprite("data\\CURSOR.spr");
+    auto cursor = Load<Sprite>("data\\CURSOR.spr");
     EXPECT_GE(cursor->GetAnimCount(), 2) << "the normal and the over-a-button pointer";
     CheckPictures("CURSOR.spr", *cursor);
 
-    auto mouse = LoadCollection("data\\MouseCursor.kan");
+    auto mouse = Load<SpriteCollection>("data\\MouseCursor.kan");
     ASSERT_GT(mouse->GetSpriteCount(), 0);
     const Sprite* first = mouse->GetSprite(0);
     ASSERT_NE(first, nullptr);
