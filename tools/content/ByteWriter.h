@@ -1,4 +1,5 @@
-// Little-endian byte building and strict reading for the content tools.
+// Little-endian byte building for the content tools, and a strict reader for
+// the checks of files the game has no reader for (the sounds).
 #pragma once
 
 #include <cstdint>
