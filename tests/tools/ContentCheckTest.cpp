@@ -113,12 +113,14 @@ protected:
 private:
     // The game's reader ends exactly at the end of the file (it is lenient at
     // the end of the data, so a writer that writes too much would go unseen).
+    // The pictures are in the cache already.
     template <class T>
-    static bool ReadsWhole(const std::string& path) {
+    bool ReadsWhole(const std::string& path) {
         auto bytes = ReadGameFile(path);
         if (!bytes) return false;
         MemoryReader reader(bytes->data(), unsigned(bytes->size()));
         T object;
+        object.SetImageCache(&cache);
         if constexpr (std::is_same_v<T, SpriteCollection>)
             ReadCollectionFile(&reader, &object, String(path.c_str()));
         else
