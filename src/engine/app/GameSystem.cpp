@@ -1,0 +1,24 @@
+#include "engine/app/GameSystem.h"
+
+GameSystem::GameSystem() = default;
+
+GameSystem::~GameSystem() {
+    m_gf2d.Destroy();
+    m_input.ClearAll();
+    m_sAllSpritesPath.Clear();
+    ReleaseGuiKitResources();
+    m_imageCache.Clear();
+}
+
+int GameSystem::Render() {
+    if (!IsSettled())
+        return 1;
+    if (!SceneManager::Render())
+        return 0;
+    m_pCurrent->RenderOverlay();
+    return m_gf2d.Present();
+}
+
+int GameSystem::LoadGuiKitResources() { return 1; }
+
+int GameSystem::ReleaseGuiKitResources() { return 1; }

@@ -1,0 +1,81 @@
+#include "engine/app/ShareData.h"
+
+#include "engine/core/FileStream.h"
+#include "engine/core/Stream.h"
+
+const char* const kSoundCueFiles[kSoundCueCount] = {
+    "Data\\Sound\\M_01.Wav", "Data\\Sound\\M_02.Wav", "Data\\Sound\\T_01.Wav", "Data\\Sound\\T_02.Wav",
+    "Data\\Sound\\P_01.Wav", "Data\\Sound\\P_02.Wav", "Data\\Sound\\P_03.Wav", "Data\\Sound\\P_04.Wav",
+    "Data\\Sound\\P_05.Wav", "Data\\Sound\\P_06.Wav", "Data\\Sound\\P_07.Wav", "Data\\Sound\\P_08.Wav",
+    "Data\\Sound\\P_09.Wav", "Data\\Sound\\P_10.Wav", "Data\\Sound\\P_11.Wav", "Data\\Sound\\P_12.Wav",
+    "Data\\Sound\\P_13.Wav", "Data\\Sound\\P_14.Wav", "Data\\Sound\\P_15.Wav", "Data\\Sound\\P_16.Wav",
+    "Data\\Sound\\P_17.Wav", "Data\\Sound\\P_18.Wav", "Data\\Sound\\P_19.Wav", "Data\\Sound\\P_20.Wav",
+    "Data\\Sound\\P_21.Wav", "Data\\Sound\\P_22.Wav", "Data\\Sound\\P_23.Wav", "Data\\Sound\\P_24.Wav",
+    "Data\\Sound\\P_25.Wav", "Data\\Sound\\P_26.Wav", "Data\\Sound\\P_27.Wav", "Data\\Sound\\P_28.Wav",
+    "Data\\Sound\\P_01.Wav",
+};
+
+const char* const kMusicTrackFiles[kMusicTrackCount] = {
+    "Data\\Sound\\MS_01.Wav", "Data\\Sound\\MS_02.Wav", "Data\\Sound\\MS_03.Wav",
+    "Data\\Sound\\MS_04.Wav", "Data\\Sound\\MS_05.Wav",
+};
+
+namespace {
+
+const char kSoundSettingFile[] = "Sound.dat";
+const char kPlayerNameFile[] = "profile\\nplay.dat";
+
+}  // namespace
+
+bool IsValidPlayerName(const String& name) {
+    if (name == "." || name == "..")
+        return false;
+    for (int i = 0; i < name.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name.GetAt(i));
+        if (c == '\\' || c == '/' || c == ':' || c < 0x20 || c == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+ShareData::ShareData() {
+    // A short file replaces only the low-order bytes of the default 1.
+    unsigned char bytes[4] = {1, 0, 0, 0};
+    FileReader reader;
+    if (reader.Open(kSoundSettingFile, kFileBufferSize)) {
+        reader.Read(bytes, 4);
+        reader.Close();
+    }
+    m_bSoundOn = static_cast<int>(static_cast<unsigned>(bytes[0]) | (static_cast<unsigned>(bytes[1]) << 8) |
+                                  (static_cast<unsigned>(bytes[2]) << 16) | (static_cast<unsigned>(bytes[3]) << 24));
+    LoadPlayerName();
+}
+
+ShareData::~ShareData() { SavePlayerName(); }
+
+String ShareData::GetProfileFolder() const {
+    if (m_sPlayerName.IsEmpty())
+        return String();
+    return String("profile\\") + m_sPlayerName;
+}
+
+int ShareData::LoadPlayerName() {
+    FileReader reader;
+    if (!reader.Open(kPlayerNameFile, kFileBufferSize))
+        return 0;
+    String name = m_sPlayerName;
+    ReadString(&reader, &name);
+    reader.Close();
+    // The name becomes a folder path; a tampered one must not lead outside
+    // the profile folder.
+    m_sPlayerName = IsValidPlayerName(name) ? name : String();
+    return 1;
+}
+
+int ShareData::SavePlayerName() {
+    FileWriter writer;
+    if (!writer.Open(kPlayerNameFile, kFileBufferSize, 0))
+        return 0;
+    WriteString(&writer, m_sPlayerName);
+    return writer.Close();
+}

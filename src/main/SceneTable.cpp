@@ -1,0 +1,28 @@
+#include "main/SceneTable.h"
+
+#include "main/StartCardScene.h"
+
+namespace {
+
+template <class T>
+Scene* Make() {
+    return new T;
+}
+
+// Registration order. A scene that is not built yet has no row; the rows of
+// the finished game, in order, are: STD_GAMEPLAY, SCENE_PLAY_VELMORA,
+// SCENE_SHOW_RESULT, SCENE_LOAD_REPLAY, SCENE_HALL_OF_FAME,
+// SCENE_PLAY_VELMORA_SCREENSAVER, SCENE_PLAY_VELMORA_REPLAY,
+// SCENE_PLAY_VELMORA_REPLAYANYFILE, SCENE_SELECT_PROFILE,
+// SCENE_UPGRADEOPTION, SCENE_LOAD, SCENE_MAIN_MENU, SCENE_OPTION,
+// SCENE_TITLE, SCENE_HIGH_SCORE, SCENE_EXTRAMONEY.
+const SceneTableEntry kSceneTable[] = {
+    {"SCENE_LOAD", &Make<StartCardScene>, nullptr},
+};
+
+}  // namespace
+
+const SceneTableEntry* GetSceneTable(int* count) {
+    *count = static_cast<int>(sizeof kSceneTable / sizeof kSceneTable[0]);
+    return kSceneTable;
+}

@@ -1,0 +1,4 @@
+// The game: the SDL backend around WinMain.
+#include "engine/app/WinMain.h"
+
+int main() { return WinMain(); }

@@ -1,0 +1,32 @@
+// The game window and the one-copy rule. The display on the window is set up
+// by Display.h; events come from Events.h.
+#pragma once
+
+#include "platform/Display.h"
+
+namespace platform {
+
+// True when this is the only running copy of the game for this user. When
+// another copy runs, it is asked to bring its window to the front and the
+// result is false. The headless backend always answers true (tests and the
+// headless runner run side by side). Called first at start-up.
+bool ClaimSingleInstance(const char* className);
+// Gives the claim up. Called last at shutdown.
+void ReleaseSingleInstance();
+
+// The game window, hidden: full screen on the desktop with a 640 x 480
+// picture, or a 1280 x 960 window at (100, 100) when doubled. Null when no
+// window can be made. Called once at start-up.
+Window* CreateGameWindow(const char* className, const char* title, bool doubled);
+// Shows the window and gives it the focus. Called once after the first update.
+void ShowGameWindow(Window* window);
+// The window's state right now (some window managers never report a focus
+// gain, so the loop starts from this): not minimised, and active (shown and
+// not known to have lost the focus).
+void GetGameWindowState(const Window* window, bool* notMinimised, bool* active);
+void DestroyGameWindow(Window* window);
+
+// The desktop's own mouse cursor over the window. Hidden while the game runs.
+void ShowSystemCursor(bool show);
+
+}  // namespace platform

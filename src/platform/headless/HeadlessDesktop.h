@@ -1,0 +1,15 @@
+// The headless clipboard (kept in memory) and links (recorded, never opened).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace headless {
+
+// Links OpenLink accepted, oldest first.
+const std::vector<std::string>& GetOpenedLinks();
+void ClearOpenedLinks();
+
+}  // namespace headless
+}  // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/headless/HeadlessGameWindow.h"
+
+#include "platform/GameWindow.h"
+#include "platform/headless/HeadlessWindow.h"
+
+namespace platform {
+namespace {
+
+struct WindowState {
+    bool available = true;
+    bool shown = false;
+    bool cursorShown = true;
+    int windows = 0;
+};
+
+WindowState& State() {
+    static WindowState state;
+    return state;
+}
+
+}  // namespace
+
+// Headless runs never lock: any number may run side by side.
+bool ClaimSingleInstance(const char*) { return true; }
+void ReleaseSingleInstance() {}
+
+Window* CreateGameWindow(const char*, const char*, bool doubled) {
+    WindowState& s = State();
+    if (!s.available)
+        return nullptr;
+    ++s.windows;
+    s.shown = false;
+    return doubled ? headless::CreateHeadlessWindow(1280, 960) : headless::CreateHeadlessWindow(640, 480);
+}
+
+void ShowGameWindow(Window* window) {
+    if (window)
+        State().shown = true;
+}
+
+void GetGameWindowState(const Window* window, bool* notMinimised, bool* active) {
+    *notMinimised = window && State().shown;
+    *active = window && State().shown;
+}
+
+void DestroyGameWindow(Window* window) {
+    if (!window)
+        return;
+    WindowState& s = State();
+    --s.windows;
+    s.shown = false;
+    headless::DestroyHeadlessWindow(window);
+}
+
+void ShowSystemCursor(bool show) { State().cursorShown = show; }
+
+namespace headless {
+
+bool IsGameWindowShown() { return State().shown; }
+bool IsSystemCursorShown() { return State().cursorShown; }
+int GetGameWindowCount() { return State().windows; }
+void SetGameWindowAvailable(bool available) { State().available = available; }
+
+}  // namespace headless
+}  // namespace platform

@@ -1,0 +1,55 @@
+// Message boxes, the clipboard and web links through SDL.
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/Clipboard.h"
+#include "platform/GameText.h"
+#include "platform/Links.h"
+#include "platform/MessageBox.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace platform {
+
+void ShowMessageBox(const Window* owner, const char* text, const char* caption, MessageBoxIcon icon) {
+    Uint32 flags = 0;
+    switch (icon) {
+        case MessageBoxIcon::Error: flags = SDL_MESSAGEBOX_ERROR; break;
+        case MessageBoxIcon::Warning: flags = SDL_MESSAGEBOX_WARNING; break;
+        case MessageBoxIcon::Information: flags = SDL_MESSAGEBOX_INFORMATION; break;
+        case MessageBoxIcon::None: break;
+    }
+    const std::string utf8Text = GameTextToUtf8(text ? text : "");
+    const std::string utf8Caption = GameTextToUtf8(caption ? caption : "Error");
+    SDL_Window* parent = owner ? owner->sdl : nullptr;
+    // The system cursor is hidden while the game runs; the box needs it.
+    const int cursor = SDL_ShowCursor(SDL_QUERY);
+    SDL_ShowCursor(SDL_ENABLE);
+    if (SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), parent) != 0)
+        SDL_Log("%s: %s", utf8Caption.c_str(), utf8Text.c_str());
+    SDL_ShowCursor(cursor);
+}
+
+bool GetClipboardText(std::string* out) {
+    out->clear();
+    if (!SDL_HasClipboardText())
+        return false;
+    char* text = SDL_GetClipboardText();
+    if (!text)
+        return false;
+    *out = Utf8ToGameText(text);
+    SDL_free(text);
+    return true;
+}
+
+bool SetClipboardText(const std::string& gameText) {
+    return SDL_SetClipboardText(GameTextToUtf8(gameText).c_str()) == 0;
+}
+
+bool OpenLink(const char* url) {
+    if (!IsOpenableLink(url))
+        return false;
+    return SDL_OpenURL(url) == 0;
+}
+
+}  // namespace platform

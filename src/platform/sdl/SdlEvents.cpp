@@ -1,0 +1,148 @@
+#include <deque>
+#include <vector>
+
+#include "platform/Events.h"
+#include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace platform {
+namespace {
+
+sdl::KeyTranslator g_keys;
+std::deque<Event> g_pending;
+
+Event Simple(EventType type) {
+    Event e;
+    e.type = type;
+    return e;
+}
+
+// Client pixels, clamped to the client area (captured drags can leave it).
+void PushMouse(EventType type, int x, int y) {
+    Window* w = sdl::CurrentWindow();
+    const int maxX = w ? w->clientWidth - 1 : 639;
+    const int maxY = w ? w->clientHeight - 1 : 479;
+    Event e;
+    e.type = type;
+    e.x = x < 0 ? 0 : (x > maxX ? maxX : x);
+    e.y = y < 0 ? 0 : (y > maxY ? maxY : y);
+    g_pending.push_back(e);
+}
+
+void Translate(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_QUIT: g_pending.push_back(Simple(EventType::Quit)); break;
+        case SDL_WINDOWEVENT: {
+            Window* w = sdl::CurrentWindow();
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: g_pending.push_back(Simple(EventType::Quit)); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: g_pending.push_back(Simple(EventType::Minimized)); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: g_pending.push_back(Simple(EventType::Restored)); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (w)
+                        w->focusLost = false;
+                    g_pending.push_back(Simple(EventType::FocusGained));
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: {
+                    if (w)
+                        w->focusLost = true;
+                    std::vector<Event> ups;
+                    g_keys.ReleaseAll(&ups);  // no key stays held
+                    g_pending.insert(g_pending.end(), ups.begin(), ups.end());
+                    SDL_CaptureMouse(SDL_FALSE);
+                    g_pending.push_back(Simple(EventType::FocusLost));
+                    break;
+                }
+                case SDL_WINDOWEVENT_EXPOSED: g_pending.push_back(Simple(EventType::Exposed)); break;
+                default: break;
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT: {
+            std::vector<Event> out;
+            g_keys.Translate(ev, &out);
+            g_pending.insert(g_pending.end(), out.begin(), out.end());
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                PushMouse(EventType::MouseMove, ev.motion.x, ev.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+            // Captured while a button is held, so the release always arrives.
+            if (down)
+                SDL_CaptureMouse(SDL_TRUE);
+            else if ((SDL_GetMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) == 0)
+                SDL_CaptureMouse(SDL_FALSE);
+            if (ev.button.button == SDL_BUTTON_LEFT)
+                PushMouse(down ? EventType::LeftDown : EventType::LeftUp, ev.button.x, ev.button.y);
+            else if (ev.button.button == SDL_BUTTON_RIGHT)
+                PushMouse(down ? EventType::RightDown : EventType::RightUp, ev.button.x, ev.button.y);
+            break;
+        }
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: sdl::RecreateTexture(sdl::CurrentWindow()); break;
+        default: break;
+    }
+}
+
+bool TakePending(Event* out) {
+    if (g_pending.empty())
+        return false;
+    *out = g_pending.front();
+    g_pending.pop_front();
+    return true;
+}
+
+void CheckRaise() {
+    if (sdl::TakeRaiseRequest())
+        sdl::RaiseWindow(sdl::CurrentWindow());
+}
+
+}  // namespace
+
+bool PollEvent(Event* out) {
+    if (TakePending(out))
+        return true;
+    CheckRaise();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        Translate(ev);
+        if (TakePending(out))
+            return true;
+    }
+    return false;
+}
+
+bool WaitEvent(Event* out, int timeoutMs) {
+    if (TakePending(out))
+        return true;
+    CheckRaise();
+    SDL_Event ev;
+    // In slices, so raise requests are heard while the game waits.
+    const int slice = 100;
+    int left = timeoutMs;
+    for (;;) {
+        const int wait = (timeoutMs < 0 || left > slice) ? slice : left;
+        if (SDL_WaitEventTimeout(&ev, wait)) {
+            Translate(ev);
+            return TakePending(out);
+        }
+        CheckRaise();
+        if (timeoutMs >= 0) {
+            left -= wait;
+            if (left <= 0)
+                return false;
+        }
+    }
+}
+
+}  // namespace platform

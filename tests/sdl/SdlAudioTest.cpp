@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/Audio.h"
+#include "platform/Files.h"
+
+namespace {
+
+// A 100 ms mono 16-bit tone at 22,050 Hz.
+void WriteShortWav(const std::string& path) {
+    const uint32_t rate = 22050, samples = rate / 10, dataBytes = samples * 2;
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + dataBytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(dataBytes);
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>((i / 25) % 2 ? 6000 : -6000));
+}
+
+// Polls until the clip's playing state is `want`, for up to five seconds.
+bool WaitPlaying(const platform::AudioClip* clip, bool want) {
+    for (int i = 0; i < 500; ++i) {
+        if (platform::AudioIsPlaying(clip) == want)
+            return true;
+        SDL_Delay(10);
+    }
+    return false;
+}
+
+class SdlAudio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/plomver_sdlaudio_XXXXXX";
+        m_dir = mkdtemp(tmpl);
+        platform::SetBaseFolder(m_dir);
+        WriteShortWav(m_dir + "/Cue.Wav");
+    }
+    void TearDown() override {
+        platform::AudioShutdown();
+        platform::SetBaseFolder("");
+        std::system(("rm -rf '" + m_dir + "'").c_str());
+    }
+    std::string m_dir;
+};
+
+TEST_F(SdlAudio, OneShotLoopAndIndependentClips) {
+    ASSERT_TRUE(platform::AudioInit()) << SDL_GetError();
+    EXPECT_FALSE(platform::AudioInit());
+    platform::AudioClip* a = platform::AudioLoad("cue.wav", false);
+    platform::AudioClip* b = platform::AudioLoad("Cue.Wav", false);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(platform::AudioLoad("missing.wav", false), nullptr);
+
+    platform::AudioPlay(a, false);
+    EXPECT_TRUE(platform::AudioIsPlaying(a));
+    EXPECT_FALSE(platform::AudioIsPlaying(b));
+    EXPECT_TRUE(WaitPlaying(a, false));
+
+    platform::AudioPlay(a, true);
+    platform::AudioPlay(b, true);
+    SDL_Delay(250);  // longer than the clip: a loop keeps playing
+    EXPECT_TRUE(platform::AudioIsPlaying(a));
+    platform::AudioStop(b);
+    EXPECT_FALSE(platform::AudioIsPlaying(b));
+    EXPECT_TRUE(platform::AudioIsPlaying(a));
+
+    platform::AudioFree(a);
+    platform::AudioFree(b);
+    EXPECT_TRUE(platform::AudioShutdown());
+    EXPECT_FALSE(platform::AudioShutdown());
+    EXPECT_EQ(platform::AudioLoad("Cue.Wav", false), nullptr);
+}
+
+}  // namespace
