@@ -30,6 +30,6 @@ int StartCardScene::Render() {
     g.Clear(Color(0x20, 0x3A, 0x5C));
     if (m_card.HasPixels())
         g.DrawSurface(&m_card, (g.GetWidth() - m_card.GetWidth()) / 2, (g.GetHeight() - m_card.GetHeight()) / 2, 0,
-                      Color(255, 0, 255), 0, 1.0f);
+                      Color(0, 0, 0), 0, 1.0f);
     return 1;
 }

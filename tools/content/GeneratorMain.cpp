@@ -1,6 +1,7 @@
 // plomver-content OUTPUT_FOLDER: writes the game's data below the folder.
 #include "content/Layout.h"
 #include "content/Modules.h"
+#include "content/StartCard.h"
 
 #include <cstdio>
 #include <exception>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         content::WriteGameFonts(out);
         content::WriteSoundContent(out);
         content::WritePlayContent(out);
+        content::WriteStartCard(out);
         std::printf("plomver-content: %zu files in %s\n", out.Written().size(), argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "plomver-content: %s\n", e.what());

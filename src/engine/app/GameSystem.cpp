@@ -1,8 +1,11 @@
 #include "engine/app/GameSystem.h"
 
+#include "engine/sprite/GwkResources.h"
+
 GameSystem::GameSystem() = default;
 
 GameSystem::~GameSystem() {
+    m_allSprites.Clear();
     m_gf2d.Destroy();
     m_input.ClearAll();
     m_sAllSpritesPath.Clear();
@@ -19,6 +22,6 @@ int GameSystem::Render() {
     return m_gf2d.Present();
 }
 
-int GameSystem::LoadGuiKitResources() { return 1; }
+int GameSystem::LoadGuiKitResources() { return LoadGwkResources(); }
 
-int GameSystem::ReleaseGuiKitResources() { return 1; }
+int GameSystem::ReleaseGuiKitResources() { return ReleaseGwkResources(); }

@@ -5,6 +5,7 @@
 #include "engine/core/String.h"
 #include "engine/gfx/Gf2D.h"
 #include "engine/gfx/ImageCache.h"
+#include "engine/sprite/SpriteCollection.h"
 
 // The root of the running game: the scene manager, the drawing device, the
 // input state, the shared image cache and the preloaded sprite archive.
@@ -25,6 +26,9 @@ public:
     int LoadGuiKitResources();
     int ReleaseGuiKitResources();
 
+    // Every picture of the game, read by the loading scene from
+    // m_sAllSpritesPath ("Data\AllFile.kan") into the image cache.
+    SpriteCollection m_allSprites;
     Gf2D m_gf2d;
     InputState m_input;
     String m_sAllSpritesPath;

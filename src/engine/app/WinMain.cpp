@@ -53,6 +53,8 @@ bool GameHost::Start() {
     }
     m_pApp->OnWindowCreated(m_pWindow, 0);
     m_pApp->RegisterScenes(0);
+    if (!m_startScene.IsEmpty())
+        m_pApp->GetGameSystem()->SetCurrentByName(m_startScene);
     m_pApp->InitInputAndSounds(0);
     m_pApp->Update(0.0f, 0, 0);
 

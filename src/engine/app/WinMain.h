@@ -35,6 +35,11 @@ public:
     // releases the sounds), the sound device, the system cursor, the window.
     void Shutdown();
 
+    // Makes this scene current instead of the application's first one (the
+    // headless runner's --start). Set before Start; an unknown name leaves
+    // the application's choice.
+    void SetStartScene(const char* name) { m_startScene = name ? name : ""; }
+
     Application* GetApplication() const { return m_pApp; }
     platform::Window* GetWindow() const { return m_pWindow; }
     bool IsNotMinimised() const { return m_bNotMinimised; }
@@ -44,6 +49,7 @@ private:
     void ReleaseEarly();
 
     AppFactory m_create;
+    String m_startScene;
     Application* m_pApp = nullptr;
     platform::Window* m_pWindow = nullptr;
     bool m_bStarted = false;

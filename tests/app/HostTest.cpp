@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "engine/app/ShareData.h"
+#include "engine/app/WinMain.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessClock.h"
+#include "platform/headless/HeadlessEvents.h"
+#include "platform/headless/HeadlessGameWindow.h"
+
+namespace {
+
+namespace hl = platform::headless;
+using apptest::RecordingScene;
+using Log = std::vector<std::string>;
+
+// The test application: a GameShareData with two recording scenes, "FIRST"
+// (current at start) and "SECOND"; every step of the start-up is logged.
+Log* g_log = nullptr;
+
+class TestApp : public Application {
+public:
+    int CreateGameSystem() override {
+        m_pGameSystem = new GameShareData;
+        return Application::CreateGameSystem();
+    }
+    int RegisterScenes(int) override {
+        first = new RecordingScene("FIRST", g_log);
+        m_pGameSystem->AddScene(first);
+        m_pGameSystem->AddScene(new RecordingScene("SECOND", g_log));
+        m_pGameSystem->SetCurrentByName("FIRST");
+        return 1;
+    }
+    int Update(float dt, int paused, int) override {
+        dts.push_back(dt);
+        g_log->push_back(std::string("Update shown=") + (hl::IsGameWindowShown() ? "1" : "0"));
+        return Application::Update(dt, paused, 0);
+    }
+    RecordingScene* first = nullptr;
+    std::vector<float> dts;
+};
+
+Application* MakeTestApp() { return new TestApp; }
+
+class Host : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_log = &log;
+        hl::UseVirtualClocks();
+        hl::SetTickCount(1000);
+        hl::ClearEvents();
+        hl::SetIdleHook(nullptr);
+    }
+    void TearDown() override {
+        hl::SetIdleHook(nullptr);
+        hl::SetAudioShutdownHook(nullptr);
+        hl::ClearEvents();
+        g_log = nullptr;
+    }
+    TestApp* App(GameHost& h) { return static_cast<TestApp*>(h.GetApplication()); }
+    apptest::TempGameFolder dir;
+    Log log;
+};
+
+TEST(Application, FrameTimeClamp) {
+    // The clamp compares in double: 0.0500001f is above 0.05.
+    const struct {
+        float in, out;
+    } cases[] = {{10.0f, 0.05f}, {0.05f, 0.05f}, {0.0500001f, 0.05f}, {0.016f, 0.016f}, {0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        Log log;
+        GameSystem gs;
+        RecordingScene* s = new RecordingScene("S", &log);
+        gs.AddScene(s);
+        gs.SetCurrent(s);
+        struct Owner : Application {
+            explicit Owner(GameSystem* g) { m_pGameSystem = g; }
+            ~Owner() override { m_pGameSystem = nullptr; }
+            int RegisterScenes(int) override { return 1; }
+        } app(&gs);
+        app.Update(c.in, 0, 0);
+        EXPECT_EQ(s->m_fTimeInScene, c.out) << c.in;
+    }
+}
+
+TEST_F(Host, StartUpAndShutdownOrder) {
+    dir.MakeFolder("profile");
+    bool nameSavedBeforeAudioClosed = false;
+    hl::SetAudioShutdownHook([&] { nameSavedBeforeAudioClosed = platform::FileExists("profile\\nplay.dat"); });
+    {
+        GameHost host(&MakeTestApp);
+        ASSERT_TRUE(host.Start());
+        // The first update (dt 0) entered the first scene with the window hidden;
+        // then the window showed and painted once; the cursor is hidden.
+        EXPECT_EQ(log, Log({"Update shown=0", "FIRST.Enter", "FIRST.Update(0.00)", "FIRST.Render", "FIRST.Overlay"}));
+        EXPECT_TRUE(hl::IsGameWindowShown());
+        EXPECT_FALSE(hl::IsSystemCursorShown());
+        EXPECT_TRUE(host.IsActive());
+        EXPECT_TRUE(host.IsNotMinimised());
+        log.clear();
+        host.Shutdown();
+    }
+    EXPECT_EQ(log, Log({"FIRST.Leave"}));  // exactly one Leave, no Enter
+    EXPECT_TRUE(nameSavedBeforeAudioClosed);
+    EXPECT_EQ(dir.ReadFile("profile/nplay.dat"), std::string(4, '\0'));
+    EXPECT_TRUE(hl::IsSystemCursorShown());
+    EXPECT_EQ(hl::GetGameWindowCount(), 0);
+}
+
+TEST_F(Host, EarlyStopsReleaseEverything) {
+    hl::SetGameWindowAvailable(false);
+    EXPECT_EQ(WinMain(&MakeTestApp), 0);
+    hl::SetGameWindowAvailable(true);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(hl::GetGameWindowCount(), 0);
+}
+
+TEST_F(Host, MainLoopTimingPauseAndQuit) {
+    GameHost host(&MakeTestApp);
+    ASSERT_TRUE(host.Start());
+    TestApp* app = App(host);
+    app->dts.clear();
+    int turn = 0;
+    std::vector<float> timeInScene;
+    // Idle turns: the first takes the tick; 16 ms; 20 ms; the focus is lost
+    // for 10 s (no update, but the previous tick moves on); it comes back
+    // with another 10 s gone before the next idle turn (clamped to 0.05);
+    // 7 ms; the window is closed.
+    hl::SetIdleHook([&] {
+        timeInScene.push_back(app->first->m_fTimeInScene);
+        platform::Event e;
+        switch (turn++) {
+            case 0: break;
+            case 1: hl::AdvanceTickCount(16); break;
+            case 2: hl::AdvanceTickCount(20); break;
+            case 3:
+                e.type = platform::EventType::FocusLost;
+                hl::PushEvent(e);
+                break;
+            case 4:
+            case 5: hl::AdvanceTickCount(5000); break;
+            case 6:
+                e.type = platform::EventType::FocusGained;
+                hl::PushEvent(e);
+                hl::AdvanceTickCount(10000);
+                break;
+            case 7: break;
+            case 8: hl::AdvanceTickCount(7); break;
+            default:
+                e.type = platform::EventType::Quit;
+                hl::PushEvent(e);
+                break;
+        }
+    });
+    host.RunMainLoop();
+    ASSERT_EQ(app->dts.size(), 5u);
+    EXPECT_FLOAT_EQ(app->dts[0], 0.0f);
+    EXPECT_FLOAT_EQ(app->dts[1], 0.016f);
+    EXPECT_FLOAT_EQ(app->dts[2], 0.020f);
+    EXPECT_FLOAT_EQ(app->dts[3], 10.0f);
+    EXPECT_FLOAT_EQ(app->dts[4], 0.007f);
+    // What the scene saw: 0, 0.016, 0.020, 0.05 (clamped), 0.007.
+    ASSERT_GE(timeInScene.size(), 10u);
+    EXPECT_FLOAT_EQ(timeInScene[9] - timeInScene[8], 0.007f);
+    EXPECT_FLOAT_EQ(timeInScene[8] - timeInScene[7], 0.05f);
+    host.Shutdown();
+}
+
+TEST_F(Host, InputEventsAndDoubledMode) {
+    for (bool doubled : {false, true}) {
+        SCOPED_TRACE(doubled);
+        if (doubled)
+            dir.WriteFile("Double.kvn", "");
+        GameHost host(&MakeTestApp);
+        ASSERT_TRUE(host.Start());
+        Application* app = host.GetApplication();
+        EXPECT_EQ(app->IsDoubled(), doubled ? 1 : 0);
+        InputState& in = app->GetGameSystem()->m_input;
+        auto ev = [](platform::EventType t, int key, int x, int y) {
+            platform::Event e;
+            e.type = t;
+            e.key = key;
+            e.x = x;
+            e.y = y;
+            return e;
+        };
+        using T = platform::EventType;
+        host.Dispatch(ev(T::KeyDown, 0x0D, 0, 0));
+        host.Dispatch(ev(T::Char, 'q', 0, 0));
+        host.Dispatch(ev(T::LeftDown, 0, doubled ? 1279 : 639, doubled ? 959 : 479));
+        host.Dispatch(ev(T::MouseMove, 0, 10, 11));
+        EXPECT_EQ(in.keyDown[31], 1);
+        EXPECT_EQ(in.leftDown.pos.x, 639);
+        EXPECT_EQ(in.leftDown.pos.y, 479);
+        EXPECT_EQ(in.move.pos.x, doubled ? 5 : 10);
+        ASSERT_EQ(in.charQueue.GetCount(), 2);
+        EXPECT_EQ(in.charQueue[0], 10013);
+        EXPECT_EQ(in.charQueue[1], 'q');
+        EXPECT_FALSE(host.Dispatch(ev(T::Quit, 0, 0, 0)));
+        host.Shutdown();
+    }
+}
+
+TEST_F(Host, SceneNamingExitEndsTheLoop) {
+    GameHost host(&MakeTestApp);
+    ASSERT_TRUE(host.Start());
+    App(host)->first->nextInUpdate = "Exit";
+    EXPECT_TRUE(host.Frame(0.01f));   // the frame that names it renders nothing
+    log.clear();
+    EXPECT_FALSE(host.Frame(0.01f));  // Leave, no scene "Exit": the loop ends
+    EXPECT_EQ(log, Log({"Update shown=1", "FIRST.Leave"}));
+    log.clear();
+    host.Shutdown();
+    EXPECT_TRUE(log.empty());  // no current scene: no second Leave
+}
+
+}  // namespace
