@@ -2,7 +2,7 @@
 // house, gauge and panel; the eggs in four colours (each with its own
 // highlight shape, so colour-blind players can tell them apart) and their
 // upgraded forms; the tablets, the BOOM bursts, the angel eggs, the stage
-// texts, the quit dialog and first versions of the trophy and tip pop-ups.
+// texts and the quit dialog. The trophy and tip pop-ups are in TrophyContent.cpp.
 #include "content/Art.h"
 #include "content/Modules.h"
 #include "content/PictureFiles.h"
@@ -780,65 +780,6 @@ Image PillButton(const std::string& text, uint32_t top, uint32_t bottom, bool pr
     return c.ToImage();
 }
 
-// Opening pop-up: the card grows in; closing: it shrinks away. Drawn from
-// scaled copies of one card.
-std::vector<Image> ScaledCards(const Image& card, const std::vector<double>& scales) {
-    std::vector<Image> out;
-    for (double s : scales) {
-        Canvas c(card.width, card.height);
-        cairo_t* cr = c.Cr();
-        cairo_translate(cr, card.width / 2.0, card.height / 2.0);
-        cairo_scale(cr, s, s);
-        cairo_translate(cr, -card.width / 2.0, -card.height / 2.0);
-        Canvas src(card.width, card.height);
-        src.Paint(card, 0, 0);
-        cairo_set_source_surface(cr, cairo_get_target(src.Cr()), 0, 0);
-        cairo_paint(cr);
-        out.push_back(c.ToImage());
-    }
-    return out;
-}
-
-SpriteDesc PopupSprite(OutputFolder& out, const std::string& name, const std::vector<Image>& frames, float step,
-                       bool holdLast) {
-    SpriteDesc s;
-    s.name = name;
-    LayerDesc l;
-    l.name = "CARD";
-    for (size_t i = 0; i < frames.size(); ++i) {
-        l.pictures.push_back(PictureDesc::Whole(Put(out, name + "_" + std::to_string(i), frames[i])));
-        l.frameTimes.push_back(step * float(i));
-    }
-    if (!holdLast) {
-        l.pictures.push_back(std::nullopt);
-        l.frameTimes.push_back(step * float(frames.size()));
-    }
-    l.positionKeys = {Vec2f{0, 0}};
-    l.positionTimes = {0.0f};
-    s.anims.emplace_back("ANIMATION_0", OneLayer(l));
-    return s;
-}
-
-void WritePopups(OutputFolder& out, const std::string& file, const std::string& inPrefix,
-                 const std::string& outPrefix, const std::string& positionName, int count, uint32_t top,
-                 uint32_t bottom, uint32_t border, const std::string& title, int w, int h, int x, int y) {
-    CollectionDesc col;
-    for (int i = 0; i < count; ++i) {
-        const Image card = Card(w, h, top, bottom, border, title + " " + std::to_string(i + 1));
-        col.sprites.push_back(PopupSprite(out, inPrefix + std::to_string(i), ScaledCards(card, {0.3, 0.7, 1.05, 1.0}),
-                                          0.08f, true));
-        col.sprites.push_back(PopupSprite(out, outPrefix + std::to_string(i), ScaledCards(card, {1.0, 0.6, 0.2}),
-                                          0.07f, false));
-    }
-    SpriteDesc pos;
-    pos.name = positionName;
-    AnimDesc a;
-    a.layers.push_back(Place("FRAME", PlayFile(inPrefix + "0_3"), x, y));
-    pos.anims.emplace_back("ANIMATION_1", a);
-    col.sprites.push_back(pos);
-    out.Write(file, EncodeCollectionFile(col));
-}
-
 } // namespace
 
 void WritePlayContent(OutputFolder& out) {
@@ -1119,12 +1060,6 @@ void WritePlayContent(OutputFolder& out) {
         }
         out.Write("data\\Dlg_Quit.kan", EncodeCollectionFile(col));
     }
-
-    // Trophy and tip pop-ups (first versions: a card per index).
-    WritePopups(out, "data\\hof.kan", "NEW_ANIMATEIN_", "NEW_ANIMATEOUT_", "HOF_POSITION", 24, 0xFFF3C4, 0xFFD36A,
-                0x9A6400, "Trophy", 280, 200, 180, 150);
-    WritePopups(out, "data\\TTR.kan", "TTR_ANIMATEIN_", "TTR_ANIMATEOUT_", "TTR_POSITION", 12, 0xE6F4FF, 0xB8DCFF,
-                0x2A5A9A, "Tip", 440, 300, 100, 80);
 }
 
 } // namespace content
