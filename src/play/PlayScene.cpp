@@ -434,22 +434,21 @@ int PlayScene::LoadGame(InputStream* pStream) {
         return 0;
     RecordReader in(pStream);
     const uint32_t uSeed = in.UInt();
-    if (!in.Ok() || !m_recording.Read(pStream))
+    ReplayEventList recording;
+    if (!in.Ok() || !recording.Read(pStream))
         return 0;
-    // From here a refusal also drops the recording just read.
+    // From here a refusal also frees what was read.
     struct Refusal {
-        ReplayEventList* pList;
         Board* pBoard = nullptr;
         AngelEgg* pAngels = nullptr;
         bool bKeep = false;
         ~Refusal() {
             if (bKeep)
                 return;
-            pList->Clear();
             delete pBoard;
             delete[] pAngels;
         }
-    } guard{&m_recording};
+    } guard;
 
     TrophyCounters trophies;
     if (!trophies.Read(pStream))
@@ -497,6 +496,13 @@ int PlayScene::LoadGame(InputStream* pStream) {
 
     // Every check passed: the stage becomes the scene's.
     guard.bKeep = true;
+    {
+        // The list has no move: it is handed over in its stored form.
+        MemoryWriter stored;
+        recording.Write(&stored);
+        MemoryReader again(stored.GetBytes().data(), static_cast<unsigned>(stored.GetBytes().size()));
+        m_recording.Read(&again);
+    }
     m_progress = progress;
     m_progressAtStart = atStart;
     m_uSeed = uSeed;

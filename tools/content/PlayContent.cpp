@@ -411,7 +411,7 @@ LayerDesc Flash(OutputFolder& out, const std::string& name, const std::vector<Im
         l.positionKeys.push_back(Vec2f{kCell / 2.0f - pics[i].width / 2.0f, kCell / 2.0f - pics[i].height / 2.0f});
         l.positionTimes.push_back(step * float(i));
     }
-    l.pictures.push_back(std::nullopt);
+    l.pictures.push_back(PictureDesc::Whole(PlayFile("Blank")));
     l.frameTimes.push_back(step * float(pics.size()));
     return l;
 }
@@ -784,6 +784,8 @@ Image PillButton(const std::string& text, uint32_t top, uint32_t bottom, bool pr
 
 void WritePlayContent(OutputFolder& out) {
     out.MakeFolder("data\\Play");
+    // Animations end on this empty picture.
+    Put(out, "Blank", Transparent());
 
     // Eggs: sprites 0..3 the plain colours, 4..7 the upgraded ones; "BOOM".
     {
@@ -854,7 +856,7 @@ void WritePlayContent(OutputFolder& out) {
         const std::string houseBackShut = Put(out, "HouseBackShut", House(false, false));
         const std::string houseFrontOpen = Put(out, "HouseFrontOpen", House(true, true));
         const std::string houseFrontShut = Put(out, "HouseFrontShut", House(true, false));
-        const std::string blank = Put(out, "Blank", Transparent());
+        const std::string blank = PlayFile("Blank");
         const int panelX = 490, houseX = 448, houseY = 218;
 
         SpriteDesc bg;
@@ -984,7 +986,7 @@ void WritePlayContent(OutputFolder& out) {
         {
             LayerDesc l;
             l.name = "INTRO";
-            l.pictures = {PictureDesc::Whole(ready), PictureDesc::Whole(go), std::nullopt};
+            l.pictures = {PictureDesc::Whole(ready), PictureDesc::Whole(go), PictureDesc::Whole(PlayFile("Blank"))};
             l.frameTimes = {0.0f, 2.5f, 4.5f};
             l.positionKeys = {Vec2f{85, 160}, Vec2f{115, 155}};
             l.positionTimes = {0.0f, 2.5f};
@@ -1007,7 +1009,7 @@ void WritePlayContent(OutputFolder& out) {
             l.loopAlpha = 1;
             l.interpolateAlpha = 1;
             // Shown for the last ten seconds of play only.
-            l.pictures.push_back(std::nullopt);
+            l.pictures.push_back(PictureDesc::Whole(PlayFile("Blank")));
             l.frameTimes.push_back(10.0f);
             s.anims.emplace_back("HURRY", OneLayer(l));
         }
