@@ -103,6 +103,7 @@ void PlayScene::ResetStageFields() {
     m_nTrophyPopup = -1;
     m_nTutorialPopup = -1;
     m_bWidgetTookPress = 0;
+    m_bNoFrameLogged = false;
     DeleteStage();
     m_fSummedFrameTime = 0.0f;
     m_fStageClock = 0.0f;
@@ -285,6 +286,7 @@ int PlayScene::Enter() {
         }
     }
     m_aAngelButtons[6].vPosition.Set(565.0f, 450.0f);
+    m_popups.Build(m_trophySprites, m_tutorialSprites);
     RefreshAngelButtons();
 
     if (share->m_bSoundOn)
@@ -335,6 +337,7 @@ int PlayScene::Leave() {
         b.bVisible = b.bEnabled = 0;
         b.sCaption = "";
     }
+    m_popups.Clear();
     ReleaseCollections();
     DeleteStage();
     m_recording.Clear();

@@ -19,6 +19,7 @@
 #include "engine/sprite/BitmapFont.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "play/GameProgress.h"
+#include "play/PlayPopups.h"
 #include "play/ReplayEvent.h"
 #include "play/StageRules.h"
 #include "play/ThrottledCuePlayer.h"
@@ -77,6 +78,19 @@ public:
     virtual int CheckStageEnd();
     // The horizontal slide of the score and timer panel.
     virtual Vec2& GetSlideOffset(Vec2& vOut) const;
+
+    // The trophy counters and the tutorial pages, advanced once per update
+    // from the running stage; a trophy earned or a page due opens its pop-up
+    // (PlaySceneAwards.cpp).
+    virtual int UpdateTrophies(TrophyCounters& counters);
+    virtual int GetTrophyProgress(int nTrophy, int& nValue);
+    virtual int UpdateTutorial(TutorialFlags& flags);
+    virtual int GetTutorialTrigger(int nPage, int& nFlag);
+    // The overlay blur of one drawn frame (PlaySceneRender.cpp).
+    int BlurStep();
+    PlayPopups& GetPopups() { return m_popups; }
+    int GetTrophyPopup() const { return m_nTrophyPopup; }
+    int GetTutorialPopup() const { return m_nTutorialPopup; }
 
     // The angel eggs' cue, and the timed cues of the stage.
     int PlaySoundThrottled(int nCue) override;
@@ -247,6 +261,12 @@ private:
 
     // The stage-end accounting ran (so Leave does not run it again).
     int m_bAccounted = 0;
+
+    // The trophy and tutorial pop-ups, and the pause steps that run them.
+    PlayPopups m_popups;
+    void RunPopupPause(float fElapsedTime);
+    // A frame drawn without a current frame has been logged.
+    bool m_bNoFrameLogged = false;
 };
 
 // Registered as "STD_GAMEPLAY" and never entered: a still board pattern

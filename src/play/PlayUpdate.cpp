@@ -66,7 +66,7 @@ bool PlayScene::RunPausePhase(float fElapsedTime) {
         return false;  // the dialog is hidden and the stage goes on
     // The dialog or a pop-up is up: the widgets get the live input and the
     // stage stands still this update.
-    (void)fElapsedTime;
+    RunPopupPause(fElapsedTime);
     ReadInput();
     RefreshAngelButtons();
     return true;
@@ -238,6 +238,11 @@ int PlayScene::Update(float fElapsedTime, int bPaused) {
     }
 
     RunFlyingEggs(s, ox, oy);
+
+    if (m_pTrophies)
+        UpdateTrophies(*m_pTrophies);
+    if (m_pTutorialFlags)
+        UpdateTutorial(*m_pTutorialFlags);
 
     if (m_bFirstFrame) {
         m_bFirstFrame = 0;
