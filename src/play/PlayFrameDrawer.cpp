@@ -26,7 +26,8 @@ void PlayCanvas::DrawText(BitmapFont* pFont, int x, int y, const String& sText, 
 }
 
 void PlayCanvas::DrawSurface(const Surface* pSurface) {
-    m_pGf2d->DrawSurface(pSurface, 0, 0, 0, Color(255, 0, 255), 0, 1.0f);
+    // An opaque copy: no key (a magenta key colour would draw nothing at all).
+    m_pGf2d->DrawSurface(pSurface, 0, 0, 0, Color(0, 0, 0), 0, 1.0f);
 }
 
 bool PlayCanvas::CopyScreen(Surface* pTo) {

@@ -205,6 +205,11 @@ TEST_F(PlayFrameDrawerTest, StillBackgroundIsDrawnFromItsAnimsOnce) {
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(blits, static_cast<int>(frames.size()) - 2);
     EXPECT_EQ(cached, 1);
+    // The cache is what the still frames show.
+    cache.SetPixel(5, 5, Color(248, 0, 0));
+    gf.Clear(Color(0, 0, 0));
+    Draw(7.0f);
+    EXPECT_EQ(gf.GetBackBuffer()->GetPixel(5, 5), Color(248, 0, 0));
 
     // The outro animates again, with the board and the panel sliding.
     view.vPanelSlide = Vec2(150.0f, 0.0f);
