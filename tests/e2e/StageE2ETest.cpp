@@ -266,8 +266,8 @@ TEST(StageE2E, CheckedInStageReplaysToItsDigest) {
     const std::string dataDir = std::string(PLOMVER_SOURCE_DIR) + "/tests/e2e/data/";
     const std::string stageFile = dataDir + "classic_stage.opt";
     const std::string digestFile = dataDir + "classic_stage.digest";
-    Harness h(kGameModeClassic);
     if (std::getenv("PLOMVER_RECORD_GOLDEN")) {
+        Harness h(kGameModeClassic);
         h.WriteProgress(4, 5, 0, 1);
         h.Start(PlayScene::kScenePlay);
         h.RunStage(9);
@@ -281,6 +281,20 @@ TEST(StageE2E, CheckedInStageReplaysToItsDigest) {
         std::fprintf(f, "%016llx %d\n", static_cast<unsigned long long>(LastEnd().Digest()), LastEnd().nScore);
         std::fclose(f);
     }
+    if (std::getenv("PLOMVER_RECORD_GOLDEN")) {
+        // The fuzz target's seed: a short stage left early (Current.Opt).
+        Harness s(kGameModeClassic);
+        s.WriteProgress(1, 0, 2, 1);
+        s.Start(PlayScene::kScenePlay);
+        s.RunTo(8.0f, 9);
+        s.Play()->OnEvent(PlayScene::kIdYes, PlayScene::kEventButtonClick, 0, 0);
+        s.Step();
+        const std::string seeds = std::string(PLOMVER_SOURCE_DIR) + "/fuzz/corpus/fuzz_stage/";
+        std::filesystem::create_directories(seeds);
+        std::string host;
+        ASSERT_TRUE(platform::ResolveGamePath(s.ModeFile("Current.Opt").c_str(), &host));
+        std::filesystem::copy_file(host, seeds + "resume_8s.opt", std::filesystem::copy_options::overwrite_existing);
+    }
     unsigned long long expected = 0;
     int nExpectedScore = -1;
     std::FILE* f = std::fopen(digestFile.c_str(), "r");
@@ -288,6 +302,7 @@ TEST(StageE2E, CheckedInStageReplaysToItsDigest) {
     ASSERT_EQ(std::fscanf(f, "%llx %d", &expected, &nExpectedScore), 2);
     std::fclose(f);
 
+    Harness h(kGameModeClassic);
     std::filesystem::create_directories(h.Dir() + "/Replay");
     std::filesystem::copy_file(stageFile, h.Dir() + "/Replay/golden.RP");
     h.Share().m_sReplayPath = "Replay\\golden.RP";
@@ -298,4 +313,65 @@ TEST(StageE2E, CheckedInStageReplaysToItsDigest) {
     EXPECT_GT(LastEnd().fClock, 310.0f);
     EXPECT_EQ(LastEnd().nScore, nExpectedScore);
     EXPECT_EQ(LastEnd().Digest(), expected);
+}
+
+// The fuzz target's seeds are real stage files: each one loads.
+TEST(StageE2E, FuzzSeedsAreStagesThatLoad) {
+    Harness h(kGameModeClassic);
+    const std::string seed = std::string(PLOMVER_SOURCE_DIR) + "/fuzz/corpus/fuzz_stage/resume_8s.opt";
+    std::filesystem::copy_file(seed, h.Dir() + "/seed.opt");
+    CompressedFileReader reader;
+    ASSERT_TRUE(reader.Open("seed.opt", 1 << 20));
+    PlayScene scene;
+    EXPECT_EQ(scene.LoadGame(&reader), 1);
+    EXPECT_EQ(scene.GetAngelCount(), 2);
+    EXPECT_GT(scene.GetStageClock(), 8.0f);
+}
+
+TEST(StageE2E, EndHeldPastTheEndThenLeftStillCountsTheStage) {
+    Harness h(kGameModeRelax);
+    h.WriteProgress(2, 0);
+    h.Start(PlayScene::kScenePlay);
+    h.RunTo(200.0f, 12);
+    h.Share().m_input.keyDown[kKeyEnd] = 1;
+    h.RunTo(311.0f, 0);
+    PlayScene* p = h.Play();
+    ASSERT_NE(p, nullptr);  // End holds the stage end off
+    const int nScore = p->GetBoard()->GetScore();
+    h.Share().m_input.keyDown[kKeyEnd] = 0;
+    p->OnEvent(PlayScene::kIdYes, PlayScene::kEventButtonClick, 0, 0);
+    h.Step();
+    ASSERT_EQ(h.Current(), "SCENE_MAIN_MENU");
+    EXPECT_EQ(h.RawSize("Current.Opt"), GameProgress::kRecordSize);
+    const GameProgress progress = h.ReadProgress("Current.Opt");
+    EXPECT_EQ(progress.GetStage(), 3);
+    EXPECT_EQ(progress.GetMoney(), nScore);
+    EXPECT_EQ(progress.GetTotalScore(), StageEndTotal(0, 2, nScore));
+}
+
+TEST(StageE2E, DamagedResumeFileStartsANewStageAndMissingProgressIsFresh) {
+    Harness h(kGameModeClassic);
+    // No Current.Opt: a fresh record of this mode.
+    h.Start(PlayScene::kScenePlay);
+    h.Step();
+    ASSERT_NE(h.Play(), nullptr);
+    EXPECT_EQ(h.Play()->GetProgress().GetStage(), 0);
+    EXPECT_EQ(h.Play()->GetBoard()->GetColumns(), 6);
+    h.RunTo(20.0f, 12);
+    h.Play()->OnEvent(PlayScene::kIdYes, PlayScene::kEventButtonClick, 0, 0);
+    h.Step();
+    // Cut the saved stage short: its progress records still read, the rest not.
+    std::vector<uint8_t> bytes = h.ReadBytes("Current.Opt");
+    ASSERT_GT(bytes.size(), 3056u);
+    bytes.resize(bytes.size() - 30);
+    {
+        CompressedFileWriter w;
+        ASSERT_TRUE(w.Open(h.ModeFile("Current.Opt").c_str(), 1 << 20));
+        w.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+        ASSERT_TRUE(w.Close());
+    }
+    h.Start(PlayScene::kScenePlay);
+    h.Step();
+    ASSERT_NE(h.Play(), nullptr);
+    EXPECT_LT(h.Play()->GetStageClock(), 1.0f);  // a new stage
 }
