@@ -4,6 +4,7 @@
 #include "engine/app/ShareData.h"
 #include "engine/core/CpuSpeed.h"
 #include "engine/gfx/Gf2D.h"
+#include "engine/sprite/BitmapFont.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
 #include "engine/sprite/SpriteLayer.h"
@@ -35,6 +36,8 @@ public:
     // Set by the scene before drawing.
     const PlayScene::AngelButtonState* m_pButtons = nullptr;
     const SpriteCollection* m_pBackground = nullptr;
+    BitmapFont* m_pWhite = nullptr;
+    BitmapFont* m_pBlack = nullptr;
     bool m_bQuitDialogUp = false;
 
     void DrawWidgets(WidgetPass pass) override {
@@ -46,7 +49,16 @@ public:
                 const PlayScene::AngelButtonState& b = m_pButtons[i];
                 if (!b.bVisible) continue;
                 const String name = String(i < 3 ? "BG_BOT" : "BG_CBOT") + String::FromInt(i % 3 + 1, 10) + "_BTN";
-                DrawAnim(m_pBackground->Find(name), 0, b.vPosition, m_fTime);
+                const Sprite* window = m_pBackground->Find(name);
+                DrawAnim(window, 0, b.vPosition, m_fTime);
+                // The caption ("Sleep" / "Busy") centred on the window's picture.
+                Rect r;
+                const SpriteAnim* anim = window ? window->GetAnim(0) : nullptr;
+                if (b.sCaption.IsEmpty() || !anim || !anim->GetBounds(&r, m_fTime) || !m_pWhite) continue;
+                const int x = static_cast<int>(b.vPosition.x) + r.left + (r.right - r.left + 1 - m_pWhite->GetTextWidth(b.sCaption)) / 2;
+                const int y = static_cast<int>(b.vPosition.y) + r.bottom - m_pWhite->GetTextHeight(b.sCaption) - 3;
+                DrawText(m_pBlack, x + 1, y + 1, b.sCaption, 0, 1.0f);
+                DrawText(m_pWhite, x, y, b.sCaption, 0, 1.0f);
             }
             m_scene.GetPopups().HideTutorialForDraw();
             m_scene.GetPopups().Draw(g);
@@ -141,5 +153,7 @@ void PlayScene::DrawFrame() {
     canvas.m_pButtons = m_aAngelButtons;
     canvas.m_pBackground = &m_background;
     canvas.m_bQuitDialogUp = m_bQuitDialogUp != 0;
+    canvas.m_pWhite = &m_fontSmallWhite;
+    canvas.m_pBlack = &m_fontSmallBlack;
     DrawPlayFrame(canvas, v, st);
 }
