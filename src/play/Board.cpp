@@ -1,6 +1,7 @@
 #include "play/Board.h"
 
 #include <climits>
+#include <cstdint>
 
 #include "BuildSettings.h"
 
@@ -11,6 +12,24 @@ namespace {
 int WrapAdd(int a, int b)
 {
     return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// Products of values a damaged stage file can make huge saturate instead of
+// overflowing 64 bits; the result is clamped to int afterwards anyway.
+int64_t SatMul(int64_t a, int64_t b)
+{
+    int64_t r;
+    if (__builtin_mul_overflow(a, b, &r))
+        return ((a < 0) != (b < 0)) ? INT64_MIN : INT64_MAX;
+    return r;
+}
+
+int64_t SatAdd(int64_t a, int64_t b)
+{
+    int64_t r;
+    if (__builtin_add_overflow(a, b, &r))
+        return b < 0 ? INT64_MIN : INT64_MAX;
+    return r;
 }
 
 int ClampToInt(int64_t v)
@@ -422,7 +441,7 @@ int Board::Click(int nCol, int nRow)
     // intermediates only matter for boards no stage builds.
     const int64_t d = static_cast<int64_t>(n) + m_nTabletBonus;
     m_nTabletBonus = 0;
-    int64_t o = d * d;
+    int64_t o = SatMul(d, d);
     if (m_anEggLevel[nColour] != 0) {
         int u = 0;
         for (int nLevel : m_anEggLevel)
@@ -437,7 +456,7 @@ int Board::Click(int nCol, int nRow)
             t = n / 4;
         if (t < 1)
             t = 1;
-        o = o * t;
+        o = SatMul(o, t);
         if (n > 3)
             o = o / 3;
     }
@@ -456,9 +475,9 @@ int Board::Click(int nCol, int nRow)
     }
 
     const int64_t nCombo = m_nCombo;
-    AddScore(m * (o + nCombo * d / 3));
+    AddScore(SatMul(m, SatAdd(o, SatMul(nCombo, d) / 3)));
     UpdateGroups();
-    return ClampToInt(o + nCombo * d);
+    return ClampToInt(SatAdd(o, SatMul(nCombo, d)));
 }
 
 // ---- Guarded score --------------------------------------------------------
@@ -479,5 +498,5 @@ int Board::GetScore()
 void Board::AddScore(int64_t nPoints)
 {
     // A stage sum past the int limit saturates instead of overflowing.
-    SetScore(ClampToInt(static_cast<int64_t>(GetScore()) + nPoints));
+    SetScore(ClampToInt(SatAdd(GetScore(), nPoints)));
 }

@@ -2,48 +2,23 @@
 
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
-#include "engine/sprite/SpriteCollection.h"
-#include "engine/sprite/SpriteLayer.h"
 #include "play/PlayTrophies.h"
 #include "play/TrophyCounters.h"
 
 
-PopupAnimation* PlayPopups::Make(const SpriteCollection& sprites, const char* prefix, int i, uint32_t idBase,
-                                 const char* positionName, bool opening) {
-    PopupAnimation* p = new PopupAnimation;
-    p->m_nId = static_cast<int>(idBase + static_cast<uint32_t>(i));
-    p->SetBackground(sprites.Find(String(prefix) + String::FromInt(i, 10)));
-    const Sprite* position = sprites.Find(positionName);
-    const SpriteAnim* frame = position ? position->FindAnim("ANIMATION_1") : nullptr;
-    if (frame && frame->GetLayerCount() > 0) p->SetPositionFromFrame(frame->GetLayer(frame->GetLayerCount() - 1));
-    if (opening) p->FitToImage();
-    p->SetDraggable(opening ? 1 : 0);
-    p->SetEnabled(1);
-    p->SetVisible(0);
-    AddChild(p);
-    return p;
+void PlayPopups::Attach(PopupAnimation* const* trophyOpening, PopupAnimation* const* trophyClosing,
+                        PopupAnimation* const* tutorialOpening, PopupAnimation* const* tutorialClosing) {
+    for (int i = 0; i < kTrophies; ++i) {
+        m_apTrophyIn[i] = trophyOpening ? trophyOpening[i] : nullptr;
+        m_apTrophyOut[i] = trophyClosing ? trophyClosing[i] : nullptr;
+    }
+    for (int i = 0; i < kPages; ++i) {
+        m_apTutorialIn[i] = tutorialOpening ? tutorialOpening[i] : nullptr;
+        m_apTutorialOut[i] = tutorialClosing ? tutorialClosing[i] : nullptr;
+    }
 }
 
-void PlayPopups::Build(const SpriteCollection& trophySprites, const SpriteCollection& tutorialSprites) {
-    Clear();
-    for (int i = kPages - 1; i >= 0; --i)
-        m_apTutorialIn[i] = Make(tutorialSprites, "TTR_ANIMATEIN_", i, kTutorialOpeningId, "TTR_POSITION", true);
-    for (int i = kPages - 1; i >= 0; --i)
-        m_apTutorialOut[i] = Make(tutorialSprites, "TTR_ANIMATEOUT_", i, kTutorialClosingId, "TTR_POSITION", false);
-    for (int i = kTrophies - 1; i >= 0; --i)
-        m_apTrophyIn[i] = Make(trophySprites, "NEW_ANIMATEIN_", i, kTrophyOpeningId, "HOF_POSITION", true);
-    for (int i = kTrophies - 1; i >= 0; --i)
-        m_apTrophyOut[i] = Make(trophySprites, "NEW_ANIMATEOUT_", i, kTrophyClosingId, "HOF_POSITION", false);
-}
-
-void PlayPopups::Clear() {
-    DeleteChildren();
-    for (auto& p : m_apTrophyIn) p = nullptr;
-    for (auto& p : m_apTrophyOut) p = nullptr;
-    for (auto& p : m_apTutorialIn) p = nullptr;
-    for (auto& p : m_apTutorialOut) p = nullptr;
-    m_nPresses = 0;
-}
+void PlayPopups::Clear() { Attach(nullptr, nullptr, nullptr, nullptr); }
 
 void PlayPopups::OpenTrophy(int i) {
     if (PopupAnimation* p = TrophyOpening(i)) {
@@ -138,17 +113,6 @@ int PlayPopups::Press(int nId) {
         out->SetEnabled(1);
         out->ResetTimer();
     }
-    return 1;
-}
-
-int PlayPopups::TakePresses() {
-    const int n = m_nPresses;
-    m_nPresses = 0;
-    return n;
-}
-
-int PlayPopups::OnEvent(int nId, int nCode, intptr_t, intptr_t) {
-    if (nCode == DialogDragStart && Press(nId)) ++m_nPresses;
     return 1;
 }
 

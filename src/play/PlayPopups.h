@@ -1,15 +1,15 @@
 #pragma once
 // The play scene's trophy and tutorial pop-ups: for each of the 24 trophies
 // and 12 tutorial pages an opening pop-up (its card comes in and then waits
-// for a press) and a closing one (the card goes away). They form one widget
-// tree of their own that the scene processes while they are up and draws in
-// its frame; a press on an opening pop-up arrives in OnEvent and closes it.
+// for a press) and a closing one (the card goes away). The scene's widget
+// tree owns the widgets; this drives them: it opens them, plays them while
+// the stage is paused and closes an opening pop-up that is pressed.
+#include <cstdint>
+
 #include "engine/core/String.h"
 #include "gwk/Dialog.h"
 
-class SpriteCollection;
-
-class PlayPopups : public WindowContainer {
+class PlayPopups {
 public:
     static constexpr int kTrophies = 24;
     static constexpr int kPages = 12;
@@ -20,16 +20,9 @@ public:
     // A replay closes a trophy pop-up by itself this long after its card came in.
     static constexpr float kReplayCloseDelay = 10.0f;
 
-    PlayPopups() = default;
-    ~PlayPopups() override = default;
-
-    // The 72 pop-ups, pages first (opening 11..0, closing 11..0), then the
-    // trophies (opening 23..0, closing 23..0), so the lowest index is in
-    // front. Each opening pop-up stands at the top-left of the last layer of
-    // "ANIMATION_1" of the position sprite ("TTR_POSITION", "HOF_POSITION"),
-    // fitted to its card and draggable; the closing one stands there too.
-    // All start hidden. Missing sprites give pop-ups that draw nothing.
-    void Build(const SpriteCollection& trophySprites, const SpriteCollection& tutorialSprites);
+    // The scene's pop-ups by index (null entries are skipped); Clear forgets them.
+    void Attach(PopupAnimation* const* trophyOpening, PopupAnimation* const* trophyClosing,
+                PopupAnimation* const* tutorialOpening, PopupAnimation* const* tutorialClosing);
     void Clear();
 
     // A trophy earned or a page shown now: its opening pop-up shows, disabled,
@@ -48,10 +41,8 @@ public:
     void StepTutorial(int* pnIndex, String* psText);
 
     // A press (DialogDragStart) on an opening pop-up: it is hidden and its
-    // closing pop-up plays. 1 when it was one. The scene's cue follows.
+    // closing pop-up plays. 1 when it was one.
     int Press(int nId);
-    // Presses taken since the last call (the scene plays cue 1 for them).
-    int TakePresses();
 
     // The tutorial pages hidden or shown again (the full frame draws only
     // the trophy pop-ups).
@@ -63,12 +54,8 @@ public:
     PopupAnimation* TutorialOpening(int i) const { return Valid(i, kPages) ? m_apTutorialIn[i] : nullptr; }
     PopupAnimation* TutorialClosing(int i) const { return Valid(i, kPages) ? m_apTutorialOut[i] : nullptr; }
 
-    int OnEvent(int nId, int nCode, intptr_t x, intptr_t y) override;
-
 private:
     static bool Valid(int i, int n) { return i >= 0 && i < n; }
-    PopupAnimation* Make(const SpriteCollection& sprites, const char* prefix, int i, uint32_t idBase,
-                         const char* positionName, bool opening);
     // Closing pop-ups that have played out are hidden; the index is set to
     // the highest one still playing.
     static void StepClosing(PopupAnimation* const* closing, int n, int* pnIndex);
@@ -79,5 +66,4 @@ private:
     PopupAnimation* m_apTutorialIn[kPages] = {};
     PopupAnimation* m_apTutorialOut[kPages] = {};
     int m_abTutorialShown[kPages] = {};
-    int m_nPresses = 0;
 };

@@ -10,6 +10,8 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
 #include "engine/sprite/SpriteLayer.h"
+#include "gwk/Button.h"
+#include "gwk/Dialog.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "play/AngelEgg.h"
@@ -273,20 +275,8 @@ int PlayScene::Enter() {
     if (!bResumed)
         BuildNewStage();
 
-    // The windows' places come from the layout sprite of the background.
-    for (int sleeping = 0; sleeping < 2; ++sleeping) {
-        const Sprite* layout = m_background.Find(sleeping ? "BG_CBOT1" : "BG_BOT1");
-        const SpriteAnim* anim = layout ? layout->GetAnim(0) : nullptr;
-        for (int i = 0; i < kMaxAngels && anim; ++i) {
-            Rect r;
-            if (const SpriteLayer* layer = anim->GetLayer(i))
-                if (layer->GetBounds(&r, 0.0f))
-                    m_aAngelButtons[i + 3 * sleeping].vPosition.Set(static_cast<float>(r.left),
-                                                                    static_cast<float>(r.top));
-        }
-    }
-    m_aAngelButtons[6].vPosition.Set(565.0f, 450.0f);
-    m_popups.Build(m_trophySprites, m_tutorialSprites);
+    BuildWidgets();
+    m_popups.Attach(m_apTrophyOpen, m_apTrophyClose, m_apTutorialOpen, m_apTutorialClose);
     RefreshAngelButtons();
 
     if (share->m_bSoundOn)
@@ -337,7 +327,15 @@ int PlayScene::Leave() {
         b.bVisible = b.bEnabled = 0;
         b.sCaption = "";
     }
+    for (Window*& w : m_apAngelWidgets)
+        w = nullptr;
+    m_pQuitDialog = nullptr;
+    for (int i = 0; i < 24; ++i)
+        m_apTrophyOpen[i] = m_apTrophyClose[i] = nullptr;
+    for (int i = 0; i < 12; ++i)
+        m_apTutorialOpen[i] = m_apTutorialClose[i] = nullptr;
     m_popups.Clear();
+    DeleteChildren();
     ReleaseCollections();
     DeleteStage();
     m_recording.Clear();
@@ -546,7 +544,7 @@ void PlayScene::NameNextScene(const char* pName) {
 
 bool PlayScene::IsDialogUp() const { return m_bQuitDialogUp || m_nTrophyPopup >= 0 || m_nTutorialPopup >= 0; }
 
-int PlayScene::OnEvent(int nId, int nCode, int, int) {
+int PlayScene::OnEvent(int nId, int nCode, intptr_t, intptr_t) {
     const bool bClick = nCode == kEventButtonClick;
     const bool bEnter = nCode == kEventMouseEnter;
     if (nId == kIdYes || nId == kIdExit || nId == kIdNo) {
@@ -580,12 +578,18 @@ int PlayScene::OnEvent(int nId, int nCode, int, int) {
                 PlayCue(9);
             }
             a.SetTarget(p);
+            for (int k : {j, j + 3})
+                if (m_apAngelWidgets[k])
+                    m_apAngelWidgets[k]->ResetTimer();
             RefreshAngelButtons();
         }
         return 1;
     }
-    if (nCode == kEventDialogDragStart)
+    if (nCode == kEventDialogDragStart) {
+        // A pressed opening pop-up closes; the quit dialog only sounds.
+        m_popups.Press(nId);
         PlayCue(1);
+    }
     return 1;
 }
 
@@ -613,7 +617,121 @@ int PlayScene::RefreshAngelButtons() {
     exitButton.bEnabled = bNoDialog ? 1 : 0;
     if (bNoDialog && !m_bAutoPlay && !m_bReplay)
         exitButton.bVisible = 1;
+    for (int i = 0; i < kAngelButtonCount; ++i) {
+        if (Window* w = m_apAngelWidgets[i]) {
+            w->SetVisible(m_aAngelButtons[i].bVisible);
+            w->SetEnabled(m_aAngelButtons[i].bEnabled);
+            w->SetText(m_aAngelButtons[i].sCaption);
+        }
+    }
     return 1;
+}
+
+namespace {
+
+const SpriteLayer* LayerOf(const SpriteCollection& c, const char* pSprite, const char* pAnim, int nLayer) {
+    const Sprite* s = c.Find(pSprite);
+    if (!s)
+        return nullptr;
+    const SpriteAnim* a = pAnim ? s->FindAnim(pAnim) : s->GetAnim(0);
+    if (!a)
+        return nullptr;
+    return a->GetLayer(nLayer < 0 ? a->GetLayerCount() - 1 : nLayer);
+}
+
+PopupAnimation* MakePopup(SpriteCollection& c, const String& sSprite, const SpriteLayer* pPlace, int nId, bool bFit,
+                          int bDraggable) {
+    PopupAnimation* p = new PopupAnimation;
+    p->m_nId = nId;
+    p->SetPosition(Vec2(-1000.0f, -1000.0f));
+    p->SetSize(Vec2(0.0f, 0.0f));
+    p->SetBackground(c.Find(sSprite));
+    p->SetPositionFromFrame(pPlace);
+    if (bFit)
+        p->FitToImage();
+    p->SetEnabled(1);
+    p->SetVisible(0);
+    p->SetDraggable(bDraggable);
+    return p;
+}
+
+}  // namespace
+
+void PlayScene::BuildWidgets() {
+    // Awake windows 1..3, sleeping windows 1..3, then Exit.
+    for (int sleeping = 0; sleeping < 2; ++sleeping) {
+        for (int i = 0; i < kMaxAngels; ++i) {
+            SceneImageButton* b = new SceneImageButton;
+            b->m_nId = (sleeping ? kIdSleepingWindow : kIdAwakeWindow) + i;
+            const String sName = String(sleeping ? "BG_CBOT" : "BG_BOT") + String::FromInt(i + 1, 10) + "_BTN";
+            Sprite* pic = m_background.Find(sName);
+            b->SetNormalSprite(pic);
+            b->SetHighlightSprite(pic);
+            b->SetPressedSprite(pic);
+            // Without its layout or picture a window stays off the screen: a
+            // disabled window under (0, 0) would take every frame's mouse.
+            b->SetPosition(Vec2(-1000.0f, -1000.0f));
+            b->SetSize(Vec2(0.0f, 0.0f));
+            b->SetPositionFromFrame(LayerOf(m_background, sleeping ? "BG_CBOT1" : "BG_BOT1", nullptr, i));
+            b->FitToImage();
+            b->SetText(sleeping ? "Bot" : "");
+            b->SetEnabled(i < m_nAngelCount ? 1 : 0);
+            m_aAngelButtons[i + 3 * sleeping].vPosition = b->GetPosition();
+            m_apAngelWidgets[i + 3 * sleeping] = b;
+            AddChild(b);
+        }
+    }
+    SceneImageButton* exitButton = new SceneImageButton;
+    exitButton->m_nId = kIdExit;
+    exitButton->SetPosition(Vec2(565.0f, 450.0f));
+    exitButton->SetSize(Vec2(60.0f, 30.0f));
+    exitButton->SetText("Exit");
+    exitButton->SetVisible(!m_bAutoPlay && !m_bReplay ? 1 : 0);
+    m_aAngelButtons[6].vPosition = exitButton->GetPosition();
+    m_apAngelWidgets[6] = exitButton;
+    AddChild(exitButton);
+
+    // The quit dialog with Yes and No.
+    m_pQuitDialog = MakePopup(m_quitDialogSprites, "DIALOG_SMALL",
+                              LayerOf(m_quitDialogSprites, "DIALOG_SMALL_POS", "POS", 3), kIdQuitDialog, true, 1);
+    const struct {
+        int nId;
+        const char* pPrefix;
+        int nLayer;
+        const char* pCaption;
+    } buttons[] = {{kIdYes, "BUTTON_YES_", 0, "Yes"}, {kIdNo, "BUTTON_NO_", 1, "No"}};
+    for (const auto& d : buttons) {
+        ImageButton* b = new ImageButton;
+        b->m_nId = d.nId;
+        b->SetNormalSprite(m_quitDialogSprites.Find(String(d.pPrefix) + "NORMAL"));
+        b->SetHighlightSprite(m_quitDialogSprites.Find(String(d.pPrefix) + "OVER"));
+        b->SetPressedSprite(m_quitDialogSprites.Find(String(d.pPrefix) + "CLICK"));
+        b->FitToImage();
+        b->SetPositionFromFrame(LayerOf(m_quitDialogSprites, "DIALOG_SMALL_POS", "POS", d.nLayer));
+        b->SetText(d.pCaption);
+        m_pQuitDialog->AddChild(b);
+    }
+    AddChild(m_pQuitDialog);
+
+    // The pop-ups, highest index first, so index 0 is in front.
+    const SpriteLayer* tutorialPlace = LayerOf(m_tutorialSprites, "TTR_POSITION", "ANIMATION_1", -1);
+    for (int i = 11; i >= 0; --i) {
+        m_apTutorialOpen[i] = MakePopup(m_tutorialSprites, String("TTR_ANIMATEIN_") + String::FromInt(i, 10),
+                                        tutorialPlace, static_cast<int>(0xF0040000u) + i, true, 1);
+        AddChild(m_apTutorialOpen[i]);
+        m_apTutorialClose[i] = MakePopup(m_tutorialSprites, String("TTR_ANIMATEOUT_") + String::FromInt(i, 10),
+                                         tutorialPlace, static_cast<int>(0xF0050000u) + i, false, 0);
+        AddChild(m_apTutorialClose[i]);
+    }
+    const SpriteLayer* trophyPlace = LayerOf(m_trophySprites, "HOF_POSITION", "ANIMATION_1", -1);
+    for (int i = 23; i >= 0; --i) {
+        m_apTrophyOpen[i] = MakePopup(m_trophySprites, String("NEW_ANIMATEIN_") + String::FromInt(i, 10),
+                                      trophyPlace, static_cast<int>(0xF0020000u) + i, true, 1);
+        AddChild(m_apTrophyOpen[i]);
+        m_apTrophyClose[i] = MakePopup(m_trophySprites, String("NEW_ANIMATEOUT_") + String::FromInt(i, 10),
+                                       trophyPlace, static_cast<int>(0xF0030000u) + i, false, 0);
+        AddChild(m_apTrophyClose[i]);
+    }
 }
 
 // ---- the standard gameplay scene -------------------------------------------

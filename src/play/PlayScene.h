@@ -18,6 +18,7 @@
 #include "engine/gfx/Surface.h"
 #include "engine/sprite/BitmapFont.h"
 #include "engine/sprite/SpriteCollection.h"
+#include "gwk/Window.h"
 #include "play/GameProgress.h"
 #include "play/PlayPopups.h"
 #include "play/ReplayEvent.h"
@@ -30,6 +31,7 @@ class CpuSpeed;
 class GameShareData;
 class InputStream;
 class OutputStream;
+class PopupAnimation;
 class TrophyCounters;
 class TutorialFlags;
 
@@ -37,7 +39,7 @@ class TutorialFlags;
 void WriteVec2(OutputStream* pStream, float x, float y);
 void WriteVec2(OutputStream* pStream, int x, int y);
 
-class PlayScene : public Scene, public ThrottledCuePlayer {
+class PlayScene : public Scene, public WindowContainer, public ThrottledCuePlayer {
 public:
     static constexpr const char* kScenePlay = "SCENE_PLAY_VELMORA";
     static constexpr const char* kSceneAutoPlay = "SCENE_PLAY_VELMORA_SCREENSAVER";
@@ -96,7 +98,7 @@ public:
     int PlaySoundThrottled(int nCue) override;
 
     // Widget events: the Exit button and the quit dialog, the angel windows.
-    int OnEvent(int nId, int nCode, int x, int y);
+    int OnEvent(int nId, int nCode, intptr_t x, intptr_t y) override;
     // The angel windows' and the Exit button's visibility, enabling and
     // captions from the angel eggs and the dialogs.
     int RefreshAngelButtons();
@@ -131,7 +133,8 @@ public:
     const String& GetGainText() const { return m_sGainText; }
     int GetPerfects() const { return m_nPerfects; }
 
-    // The angel windows and the Exit button as the widgets show them.
+    // The angel windows and the Exit button as RefreshAngelButtons left them
+    // (the widgets show the same).
     struct AngelButtonState {
         int bVisible = 0;
         int bEnabled = 0;
@@ -173,6 +176,7 @@ private:
     void WriteStageFile(const String& sPath);
     void WriteProgressFile(const String& sPath);
     void DrawFrame();
+    void BuildWidgets();
 
     // Dialog and pop-ups (the pop-ups are driven by the trophies and tips).
     int m_bQuitDialogUp = 0;
@@ -249,6 +253,12 @@ private:
     AngelEgg* m_pAngels = nullptr;
     int m_bAutoPlay = 0;
     AngelButtonState m_aAngelButtons[kAngelButtonCount];
+    Window* m_apAngelWidgets[kAngelButtonCount] = {};  // owned by the container
+    PopupAnimation* m_pQuitDialog = nullptr;
+    PopupAnimation* m_apTrophyOpen[24] = {};
+    PopupAnimation* m_apTrophyClose[24] = {};
+    PopupAnimation* m_apTutorialOpen[12] = {};
+    PopupAnimation* m_apTutorialClose[12] = {};
     int m_bWidgetTookPress = 0;
 
     int m_bBackgroundCached = 0;
@@ -262,9 +272,10 @@ private:
     // The stage-end accounting ran (so Leave does not run it again).
     int m_bAccounted = 0;
 
-    // The trophy and tutorial pop-ups, and the pause steps that run them.
+    // Drives the trophy and tutorial pop-ups of the widget tree.
     PlayPopups m_popups;
-    void RunPopupPause(float fElapsedTime);
+    // The pop-up steps of the pause (PlaySceneAwards.cpp).
+    void StepPopups();
     // A frame drawn without a current frame has been logged.
     bool m_bNoFrameLogged = false;
 };

@@ -87,14 +87,10 @@ int PlayScene::UpdateTutorial(TutorialFlags& flags) {
     return 1;
 }
 
-void PlayScene::RunPopupPause(float fElapsedTime) {
+void PlayScene::StepPopups() {
     // The quit dialog holds the pop-ups where they are; a trophy holds the
     // pages.
-    if (!m_bQuitDialogUp) {
-        if (m_nTrophyPopup >= 0) m_popups.StepTrophies(m_bReplay != 0, &m_nTrophyPopup, &m_sTrophyText);
-        else if (m_nTutorialPopup >= 0) m_popups.StepTutorial(&m_nTutorialPopup, &m_sTutorialText);
-    }
-    int bAccept = 0;
-    m_popups.Process(fElapsedTime, GetGameSystem()->m_input, &bAccept, Vec2());
-    if (m_popups.TakePresses() > 0) PlayCue(1);
+    if (m_bQuitDialogUp) return;
+    if (m_nTrophyPopup >= 0) m_popups.StepTrophies(m_bReplay != 0, &m_nTrophyPopup, &m_sTrophyText);
+    else if (m_nTutorialPopup >= 0) m_popups.StepTutorial(&m_nTutorialPopup, &m_sTutorialText);
 }

@@ -1,13 +1,14 @@
 // The play scene's picture: the scene's state gathered into a frame view and
 // drawn by the frame drawer, with the scene's own widgets (angel windows,
 // quit dialog, pop-ups) and angel eggs drawn through its canvas.
+#include <functional>
+
 #include "engine/app/ShareData.h"
 #include "engine/core/CpuSpeed.h"
 #include "engine/gfx/Gf2D.h"
 #include "engine/sprite/BitmapFont.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
-#include "engine/sprite/SpriteLayer.h"
 #include "play/AngelEgg.h"
 #include "play/Board.h"
 #include "play/PlayBlur.h"
@@ -16,75 +17,19 @@
 
 namespace {
 
-// The top-left of layer i of the animation, at time 0; false without one.
-bool LayerCorner(const SpriteAnim* anim, int i, Vec2* out) {
-    const SpriteLayer* layer = anim ? anim->GetLayer(i) : nullptr;
-    Rect r;
-    if (!layer || !layer->GetBounds(&r, 0.0f)) return false;
-    out->Set(static_cast<float>(r.left), static_cast<float>(r.top));
-    return true;
-}
-
+// The scene's part of the picture: its widget tree and its angel eggs.
 class PlaySceneCanvas : public PlayCanvas {
 public:
-    PlaySceneCanvas(Gf2D* g, PlayScene& scene, const Sprite* pQuitDialog[3], const SpriteAnim* pQuitLayout,
-                    float fTime)
-        : PlayCanvas(g), m_scene(scene), m_pQuitLayout(pQuitLayout), m_fTime(fTime) {
-        for (int i = 0; i < 3; ++i) m_apQuit[i] = pQuitDialog[i];
-    }
-
-    // Set by the scene before drawing.
-    const PlayScene::AngelButtonState* m_pButtons = nullptr;
-    const SpriteCollection* m_pBackground = nullptr;
-    BitmapFont* m_pWhite = nullptr;
-    BitmapFont* m_pBlack = nullptr;
-    bool m_bQuitDialogUp = false;
+    using PlayCanvas::PlayCanvas;
+    std::function<void(WidgetPass)> drawWidgets;
+    std::function<void()> drawAngels;
 
     void DrawWidgets(WidgetPass pass) override {
-        Gf2D* g = Device();
-        if (pass == WidgetPass::kFullFrame) {
-            // The angel windows from their state, then the trophy pop-ups;
-            // the tutorial pages wait for the overlay.
-            for (int i = 0; i < 6 && m_pButtons && m_pBackground; ++i) {
-                const PlayScene::AngelButtonState& b = m_pButtons[i];
-                if (!b.bVisible) continue;
-                const String name = String(i < 3 ? "BG_BOT" : "BG_CBOT") + String::FromInt(i % 3 + 1, 10) + "_BTN";
-                const Sprite* window = m_pBackground->Find(name);
-                DrawAnim(window, 0, b.vPosition, m_fTime);
-                // The caption ("Sleep" / "Busy") centred on the window's picture.
-                Rect r;
-                const SpriteAnim* anim = window ? window->GetAnim(0) : nullptr;
-                if (b.sCaption.IsEmpty() || !anim || !anim->GetBounds(&r, m_fTime) || !m_pWhite) continue;
-                const int x = static_cast<int>(b.vPosition.x) + r.left + (r.right - r.left + 1 - m_pWhite->GetTextWidth(b.sCaption)) / 2;
-                const int y = static_cast<int>(b.vPosition.y) + r.bottom - m_pWhite->GetTextHeight(b.sCaption) - 3;
-                DrawText(m_pBlack, x + 1, y + 1, b.sCaption, 0, 1.0f);
-                DrawText(m_pWhite, x, y, b.sCaption, 0, 1.0f);
-            }
-            m_scene.GetPopups().HideTutorialForDraw();
-            m_scene.GetPopups().Draw(g);
-            m_scene.GetPopups().RestoreTutorialAfterDraw();
-            return;
-        }
-        if (m_bQuitDialogUp) {
-            // The dialog at layer 3 of its layout, Yes at layer 0, No at layer 1.
-            const int layers[3] = {3, 0, 1};
-            for (int i = 0; i < 3; ++i) {
-                Vec2 at;
-                if (LayerCorner(m_pQuitLayout, layers[i], &at)) DrawAnim(m_apQuit[i], 0, at, m_fTime);
-            }
-        }
-        m_scene.GetPopups().Draw(g);
+        if (drawWidgets) drawWidgets(pass);
     }
-
     void DrawAngels() override {
-        for (int i = 0; i < m_scene.GetAngelCount(); ++i) m_scene.GetAngels()[i].Render(Device());
+        if (drawAngels) drawAngels();
     }
-
-private:
-    PlayScene& m_scene;
-    const Sprite* m_apQuit[3];
-    const SpriteAnim* m_pQuitLayout;
-    float m_fTime;
 };
 
 } // namespace
@@ -146,14 +91,33 @@ void PlayScene::DrawFrame() {
     st.pComboText = &m_sComboText;
     st.pbNoFrameLogged = &m_bNoFrameLogged;
 
-    const Sprite* quit[3] = {m_quitDialogSprites.Find("DIALOG_SMALL"), m_quitDialogSprites.Find("BUTTON_YES_NORMAL"),
-                             m_quitDialogSprites.Find("BUTTON_NO_NORMAL")};
-    const Sprite* layout = m_quitDialogSprites.Find("DIALOG_SMALL_POS");
-    PlaySceneCanvas canvas(g, *this, quit, layout ? layout->FindAnim("POS") : nullptr, v.fTime);
-    canvas.m_pButtons = m_aAngelButtons;
-    canvas.m_pBackground = &m_background;
-    canvas.m_bQuitDialogUp = m_bQuitDialogUp != 0;
-    canvas.m_pWhite = &m_fontSmallWhite;
-    canvas.m_pBlack = &m_fontSmallBlack;
+    PlaySceneCanvas canvas(g);
+    canvas.drawWidgets = [this, g](PlayCanvas::WidgetPass pass) {
+        if (pass == PlayCanvas::WidgetPass::kFullFrame) {
+            // Angel windows, Exit and the trophy pop-ups; the quit dialog and
+            // the tutorial pages wait for the overlay.
+            const int bDialog = m_pQuitDialog ? m_pQuitDialog->IsVisible() : 0;
+            if (m_pQuitDialog) m_pQuitDialog->SetVisible(0);
+            m_popups.HideTutorialForDraw();
+            WindowContainer::Draw(g);
+            m_popups.RestoreTutorialAfterDraw();
+            if (m_pQuitDialog) m_pQuitDialog->SetVisible(bDialog);
+            return;
+        }
+        // Over the snapshot: the quit dialog and the pop-ups, without the
+        // angel windows and Exit.
+        int shown[kAngelButtonCount] = {};
+        for (int i = 0; i < kAngelButtonCount; ++i)
+            if (m_apAngelWidgets[i]) {
+                shown[i] = m_apAngelWidgets[i]->IsVisible();
+                m_apAngelWidgets[i]->SetVisible(0);
+            }
+        WindowContainer::Draw(g);
+        for (int i = 0; i < kAngelButtonCount; ++i)
+            if (m_apAngelWidgets[i]) m_apAngelWidgets[i]->SetVisible(shown[i]);
+    };
+    canvas.drawAngels = [this, g]() {
+        for (int i = 0; i < m_nAngelCount; ++i) m_pAngels[i].Render(g);
+    };
     DrawPlayFrame(canvas, v, st);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/app/ShareData.h"
 #include "platform/Clock.h"
+#include "gwk/Dialog.h"
 #include "play/AngelEgg.h"
 #include "play/Board.h"
 #include "play/PlayScene.h"
@@ -58,15 +59,23 @@ Vec2& PlayScene::GetSlideOffset(Vec2& vOut) const {
 }
 
 bool PlayScene::RunPausePhase(float fElapsedTime) {
-    const InputState& input = GetGameSystem()->m_input;
+    InputState& input = GetGameSystem()->m_input;
     const bool bPopup = m_nTrophyPopup >= 0 || m_nTutorialPopup >= 0;
     if (!m_bReplay && (input.keyDown[kKeyEscape] || input.keyDown[kKeyEnter]) && !bPopup)
         m_bQuitDialogUp = 1;
-    if (!m_bQuitDialogUp && !bPopup)
-        return false;  // the dialog is hidden and the stage goes on
-    // The dialog or a pop-up is up: the widgets get the live input and the
-    // stage stands still this update.
-    RunPopupPause(fElapsedTime);
+    if (m_bQuitDialogUp) {
+        if (m_pQuitDialog)
+            m_pQuitDialog->SetVisible(1);
+    } else if (!bPopup) {
+        if (m_pQuitDialog)
+            m_pQuitDialog->SetVisible(0);
+        return false;  // the stage goes on
+    }
+    // The dialog or a pop-up is up: the pop-ups play, the widgets take the
+    // live input and the stage stands still this update.
+    StepPopups();
+    int bAccept = 0;
+    WindowContainer::Process(fElapsedTime, input, &bAccept, Vec2());
     ReadInput();
     RefreshAngelButtons();
     return true;
@@ -411,9 +420,20 @@ int PlayScene::CheckStageEnd() {
 }
 
 void PlayScene::ProcessWidgets(float fStep, const ReplayEvent& frame, float fTime) {
-    // The scene holds no widget tree of its own yet: the angel windows, the
-    // Exit button and the dialogs reach it through OnEvent.
-    (void)fStep;
-    (void)frame;
-    (void)fTime;
+    InputState input;
+    const Point at(frame.GetMouseX(), frame.GetMouseY());
+    const bool bPlayTime = fTime > m_fIntroTime && fTime < m_fIntroTime + m_fPlayTime;
+    if (frame.IsPressed() && bPlayTime) {
+        input.leftDown.flag = 1;
+        input.leftDown.pos = at;
+    }
+    if (frame.IsMoved()) {
+        input.move.flag = 1;
+        input.move.pos = at;
+    }
+    if (frame.IsReleased() && bPlayTime) {
+        input.leftUp.flag = 1;
+        input.leftUp.pos = at;
+    }
+    WindowContainer::Process(fStep, input, &m_bWidgetTookPress, Vec2());
 }

@@ -375,3 +375,35 @@ TEST(StageE2E, DamagedResumeFileStartsANewStageAndMissingProgressIsFresh) {
     ASSERT_NE(h.Play(), nullptr);
     EXPECT_LT(h.Play()->GetStageClock(), 1.0f);  // a new stage
 }
+
+TEST(StageE2E, ExitButtonOpensTheDialogWithoutAdvancingTheStage) {
+    Harness h(kGameModeRelax, true);
+    h.WriteProgress(0);
+    h.Start(PlayScene::kScenePlay);
+    h.RunTo(100.0f, 12);
+    PlayScene* p = h.Play();
+    ASSERT_NE(p, nullptr);
+    const float fClock = p->GetStageClock();
+    const float fSummed = p->GetSummedFrameTime();
+    const int nFrames = p->GetRecording().GetCount();
+    h.PressAt(590, 460);  // the Exit button
+    h.Step();
+    EXPECT_TRUE(p->IsQuitDialogUp());
+    EXPECT_EQ(p->GetRecording().GetCount(), nFrames);
+    EXPECT_EQ(p->GetStageClock(), fClock);
+    EXPECT_EQ(p->GetSummedFrameTime(), fSummed);
+    // While it is up nothing moves; No closes it and the stage goes on.
+    h.Step();
+    EXPECT_EQ(p->GetRecording().GetCount(), nFrames);
+    p->OnEvent(PlayScene::kIdNo, PlayScene::kEventButtonClick, 0, 0);
+    h.Step();
+    h.Step();
+    EXPECT_FALSE(p->IsQuitDialogUp());
+    EXPECT_GT(p->GetRecording().GetCount(), nFrames);
+    // Played on, the stage still replays to the same board.
+    h.RunStage(12);
+    ASSERT_EQ(h.Current(), "SCENE_SHOW_RESULT");
+    const StageEnd played = LastEnd();
+    EXPECT_GT(played.fClock, 310.0f);
+    EXPECT_TRUE(ReplayLastStage(h).SameStage(played));
+}

@@ -8,9 +8,9 @@
 #include "content/PictureFiles.h"
 #include "content/SpriteFiles.h"
 
-#include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <cmath>
 #include <stdexcept>
@@ -35,26 +35,73 @@ std::string Put(OutputFolder& out, const std::string& name, const Image& img) {
 
 // ---- text -----------------------------------------------------------------
 
-// Bold DejaVu through FreeType, so the same text gives the same pixels.
+// Bold DejaVu glyph outlines from FreeType turned into Cairo paths, so the
+// same text gives the same pixels (and no font cache outlives the run).
 class BoldFace {
 public:
     BoldFace() {
         if (FT_Init_FreeType(&m_lib) != 0) throw std::runtime_error("freetype init failed");
         if (FT_New_Face(m_lib, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0, &m_face) != 0)
             throw std::runtime_error("cannot open DejaVuSans-Bold");
-        m_cairoFace = cairo_ft_font_face_create_for_ft_face(m_face, 0);
     }
     ~BoldFace() {
-        cairo_font_face_destroy(m_cairoFace);
         FT_Done_Face(m_face);
         FT_Done_FreeType(m_lib);
     }
-    cairo_font_face_t* Get() const { return m_cairoFace; }
+    // Appends the text's outline to the current path, baseline at (x, y).
+    void AddPath(cairo_t* cr, const std::string& text, double size, double x, double y) const {
+        FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(size));
+        double penX = x;
+        for (unsigned char ch : text) {
+            if (FT_Load_Char(m_face, ch, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
+            Pen pen{cr, penX, y};
+            FT_Outline_Funcs funcs = {};
+            funcs.move_to = [](const FT_Vector* to, void* u) {
+                Pen* p = static_cast<Pen*>(u);
+                cairo_close_path(p->cr);
+                cairo_move_to(p->cr, p->X(to), p->Y(to));
+                p->last = *to;
+                return 0;
+            };
+            funcs.line_to = [](const FT_Vector* to, void* u) {
+                Pen* p = static_cast<Pen*>(u);
+                cairo_line_to(p->cr, p->X(to), p->Y(to));
+                p->last = *to;
+                return 0;
+            };
+            funcs.conic_to = [](const FT_Vector* c, const FT_Vector* to, void* u) {
+                Pen* p = static_cast<Pen*>(u);
+                // The quadratic as a cubic.
+                const double x0 = p->X(&p->last), y0 = p->Y(&p->last);
+                const double cx = p->X(c), cy = p->Y(c), x3 = p->X(to), y3 = p->Y(to);
+                cairo_curve_to(p->cr, x0 + 2.0 / 3.0 * (cx - x0), y0 + 2.0 / 3.0 * (cy - y0),
+                               x3 + 2.0 / 3.0 * (cx - x3), y3 + 2.0 / 3.0 * (cy - y3), x3, y3);
+                p->last = *to;
+                return 0;
+            };
+            funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* u) {
+                Pen* p = static_cast<Pen*>(u);
+                cairo_curve_to(p->cr, p->X(c1), p->Y(c1), p->X(c2), p->Y(c2), p->X(to), p->Y(to));
+                p->last = *to;
+                return 0;
+            };
+            cairo_new_sub_path(cr);
+            FT_Outline_Decompose(&m_face->glyph->outline, &funcs, &pen);
+            cairo_close_path(cr);
+            penX += m_face->glyph->advance.x / 64.0;
+        }
+    }
 
 private:
+    struct Pen {
+        cairo_t* cr;
+        double ox, oy;
+        FT_Vector last{};
+        double X(const FT_Vector* v) const { return ox + v->x / 64.0; }
+        double Y(const FT_Vector* v) const { return oy - v->y / 64.0; }
+    };
     FT_Library m_lib = nullptr;
     FT_Face m_face = nullptr;
-    cairo_font_face_t* m_cairoFace = nullptr;
 };
 
 const BoldFace& Face() {
@@ -66,19 +113,18 @@ const BoldFace& Face() {
 void OutlinedText(cairo_t* cr, const std::string& text, double size, double cx, double cy, const Rgba& top,
                   const Rgba& bottom, const Rgba& outline, double outlineWidth) {
     cairo_save(cr);
-    cairo_set_font_face(cr, Face().Get());
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
-    const double x = cx - ext.width / 2 - ext.x_bearing;
-    const double y = cy - ext.height / 2 - ext.y_bearing;
-    cairo_move_to(cr, x, y);
-    cairo_text_path(cr, text.c_str());
+    cairo_new_path(cr);
+    Face().AddPath(cr, text, size, 0, 0);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_new_path(cr);
+    Face().AddPath(cr, text, size, cx - (x1 + x2) / 2, cy - (y1 + y2) / 2);
+    const double h = y2 - y1;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     SetColour(cr, outline);
     cairo_set_line_width(cr, outlineWidth);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - ext.height / 2, 0, cy + ext.height / 2);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - h / 2, 0, cy + h / 2);
     AddStop(g, 0, top);
     AddStop(g, 1, bottom);
     cairo_set_source(cr, g);
