@@ -6,6 +6,9 @@
 #include <string>
 
 #include "e2e/StageHarness.h"
+#include "platform/headless/HeadlessMessageBox.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "play/AngelEgg.h"
 #include "play/TrophyCounters.h"
 #include "play/TutorialFlags.h"
 
@@ -25,6 +28,12 @@ bool StepUntil(Harness& h, F done, int nMax = 2000) {
         h.Step();
     }
     return done();
+}
+
+void MarkEveryTipShown(Harness& h) {
+    TutorialFlags seen;
+    for (int i = 0; i < TutorialFlags::kCount; ++i) seen.SetValue(1, i);
+    ASSERT_EQ(seen.Save(HallOfFameFile(h, kTutorialFileName).c_str()), 1);
 }
 
 } // namespace
@@ -70,10 +79,8 @@ TEST(PopupE2E, TrophyOpensOnItsClickAndAReplayClosesItAlone) {
     Harness h(kGameModeClassic, true);
     h.SetDismissPopups(false);
     h.WriteProgress(0);
+    MarkEveryTipShown(h);
     {
-        TutorialFlags seen;
-        for (int i = 0; i < TutorialFlags::kCount; ++i) seen.SetValue(1, i);
-        ASSERT_EQ(seen.Save(HallOfFameFile(h, kTutorialFileName).c_str()), 1);
         TrophyCounters counters;
         counters.Set(999, 4);  // one egg short of 1,000
         ASSERT_EQ(counters.SaveToFile(HallOfFameFile(h, kTrophyFileName).c_str()), 1);
@@ -123,4 +130,43 @@ TEST(PopupE2E, TrophyOpensOnItsClickAndAReplayClosesItAlone) {
     // 0.55 s in, 10 s up, 0.35 s out.
     EXPECT_GT(paused, static_cast<int>(10.5f * 60.0f));
     EXPECT_LT(paused, static_cast<int>(11.5f * 60.0f));
+}
+
+TEST(PopupE2E, AngelWindowsWakeAndSendToSleepOnTheDrawnScreen) {
+    Harness h(kGameModeClassic, true);
+    MarkEveryTipShown(h);
+    h.WriteProgress(0, 0, 1);
+    platform::headless::ClearMessageBoxes();
+    platform::Window* window = platform::headless::CreateHeadlessWindow(640, 480);
+    ASSERT_EQ(h.Share().m_gf2d.Create(window, 0), 1);
+    PlayScene::SetDrawingSkipped(false);
+    h.Start(PlayScene::kScenePlay);
+    h.RunTo(10.0f, 0);
+    PlayScene* p = h.Play();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->GetAngelCount(), 1);
+    ASSERT_TRUE(p->GetAngels()[0].IsHidden());
+
+    // A click on the sleeping window wakes the angel; on the awake one it
+    // sends it back to sleep.
+    const Vec2 sleeping = p->GetAngelButton(3).vPosition;
+    h.PressAt(static_cast<int>(sleeping.x) + 20, static_cast<int>(sleeping.y) + 20);
+    h.Step();
+    EXPECT_FALSE(p->GetAngels()[0].IsHidden());
+    EXPECT_TRUE(p->GetAngelButton(0).bVisible);
+    EXPECT_EQ(p->GetAngelButton(0).sCaption, "Busy");
+    for (int i = 0; i < 30; ++i) h.Step();
+    const Vec2 awake = p->GetAngelButton(0).vPosition;
+    h.PressAt(static_cast<int>(awake.x) + 20, static_cast<int>(awake.y) + 20);
+    h.Step();
+    EXPECT_TRUE(p->GetAngels()[0].IsHidden());
+    EXPECT_TRUE(p->GetAngelButton(3).bVisible);
+    EXPECT_EQ(p->GetAngelButton(3).sCaption, "Sleep");
+
+    // Every drawn frame left the drawing stacks empty (Present refuses otherwise).
+    EXPECT_TRUE(h.Share().m_gf2d.AreStacksEmpty());
+    EXPECT_TRUE(platform::headless::GetMessageBoxes().empty());
+    PlayScene::SetDrawingSkipped(true);
+    h.Share().m_gf2d.Destroy();
+    platform::headless::DestroyHeadlessWindow(window);
 }
