@@ -8,12 +8,9 @@
 // extra layers over the card.
 #include "content/Art.h"
 #include "content/Modules.h"
+#include "content/OutlineText.h"
 #include "content/PictureFiles.h"
 #include "content/SpriteFiles.h"
-
-#include <cairo-ft.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <cmath>
 #include <stdexcept>
@@ -45,56 +42,10 @@ std::string PlayPicture(const OutputFolder& out, const std::string& name) {
     return path;
 }
 
-class Face {
-public:
-    explicit Face(const char* path) {
-        if (FT_Init_FreeType(&m_lib) != 0) throw std::runtime_error("freetype init failed");
-        if (FT_New_Face(m_lib, path, 0, &m_face) != 0) throw std::runtime_error(std::string("cannot open ") + path);
-        m_cairo = cairo_ft_font_face_create_for_ft_face(m_face, 0);
-    }
-    ~Face() {
-        cairo_font_face_destroy(m_cairo);
-        FT_Done_Face(m_face);
-        FT_Done_FreeType(m_lib);
-    }
-    Face(const Face&) = delete;
-    Face& operator=(const Face&) = delete;
-    cairo_font_face_t* Get() const { return m_cairo; }
-
-private:
-    FT_Library m_lib = nullptr;
-    FT_Face m_face = nullptr;
-    cairo_font_face_t* m_cairo = nullptr;
-};
-
-const Face& Bold() {
-    static Face face("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-    return face;
-}
-
 // Text centred on (cx, cy) with an outline and a vertical gradient.
 void Text(cairo_t* cr, const std::string& text, double size, double cx, double cy, const Rgba& top,
           const Rgba& bottom, const Rgba& outline, double outlineWidth) {
-    cairo_save(cr);
-    cairo_set_font_face(cr, Bold().Get());
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
-    cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing);
-    cairo_text_path(cr, text.c_str());
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    if (outlineWidth > 0) {
-        SetColour(cr, outline);
-        cairo_set_line_width(cr, outlineWidth);
-        cairo_stroke_preserve(cr);
-    }
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - ext.height / 2, 0, cy + ext.height / 2);
-    AddStop(g, 0, top);
-    AddStop(g, 1, bottom);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_restore(cr);
+    OutlinedText(cr, text, size, cx, cy, top, bottom, outline, outlineWidth);
 }
 
 // A glossy card: soft shadow, gradient body, a lighter top band, a border.
