@@ -10,5 +10,6 @@ void WriteCursorContent(OutputFolder& out);  // "data\MouseCursor.kan", "data\CU
 void WriteGameFonts(OutputFolder& out);      // "Data\Font": score, timer and menu fonts
 void WriteSoundContent(OutputFolder& out);   // "Data\Sound": 33 cues' files and 5 music loops
 void WritePlayContent(OutputFolder& out);    // the play scene: "data\BG1.kan", "data\Gems.kan", its pop-ups
+void WriteTrophyAndTipPopups(OutputFolder& out);  // "data\hof.kan", "data\TTR.kan" (after the play content)
 
 } // namespace content
