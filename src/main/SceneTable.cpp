@@ -1,6 +1,9 @@
 #include "main/SceneTable.h"
 
-#include "main/StartCardScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/OptionScene.h"
+#include "scenes/TitleScene.h"
 
 namespace {
 
@@ -17,7 +20,10 @@ Scene* Make() {
 // SCENE_UPGRADEOPTION, SCENE_LOAD, SCENE_MAIN_MENU, SCENE_OPTION,
 // SCENE_TITLE, SCENE_HIGH_SCORE, SCENE_EXTRAMONEY.
 const SceneTableEntry kSceneTable[] = {
-    {"SCENE_LOAD", &Make<StartCardScene>, nullptr},
+    {"SCENE_LOAD", &Make<LoadingScene>, nullptr},
+    {"SCENE_MAIN_MENU", &Make<MainMenuScene>, nullptr},
+    {"SCENE_OPTION", &Make<OptionScene>, nullptr},
+    {"SCENE_TITLE", &Make<TitleScene>, nullptr},
 };
 
 }  // namespace

@@ -9,5 +9,12 @@ void WriteKitContent(OutputFolder& out);     // "GWK\Data": frames and the four 
 void WriteCursorContent(OutputFolder& out);  // "data\MouseCursor.kan", "data\CURSOR.spr"
 void WriteGameFonts(OutputFolder& out);      // "Data\Font": score, timer and menu fonts
 void WriteSoundContent(OutputFolder& out);   // "Data\Sound": 33 cues' files and 5 music loops
+void WriteBlackScreen(OutputFolder& out);    // the black screen of the front-end fades
+void WriteLoadContent(OutputFolder& out);    // "data\Load.kan" and the loading bar
+void WriteTitleContent(OutputFolder& out);   // "data\Title.spr": the title cards
+void WriteMainMenuContent(OutputFolder& out);  // "data\mainmenu.kan"
+void WriteOptionContent(OutputFolder& out);  // "data\Option.kan"
+// "Data\AllFile.kan": every game picture written so far; call it last.
+void WriteSpriteArchive(OutputFolder& out);
 
 } // namespace content
