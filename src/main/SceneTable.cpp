@@ -1,7 +1,10 @@
 #include "main/SceneTable.h"
 
-#include "main/StartCardScene.h"
 #include "play/PlayScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/OptionScene.h"
+#include "scenes/TitleScene.h"
 
 namespace {
 
@@ -23,7 +26,10 @@ const SceneTableEntry kSceneTable[] = {
     {PlayScene::kSceneAutoPlay, &Make<PlayScene>, &PlayScene::SetUpAutoPlay},
     {PlayScene::kSceneReplay, &Make<PlayScene>, &PlayScene::SetUpReplay},
     {PlayScene::kSceneReplayAnyFile, &Make<PlayScene>, &PlayScene::SetUpReplayAnyFile},
-    {"SCENE_LOAD", &Make<StartCardScene>, nullptr},
+    {"SCENE_LOAD", &Make<LoadingScene>, nullptr},
+    {"SCENE_MAIN_MENU", &Make<MainMenuScene>, nullptr},
+    {"SCENE_OPTION", &Make<OptionScene>, nullptr},
+    {"SCENE_TITLE", &Make<TitleScene>, nullptr},
 };
 
 }  // namespace
