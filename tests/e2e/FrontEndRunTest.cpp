@@ -36,19 +36,19 @@ TEST(FrontEndRun, FromTheLoadingScreenToTheMenuAndOut) {
     const std::string game = dir + "/game";
     std::system(("cp -r '" PLOMVER_GAME_DIR "' '" + game + "' && mkdir -p '" + game + "/profile'").c_str());
     const std::string script = dir + "/script.txt";
-    std::ofstream(script) << "500 key ENTER\n"      // a second into the first title card
-                             "660 click 435 279\n"  // Options
-                             "760 click 400 238\n"  // Sound Off
-                             "800 click 320 340\n"  // Accept
-                             "900 click 320 196\n"  // Play
-                             "960 click 320 400\n"  // the panel's Back
-                             "1000 click 560 440\n"  // Exit
-                             "1040 click 260 277\n";  // Yes
+    std::ofstream(script) << "350 key ENTER\n"      // a second into the first title card
+                             "510 click 435 279\n"  // Options
+                             "610 click 400 238\n"  // Sound Off
+                             "650 click 320 340\n"  // Accept
+                             "750 click 320 196\n"  // Play
+                             "810 click 320 400\n"  // the panel's Back
+                             "850 click 560 440\n"  // Exit
+                             "890 click 260 277\n";  // Yes
     const std::string base = std::string(PLOMVER_BINARY_DIR) + "/plomver-headless --dir '" + game +
                              "' --script " + script;
     int status = -1;
     // Still in the menu before the quit, with the sound turned off.
-    std::string out = RunCommand(base + " --frames 1020 2>&1", &status);
+    std::string out = RunCommand(base + " --frames 870 2>&1", &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("SCENE_MAIN_MENU"), std::string::npos) << out;
     EXPECT_EQ(ReadFile(game + "/Sound.dat"), std::string("\0\0\0\0", 4));

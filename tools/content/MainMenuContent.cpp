@@ -93,9 +93,13 @@ void WriteMainMenuContent(OutputFolder& out) {
     c.sprites.push_back(StillSprite("BG1", bg));
     AddFadeSprites(c, bg, 0.5f);
 
-    // The menu dialog spans the screen and draws nothing of its own.
+    // The menu dialog spans the screen and draws nothing of its own: its one
+    // layer is the shared transparent layout picture.
     SpriteDesc empty;
     empty.name = "DIALOG_EMPTY";
+    AnimDesc emptyAnim;
+    emptyAnim.layers.push_back(LayoutLayer("EMPTY", 0, 0, 640, 480));
+    empty.anims.push_back({"0", emptyAnim});
     c.sprites.push_back(empty);
 
     Button(out, c, "PLAYGAME", kPlay, kGreen, "Play", 34);
