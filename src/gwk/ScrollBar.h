@@ -87,7 +87,7 @@ public:
     ImageButton* GetDownButton() const { return m_pDownButton; }
     ImageButton* GetThumb() const { return m_pThumb; }
 
-private:
+protected:
     // Pixels of track per position step, as a 32-bit float.
     float Step() const;
     // The thumb's place for the position; it stays put while the range is
