@@ -177,9 +177,11 @@ int ScrollBar::Process(float fElapsedTime, InputState& input, int* bAcceptAction
     if (m_bHolding) {
         bool holdUp = false, holdDown = false;
         if (Over(m_pTrack)) {
+            // Only a frame with a mouse event has a pointer: an event-less
+            // frame's point (0, 0) would turn the hold back up.
             Vec2 local;
             GlobalToLocal(local, m.p);
-            if (local.y >= 0.0f)
+            if (m.Any() && local.y >= 0.0f)
                 m_nGrabY = TruncToInt(local.y);
             Rect thumb;
             m_pThumb->GetRect(thumb);
@@ -221,7 +223,7 @@ int ScrollBar::Process(float fElapsedTime, InputState& input, int* bAcceptAction
         Vec2 local;
         GlobalToLocal(local, m.p);
         const int g = TruncToInt(local.y - upH);
-        if (g >= 0)
+        if (m.Any() && g >= 0)
             m_nGrabY = g;
         // The thumb's centre under the pointer, kept on the track.
         int t = TruncToInt(static_cast<float>(m_nGrabY) + track.y - thumbH * 0.5f);
