@@ -8,7 +8,7 @@
 
 namespace {
 
-const float kRepeatInterval = 0.1f;
+const double kRepeatInterval = 0.1;  // compared with the float clock widened
 
 // Truncation towards zero of a double, saturating at the int range (NaN 0).
 int TruncDouble(double d) {
@@ -196,7 +196,7 @@ int ScrollBar::Process(float fElapsedTime, InputState& input, int* bAcceptAction
             m_nPosition = m_nPosition - 1 > 0 ? m_nPosition - 1 : 0;
             PlaceThumb();
             *bAcceptAction = 1;
-            if (m_fRepeatTime > kRepeatInterval) {
+            if (static_cast<double>(m_fRepeatTime) > kRepeatInterval) {
                 SendEvent(ScrollBarUp, m.p);
                 m_fRepeatTime = 0.0f;
             }
@@ -207,7 +207,7 @@ int ScrollBar::Process(float fElapsedTime, InputState& input, int* bAcceptAction
             m_nPosition = m_nPosition + 1 < top ? m_nPosition + 1 : top;
             PlaceThumb();
             *bAcceptAction = 1;
-            if (m_fRepeatTime > kRepeatInterval) {
+            if (static_cast<double>(m_fRepeatTime) > kRepeatInterval) {
                 SendEvent(ScrollBarDown, m.p);
                 m_fRepeatTime = 0.0f;
             }
