@@ -17,5 +17,10 @@ set(PLOMVER_PROGRESS_MASK_C "0xB41C07E9" CACHE STRING "Progress record: mask of 
 set(PLOMVER_GUARDED_VALUE_MASK_1 "0x6B8D2E17" CACHE STRING "Trophy counters and tutorial flags: mask of copy one")
 set(PLOMVER_GUARDED_VALUE_MASK_2 "0x93F1C4A5" CACHE STRING "Trophy counters and tutorial flags: mask of copy two")
 
+# Scrambled files ("KVN " files such as the link file Data\QXLink.qx): the key
+# of their byte scrambler and checksum. Every scrambled file is made and read
+# with it.
+set(PLOMVER_SCRAMBLED_FILE_KEY "0xA7C35E19" CACHE STRING "Key of the scrambled files' scrambler and checksum")
+
 configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettings.h.in
                ${PROJECT_BINARY_DIR}/generated/BuildSettings.h @ONLY)

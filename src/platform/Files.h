@@ -69,6 +69,9 @@ struct FolderEntry {
 // is reported as kAttrLink alone. False when the folder cannot be read.
 // Called by the profile and replay scenes.
 bool ListFolder(const char* gamePath, std::vector<FolderEntry>* out);
+// As ListFolder, but fails when the folder itself is a symbolic link. Called
+// when a folder tree is deleted.
+bool ListFolderNoFollow(const char* gamePath, std::vector<FolderEntry>* out);
 
 bool FileExists(const char* gamePath);    // a regular file (links not followed)
 bool FolderExists(const char* gamePath);  // a folder (links not followed)

@@ -369,11 +369,13 @@ void FailReplaceWritesForTests(int fileCount, uint64_t bytesAccepted) {
     g_fullDiskBytes = bytesAccepted;
 }
 
-bool ListFolder(const char* gamePath, std::vector<FolderEntry>* out) {
+namespace {
+
+bool ListFolderWith(const char* gamePath, int openFlags, std::vector<FolderEntry>* out) {
     out->clear();
     std::string host;
     if (!Resolve(gamePath, &host)) return false;
-    int dfd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | openFlags);
     if (dfd < 0) return false;
     DIR* dir = fdopendir(dfd);
     if (!dir) {
@@ -405,6 +407,14 @@ bool ListFolder(const char* gamePath, std::vector<FolderEntry>* out) {
     std::sort(out->begin(), out->end(),
               [](const FolderEntry& a, const FolderEntry& b) { return CaseBlindLess(a.name, b.name); });
     return true;
+}
+
+}  // namespace
+
+bool ListFolder(const char* gamePath, std::vector<FolderEntry>* out) { return ListFolderWith(gamePath, 0, out); }
+
+bool ListFolderNoFollow(const char* gamePath, std::vector<FolderEntry>* out) {
+    return ListFolderWith(gamePath, O_NOFOLLOW, out);
 }
 
 bool FileExists(const char* gamePath) {

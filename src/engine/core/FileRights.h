@@ -1,0 +1,31 @@
+// File ownership and folder removal for the replay and profile folders, whose
+// files may have been made under another account. Nothing is ever opened to
+// other accounts: "taking ownership" and "granting access" make sure the
+// current user can read and write the entry (adding the owner's own read and
+// write bits where the user owns it) and fail otherwise. Paths are game paths
+// relative to the working folder. Every function answers 1 or 0.
+#pragma once
+
+#include <cstdint>
+
+// The access mask the callers pass: all rights.
+constexpr uint32_t kGenericAll = 0x10000000u;
+
+// 1 when the current user may now read and write the file or folder; else a
+// message box "Error in SetFileSecurity Error No : <code>" and 0.
+int TakeOwnership(const char* path);
+
+// The account must be one the system knows ("everyone" or a local user or
+// group), else a message box "Error in LookupAccountName No : <code>" and 0.
+// Whatever account and mask are named, only the current user's own read and
+// write access is ensured, as by TakeOwnership; no other account is given
+// anything.
+int GrantAccess(const char* path, const char* accountName, uint32_t accessMask);
+
+// Deletes everything below the folder, depth first, then the folder: each
+// entry loses its read-only attribute and passes through TakeOwnership and
+// GrantAccess (their results are not consulted). Symbolic links are removed,
+// never followed, and a folder that is itself a link is not touched. 1 when
+// the folder itself was removed; 0 (and nothing deleted) when it cannot be
+// listed.
+int DeleteTree(const char* folder);

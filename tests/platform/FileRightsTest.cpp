@@ -1,0 +1,123 @@
+// The current user's own rights: bits are only ever added for the owner,
+// links are never followed, and another account's entry is never changed.
+#include "platform/FileRights.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/Files.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using testsupport::TempFolder;
+
+mode_t ModeOf(const std::string& host) {
+    struct stat st;
+    return lstat(host.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFF;
+}
+
+TEST(FileRights, OwnEntriesGainOnlyTheOwnersBits) {
+    TempFolder tmp;
+    struct Case {
+        const char* name;
+        bool folder;
+        mode_t before;
+        mode_t after;
+    };
+    const Case cases[] = {
+        {"none", false, 0000, 0600}, {"group", false, 0040, 0640}, {"full", false, 0644, 0644},
+        {"dir", true, 0000, 0700},   {"dirRx", true, 0550, 0750},
+    };
+    for (const Case& c : cases) {
+        if (c.folder)
+            tmp.MakeDir(c.name);
+        else
+            tmp.Write(c.name, "x");
+        chmod(tmp.Host(c.name).c_str(), c.before);
+        EXPECT_EQ(platform::EnsureOwnAccess(c.name), 0) << c.name;
+        EXPECT_EQ(ModeOf(tmp.Host(c.name)), c.after) << c.name;
+    }
+    EXPECT_EQ(platform::EnsureOwnAccess("missing"), ENOENT);
+    EXPECT_EQ(platform::EnsureOwnAccess("..\\none"), EINVAL);
+}
+
+TEST(FileRights, ReadOnlyIsClearedForTheOwner) {
+    TempFolder tmp;
+    tmp.Write("f", "x");
+    chmod(tmp.Host("f").c_str(), 0444);
+    tmp.MakeDir("d");
+    chmod(tmp.Host("d").c_str(), 0555);
+    EXPECT_TRUE(platform::ClearReadOnly("F"));
+    EXPECT_EQ(ModeOf(tmp.Host("f")), 0644u);
+    EXPECT_TRUE(platform::ClearReadOnly("d"));
+    EXPECT_EQ(ModeOf(tmp.Host("d")), 0755u);
+    EXPECT_FALSE(platform::ClearReadOnly("missing"));
+}
+
+TEST(FileRights, LinksAreNeverFollowed) {
+    TempFolder tmp;
+    tmp.Write("target", "x");
+    chmod(tmp.Host("target").c_str(), 0400);
+    tmp.Link("target", "lnk");
+    tmp.MakeDir("dir");
+    tmp.Link("dir", "dirlnk");
+    EXPECT_EQ(platform::EnsureOwnAccess("lnk"), 0);  // the user's own link
+    EXPECT_FALSE(platform::ClearReadOnly("lnk"));
+    EXPECT_EQ(ModeOf(tmp.Host("target")), 0400u);
+
+    std::vector<platform::FolderEntry> entries;
+    EXPECT_TRUE(platform::ListFolder("dirlnk", &entries));
+    EXPECT_FALSE(platform::ListFolderNoFollow("dirlnk", &entries));
+    EXPECT_TRUE(platform::ListFolderNoFollow("DIR", &entries));
+}
+
+TEST(FileRights, AccountsTheSystemKnows) {
+    int error = -1;
+    EXPECT_TRUE(platform::LookUpAccount("everyone", &error));
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(platform::LookUpAccount("EveryOne", &error));
+    const passwd* me = getpwuid(geteuid());
+    if (me != nullptr) {
+        EXPECT_TRUE(platform::LookUpAccount(me->pw_name, &error));
+    }
+    EXPECT_FALSE(platform::LookUpAccount("no-such-account-plomver", &error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(platform::LookUpAccount("", &error));
+}
+
+// Needs root to make entries of two accounts; runs its checks as "nobody".
+TEST(FileRights, AnotherAccountsEntryIsNeverChanged) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to own files as two accounts";
+    const uid_t nobody = 65534;
+    TempFolder tmp;
+    chmod(tmp.Path().c_str(), 0711);
+    tmp.Write("theirs", "x");  // root's, not readable by nobody
+    chmod(tmp.Host("theirs").c_str(), 0600);
+    tmp.Write("shared", "x");  // root's, writable by everyone
+    chmod(tmp.Host("shared").c_str(), 0666);
+    tmp.Write("mine", "x");    // nobody's, with no bits at all
+    ASSERT_EQ(chown(tmp.Host("mine").c_str(), nobody, nobody), 0);
+    chmod(tmp.Host("mine").c_str(), 0000);
+
+    ASSERT_EQ(seteuid(nobody), 0);
+    const int theirs = platform::EnsureOwnAccess("theirs");
+    const bool theirsReadOnly = platform::ClearReadOnly("theirs");
+    const int shared = platform::EnsureOwnAccess("shared");
+    const int mine = platform::EnsureOwnAccess("mine");
+    ASSERT_EQ(seteuid(0), 0);
+
+    EXPECT_EQ(theirs, EACCES);
+    EXPECT_TRUE(theirsReadOnly);  // already writable by its owner: nothing to do
+    EXPECT_EQ(ModeOf(tmp.Host("theirs")), 0600u);
+    EXPECT_EQ(shared, 0);
+    EXPECT_EQ(ModeOf(tmp.Host("shared")), 0666u);
+    EXPECT_EQ(mine, 0);
+    EXPECT_EQ(ModeOf(tmp.Host("mine")), 0600u);
+}
+
+}  // namespace
