@@ -2,6 +2,8 @@
 
 #include "main/StartCardScene.h"
 #include "play/PlayScene.h"
+#include "scenes/HighScoreScene.h"
+#include "scenes/SelectProfileScene.h"
 
 namespace {
 
@@ -23,7 +25,9 @@ const SceneTableEntry kSceneTable[] = {
     {PlayScene::kSceneAutoPlay, &Make<PlayScene>, &PlayScene::SetUpAutoPlay},
     {PlayScene::kSceneReplay, &Make<PlayScene>, &PlayScene::SetUpReplay},
     {PlayScene::kSceneReplayAnyFile, &Make<PlayScene>, &PlayScene::SetUpReplayAnyFile},
+    {SelectProfileScene::kSceneName, &Make<SelectProfileScene>, nullptr},
     {"SCENE_LOAD", &Make<StartCardScene>, nullptr},
+    {HighScoreScene::kSceneName, &Make<HighScoreScene>, nullptr},
 };
 
 }  // namespace

@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
         content::WriteGameFonts(out);
         content::WriteSoundContent(out);
         content::WritePlayContent(out);
+        content::WriteSelectProfileContent(out);
+        content::WriteHighScoreContent(out);
         content::WriteStartCard(out);
         std::printf("plomver-content: %zu files in %s\n", out.Written().size(), argv[1]);
     } catch (const std::exception& e) {
