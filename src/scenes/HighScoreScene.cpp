@@ -115,6 +115,7 @@ int HighScoreScene::Enter() {
     m_pNameEdit->SetNormalSprite(m_sprites.Find("EDIT"));
     m_pNameEdit->SetRectsFromFrames(FindLayoutLayer(m_sprites, "EDIT_POS", nullptr, 0),
                                     FindLayoutLayer(m_sprites, "EDIT_POS", nullptr, 1));
+    m_pNameEdit->FitToImage();
     m_pNameEdit->SetFocus(1);
     m_pNameDialog->AddChild(m_pNameEdit);
     Label* nameLabel = AddLabel(m_pNameDialog, kNameLabelId, FindLayoutLayer(m_sprites, "EDIT_NAME_POS", nullptr, 2),

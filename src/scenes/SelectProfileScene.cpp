@@ -185,6 +185,7 @@ void SelectProfileScene::BuildWidgets(int profilesExist) {
     m_pMainEdit->SetDisabledSprite(m_sprites.Find("EDIT_DIS"));
     m_pMainEdit->SetRectsFromFrames(FindLayoutLayer(m_sprites, "EDIT_SEL_PRO_POS", nullptr, 0),
                                     FindLayoutLayer(m_sprites, "EDIT_SEL_PRO_POS", nullptr, 1));
+    m_pMainEdit->FitToImage();
     m_pMainEdit->SetFocus(1);
     m_pMainDialog->AddChild(m_pMainEdit);
 
@@ -236,6 +237,7 @@ void SelectProfileScene::BuildWidgets(int profilesExist) {
     m_pNameEdit->SetDisabledSprite(m_sprites.Find("EDIT_SMALL"));
     m_pNameEdit->SetRectsFromFrames(FindLayoutLayer(m_sprites, "EDIT_SMALL_POS", nullptr, 0),
                                     FindLayoutLayer(m_sprites, "EDIT_SMALL_POS", nullptr, 1));
+    m_pNameEdit->FitToImage();
     m_pNameEdit->SetFocus(1);
     m_pNameDialog->AddChild(m_pNameEdit);
     ShowNameEntry(profilesExist ? 0 : 1, 0, m_nContext, String());

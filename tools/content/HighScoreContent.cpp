@@ -73,7 +73,7 @@ AnimDesc RowLayout(int board) {
     for (int r = 0; r < 5; ++r)
         a.layers.push_back(LayoutLayer("NAME", x + 54, kRowY + r * kRowStep, 110, 20));
     for (int r = 0; r < 5; ++r)
-        a.layers.push_back(LayoutLayer("SCORE", x + 150, kRowY + r * kRowStep, 116, 20));
+        a.layers.push_back(LayoutLayer("SCORE", x + 144, kRowY + r * kRowStep, 116, 20));
     return a;
 }
 
