@@ -1,7 +1,6 @@
 // plomver-content OUTPUT_FOLDER: writes the game's data below the folder.
 #include "content/Layout.h"
 #include "content/Modules.h"
-#include "content/StartCard.h"
 
 #include <cstdio>
 #include <exception>
@@ -23,7 +22,12 @@ int main(int argc, char** argv) {
         content::WritePlayContent(out);
         content::WriteSelectProfileContent(out);
         content::WriteHighScoreContent(out);
-        content::WriteStartCard(out);
+        content::WriteBlackScreen(out);
+        content::WriteLoadContent(out);
+        content::WriteTitleContent(out);
+        content::WriteMainMenuContent(out);
+        content::WriteOptionContent(out);
+        content::WriteSpriteArchive(out);  // last: it lists the pictures written before it
         std::printf("plomver-content: %zu files in %s\n", out.Written().size(), argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "plomver-content: %s\n", e.what());

@@ -9,8 +9,15 @@ void WriteKitContent(OutputFolder& out);     // "GWK\Data": frames and the four 
 void WriteCursorContent(OutputFolder& out);  // "data\MouseCursor.kan", "data\CURSOR.spr"
 void WriteGameFonts(OutputFolder& out);      // "Data\Font": score, timer and menu fonts
 void WriteSoundContent(OutputFolder& out);   // "Data\Sound": 33 cues' files and 5 music loops
-void WritePlayContent(OutputFolder& out);
+void WritePlayContent(OutputFolder& out);    // the play scene: "data\BG1.kan", "data\Gems.kan", its pop-ups
 void WriteSelectProfileContent(OutputFolder& out);  // "data\SelectProfile.kan", "data\SelectProfileList.kan"
-void WriteHighScoreContent(OutputFolder& out);      // "data\high.kan"    // the play scene: "data\BG1.kan", "data\Gems.kan", its pop-ups
+void WriteHighScoreContent(OutputFolder& out);      // "data\high.kan"
+void WriteBlackScreen(OutputFolder& out);    // the black screen of the front-end fades
+void WriteLoadContent(OutputFolder& out);    // "data\Load.kan" and the loading bar
+void WriteTitleContent(OutputFolder& out);   // "data\Title.spr": the title cards
+void WriteMainMenuContent(OutputFolder& out);  // "data\mainmenu.kan"
+void WriteOptionContent(OutputFolder& out);  // "data\Option.kan"
+// "Data\AllFile.kan": every game picture written so far; call it last.
+void WriteSpriteArchive(OutputFolder& out);
 
 } // namespace content
