@@ -1,9 +1,11 @@
 #include "main/SceneTable.h"
 
 #include "play/PlayScene.h"
+#include "scenes/HighScoreScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/OptionScene.h"
+#include "scenes/SelectProfileScene.h"
 #include "scenes/TitleScene.h"
 
 namespace {
@@ -26,10 +28,12 @@ const SceneTableEntry kSceneTable[] = {
     {PlayScene::kSceneAutoPlay, &Make<PlayScene>, &PlayScene::SetUpAutoPlay},
     {PlayScene::kSceneReplay, &Make<PlayScene>, &PlayScene::SetUpReplay},
     {PlayScene::kSceneReplayAnyFile, &Make<PlayScene>, &PlayScene::SetUpReplayAnyFile},
+    {SelectProfileScene::kSceneName, &Make<SelectProfileScene>, nullptr},
     {"SCENE_LOAD", &Make<LoadingScene>, nullptr},
     {"SCENE_MAIN_MENU", &Make<MainMenuScene>, nullptr},
     {"SCENE_OPTION", &Make<OptionScene>, nullptr},
     {"SCENE_TITLE", &Make<TitleScene>, nullptr},
+    {HighScoreScene::kSceneName, &Make<HighScoreScene>, nullptr},
 };
 
 }  // namespace

@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
         content::WriteSoundContent(out);
         content::WritePlayContent(out);
         content::WriteTrophyAndTipPopups(out);
+        content::WriteSelectProfileContent(out);
+        content::WriteHighScoreContent(out);
         content::WriteBlackScreen(out);
         content::WriteLoadContent(out);
         content::WriteTitleContent(out);

@@ -11,6 +11,8 @@ void WriteGameFonts(OutputFolder& out);      // "Data\Font": score, timer and me
 void WriteSoundContent(OutputFolder& out);   // "Data\Sound": 33 cues' files and 5 music loops
 void WritePlayContent(OutputFolder& out);    // the play scene: "data\BG1.kan", "data\Gems.kan", its pop-ups
 void WriteTrophyAndTipPopups(OutputFolder& out);  // "data\hof.kan", "data\TTR.kan" (after the play content)
+void WriteSelectProfileContent(OutputFolder& out);  // "data\SelectProfile.kan", "data\SelectProfileList.kan"
+void WriteHighScoreContent(OutputFolder& out);      // "data\high.kan"
 void WriteBlackScreen(OutputFolder& out);    // the black screen of the front-end fades
 void WriteLoadContent(OutputFolder& out);    // "data\Load.kan" and the loading bar
 void WriteTitleContent(OutputFolder& out);   // "data\Title.spr": the title cards
