@@ -2,6 +2,8 @@
 
 #include "main/StartCardScene.h"
 #include "play/PlayScene.h"
+#include "scenes/LoadReplayScene.h"
+#include "scenes/ShowResultScene.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ Scene* Make() {
 const SceneTableEntry kSceneTable[] = {
     {"STD_GAMEPLAY", &Make<StdGameplayScene>, nullptr},
     {PlayScene::kScenePlay, &Make<PlayScene>, nullptr},
+    {ShowResultScene::kSceneName, &Make<ShowResultScene>, nullptr},
+    {LoadReplayScene::kSceneName, &Make<LoadReplayScene>, nullptr},
     {PlayScene::kSceneAutoPlay, &Make<PlayScene>, &PlayScene::SetUpAutoPlay},
     {PlayScene::kSceneReplay, &Make<PlayScene>, &PlayScene::SetUpReplay},
     {PlayScene::kSceneReplayAnyFile, &Make<PlayScene>, &PlayScene::SetUpReplayAnyFile},

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         content::WriteGameFonts(out);
         content::WriteSoundContent(out);
         content::WritePlayContent(out);
+        content::WriteReplayContent(out);
         content::WriteStartCard(out);
         std::printf("plomver-content: %zu files in %s\n", out.Written().size(), argv[1]);
     } catch (const std::exception& e) {
