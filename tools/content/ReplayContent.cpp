@@ -179,10 +179,11 @@ void AddListSprites(Pictures& pics, CollectionDesc& col) {
             SetColour(cr, Rgb(0x8A4A12));
             cairo_fill(cr);
             const std::string name = std::string(dir == 0 ? "ListUp" : "ListDown") + states[k];
-            col.sprites.push_back(OneLayerSprite(name, Picture("ARROW", pics.Put(name, c.ToImage()))));
+            const std::string sprite = std::string(dir == 0 ? "UP_" : "DOWN_") + states[k];
+            col.sprites.push_back(OneLayerSprite(sprite, Picture("ARROW", pics.Put(name, c.ToImage()))));
         }
     }
-    col.sprites.push_back(std::nullopt);  // 11: unused
+    col.sprites.push_back(OneLayerSprite("LIST_SPARE", LayoutLayer("SPARE", 0, 0, 1, 1)));  // 11: unused
     col.sprites.push_back(OneLayerSprite("LIST_DISABLED", Picture("FIELD", fieldOff)));
 }
 
