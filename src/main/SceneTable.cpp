@@ -2,10 +2,12 @@
 
 #include "play/PlayScene.h"
 #include "scenes/HighScoreScene.h"
+#include "scenes/LoadReplayScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/OptionScene.h"
 #include "scenes/SelectProfileScene.h"
+#include "scenes/ShowResultScene.h"
 #include "scenes/TitleScene.h"
 
 namespace {
@@ -25,6 +27,8 @@ Scene* Make() {
 const SceneTableEntry kSceneTable[] = {
     {"STD_GAMEPLAY", &Make<StdGameplayScene>, nullptr},
     {PlayScene::kScenePlay, &Make<PlayScene>, nullptr},
+    {ShowResultScene::kSceneName, &Make<ShowResultScene>, nullptr},
+    {LoadReplayScene::kSceneName, &Make<LoadReplayScene>, nullptr},
     {PlayScene::kSceneAutoPlay, &Make<PlayScene>, &PlayScene::SetUpAutoPlay},
     {PlayScene::kSceneReplay, &Make<PlayScene>, &PlayScene::SetUpReplay},
     {PlayScene::kSceneReplayAnyFile, &Make<PlayScene>, &PlayScene::SetUpReplayAnyFile},

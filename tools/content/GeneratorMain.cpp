@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         content::WriteTrophyAndTipPopups(out);
         content::WriteSelectProfileContent(out);
         content::WriteHighScoreContent(out);
+        content::WriteReplayContent(out);
         content::WriteBlackScreen(out);
         content::WriteLoadContent(out);
         content::WriteTitleContent(out);

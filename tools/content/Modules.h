@@ -13,6 +13,7 @@ void WritePlayContent(OutputFolder& out);    // the play scene: "data\BG1.kan", 
 void WriteTrophyAndTipPopups(OutputFolder& out);  // "data\hof.kan", "data\TTR.kan" (after the play content)
 void WriteSelectProfileContent(OutputFolder& out);  // "data\SelectProfile.kan", "data\SelectProfileList.kan"
 void WriteHighScoreContent(OutputFolder& out);      // "data\high.kan"
+void WriteReplayContent(OutputFolder& out);  // "data\ShowResult.kan", "data\ShowReplay.kan"
 void WriteBlackScreen(OutputFolder& out);    // the black screen of the front-end fades
 void WriteLoadContent(OutputFolder& out);    // "data\Load.kan" and the loading bar
 void WriteTitleContent(OutputFolder& out);   // "data\Title.spr": the title cards

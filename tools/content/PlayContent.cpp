@@ -895,6 +895,10 @@ void WritePlayContent(OutputFolder& out) {
                 l.interpolateAlpha = 1;
             }
             s.anims.emplace_back("ANIMATION_0", OneLayer(l));
+            // The front-end scenes over the curtain also ask for their resting
+            // (1) and leaving (2) animations: the closed curtain.
+            s.anims.emplace_back("ANIMATION_1", OneLayer(Still("CURTAIN", curtain, 0, 0)));
+            s.anims.emplace_back("ANIMATION_2", OneLayer(Still("CURTAIN", curtain, 0, 0)));
             col.sprites.push_back(s);
         }
         // The angel windows: layout sprites give their places, one layer each.

@@ -1,0 +1,345 @@
+// The stage result scene and the replay browser: replay names and paths,
+// the folder list, the stage file each result comes from, saving and
+// replacing replays, viewing and deleting them.
+#include "SceneTestSupport.h"
+#include "engine/core/CompressedFile.h"
+#include "gwk/Dialog.h"
+#include "gwk/EditBox.h"
+#include "gwk/ListBox.h"
+#include "play/PlayScene.h"
+#include "scenes/LoadReplayScene.h"
+#include "scenes/ReplayFolder.h"
+#include "scenes/ShowResultScene.h"
+
+#include <string>
+
+using scenetest::GameFolder;
+using scenetest::TestGame;
+
+namespace {
+
+class NamedScene : public Scene {
+public:
+    int Enter() override { return 1; }
+    int Leave() override { return 1; }
+    int Update(float, int) override { return 1; }
+    int Render() override { return 1; }
+};
+
+// A stage file (a game path) as the play scene leaves it: the progress at the end of the
+// stage, then at its start, then whatever follows (here a marker).
+void WriteStageFile(const std::string& path, int mode, int endScore, int endMoney, int startScore, int startMoney,
+                    const char* tail = "stage") {
+    GameProgress end, start;
+    end.SetMode(mode);
+    end.SetTotalScore(endScore);
+    end.SetMoney(endMoney);
+    start.SetMode(mode);
+    start.SetTotalScore(startScore);
+    start.SetMoney(startMoney);
+    CompressedFileWriter w;
+    ASSERT_TRUE(w.Open(path.c_str(), 4096));
+    end.Write(&w);
+    start.Write(&w);
+    w.Write(tail, static_cast<unsigned>(std::string(tail).size()));
+    ASSERT_TRUE(w.Close());
+}
+
+// Screen centres of the controls, from the scenes' layouts.
+constexpr int kSaveReplayX = 160 + 170 + 65, kSaveReplayY = 120 + 182 + 20;
+constexpr int kOkX = 160 + 20 + 65, kOkY = kSaveReplayY;
+constexpr int kSaveX = 20 + 335 + 57, kSaveY = 40 + 193 + 20;
+constexpr int kReplaceX = 150 + 25 + 67, kReplaceY = 155 + 114 + 20;
+constexpr int kCancelReplaceX = 150 + 180 + 67;
+constexpr int kViewX = 20 + 334 + 40, kDeleteX = 20 + 419 + 40, kCancelX = 20 + 504 + 40, kBrowseY = kSaveY;
+constexpr int kConfirmDeleteX = kReplaceX, kConfirmY = kReplaceY;
+
+}  // namespace
+
+TEST(ReplayNames, PathsFromTypedNames) {
+    struct Case {
+        const char* name;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"abc", "Replay\\abc.RP"},
+        {"abc.rp", "REPLAY\\ABC.RP"},
+        {"my.rpg", "REPLAY\\MY.RPG"},
+        {"x.Rp.old", "REPLAY\\X.RP.OLD"},
+        {"", "Replay\\.RP"},
+        {"...", "Replay\\....RP"},
+        // Not one file name: no path at all.
+        {"..\\evil.rp", ""},
+        {"../evil", ""},
+        {"sub\\a", ""},
+        {"c:a", ""},
+        {".", ""},
+        {"..", ""},
+        {"tab\there", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(MakeReplayPath(c.name).GetData()), c.path) << c.name;
+}
+
+TEST(ReplayNames, ShownNamesDropFolderAndExtension) {
+    const char* cases[][2] = {
+        {"Replay\\abc.RP", "abc"}, {"Replay\\abc.txt", "abc."}, {"Replay\\.RP", ""},
+        {"Replay\\abc", ""},       {"Replay\\ab", "ab"},        {"Replay\\a", "a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(GetReplayName(c[0]).GetData()), c[1]) << c[0];
+}
+
+TEST(ReplayNames, ResultTextHasPlainNumbers) {
+    GameProgress gain, progress;
+    gain.SetTotalScore(1000000);
+    gain.SetMoney(-25);
+    progress.SetTotalScore(1234567);
+    EXPECT_STREQ(FormatStageResult(gain, progress).GetData(),
+                 "Stage Score : 1000000\nMoney : -25\nSummary : 1234567");
+}
+
+TEST(ReplayList, ScanListsFilesInNameOrderWithTheirStageGain) {
+    GameFolder folder(false);
+    folder.MakeDir("Replay");
+    WriteStageFile("Replay\\b.RP", 1, 500, 70, 200, 30);
+    WriteStageFile("Replay\\A.RP", 2, 90, 9, 10, 1);
+    folder.Write("Replay/notes.txt", std::string("plain bytes"));
+    folder.MakeDir("Replay/sub.RP");
+    ReplayList list;
+    ASSERT_EQ(list.Scan(), 1);
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_STREQ(list.PathAt(0).GetData(), "Replay\\A.RP");
+    EXPECT_STREQ(list.PathAt(1).GetData(), "Replay\\b.RP");
+    EXPECT_STREQ(list.PathAt(2).GetData(), "Replay\\notes.txt");
+    const ReplaySummary& b = *list.SummaryAt(1);
+    EXPECT_EQ(b.progress[0].GetMode(), 1);
+    EXPECT_EQ(b.progress[2].GetTotalScore(), 300);
+    EXPECT_EQ(b.progress[2].GetMoney(), 40);
+    // A file that is no stage file reads as zeros.
+    EXPECT_EQ(list.SummaryAt(2)->progress[0].GetTotalScore(), 0);
+    EXPECT_TRUE(list.IsListed("replay\\a.rp"));
+    EXPECT_EQ(list.AddFile("REPLAY\\A.RP"), 0);
+    EXPECT_EQ(list.AddFile("Replay\\missing.RP"), 0);
+    EXPECT_EQ(list.Clear(), 1);
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
+TEST(ReplayList, MissingFolderGivesAnEmptyList) {
+    GameFolder folder(false);
+    ReplayList list;
+    EXPECT_EQ(list.Scan(), 0);
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
+// Which stage file the result comes from, and where the scene goes.
+TEST(ShowResultScene, StageFileChoosesTheTarget) {
+    struct Case {
+        bool goesOn, gameOver;
+        const char* target;
+        int pending;
+        int enter;
+    };
+    const Case cases[] = {
+        {true, false, "SCENE_UPGRADEOPTION", 0, 1},
+        {false, true, "SCENE_HIGH_SCORE", 1, 1},
+        {true, true, "SCENE_UPGRADEOPTION", 0, 1},
+        {false, false, "SCENE_UPGRADEOPTION", 0, 0},
+    };
+    for (const Case& c : cases) {
+        GameFolder folder;
+        folder.MakeDir("Classic_Mode");
+        if (c.goesOn)
+            WriteStageFile("Classic_Mode\\Replay.Opt", 0, 1500000, 300, 500000, 100);
+        if (c.gameOver)
+            WriteStageFile("Classic_Mode\\LastGame.Opt", 0, 20, 2, 10, 1);
+        TestGame game;
+        game.share->m_bHighScorePending = 0;
+        ShowResultScene* scene = game.Add<ShowResultScene>(ShowResultScene::kSceneName);
+        EXPECT_EQ(scene->Enter(), c.enter);
+        EXPECT_STREQ(scene->GetTarget().GetData(), c.target);
+        EXPECT_EQ(game.share->m_bHighScorePending, c.pending);
+        if (!c.enter) {
+            EXPECT_STREQ(scene->m_sNextName.GetData(), "Exit");
+            EXPECT_EQ(scene->GetResultBox(), nullptr);
+            EXPECT_EQ(TestGame::CallsOf("loop"), 0);
+        } else if (c.goesOn) {
+            EXPECT_STREQ(scene->GetResultBox()->GetText().GetData(),
+                         "Stage Score : 1000000\nMoney : 200\nSummary : 1500000");
+        } else {
+            EXPECT_STREQ(scene->GetResultBox()->GetText().GetData(), "Stage Score : 10\nMoney : 1\nSummary : 20");
+        }
+        scene->Leave();
+    }
+}
+
+class ShowResultFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.MakeDir("Classic_Mode");
+        WriteStageFile("Classic_Mode\\Replay.Opt", 0, 900, 50, 400, 20, "this stage");
+        game.Add<NamedScene>("SCENE_UPGRADEOPTION");
+        scene = game.Add<ShowResultScene>(ShowResultScene::kSceneName);
+    }
+    void Start() {
+        game.Start(ShowResultScene::kSceneName);
+        game.Run(1.1f);
+    }
+    void SaveAs(const char* name) {
+        game.Click(kSaveReplayX, kSaveReplayY);
+        ASSERT_TRUE(scene->GetSaveDialog()->IsVisible());
+        scene->GetNameBox()->SetText(name);
+        game.Click(kSaveX, kSaveY);
+    }
+    std::string Stage() const { return folder.Read("Classic_Mode/Replay.Opt"); }
+
+    GameFolder folder;
+    TestGame game;
+    ShowResultScene* scene = nullptr;
+};
+
+TEST_F(ShowResultFlow, SavingWithThePresetNameCopiesTheStageAndLeaves) {
+    Start();
+    game.Click(kSaveReplayX, kSaveReplayY);
+    EXPECT_STREQ(scene->GetNameBox()->GetText().GetData(), "Replay");
+    game.Click(kSaveX, kSaveY);
+    EXPECT_EQ(folder.Read("Replay/Replay.RP"), Stage());
+    EXPECT_FALSE(scene->GetSaveDialog()->IsVisible());
+    EXPECT_TRUE(scene->IsLeaving());
+    game.Run(1.1f);
+    EXPECT_EQ(game.Current(), "SCENE_UPGRADEOPTION");
+}
+
+TEST_F(ShowResultFlow, AListedNameAsksBeforeReplacing) {
+    folder.MakeDir("Replay");
+    folder.Write("Replay/mine.RP", std::string("older replay"));
+    Start();
+    SaveAs("mine");
+    EXPECT_TRUE(scene->GetReplaceDialog()->IsVisible());
+    EXPECT_EQ(folder.Read("Replay/mine.RP"), "older replay");
+    EXPECT_FALSE(scene->IsLeaving());
+
+    game.Click(kCancelReplaceX, kReplaceY);
+    EXPECT_FALSE(scene->GetReplaceDialog()->IsVisible());
+    EXPECT_TRUE(scene->GetSaveDialog()->IsVisible());
+    EXPECT_STREQ(scene->GetNameBox()->GetText().GetData(), "mine");
+    EXPECT_EQ(folder.Read("Replay/mine.RP"), "older replay");
+
+    game.Click(kSaveX, kSaveY);
+    game.Click(kReplaceX, kReplaceY);
+    EXPECT_EQ(folder.Read("Replay/mine.RP"), Stage());
+    EXPECT_TRUE(scene->IsLeaving());
+}
+
+TEST_F(ShowResultFlow, AFileMadeAfterEnterIsNeverOverwritten) {
+    Start();
+    folder.MakeDir("Replay");
+    folder.Write("Replay/late.RP", std::string("someone else's"));
+    SaveAs("late");
+    EXPECT_EQ(folder.Read("Replay/late.RP"), "someone else's");
+    EXPECT_FALSE(scene->GetReplaceDialog()->IsVisible());
+    EXPECT_TRUE(scene->GetSaveDialog()->IsVisible());
+    EXPECT_FALSE(scene->IsLeaving());
+}
+
+TEST_F(ShowResultFlow, NamesThatAreNotOneFileNameSaveNothing) {
+    Start();
+    for (const char* name : {"..\\escape", "../escape.rp", "a:b"}) {
+        SaveAs(name);
+        EXPECT_TRUE(scene->GetSaveDialog()->IsVisible()) << name;
+        EXPECT_FALSE(scene->GetReplaceDialog()->IsVisible()) << name;
+        EXPECT_FALSE(scene->IsLeaving()) << name;
+    }
+    EXPECT_EQ(folder.Read("escape.RP"), "");
+    EXPECT_EQ(folder.Read("ESCAPE.RP"), "");
+}
+
+TEST_F(ShowResultFlow, ClicksInTheFirstSecondDoNothing) {
+    game.Start(ShowResultScene::kSceneName);
+    game.Click(kOkX, kOkY);
+    EXPECT_FALSE(scene->IsLeaving());
+    game.Run(1.0f);
+    game.Click(kOkX, kOkY);
+    EXPECT_TRUE(scene->IsLeaving());
+    // Leaving: everything is disabled again.
+    game.Click(kSaveReplayX, kSaveReplayY);
+    EXPECT_FALSE(scene->GetSaveDialog()->IsVisible());
+}
+
+class ReplayBrowserFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.MakeDir("Replay");
+        WriteStageFile("Replay\\b.RP", 1, 5000, 10, 1000, 5);
+        WriteStageFile("Replay\\A.RP", 0, 1234567, 10, 234567, 5);
+        game.Add<NamedScene>(PlayScene::kSceneReplayAnyFile);
+        game.Add<NamedScene>("SCENE_MAIN_MENU");
+        scene = game.Add<LoadReplayScene>(LoadReplayScene::kSceneName);
+        game.Start(LoadReplayScene::kSceneName);
+        game.Run(1.1f);
+    }
+
+    GameFolder folder;
+    TestGame game;
+    LoadReplayScene* scene = nullptr;
+};
+
+TEST_F(ReplayBrowserFlow, ListsTheFolderAndViewsTheNamedFile) {
+    ScrollListBox* list = scene->GetListBox();
+    ASSERT_EQ(list->GetList()->m_aItems.GetCount(), 2);
+    EXPECT_STREQ(list->ItemText(0).GetData(), "A");
+    EXPECT_STREQ(list->ItemText(1).GetData(), "b");
+    EXPECT_STREQ(scene->GetNameBox()->GetText().GetData(), "A");
+    game.Click(kViewX, kBrowseY);
+    EXPECT_STREQ(game.share->m_sReplayPath.GetData(), "Replay\\A.RP");
+    EXPECT_TRUE(scene->IsLeaving());
+    game.Run(1.1f);
+    EXPECT_EQ(game.Current(), PlayScene::kSceneReplayAnyFile);
+}
+
+TEST_F(ReplayBrowserFlow, SelectingShowsTheDetailsAwayFromThePointer) {
+    struct Case {
+        int cursorY;
+        float panelY;
+    };
+    for (const Case& c : {Case{212, 253.0f}, Case{213, 50.0f}}) {
+        game.Frame(1.0f / 60.0f, {{scenetest::kMove, 30, c.cursorY}});
+        scene->GetListBox()->SetSelectedIndex(1);
+        scene->OnEvent(1, ListSelect, 0, 0);
+        ImageDialog* panel = scene->GetDetailsPanel();
+        EXPECT_TRUE(panel->IsVisible());
+        EXPECT_EQ(panel->GetPosition().y, c.panelY);
+        EXPECT_STREQ(scene->GetNameBox()->GetText().GetData(), "b");
+    }
+    scene->GetListBox()->SetSelectedIndex(-1);
+    scene->OnEvent(1, ListSelect, 0, 0);
+    EXPECT_FALSE(scene->GetDetailsPanel()->IsVisible());
+}
+
+TEST_F(ReplayBrowserFlow, DeleteAsksThenRemovesAndRelists) {
+    scene->GetNameBox()->SetText("b");
+    game.Click(kDeleteX, kBrowseY);
+    EXPECT_TRUE(scene->GetConfirmDialog()->IsVisible());
+    game.Click(kConfirmDeleteX, kConfirmY);
+    EXPECT_FALSE(scene->GetConfirmDialog()->IsVisible());
+    EXPECT_EQ(folder.Read("Replay/b.RP"), "");
+    ASSERT_EQ(scene->GetReplayList().GetCount(), 1);
+    EXPECT_EQ(scene->GetListBox()->GetList()->m_aItems.GetCount(), 1);
+    // The name stays; a second "Delete" finds no file.
+    game.Click(kDeleteX, kBrowseY);
+    EXPECT_FALSE(scene->GetConfirmDialog()->IsVisible());
+}
+
+TEST_F(ReplayBrowserFlow, NamesThatDoNotOpenDoNothing) {
+    for (const char* name : {"missing", "..\\Replay\\A", "..", "Replay/A"}) {
+        scene->GetNameBox()->SetText(name);
+        game.Click(kViewX, kBrowseY);
+        game.Click(kDeleteX, kBrowseY);
+        EXPECT_FALSE(scene->IsLeaving()) << name;
+        EXPECT_FALSE(scene->GetConfirmDialog()->IsVisible()) << name;
+    }
+    game.Click(kCancelX, kBrowseY);
+    EXPECT_STREQ(scene->GetTarget().GetData(), "SCENE_MAIN_MENU");
+    game.Run(1.1f);
+    EXPECT_EQ(game.Current(), "SCENE_MAIN_MENU");
+}

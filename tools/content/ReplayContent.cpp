@@ -1,0 +1,321 @@
+// The two replay scenes' collections: "data\ShowResult.kan" (the stage
+// result and its save dialogs) and "data\ShowReplay.kan" (the replay
+// browser). Both begin with the thirteen sprites of the replay list box
+// (list and its layout, track, thumb, arrows, disabled list), then the
+// dialogs, buttons, fields and the layout sprites that place them. Children's
+// layout layers are in their dialog's coordinates.
+#include "content/Art.h"
+#include "content/Layout.h"
+#include "content/Modules.h"
+#include "content/Panel.h"
+#include "content/PictureFiles.h"
+#include "content/SpriteFiles.h"
+
+#include <cmath>
+#include <string>
+
+namespace content {
+
+namespace {
+
+class Pictures {
+public:
+    Pictures(OutputFolder& out, const std::string& folder) : m_out(out), m_folder(folder) {
+        m_out.MakeFolder(folder);
+    }
+    std::string Put(const std::string& name, const Image& img) {
+        const std::string path = m_folder + "\\" + name + ".tga";
+        m_out.Write(path, EncodeTga(img, true));
+        return path;
+    }
+
+private:
+    OutputFolder& m_out;
+    std::string m_folder;
+};
+
+PanelStyle Style(uint32_t border, uint32_t top, uint32_t fill, uint32_t bottom, double radius, double gloss) {
+    PanelStyle s;
+    s.radius = radius;
+    s.border = Rgb(border);
+    s.borderWidth = 2;
+    s.top = Rgb(top);
+    s.fill = Rgb(fill);
+    s.bottom = Rgb(bottom);
+    s.topBand = 10;
+    s.bottomBand = 10;
+    s.gloss = gloss;
+    s.innerLight = Rgb(0xFFFFFF, 140);
+    return s;
+}
+
+// A dialog card: a soft body, a coloured title band and a little row of
+// eggs in the four colours on the band.
+Image DialogCard(int w, int h, uint32_t band, uint32_t bandDark) {
+    Canvas c(w, h);
+    cairo_t* cr = c.Cr();
+    c.Paint(PaintPanel(w, h, Style(0x2C5C94, 0xFFFFFF, 0xF3F8FF, 0xD6E8FA, 18, 0.3)), 0, 0);
+    RoundedRect(cr, 8, 8, w - 16, 34, 12);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 8, 0, 42);
+    AddStop(g, 0, Rgb(band));
+    AddStop(g, 1, Rgb(bandDark));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    const uint32_t eggs[4] = {0xE8443A, 0x3A9BE8, 0x52C24A, 0xF2C12E};
+    for (int i = 0; i < 4; ++i) {
+        const double x = 26 + i * 22, y = 25;
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 7, 9);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        SetColour(cr, Rgb(eggs[i]));
+        cairo_fill_preserve(cr);
+        SetColour(cr, Rgb(0xFFFFFF), 0.8);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        cairo_arc(cr, x - 2, y - 3, 2.2, 0, 2 * M_PI);
+        SetColour(cr, Rgb(0xFFFFFF), 0.85);
+        cairo_fill(cr);
+    }
+    return c.ToImage();
+}
+
+Image Button(int w, int h, uint32_t border, uint32_t top, uint32_t fill, uint32_t bottom) {
+    return PaintPanel(w, h, Style(border, top, fill, bottom, 9, 0.7));
+}
+
+// Normal, highlight and pressed faces of one button size.
+struct ButtonFaces {
+    std::string normal, over, pressed;
+};
+ButtonFaces PutButtons(Pictures& pics, const std::string& name, int w, int h, bool warm) {
+    ButtonFaces f;
+    if (warm) {
+        f.normal = pics.Put(name + "_N", Button(w, h, 0xB5651D, 0xFFF3D6, 0xFFC861, 0xF29B2E));
+        f.over = pics.Put(name + "_H", Button(w, h, 0xB5651D, 0xFFFFFF, 0xFFE08A, 0xFFB84A));
+        f.pressed = pics.Put(name + "_P", Button(w, h, 0x8A4A12, 0xF29B2E, 0xE8A040, 0xFFD27A));
+    } else {
+        f.normal = pics.Put(name + "_N", Button(w, h, 0x2A66A8, 0xFFFFFF, 0xA9D4F7, 0x6EAEE8));
+        f.over = pics.Put(name + "_H", Button(w, h, 0xD98C12, 0xFFFFFF, 0xFFEEA6, 0xFFC844));
+        f.pressed = pics.Put(name + "_P", Button(w, h, 0x1E4E84, 0x6EAEE8, 0x8CC1EF, 0xCBE7FF));
+    }
+    return f;
+}
+
+Image Field(int w, int h, uint32_t border, uint32_t fill, uint32_t bottom) {
+    PanelStyle s = Style(border, fill, fill, bottom, 8, 0);
+    s.insetShade = 0.25;
+    return PaintPanel(w, h, s);
+}
+
+LayerDesc Picture(const std::string& name, const std::string& file) {
+    return LayerDesc::Still(name, PictureDesc::Whole(file), 0, 0);
+}
+
+SpriteDesc OneLayerSprite(const std::string& name, LayerDesc layer) {
+    SpriteDesc s;
+    s.name = name;
+    AnimDesc a;
+    a.layers.push_back(layer);
+    s.anims.emplace_back("ANIMATION_0", a);
+    return s;
+}
+
+SpriteDesc LayoutSprite(const std::string& name, const std::vector<LayerDesc>& layers) {
+    SpriteDesc s;
+    s.name = name;
+    AnimDesc a;
+    for (const LayerDesc& l : layers) a.layers.push_back(l);
+    s.anims.emplace_back("ANIMATION_0", a);
+    return s;
+}
+
+// A layer nothing is placed at, keeping the numbering of the others.
+LayerDesc Spare(int i) { return LayoutLayer("SPARE" + std::to_string(i), 0, 0, 1, 1); }
+
+// The replay list: a deep blue field with white rows, its scroll bar on the
+// right inside the field.
+const int kListW = 300, kListH = 250, kBarW = 20, kArrowH = 20;
+
+void AddListSprites(Pictures& pics, CollectionDesc& col) {
+    const std::string field = pics.Put("ListField", Field(kListW, kListH, 0x1E4E84, 0x3C78BE, 0x2C62A6));
+    const std::string fieldOff = pics.Put("ListFieldOff", Field(kListW, kListH, 0x6C7C8C, 0x9AA8B6, 0x8494A4));
+    const int barX = kListW - kBarW - 4;
+    SpriteDesc list;
+    list.name = "LIST";
+    AnimDesc a;
+    a.layers.push_back(LayoutLayer("UP", barX, 4, kBarW, kArrowH));
+    a.layers.push_back(LayoutLayer("DOWN", barX, kListH - 4 - kArrowH, kBarW, kArrowH));
+    a.layers.push_back(LayoutLayer("TRACK", barX, 4 + kArrowH, kBarW, kListH - 8 - 2 * kArrowH));
+    a.layers.push_back(LayoutLayer("TEXT", 12, 8, barX - 18, kListH - 16));
+    a.layers.push_back(Picture("FIELD", field));
+    list.anims.emplace_back("ANIMATION_0", a);
+    col.sprites.push_back(list);
+
+    Canvas track(kBarW, kListH - 8 - 2 * kArrowH);
+    RoundedRect(track.Cr(), 5, 0, kBarW - 10, track.Height(), 5);
+    SetColour(track.Cr(), Rgb(0x1E4E84), 0.8);
+    cairo_fill(track.Cr());
+    col.sprites.push_back(OneLayerSprite("TRACK", Picture("TRACK", pics.Put("ListTrack", track.ToImage()))));
+
+    const char* states[3] = {"N", "H", "P"};
+    const uint32_t fills[3] = {0xFFE08A, 0xFFFFFF, 0xF2B040};
+    for (int k = 0; k < 3; ++k)
+        col.sprites.push_back(OneLayerSprite(std::string("THUMB_") + states[k],
+                                             Picture("THUMB", pics.Put(std::string("ListThumb") + states[k],
+                                                                       Button(kBarW, 34, 0xB5651D, 0xFFFFFF, fills[k], 0xF29B2E)))));
+    for (int dir = 0; dir < 2; ++dir) {
+        for (int k = 0; k < 3; ++k) {
+            Canvas c(kBarW, kArrowH);
+            c.Paint(Button(kBarW, kArrowH, 0xB5651D, 0xFFFFFF, fills[k], 0xF29B2E), 0, 0);
+            cairo_t* cr = c.Cr();
+            const double tip = dir == 0 ? 6 : 14, base = dir == 0 ? 13 : 7;
+            cairo_move_to(cr, 10, tip);
+            cairo_line_to(cr, 5, base);
+            cairo_line_to(cr, 15, base);
+            cairo_close_path(cr);
+            SetColour(cr, Rgb(0x8A4A12));
+            cairo_fill(cr);
+            const std::string name = std::string(dir == 0 ? "ListUp" : "ListDown") + states[k];
+            const std::string sprite = std::string(dir == 0 ? "UP_" : "DOWN_") + states[k];
+            col.sprites.push_back(OneLayerSprite(sprite, Picture("ARROW", pics.Put(name, c.ToImage()))));
+        }
+    }
+    col.sprites.push_back(OneLayerSprite("LIST_SPARE", LayoutLayer("SPARE", 0, 0, 1, 1)));  // 11: unused
+    col.sprites.push_back(OneLayerSprite("LIST_DISABLED", Picture("FIELD", fieldOff)));
+}
+
+// The details of the chosen replay: a golden card with a light band for the
+// mode's name; the labels are placed by the card's first layer.
+const int kDetailsW = 250, kDetailsH = 96;
+
+void AddDetailsSprites(Pictures& pics, CollectionDesc& col) {
+    Canvas c(kDetailsW, kDetailsH);
+    c.Paint(PaintPanel(kDetailsW, kDetailsH, Style(0xB5651D, 0xFFE7A8, 0xF6C878, 0xEAAE52, 12, 0.2)), 0, 0);
+    RoundedRect(c.Cr(), 5, 4, kDetailsW - 10, 24, 8);
+    SetColour(c.Cr(), Rgb(0xFFF6DE));
+    cairo_fill(c.Cr());
+    for (int row = 0; row < 2; ++row) {
+        cairo_move_to(c.Cr(), 12, 56.5 + row * 30);
+        cairo_line_to(c.Cr(), kDetailsW - 12, 56.5 + row * 30);
+    }
+    SetColour(c.Cr(), Rgb(0xB5651D), 0.35);
+    cairo_set_line_width(c.Cr(), 1);
+    cairo_stroke(c.Cr());
+    LayerDesc card = Picture("CARD", pics.Put("Details", c.ToImage()));
+    card.positionKeys = {Vec2f{0, 4}};
+    col.sprites.push_back(OneLayerSprite("DLG_TEXT", card));
+    col.sprites.push_back(LayoutSprite("DLG_TEXT_POS", {LayoutLayer("PANEL", 330, 63, kDetailsW, kDetailsH)}));
+}
+
+// The big list dialog both scenes use, and the name field under the list.
+const int kViewW = 600, kViewH = 400;
+
+void AddViewSprites(Pictures& pics, CollectionDesc& col, uint32_t band, uint32_t bandDark) {
+    col.sprites.push_back(OneLayerSprite("DLG_VIEW", Picture("CARD", pics.Put("View", DialogCard(kViewW, kViewH, band, bandDark)))));
+    col.sprites.push_back(OneLayerSprite("EDITBOX", Picture("FIELD", pics.Put("NameField", Field(300, 36, 0x2C5C94, 0xFFFBEA, 0xF2E6C4)))));
+}
+
+// A small question card.
+void AddQuestionCard(Pictures& pics, CollectionDesc& col, const std::string& sprite, const std::string& file) {
+    col.sprites.push_back(OneLayerSprite(sprite, Picture("CARD", pics.Put(file, DialogCard(340, 170, 0xFF9F6B, 0xE8663A)))));
+}
+
+void AddButtonSprites(CollectionDesc& col, const ButtonFaces& f, const std::string& n, const std::string& h,
+                      const std::string& p) {
+    col.sprites.push_back(OneLayerSprite(n, Picture("FACE", f.normal)));
+    col.sprites.push_back(OneLayerSprite(h, Picture("FACE", f.over)));
+    col.sprites.push_back(OneLayerSprite(p, Picture("FACE", f.pressed)));
+}
+
+void WriteShowResult(OutputFolder& out, Pictures& pics) {
+    CollectionDesc col;
+    AddListSprites(pics, col);
+
+    // The result card: the text field, "OK" and "Save Replay".
+    col.sprites.push_back(OneLayerSprite("DLG_CONFIRM", Picture("CARD", pics.Put("Result", DialogCard(320, 240, 0x6FD06A, 0x3A9E3E)))));
+    col.sprites.push_back(OneLayerSprite("EDITBOX_CONFIRM", Picture("FIELD", pics.Put("ResultField", Field(280, 112, 0x8A4A12, 0xE8A040, 0xC97A22)))));
+    const ButtonFaces confirm = PutButtons(pics, "Confirm", 130, 40, true);
+    AddButtonSprites(col, confirm, "BTN_CONFIRM_N", "BTN_CONFIRM_H", "BTN_CONFIRM_P");
+    col.sprites.push_back(LayoutSprite("POS_CONFIRM", {
+        LayoutLayer("TEXT", 32, 62, 256, 88),
+        LayoutLayer("FIELD", 20, 52, 280, 112),
+        LayoutLayer("OK", 20, 182, 130, 40),
+        LayoutLayer("SAVE", 170, 182, 130, 40),
+        Spare(4),
+        LayoutLayer("DIALOG", 160, 120, 320, 240),
+    }));
+
+    // Saving: list, details, name, "Save" and "Cancel".
+    AddViewSprites(pics, col, 0x6FD06A, 0x3A9E3E);
+    const ButtonFaces view = PutButtons(pics, "Save", 115, 40, false);
+    AddButtonSprites(col, view, "BTN_NORMAL", "BTN_HILIGHT", "BTN_PRESS");
+    AddDetailsSprites(pics, col);
+    col.sprites.push_back(LayoutSprite("POSITION", {
+        LayoutLayer("LIST", 20, 56, kListW, kListH),
+        Spare(1),
+        LayoutLayer("SAVE", 335, 193, 115, 40),
+        LayoutLayer("CANCEL", 465, 193, 115, 40),
+        LayoutLayer("NAME_TEXT", 32, 337, 276, 22),
+        LayoutLayer("NAME", 20, 330, 300, 36),
+        Spare(6),
+        LayoutLayer("DIALOG", 20, 40, kViewW, kViewH),
+    }));
+
+    // Replacing a listed replay.
+    AddQuestionCard(pics, col, "DLG_CONFIRM2", "Replace");
+    const ButtonFaces replace = PutButtons(pics, "Replace", 135, 40, true);
+    AddButtonSprites(col, replace, "BTN_CONFIRM_N2", "BTN_CONFIRM_H2", "BTN_CONFIRM_P2");
+    col.sprites.push_back(LayoutSprite("POS_CONFIRM2", {
+        LayoutLayer("TEXT", 24, 52, 292, 50),
+        LayoutLayer("REPLACE", 25, 114, 135, 40),
+        LayoutLayer("CANCEL", 180, 114, 135, 40),
+        Spare(3),
+        LayoutLayer("DIALOG", 150, 155, 340, 170),
+    }));
+    out.Write("data\\ShowResult.kan", EncodeCollectionFile(col));
+}
+
+void WriteShowReplay(OutputFolder& out, Pictures& pics) {
+    CollectionDesc col;
+    AddListSprites(pics, col);
+    AddViewSprites(pics, col, 0x6FB6F0, 0x3A82D0);
+    const ButtonFaces view = PutButtons(pics, "Browse", 80, 40, false);
+    AddButtonSprites(col, view, "BTN_NORMAL", "BTN_HILIGHT", "BTN_PRESS");
+    AddDetailsSprites(pics, col);
+    col.sprites.push_back(LayoutSprite("POSITION", {
+        LayoutLayer("LIST", 20, 56, kListW, kListH),
+        Spare(1),
+        LayoutLayer("VIEW", 334, 193, 80, 40),
+        LayoutLayer("DELETE", 419, 193, 80, 40),
+        LayoutLayer("CANCEL", 504, 193, 80, 40),
+        LayoutLayer("NAME_TEXT", 32, 337, 276, 22),
+        LayoutLayer("NAME", 20, 330, 300, 36),
+        Spare(7),
+        LayoutLayer("DIALOG", 20, 40, kViewW, kViewH),
+    }));
+    AddQuestionCard(pics, col, "DLG_CONFIRM", "Delete");
+    const ButtonFaces confirm = PutButtons(pics, "Confirm", 135, 40, true);
+    AddButtonSprites(col, confirm, "BTN_CONFIRM_N", "BTN_CONFIRM_H", "BTN_CONFIRM_P");
+    col.sprites.push_back(LayoutSprite("POS_CONFIRM", {
+        LayoutLayer("TEXT", 24, 52, 292, 50),
+        LayoutLayer("DELETE", 25, 114, 135, 40),
+        LayoutLayer("CANCEL", 180, 114, 135, 40),
+        Spare(3),
+        LayoutLayer("DIALOG", 150, 155, 340, 170),
+    }));
+    out.Write("data\\ShowReplay.kan", EncodeCollectionFile(col));
+}
+
+}  // namespace
+
+void WriteReplayContent(OutputFolder& out) {
+    Pictures result(out, "data\\ShowResult");
+    WriteShowResult(out, result);
+    Pictures browser(out, "data\\ShowReplay");
+    WriteShowReplay(out, browser);
+}
+
+} // namespace content
