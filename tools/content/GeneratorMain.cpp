@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         content::WriteGameFonts(out);
         content::WriteSoundContent(out);
         content::WriteStartCard(out);
+        content::WriteExtraMoneyContent(out);
         std::printf("plomver-content: %zu files in %s\n", out.Written().size(), argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "plomver-content: %s\n", e.what());
