@@ -1,6 +1,7 @@
 #include "main/SceneTable.h"
 
 #include "main/StartCardScene.h"
+#include "scenes/ExtraMoneyScene.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ Scene* Make() {
 // SCENE_TITLE, SCENE_HIGH_SCORE, SCENE_EXTRAMONEY.
 const SceneTableEntry kSceneTable[] = {
     {"SCENE_LOAD", &Make<StartCardScene>, nullptr},
+    {"SCENE_EXTRAMONEY", &Make<ExtraMoneyScene>, nullptr},
 };
 
 }  // namespace

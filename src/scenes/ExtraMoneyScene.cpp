@@ -1,7 +1,7 @@
 #include "scenes/ExtraMoneyScene.h"
 
-#include "engine/app/ShareData.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/Gf2D.h"
 #include "engine/core/ValueTable.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
@@ -9,12 +9,10 @@
 #include "gwk/Dialog.h"
 #include "platform/Links.h"
 #include "scenes/GuardedSwitch.h"
+#include "scenes/SceneWidgets.h"
 
 namespace {
 
-constexpr int kMusicTrack = 0;
-constexpr int kHoverCue = 0;
-constexpr int kClickCue = 1;
 constexpr int kMaxButtons = 5;
 
 struct PageButton {
@@ -57,16 +55,11 @@ const PageLayout kPages[ExtraMoneyScene::kPageCount] = {
 // "01" .. "08".
 String TwoDigits(int n) { return String::FromIntPadded(n, 10, 2); }
 
-ShareData* Shared(const Scene& scene) { return dynamic_cast<ShareData*>(scene.GetGameSystem()); }
-
 }  // namespace
 
 ExtraMoneyScene::ExtraMoneyScene() = default;
 
-ExtraMoneyScene::~ExtraMoneyScene() {
-    delete m_pCursor;
-    m_pCursor = nullptr;
-}
+ExtraMoneyScene::~ExtraMoneyScene() = default;
 
 int ExtraMoneyScene::ActionOf(int nId) {
     const int page = nId >> 16;
@@ -76,66 +69,43 @@ int ExtraMoneyScene::ActionOf(int nId) {
 }
 
 int ExtraMoneyScene::Enter() {
-    m_nState = kFadingIn;
-    m_nCursorAnim = 0;
-    m_fStateTimer = 0.0f;
-    m_sPendingScene = "";
-    m_vCursor = Vec2(0.0f, 0.0f);
-
-    GameSystem* gs = GetGameSystem();
-    ImageCache* cache = gs ? &gs->m_imageCache : nullptr;
-    m_sprites.SetImageCache(cache);
-    m_sprites.LoadFromFile("data\\ExtraMoney.kan");
-    delete m_pCursor;
-    m_pCursor = new Sprite;
-    m_pCursor->SetImageCache(cache);
-    m_pCursor->LoadFromFile("data\\CURSOR.spr");
-
+    m_vCursor = Vec2(0.0f, 0.0f);  // this scene's cursor is its own
+    LoadCollection(&m_sprites, "data\\ExtraMoney.kan");
+    m_cursorSprite.Load(SceneCursor::kCursorFile, GetImageCache());
+    m_fade.Bind(m_sprites, "IN", "OUT");
+    m_fade.Start();
     for (int n = 1; n <= kPageCount; ++n) BuildPage(n);
-
-    if (ShareData* share = Shared(*this))
-        if (share->m_bSoundOn) share->m_aMusic[kMusicTrack].Play(1);
+    PlayMusic(kMusicTrack);
     return 1;
 }
 
 void ExtraMoneyScene::BuildPage(int nPage) {
     const PageLayout& layout = kPages[nPage - 1];
     const String digits = TwoDigits(nPage);
-    const Sprite* buttonPos = m_sprites.Find("DLG_" + digits + "_POS");
-    const Sprite* pagePos = m_sprites.Find("DLG_" + digits + "_BG_POS");
-    const SpriteAnim* buttonLayout = buttonPos ? buttonPos->FindAnim("BACKGROUND_POS") : nullptr;
-    const SpriteAnim* pageLayout = pagePos ? pagePos->FindAnim(layout.pageAnim) : nullptr;
+    const String buttonPos = "DLG_" + digits + "_POS";
+    const String pagePos = "DLG_" + digits + "_BG_POS";
+    const String background = "DLG_" + digits + "_BG";
 
-    ImageDialog* page = new ImageDialog;
-    page->m_nId = PageId(nPage);
-    page->SetBackground(m_sprites.Find("DLG_" + digits + "_BG"));
-    if (pageLayout) page->SetPositionFromFrame(pageLayout->GetLayer(0));
-    page->FitToImage();
+    ImageDialog* page = AddImageDialog(this, PageId(nPage), m_sprites, background.GetData(),
+                                       FindLayoutLayer(m_sprites, pagePos.GetData(), layout.pageAnim, 0));
     page->SetEnabled(1);
     page->SetVisible(nPage == 1);
     page->SetDraggable(0);
-    AddChild(page);
     m_apPages[nPage - 1] = page;
 
     for (int k = 0; k < layout.count; ++k) {
         const String base = layout.buttons[k].base;
-        ImageButton* b = new ImageButton;
-        b->m_nId = ButtonId(nPage, k);
-        b->SetNormalSprite(m_sprites.Find(base + "_NORMAL"));
-        b->SetHighlightSprite(m_sprites.Find(base + "_ON"));
-        b->SetPressedSprite(m_sprites.Find(base + "_PRESS"));
-        if (buttonLayout) b->SetPositionFromFrame(buttonLayout->GetLayer(k));
-        b->FitToImage();
-        page->AddChild(b);
+        const String normal = base + "_NORMAL", over = base + "_ON", press = base + "_PRESS";
+        AddImageButton(page, ButtonId(nPage, k), m_sprites, {normal.GetData(), over.GetData(), press.GetData()},
+                       FindLayoutLayer(m_sprites, buttonPos.GetData(), "BACKGROUND_POS", k));
     }
 }
 
 int ExtraMoneyScene::Leave() {
+    m_fade.Unbind();
     m_sprites.Clear();
-    if (ShareData* share = Shared(*this))
-        for (MusicTrack& track : share->m_aMusic) track.Stop();
-    delete m_pCursor;
-    m_pCursor = nullptr;
+    StopMusic();
+    m_cursorSprite.Release();
     DeleteChildren();
     for (ImageDialog*& page : m_apPages) page = nullptr;
     return 1;
@@ -152,116 +122,52 @@ void ExtraMoneyScene::ShowPage(int nPage) {
         if (m_apPages[n - 1]) m_apPages[n - 1]->SetVisible(n == nPage);
 }
 
-void ExtraMoneyScene::PlayCue(int nCue) const {
-    if (ShareData* share = Shared(*this))
-        if (share->m_bSoundOn) share->m_aSounds[nCue].Play(0);
-}
-
 int ExtraMoneyScene::Update(float fElapsedTime, int bPaused) {
-    m_fStateTimer += fElapsedTime;
+    // No caller pauses the scenes; a paused frame would leave the pages,
+    // the pointer and the fades as they are.
     if (bPaused) return 1;
-    GameSystem* gs = GetGameSystem();
-    if (!gs) return 1;
-    int accepted = 0;
-    Process(fElapsedTime, gs->m_input, &accepted, Vec2(0.0f, 0.0f));
-    for (MouseEvent* e : {&gs->m_input.move, &gs->m_input.leftDown, &gs->m_input.leftUp}) {
-        if (!e->flag) continue;
-        e->flag = 0;
-        m_vCursor = Vec2(static_cast<float>(e->pos.x), static_cast<float>(e->pos.y));
-    }
-    if (m_nState == kFadingIn) return UpdateFadeIn();
-    if (m_nState == kFadingOut) return UpdateFadeOut();
-    return 1;
-}
-
-float ExtraMoneyScene::AnimDuration(const char* sprite, const char* anim) const {
-    const Sprite* s = m_sprites.Find(sprite);
-    const SpriteAnim* a = s ? s->FindAnim(anim) : nullptr;
-    return a ? a->GetDuration() : 0.0f;
-}
-
-int ExtraMoneyScene::UpdateFadeIn() {
-    if (!(AnimDuration("FADE_IN", "IN") > m_fStateTimer)) {
-        m_fStateTimer = 0.0f;
-        m_nState = kShowing;
-    }
-    return 1;
-}
-
-int ExtraMoneyScene::UpdateFadeOut() {
-    if (!(AnimDuration("FADE_OUT", "OUT") > m_fStateTimer)) {
-        m_fStateTimer = 0.0f;
-        if (CanSwitchTo(*this, m_sPendingScene))
-            m_sNextName = m_sPendingScene;
-        else
-            m_nState = kShowing;  // nowhere to go in this build: the pages stay
-    }
+    ProcessWidgets(fElapsedTime);
+    TakePointer(&m_vCursor, kTakeMoveDownUp);
+    m_fade.Advance(fElapsedTime, this);
     return 1;
 }
 
 int ExtraMoneyScene::Render() {
-    if (m_nState == kFadingIn)
-        RenderFadeIn();
-    else if (m_nState == kFadingOut)
-        RenderFadeOut();
-    else
-        RenderNormal();
-    DrawCursor();
+    // The page, under the fade sprite while fading, then the cursor.
+    RenderPage();
+    Gf2D* gf2d = GetDevice();
+    m_fade.DrawFade(gf2d);
+    m_cursorSprite.Draw(gf2d, m_vCursor, m_fade.GetClock());
     return 1;
 }
 
 void ExtraMoneyScene::RenderPage() {
-    GameSystem* gs = GetGameSystem();
-    if (!gs) return;
-    gs->m_gf2d.Clear(Color(0, 0, 0));
-    Draw(&gs->m_gf2d);
-}
-
-void ExtraMoneyScene::RenderFadeIn() {
-    RenderPage();
-    if (const Sprite* fade = m_sprites.Find("FADE_IN"))
-        fade->DrawAnim(&GetGameSystem()->m_gf2d, 0, Vec2(0.0f, 0.0f), m_fStateTimer);
-}
-
-void ExtraMoneyScene::RenderFadeOut() {
-    RenderPage();
-    if (const Sprite* fade = m_sprites.Find("FADE_OUT"))
-        fade->DrawAnim(&GetGameSystem()->m_gf2d, 0, Vec2(0.0f, 0.0f), m_fStateTimer);
-}
-
-void ExtraMoneyScene::RenderNormal() { RenderPage(); }
-
-int ExtraMoneyScene::DrawCursor() {
-    if (m_pCursor && GetGameSystem()) m_pCursor->DrawAnim(&GetGameSystem()->m_gf2d, m_nCursorAnim, m_vCursor, m_fStateTimer);
-    return 1;
+    Gf2D* gf2d = GetDevice();
+    if (!gf2d) return;
+    gf2d->Clear(Color(0, 0, 0));
+    DrawWidgets();
 }
 
 int ExtraMoneyScene::OnEvent(int nId, int nCode, intptr_t x, intptr_t y) {
     const int action = ActionOf(nId);
-    if (action >= 0) {
+    if (action >= 0 && nCode == ButtonClick) {
+        PlayClickSound();
         const int page = nId >> 16;
-        if (nCode == ButtonClick) {
-            PlayCue(kClickCue);
-            switch (action) {
-                case kLinkNeed:
-                case kLinkWebsite:
-                case kLinkSignUp: OpenLink(action); break;
-                case kNextPage: ShowPage(page + 1); break;
-                case kPreviousPage: ShowPage(page - 1); break;
-                case kClose:
-                    m_sPendingScene = "SCENE_MAIN_MENU";
-                    m_fStateTimer = 0.0f;
-                    m_nState = kFadingOut;
-                    break;
-            }
-        } else if (nCode == MouseEnter) {
-            PlayCue(kHoverCue);
+        switch (action) {
+            case kLinkNeed:
+            case kLinkWebsite:
+            case kLinkSignUp: OpenLink(action); break;
+            case kNextPage: ShowPage(page + 1); break;
+            case kPreviousPage: ShowPage(page - 1); break;
+            case kClose:
+                if (CanSwitchTo(*this, "SCENE_MAIN_MENU")) m_fade.FadeOutTo("SCENE_MAIN_MENU");
+                break;
         }
-        m_nCursorAnim = 1;
-    } else if (nId == 0) {
-        m_nCursorAnim = 0;
+    } else if (action >= 0 && nCode == MouseEnter) {
+        PlayHoverSound();
     }
-    return WindowContainer::OnEvent(nId, nCode, x, y);
+    m_cursorSprite.TrackEvent(nId, action >= 0);
+    return FrontEndScene::OnEvent(nId, nCode, x, y);
 }
 
 void ExtraMoneyScene::OpenLink(int nKind) {

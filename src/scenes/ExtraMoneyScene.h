@@ -4,19 +4,18 @@
 // own cursor (which lights up over a button) and keeps its cursor to itself.
 #pragma once
 
-#include "engine/app/Scene.h"
 #include "engine/core/Geometry.h"
-#include "engine/core/String.h"
 #include "engine/sprite/SpriteCollection.h"
-#include "gwk/Window.h"
+#include "scenes/SceneCursor.h"
+#include "scenes/SceneFrame.h"
+#include "scenes/SceneTransitions.h"
 
 class ImageDialog;
-class Sprite;
 
-class ExtraMoneyScene : public Scene, public WindowContainer {
+class ExtraMoneyScene : public FrontEndScene {
 public:
     static constexpr int kPageCount = 8;
-    enum State { kFadingIn = 0, kFadingOut = 1, kShowing = 2 };
+    static constexpr int kMusicTrack = 0;
     // What a page button does.
     enum Action { kLinkNeed = 0, kLinkWebsite = 1, kLinkSignUp = 2, kClose, kNextPage, kPreviousPage };
 
@@ -41,8 +40,9 @@ public:
     // The action of a control id; -1 for anything that is not a page button.
     static int ActionOf(int nId);
 
-    int GetState() const { return m_nState; }
-    int GetCursorAnim() const { return m_nCursorAnim; }
+    // 0 fading in, 1 running, 2 fading out (FadeTransition's states).
+    int GetState() const { return m_fade.GetState(); }
+    int GetCursorAnim() const { return m_cursorSprite.GetAnim(); }
     const Vec2& GetCursor() const { return m_vCursor; }
     // The shown page (1..8), 0 when none is.
     int GetShownPage() const;
@@ -50,22 +50,13 @@ public:
 private:
     void BuildPage(int nPage);
     void ShowPage(int nPage);
-    int UpdateFadeIn();
-    int UpdateFadeOut();
-    void RenderFadeIn();
-    void RenderFadeOut();
-    void RenderNormal();
     void RenderPage();
-    int DrawCursor();
-    float AnimDuration(const char* sprite, const char* anim) const;
-    void PlayCue(int nCue) const;
 
-    Sprite* m_pCursor = nullptr;
+    SceneCursor m_cursorSprite;
     SpriteCollection m_sprites;
-    int m_nCursorAnim = 0;
-    float m_fStateTimer = 0.0f;
-    String m_sPendingScene;
+    // Its clock is the scene's timer: the time of the fade sprites and of
+    // the cursor.
+    FadeTransition m_fade;
     Vec2 m_vCursor;
     ImageDialog* m_apPages[kPageCount] = {};
-    int m_nState = kFadingIn;
 };
