@@ -1,6 +1,7 @@
 #include "main/SceneTable.h"
 
 #include "main/StartCardScene.h"
+#include "play/PlayScene.h"
 #include "scenes/ExtraMoneyScene.h"
 
 namespace {
@@ -18,6 +19,11 @@ Scene* Make() {
 // SCENE_UPGRADEOPTION, SCENE_LOAD, SCENE_MAIN_MENU, SCENE_OPTION,
 // SCENE_TITLE, SCENE_HIGH_SCORE, SCENE_EXTRAMONEY.
 const SceneTableEntry kSceneTable[] = {
+    {"STD_GAMEPLAY", &Make<StdGameplayScene>, nullptr},
+    {PlayScene::kScenePlay, &Make<PlayScene>, nullptr},
+    {PlayScene::kSceneAutoPlay, &Make<PlayScene>, &PlayScene::SetUpAutoPlay},
+    {PlayScene::kSceneReplay, &Make<PlayScene>, &PlayScene::SetUpReplay},
+    {PlayScene::kSceneReplayAnyFile, &Make<PlayScene>, &PlayScene::SetUpReplayAnyFile},
     {"SCENE_LOAD", &Make<StartCardScene>, nullptr},
     {"SCENE_EXTRAMONEY", &Make<ExtraMoneyScene>, nullptr},
 };

@@ -277,60 +277,64 @@ TEST(GifReader, RefusesWhatCannotBeAPicture) {
     EXPECT_EQ(Gif(good).pixels, r.pixels);
 }
 
-// giflib decodes our files and writes files that we decode.
+// giflib decodes our files and writes files that we decode, also when the
+// code table fills and starts over.
 TEST(GifReader, AgreesWithGiflib) {
-    const IndexedPicture picture = fixtures::RandomIndexed(64, 48, 256, 11, 20);
-    struct Memory {
-        const std::vector<uint8_t>* bytes;
-        size_t pos = 0;
-    };
-    const auto ours = pictures::EncodeGif(picture);
-    Memory in{&ours};
-    int error = 0;
-    GifFileType* gif = DGifOpen(
-        &in,
-        [](GifFileType* g, GifByteType* dst, int n) {
-            Memory* m = static_cast<Memory*>(g->UserData);
-            const int left = int(m->bytes->size() - m->pos);
-            n = n < left ? n : left;
-            std::memcpy(dst, m->bytes->data() + m->pos, size_t(n));
-            m->pos += size_t(n);
-            return n;
-        },
-        &error);
-    ASSERT_NE(nullptr, gif);
-    ASSERT_EQ(GIF_OK, DGifSlurp(gif));
-    ASSERT_EQ(1, gif->ImageCount);
-    EXPECT_EQ(picture.indices, Block(gif->SavedImages[0].RasterBits, picture.indices.size()));
-    DGifCloseFile(gif, &error);
+    for (const IndexedPicture& picture :
+         {fixtures::RandomIndexed(64, 48, 256, 11, 20), fixtures::RandomIndexed(320, 200, 256, 7, 5)}) {
+        SCOPED_TRACE(testing::Message() << picture.width << " x " << picture.height);
+        struct Memory {
+            const std::vector<uint8_t>* bytes;
+            size_t pos = 0;
+        };
+        const auto ours = pictures::EncodeGif(picture);
+        Memory in{&ours};
+        int error = 0;
+        GifFileType* gif = DGifOpen(
+            &in,
+            [](GifFileType* g, GifByteType* dst, int n) {
+                Memory* m = static_cast<Memory*>(g->UserData);
+                const int left = int(m->bytes->size() - m->pos);
+                n = n < left ? n : left;
+                std::memcpy(dst, m->bytes->data() + m->pos, size_t(n));
+                m->pos += size_t(n);
+                return n;
+            },
+            &error);
+        ASSERT_NE(nullptr, gif);
+        ASSERT_EQ(GIF_OK, DGifSlurp(gif));
+        ASSERT_EQ(1, gif->ImageCount);
+        EXPECT_EQ(picture.indices, Block(gif->SavedImages[0].RasterBits, picture.indices.size()));
+        DGifCloseFile(gif, &error);
 
-    std::vector<uint8_t> written;
-    GifFileType* out = EGifOpen(
-        &written,
-        [](GifFileType* g, const GifByteType* src, int n) {
-            auto* v = static_cast<std::vector<uint8_t>*>(g->UserData);
-            v->insert(v->end(), src, src + n);
-            return n;
-        },
-        &error);
-    ASSERT_NE(nullptr, out);
-    std::vector<GifColorType> colours(256);
-    for (int i = 0; i < 256; ++i) {
-        colours[size_t(i)] = {picture.palette[size_t(i) * 3], picture.palette[size_t(i) * 3 + 1],
-                              picture.palette[size_t(i) * 3 + 2]};
+        std::vector<uint8_t> written;
+        GifFileType* out = EGifOpen(
+            &written,
+            [](GifFileType* g, const GifByteType* src, int n) {
+                auto* v = static_cast<std::vector<uint8_t>*>(g->UserData);
+                v->insert(v->end(), src, src + n);
+                return n;
+            },
+            &error);
+        ASSERT_NE(nullptr, out);
+        std::vector<GifColorType> colours(256);
+        for (int i = 0; i < 256; ++i) {
+            colours[size_t(i)] = {picture.palette[size_t(i) * 3], picture.palette[size_t(i) * 3 + 1],
+                                  picture.palette[size_t(i) * 3 + 2]};
+        }
+        ColorMapObject* map = GifMakeMapObject(256, colours.data());
+        EGifPutScreenDesc(out, picture.width, picture.height, 8, 0, map);
+        EGifPutImageDesc(out, 0, 0, picture.width, picture.height, false, nullptr);
+        for (int y = 0; y < picture.height; ++y) {
+            EGifPutLine(out, const_cast<GifPixelType*>(&picture.indices[size_t(y) * size_t(picture.width)]),
+                        picture.width);
+        }
+        EGifCloseFile(out, &error);
+        GifFreeMapObject(map);
+        const GifResult r = Gif(written);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(fixtures::ExpectedGifPixels(picture), r.pixels);
     }
-    ColorMapObject* map = GifMakeMapObject(256, colours.data());
-    EGifPutScreenDesc(out, picture.width, picture.height, 8, 0, map);
-    EGifPutImageDesc(out, 0, 0, picture.width, picture.height, false, nullptr);
-    for (int y = 0; y < picture.height; ++y) {
-        EGifPutLine(out, const_cast<GifPixelType*>(&picture.indices[size_t(y) * size_t(picture.width)]),
-                    picture.width);
-    }
-    EGifCloseFile(out, &error);
-    GifFreeMapObject(map);
-    const GifResult r = Gif(written);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(fixtures::ExpectedGifPixels(picture), r.pixels);
 }
 
 // ---- JPEG -------------------------------------------------------------------

@@ -11,7 +11,12 @@
 
 namespace {
 
-using namespace spritetest;
+using content::Bytes;
+using content::ByteWriter;
+using content::FontDesc;
+using spritetest::TestDevice;
+using spritetest::TgaBytes;
+using spritetest::WorkFolder;
 
 struct Glyph {
     int b, x, y;
@@ -31,8 +36,9 @@ public:
 // Metrics with distinct widths: W[b] = 10 for letters, 7 for the space,
 // W[161] = 12 (the mark base), W[210] = 9; marks have their own widths that
 // must not advance the pen.
-FontSpec TestMetrics() {
-    FontSpec f;
+FontDesc TestMetrics() {
+    FontDesc f;
+    f.name = "TEST";
     f.markShiftX = 3;
     f.markShiftY = 5;
     for (int b = 0; b < 256; ++b) {
@@ -51,9 +57,16 @@ FontSpec TestMetrics() {
     return f;
 }
 
-void Load(BitmapFont* font, const FontSpec& spec) {
-    const Bytes bytes = FontFileBytes(spec);
-    MemoryReader reader(bytes.data.data(), static_cast<unsigned>(bytes.data.size()));
+// The metrics, then a mask of the given size whose runs are given as bytes
+// (damaged ones included).
+Bytes FontBytes(const FontDesc& f, uint32_t maskW = 0, uint32_t maskH = 0, const std::string& runs = "") {
+    ByteWriter w;
+    content::WriteFontMetrics(w, f);
+    return w.U32(maskW).U32(maskH).Raw(runs.data(), runs.size()).Take();
+}
+
+void Load(BitmapFont* font, const Bytes& bytes) {
+    MemoryReader reader(bytes.data(), static_cast<unsigned>(bytes.size()));
     ASSERT_EQ(font->ReadFromStream(&reader), 1);
 }
 
@@ -66,7 +79,7 @@ String Text(std::initializer_list<int> bytes) {
 
 TEST(BitmapFont, ReadsTheFixedPart) {
     BitmapFont font;
-    Load(&font, TestMetrics());
+    Load(&font, FontBytes(TestMetrics()));
     EXPECT_EQ(font.GetName(), String("TEST"));
     EXPECT_EQ(font.GetMarkShiftX(), 3);
     EXPECT_EQ(font.GetMarkShiftY(), 5);
@@ -94,12 +107,8 @@ TEST(BitmapFont, MaskRuns) {
         {4, 3, "\x01\x0A\x01", {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}},  // a run across rows
     };
     for (const Case& c : cases) {
-        FontSpec spec = TestMetrics();
-        spec.maskW = c.w;
-        spec.maskH = c.h;
-        spec.runs = c.runs;
         BitmapFont font;
-        Load(&font, spec);
+        Load(&font, FontBytes(TestMetrics(), c.w, c.h, c.runs));
         Surface* mask = font.GetGlyphSurface();
         ASSERT_EQ(mask->GetWidth(), static_cast<int>(c.w));
         ASSERT_EQ(mask->GetHeight(), static_cast<int>(c.h));
@@ -112,11 +121,10 @@ TEST(BitmapFont, MaskRuns) {
 
 TEST(BitmapFont, TruncatedAndOversizedFilesEnd) {
     // Only part of the tables: the rest reads as 0.
-    const Bytes whole = FontFileBytes(TestMetrics());
-    Bytes part;
-    part.Raw(whole.data.substr(0, 4 + 4 + 20 + 1024 + 8));
+    const Bytes whole = FontBytes(TestMetrics());
+    const Bytes part(whole.begin(), whole.begin() + 4 + 4 + 20 + 1024 + 8);
     BitmapFont font;
-    MemoryReader reader(part.data.data(), static_cast<unsigned>(part.data.size()));
+    MemoryReader reader(part.data(), static_cast<unsigned>(part.size()));
     EXPECT_EQ(font.ReadFromStream(&reader), 1);
     EXPECT_EQ(font.GetGlyphX(255), 255);
     EXPECT_EQ(font.GetGlyphY(0), 1);
@@ -124,19 +132,15 @@ TEST(BitmapFont, TruncatedAndOversizedFilesEnd) {
     EXPECT_EQ(font.GetGlyphW(65), 0);
 
     // A mask far larger than any glyph sheet is not built.
-    FontSpec huge = TestMetrics();
-    huge.maskW = 0xFFFFFFFFu;
-    huge.maskH = 0xFFFFFFFFu;
-    huge.runs = std::string("\x00\xFF\xFF\xFF\xFF", 5);
     BitmapFont big;
-    Load(&big, huge);
+    Load(&big, FontBytes(TestMetrics(), 0xFFFFFFFFu, 0xFFFFFFFFu, std::string("\x00\xFF\xFF\xFF\xFF", 5)));
     EXPECT_FALSE(big.GetGlyphSurface()->HasPixels());
     EXPECT_EQ(big.GetLineHeight(), 20);
 }
 
 TEST(BitmapFont, Measuring) {
     BitmapFont font;
-    Load(&font, TestMetrics());
+    Load(&font, FontBytes(TestMetrics()));
     struct Case {
         String text;
         int w, h;
@@ -181,7 +185,7 @@ TEST(BitmapFont, GlyphPlacement) {
     };
     for (const Case& c : cases) {
         RecordingFont font;
-        Load(&font, TestMetrics());
+        Load(&font, FontBytes(TestMetrics()));
         font.DrawText(nullptr, 100, 50, c.text, Color(255, 255, 255), 0, 0.0f);
         EXPECT_EQ(font.glyphs, c.glyphs) << c.what;
     }
@@ -191,12 +195,12 @@ TEST(BitmapFont, DrawsKeyedGlyphsFromItsSheet) {
     WorkFolder folder;
     // Sheet: glyph 'A' is a 2 x 3 white block at (4, 0); black is the key.
     folder.Write("sheet.tga", TgaBytes(8, 4, false, [](int x, int y) { return x >= 4 && x < 6 && y < 3 ? 0xFFFFFFu : 0u; }));
-    FontSpec spec;
+    FontDesc spec;
     spec.x['A'] = 4;
     spec.w['A'] = 3;
     spec.h['A'] = 3;
     spec.h[0] = 3;
-    folder.Write("font.kvf", FontFileBytes(spec).data);
+    folder.Write("font.kvf", content::EncodeFontFile(spec));
     BitmapFont font;
     ASSERT_EQ(font.LoadFromFile(String("font.kvf")), 1);
     EXPECT_EQ(font.LoadFromFile(String("none.kvf")), 0);

@@ -14,18 +14,20 @@
 
 namespace {
 
-using namespace spritetest;
+using content::AnimDesc;
+using content::LayerDesc;
+using content::PictureDesc;
+using content::SpriteDesc;
+using spritetest::TgaBytes;
+using spritetest::WorkFolder;
 
-SpriteSpec Frame(const std::string& name) {
-    SpriteSpec s;
+SpriteDesc Frame(const std::string& name) {
+    SpriteDesc s;
     s.name = name;
     for (int i = 0; i < 9; ++i) {
-        AnimSpec a;
-        a.name = std::to_string(i);
-        PictureSpec p;
-        p.image = "GWK\\Data\\frame.tga";
-        a.layers.push_back(LayerSpec::Still(p, 0, 0));
-        s.anims.push_back(a);
+        AnimDesc a;
+        a.layers.push_back(LayerDesc::Still("", PictureDesc::Whole("GWK\\Data\\frame.tga"), 0, 0));
+        s.anims.emplace_back(std::to_string(i), a);
     }
     return s;
 }
@@ -36,11 +38,11 @@ SpriteSpec Frame(const std::string& name) {
 void WriteKitData(const WorkFolder& folder) {
     folder.MakeDir("GWK");
     folder.MakeDir("GWK/Data");
-    FontSpec font;
+    content::FontDesc font;
     font.w['A'] = 5;
     font.h['A'] = 4;
     font.h[0] = 4;
-    folder.Write("GWK/Data/NL.kvf", FontFileBytes(font).data);
+    folder.Write("GWK/Data/NL.kvf", content::EncodeFontFile(font));
     const char* sheets[] = {"Font_NL_B.gif", "Font_NL_W.gif", "Font_NL_Br.gif", "Font_NL_Blue.gif"};
     const uint32_t colours[] = {0x101010, 0xFFFFFF, 0x804020, 0x0000FF};
     for (int i = 0; i < 4; ++i) {
@@ -48,7 +50,9 @@ void WriteKitData(const WorkFolder& folder) {
         folder.Write(std::string("GWK/Data/") + sheets[i], TgaBytes(4, 4, false, [c](int, int) { return c; }));
     }
     folder.Write("GWK/Data/frame.tga", TgaBytes(6, 6, true, [](int, int) { return 0xFF336699u; }));
-    folder.Write("GWK/Data/GWK.kan", CollectionFileBytes({Frame("BUTTON_001_N"), Frame("DIALOG_001")}).data);
+    content::CollectionDesc kit;
+    kit.sprites = {Frame("BUTTON_001_N"), Frame("DIALOG_001")};
+    folder.Write("GWK/Data/GWK.kan", content::EncodeCollectionFile(kit));
 }
 
 TEST(GwkResources, FontIndices) {

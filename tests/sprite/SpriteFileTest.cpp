@@ -15,29 +15,43 @@
 
 namespace {
 
-using namespace spritetest;
+using content::AnimDesc;
+using content::Bytes;
+using content::ByteWriter;
+using content::CollectionDesc;
+using content::LayerDesc;
+using content::PictureDesc;
+using content::SpriteDesc;
+using content::Vec2f;
+using spritetest::WorkFolder;
 
-PictureSpec Pic(const std::string& image) {
-    PictureSpec p;
-    p.image = image;
-    return p;
+SpriteDesc OneAnimSprite(const std::string& name, const std::string& anim, const std::string& image) {
+    SpriteDesc s;
+    s.name = name;
+    AnimDesc a;
+    a.layers.push_back(LayerDesc::Still("", PictureDesc::Whole(image), 0, 0));
+    s.anims.emplace_back(anim, a);
+    return s;
 }
 
-SpriteSpec OneAnimSprite(const std::string& name, const std::string& anim, const std::string& image) {
-    SpriteSpec s;
-    s.name = name;
-    AnimSpec a;
-    a.name = anim;
-    a.layers.push_back(LayerSpec::Still(Pic(image), 0, 0));
-    s.anims.push_back(a);
-    return s;
+Bytes CollectionFile(std::vector<std::optional<SpriteDesc>> sprites) {
+    CollectionDesc c;
+    c.sprites = std::move(sprites);
+    return content::EncodeCollectionFile(c);
+}
+
+// A file header of any magic and version; the record follows.
+ByteWriter Header(const std::string& magic, uint32_t version) {
+    ByteWriter w;
+    w.Text(magic).U32(version);
+    return w;
 }
 
 class SpriteFileTest : public ::testing::Test {
 protected:
     // Writes bytes as a file of the work folder; game path with '\'.
     String Put(const std::string& name, const Bytes& bytes) {
-        folder.Write(name, bytes.data);
+        folder.Write(name, bytes);
         return String(name.c_str());
     }
 
@@ -46,15 +60,14 @@ protected:
 };
 
 TEST_F(SpriteFileTest, HeaderRefusalsAreLoggedAndChangeNothing) {
-    Bytes kanWithSpriteMagic;
-    kanWithSpriteMagic.Text("KORVANE_SPRITE").U32(1).U32(0);
-    Bytes lowerMagic;
-    lowerMagic.Text("korvane_sprite").U32(1);
-    PutSprite(lowerMagic, OneAnimSprite("X", "A", "pics/red4.tga"));
-    Bytes kanVersion2 = CollectionFileBytes({}, 2);
-    Bytes sprVersion2 = SpriteFileBytes(OneAnimSprite("X", "A", "pics/red4.tga"), 2);
-    Bytes shortFile;
-    shortFile.U32(14).Raw("KORVANE");
+    const Bytes kanWithSpriteMagic = Header(content::kSpriteMagic, 1).U32(0).Take();
+    ByteWriter lowerMagic = Header("korvane_sprite", 1);
+    content::WriteSpriteRecord(lowerMagic, OneAnimSprite("X", "A", "pics/red4.tga"));
+    ByteWriter kanVersion2 = Header(content::kCollectionMagic, 2);
+    content::WriteCollectionRecord(kanVersion2, CollectionDesc{});
+    ByteWriter sprVersion2 = Header(content::kSpriteMagic, 2);
+    content::WriteSpriteRecord(sprVersion2, OneAnimSprite("X", "A", "pics/red4.tga"));
+    const Bytes shortFile = ByteWriter().U32(14).Raw("KORVANE", 7).Take();
 
     struct Case {
         bool collection;
@@ -64,10 +77,10 @@ TEST_F(SpriteFileTest, HeaderRefusalsAreLoggedAndChangeNothing) {
     };
     const Case cases[] = {
         {true, "magic14.kan", &kanWithSpriteMagic, "Error : Invalid file header in SpriteObj::LoadFromFile:magic14.kan"},
-        {false, "lower.spr", &lowerMagic, "Error : Invalid file header in SpriteObj::LoadFromFile:lower.spr"},
+        {false, "lower.spr", &lowerMagic.Data(), "Error : Invalid file header in SpriteObj::LoadFromFile:lower.spr"},
         {false, "short.spr", &shortFile, "Error : Invalid file header in SpriteObj::LoadFromFile:short.spr"},
-        {true, "v2.kan", &kanVersion2, "Error : Invalid version in SpriteCollection::LoadFromFile:v2.kan"},
-        {false, "v2.spr", &sprVersion2, "Error : Invalid version in Sprite::LoadFromFile:v2.spr"},
+        {true, "v2.kan", &kanVersion2.Data(), "Error : Invalid version in SpriteCollection::LoadFromFile:v2.kan"},
+        {false, "v2.spr", &sprVersion2.Data(), "Error : Invalid version in Sprite::LoadFromFile:v2.spr"},
         {true, "missing.kan", nullptr, "Can't open file in SpriteCollection::LoadFromFile:missing.kan"},
         {false, "missing.spr", nullptr, "Can't open file in Sprite::LoadFromFile:missing.spr"},
     };
@@ -90,32 +103,27 @@ TEST_F(SpriteFileTest, HeaderRefusalsAreLoggedAndChangeNothing) {
 }
 
 TEST_F(SpriteFileTest, RoundTripOfEveryField) {
-    SpriteSpec s;
-    s.name = "CURSOR";
-    AnimSpec idle;
-    idle.name = "Idle";
-    LayerSpec layer;
+    LayerDesc layer;
     layer.name = "body";
-    PictureSpec keyed = Pic("pics\\keyed.tga");
+    PictureDesc keyed = PictureDesc::Part("pics\\keyed.tga", 13, 9, 4, 4);  // kept unordered
     keyed.key = 0x00F800F8;
     keyed.drawMode = 1;
-    keyed.hasRect = 1;
-    keyed.rect[0] = 13, keyed.rect[1] = 9, keyed.rect[2] = 4, keyed.rect[3] = 4;  // kept unordered
-    layer.pictures = {keyed, std::nullopt, Pic("pics\\red4.tga")};
+    layer.pictures = {keyed, std::nullopt, PictureDesc::Whole("pics\\red4.tga")};
     layer.frameTimes = {0.0f, 0.25f, 0.5f};
-    layer.positionKeys = {std::make_pair(1.5f, -2.0f), std::nullopt};
+    layer.positionKeys = {Vec2f{1.5f, -2.0f}, std::nullopt};
     layer.positionTimes = {0.0f, 1.0f, 2.0f};
     layer.alphaKeys = {0.75f};
     layer.alphaTimes = {0.125f};
-    layer.flags[0] = 1, layer.flags[2] = 1, layer.flags[4] = 1;
+    layer.loopFrames = 1, layer.interpolatePositions = 1, layer.interpolateAlpha = 1;
+    AnimDesc idle;
     idle.layers = {layer, std::nullopt};
-    AnimSpec second;
-    second.name = "WALK";
-    s.anims = {idle, second};
+    SpriteDesc s;
+    s.name = "CURSOR";
+    s.anims = {{"Idle", idle}, {"WALK", AnimDesc{}}};
 
     Sprite sprite;
     sprite.SetImageCache(&cache);
-    ASSERT_EQ(sprite.LoadFromFile(Put("cursor.spr", SpriteFileBytes(s))), 1);
+    ASSERT_EQ(sprite.LoadFromFile(Put("cursor.spr", content::EncodeSpriteFile(s))), 1);
     EXPECT_EQ(sprite.GetName(), String("CURSOR"));
     ASSERT_EQ(sprite.GetAnimCount(), 2);
     EXPECT_EQ(sprite.FindAnim(String("idle")), sprite.GetAnim(0));
@@ -155,9 +163,9 @@ TEST_F(SpriteFileTest, RoundTripOfEveryField) {
     EXPECT_EQ(cache.GetCount(), 2);
 
     // Reading again replaces everything and keeps the cache.
-    Bytes record;
-    PutSprite(record, OneAnimSprite("B", "A", "pics\\red4.tga"));
-    MemoryReader reader(record.data.data(), static_cast<unsigned>(record.data.size()));
+    ByteWriter record;
+    content::WriteSpriteRecord(record, OneAnimSprite("B", "A", "pics\\red4.tga"));
+    MemoryReader reader(record.Data().data(), static_cast<unsigned>(record.Data().size()));
     EXPECT_EQ(sprite.ReadFromStream(&reader), 1);
     EXPECT_EQ(sprite.GetName(), String("B"));
     EXPECT_EQ(sprite.GetAnimCount(), 1);
@@ -165,18 +173,15 @@ TEST_F(SpriteFileTest, RoundTripOfEveryField) {
 }
 
 TEST_F(SpriteFileTest, CollectionEntriesLookupsAndDuplicates) {
-    SpriteSpec twice = OneAnimSprite("DIALOG_SMALL_POS", "Dlg_Pos", "pics\\red4.tga");
-    AnimSpec dup = twice.anims[0];
-    dup.name = "DLG_POS";
-    dup.layers.push_back(LayerSpec::Still(Pic("pics\\blue8.tga"), 0, 0));
-    twice.anims.push_back(dup);
-    AnimSpec after;
-    after.name = "LATER";
-    twice.anims.push_back(after);
+    SpriteDesc twice = OneAnimSprite("DIALOG_SMALL_POS", "Dlg_Pos", "pics\\red4.tga");
+    AnimDesc dup = twice.anims[0].second;
+    dup.layers.push_back(LayerDesc::Still("", PictureDesc::Whole("pics\\blue8.tga"), 0, 0));
+    twice.anims.emplace_back("DLG_POS", dup);
+    twice.anims.emplace_back("LATER", AnimDesc{});
 
-    SpriteSpec empty;  // a zero-length name stays empty
-    const auto bytes = CollectionFileBytes({OneAnimSprite("POSITION", "A", "pics\\red4.tga"), std::nullopt, twice,
-                                            OneAnimSprite("Mixed", "A", "pics\\red4.tga"), empty});
+    SpriteDesc empty;  // a zero-length name stays empty
+    const Bytes bytes = CollectionFile({OneAnimSprite("POSITION", "A", "pics\\red4.tga"), std::nullopt, twice,
+                                        OneAnimSprite("Mixed", "A", "pics\\red4.tga"), empty});
     SpriteCollection collection;
     collection.SetImageCache(&cache);
     ASSERT_EQ(collection.LoadFromFile(Put("layout.kan", bytes)), 1);
@@ -214,19 +219,19 @@ TEST_F(SpriteFileTest, CollectionEntriesLookupsAndDuplicates) {
 TEST_F(SpriteFileTest, PictureDetails) {
     // has-rect 2 means no rectangle and no rectangle bytes; a picture read
     // without a cache logs and keeps the rest of the file in step.
-    LayerSpec layer;
-    PictureSpec two = Pic("pics\\red4.tga");
+    LayerDesc layer;
+    PictureDesc two = PictureDesc::Whole("pics\\red4.tga");
     two.hasRect = 2;
     two.drawMode = 1;
     two.key = 0x10203;
-    layer.pictures = {two, Pic("pics\\blue8.tga")};
+    layer.pictures = {two, PictureDesc::Whole("pics\\blue8.tga")};
     layer.frameTimes = {0.0f, 1.0f};
-    layer.flags[1] = 1;
-    Bytes bytes;
-    PutLayer(bytes, layer);
+    layer.loopPositions = 1;
+    ByteWriter bytes;
+    content::WriteLayerRecord(bytes, layer);
 
     SpriteLayer read;
-    MemoryReader reader(bytes.data.data(), static_cast<unsigned>(bytes.data.size()));
+    MemoryReader reader(bytes.Data().data(), static_cast<unsigned>(bytes.Data().size()));
     EXPECT_EQ(read.ReadFromStream(&reader), 1);
     EXPECT_EQ(reader.GetBytesLeft(), 0u);
     ASSERT_EQ(read.GetPictureCount(), 2);
@@ -242,19 +247,16 @@ TEST_F(SpriteFileTest, PictureDetails) {
 }
 
 TEST_F(SpriteFileTest, TruncatedFilesKeepWhatWasRead) {
-    const Bytes whole = CollectionFileBytes(
-        {OneAnimSprite("A", "X", "pics\\red4.tga"), OneAnimSprite("B", "X", "pics\\red4.tga")});
+    const Bytes whole =
+        CollectionFile({OneAnimSprite("A", "X", "pics\\red4.tga"), OneAnimSprite("B", "X", "pics\\red4.tga")});
     // Every cut of the file loads without failing and holds at most the two sprites.
-    for (size_t cut = 32; cut <= whole.data.size(); cut += 3) {
-        Bytes part;
-        part.Raw(whole.data.substr(0, cut));
+    for (size_t cut = 32; cut <= whole.size(); cut += 3) {
         SpriteCollection collection;
         collection.SetImageCache(&cache);
-        ASSERT_EQ(collection.LoadFromFile(Put("cut.kan", part)), 1) << cut;
+        ASSERT_EQ(collection.LoadFromFile(Put("cut.kan", Bytes(whole.begin(), whole.begin() + long(cut)))), 1) << cut;
         EXPECT_LE(collection.GetSpriteCount(), 2);
     }
-    Bytes firstOnly;
-    firstOnly.Raw(whole.data.substr(0, whole.data.size() - 10));
+    const Bytes firstOnly(whole.begin(), whole.end() - 10);
     SpriteCollection collection;
     collection.SetImageCache(&cache);
     ASSERT_EQ(collection.LoadFromFile(Put("cut.kan", firstOnly)), 1);
@@ -266,18 +268,14 @@ TEST_F(SpriteFileTest, TruncatedFilesKeepWhatWasRead) {
 TEST_F(SpriteFileTest, HugeCountsCostNothing) {
     // Counts of 0xFFFFFFFF at every level, then the end of the data.
     const uint32_t huge = 0xFFFFFFFFu;
-    Bytes kan;
-    kan.Text("KORVANE_SPRITECOLLECTION").U32(1).U32(huge);
-    Bytes sprites;
-    sprites.Text("KORVANE_SPRITECOLLECTION").U32(1).U32(huge).U32(1).Text("S").U32(huge);
-    Bytes layers;
-    layers.Text("KORVANE_SPRITE").U32(1).Text("S").U32(1).Text("A").U32(huge);
-    Bytes keys;
-    keys.Text("KORVANE_SPRITE").U32(1).Text("S").U32(1).Text("A").U32(1).U32(1).Text("L").U32(0).U32(0).U32(huge);
+    const Bytes kan = Header(content::kCollectionMagic, 1).U32(huge).Take();
+    const Bytes sprites = Header(content::kCollectionMagic, 1).U32(huge).U32(1).Text("S").U32(huge).Take();
+    const Bytes layers = Header(content::kSpriteMagic, 1).Text("S").U32(1).Text("A").U32(huge).Take();
+    ByteWriter keys = Header(content::kSpriteMagic, 1);
+    keys.Text("S").U32(1).Text("A").U32(1).U32(1).Text("L").U32(0).U32(0).U32(huge);
     for (int i = 0; i < 100; ++i)
         keys.U32(0);  // a hundred missing keys, then nothing
-    Bytes name;
-    name.Text("KORVANE_SPRITE").U32(1).U32(0x7FFFFFFF).Raw("abc");
+    const Bytes name = Header(content::kSpriteMagic, 1).U32(0x7FFFFFFF).Raw("abc", 3).Take();
 
     SpriteCollection collection;
     collection.SetImageCache(&cache);
@@ -288,7 +286,7 @@ TEST_F(SpriteFileTest, HugeCountsCostNothing) {
     Sprite sprite;
     EXPECT_EQ(sprite.LoadFromFile(Put("huge3.spr", layers)), 1);
     EXPECT_EQ(sprite.GetAnim(0)->GetLayerCount(), 0);
-    EXPECT_EQ(sprite.LoadFromFile(Put("huge4.spr", keys)), 1);
+    EXPECT_EQ(sprite.LoadFromFile(Put("huge4.spr", keys.Data())), 1);
     EXPECT_EQ(sprite.GetAnim(0)->GetLayer(0)->GetPositionKeyCount(), 100);
     EXPECT_EQ(sprite.LoadFromFile(Put("huge5.spr", name)), 1);
     EXPECT_TRUE(sprite.GetName().IsEmpty());

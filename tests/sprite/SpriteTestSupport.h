@@ -1,15 +1,36 @@
 // Shared fixtures of the sprite tests: a temporary working folder with a
-// "Log" folder and a few pictures, and a small headless drawing device.
+// "Log" folder and a few pictures, and a small headless drawing device. The
+// files are written with the content generator's writers.
 #pragma once
 
 #include <string>
 
+#include "content/ByteWriter.h"
+#include "content/FontFile.h"
+#include "content/SpriteFiles.h"
+#include "content/writers/PictureWriters.h"
 #include "engine/gfx/Gf2D.h"
 #include "platform/headless/HeadlessWindow.h"
-#include "sprite/SpriteTestFiles.h"
 #include "support/TempFolder.h"
 
 namespace spritetest {
+
+// An uncompressed TGA of pixel(x, y) = 0xAARRGGBB: 32 bits with withAlpha,
+// else 24 bits.
+template <class PixelFn>
+std::vector<uint8_t> TgaBytes(int width, int height, bool withAlpha, PixelFn pixel) {
+    pictures::RgbaPicture picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = pixel(x, y);
+            picture.Set(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, p >> 24);
+        }
+    }
+    pictures::TgaOptions options;
+    options.alpha = withAlpha;
+    options.runLength = false;
+    return pictures::EncodeTga(picture, options);
+}
 
 // Pictures every sprite test can name:
 //   "pics\red4.tga"    4 x 4 opaque red, 24 bit

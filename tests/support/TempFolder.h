@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +52,10 @@ public:
     void MakeDir(const std::string& relative) const { mkdir(Host(relative).c_str(), 0700); }
     void Write(const std::string& relative, const std::string& bytes) const {
         std::ofstream(Host(relative), std::ios::binary) << bytes;
+    }
+    void Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
+        std::ofstream(Host(relative), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     std::string Read(const std::string& relative) const {
         std::ifstream in(Host(relative), std::ios::binary);

@@ -1,12 +1,23 @@
-// Checks the game folder the generator wrote: every file and sprite the game
-// asks for is there and follows the rules the engine relies on (upper-case
-// sprite names, nine-slice frames, no magenta key, alpha on dialogs, visible
-// font sheets), and the generator writes the same bytes on every run.
-#include "content/FontFile.h"
+// Checks the game folder the generator wrote, through the game's own readers
+// with the headless backend: every file and sprite the game asks for is there
+// and follows the rules the engine relies on (upper-case sprite names,
+// nine-slice frames, no magenta key, alpha on dialogs, visible font sheets),
+// no picture load raises the missing-file box, and the generator writes the
+// same bytes on every run.
+#include "content/ByteWriter.h"
 #include "content/OutputFolder.h"
-#include "content/PictureFiles.h"
-#include "content/SpriteFiles.h"
+#include "engine/core/Stream.h"
+#include "engine/gfx/ImageCache.h"
+#include "engine/gfx/Surface.h"
+#include "engine/sprite/BitmapFont.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteAnim.h"
+#include "engine/sprite/SpriteCollection.h"
+#include "engine/sprite/SpriteFile.h"
+#include "engine/sprite/SpriteLayer.h"
+#include "engine/sprite/SpritePicture.h"
 #include "platform/Files.h"
+#include "platform/headless/HeadlessMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +27,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
+#include <type_traits>
 
-using namespace content;
+using content::Bytes;
+using content::ByteReader;
+using content::OutputFolder;
+using content::UpperAscii;
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,19 +50,6 @@ std::optional<Bytes> ReadGameFile(const std::string& gamePath) {
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::optional<Image> ReadPicture(const std::string& gamePath) {
-    auto b = ReadGameFile(gamePath);
-    if (!b) return std::nullopt;
-    if (auto t = DecodeTga(*b)) return t;
-    return DecodeGif(*b);
-}
-
-bool IsUpper(const std::string& s) {
-    for (char c : s)
-        if (c >= 'a' && c <= 'z') return false;
-    return !s.empty();
-}
-
 std::map<std::string, Bytes> ReadTree(const fs::path& root) {
     std::map<std::string, Bytes> files;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
@@ -58,48 +61,151 @@ std::map<std::string, Bytes> ReadTree(const fs::path& root) {
     return files;
 }
 
+// Game paths ("data\x.kan") of the folder's files with this extension.
+std::vector<std::string> GameFiles(const std::string& upperExt) {
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(PLOMVER_GAME_DIR)) {
+        if (!e.is_regular_file() || UpperAscii(e.path().extension().string()) != upperExt) continue;
+        std::string path = fs::relative(e.path(), PLOMVER_GAME_DIR).generic_string();
+        std::replace(path.begin(), path.end(), '/', '\\');
+        files.push_back(path);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool IsUpper(const std::string& s) {
+    for (char c : s)
+        if (c >= 'a' && c <= 'z') return false;
+    return !s.empty();
+}
+
+std::string Name(const String& s) { return s.GetData(); }
+
+// The game folder as the base folder, and no message box before or after.
+class ContentCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previousBase = platform::GetBaseFolder();
+        platform::SetBaseFolder(PLOMVER_GAME_DIR);
+        platform::headless::ClearMessageBoxes();
+    }
+    void TearDown() override {
+        for (const auto& box : platform::headless::GetMessageBoxes())
+            ADD_FAILURE() << "message box raised: " << box.text;
+        platform::headless::ClearMessageBoxes();
+        platform::SetBaseFolder(m_previousBase);
+    }
+
+    // A collection (".kan") or sprite file (".spr") loaded as the game loads
+    // it, with the test's image cache.
+    template <class T>
+    std::unique_ptr<T> Load(const std::string& path) {
+        auto loaded = std::make_unique<T>();
+        loaded->SetImageCache(&cache);
+        EXPECT_EQ(loaded->LoadFromFile(String(path.c_str())), 1) << path;
+        EXPECT_TRUE(ReadsWhole<T>(path)) << path << " has bytes the reader does not take";
+        return loaded;
+    }
+
+    ImageCache cache;
+
+private:
+    // The game's reader ends exactly at the end of the file (it is lenient at
+    // the end of the data, so a writer that writes too much would go unseen).
+    // The pictures are in the cache already.
+    template <class T>
+    bool ReadsWhole(const std::string& path) {
+        auto bytes = ReadGameFile(path);
+        if (!bytes) return false;
+        MemoryReader reader(bytes->data(), unsigned(bytes->size()));
+        T object;
+        object.SetImageCache(&cache);
+        if constexpr (std::is_same_v<T, SpriteCollection>)
+            ReadCollectionFile(&reader, &object, String(path.c_str()));
+        else
+            ReadSpriteFile(&reader, &object, String(path.c_str()));
+        return reader.GetBytesLeft() == 0;
+    }
+
+    std::string m_previousBase;
+};
+
 const char* const kFrameSprites[] = {"BUTTON_001_N",   "BUTTON_001_H",   "BUTTON_001_P", "DIALOG_001",
                                      "EDIT_001_N",     "EDIT_001_D",     "LIST_001_N",   "LIST_001_D",
                                      "SLIDEBAR_001_N", "SLIDEBAR_001_D", "CHECKBOX_001_N", "CHECKBOX_001_D"};
+const char* const kPieceAnims[9] = {"TOP_LEFT", "TOP_RIGHT", "BOTTOM_LEFT", "BOTTOM_RIGHT", "LEFT",
+                                    "TOP",      "RIGHT",     "BOTTOM",      "CENTRE"};
 
-const SpriteDesc* Find(const CollectionDesc& c, const std::string& name) {
-    for (const auto& s : c.sprites)
-        if (s && s->name == name) return &*s;
-    return nullptr;
-}
-
-// Every picture of every layer: its file exists and decodes, its key is
-// usable and its rectangle lies inside the picture.
-void CheckPictures(const std::string& file, const SpriteDesc& s) {
-    for (const auto& [animName, anim] : s.anims)
-        for (const auto& layer : anim.layers) {
-            if (!layer) continue;
-            EXPECT_FALSE(layer->pictures.empty()) << file << " " << s.name << "/" << animName;
-            EXPECT_FALSE(layer->positionKeys.empty()) << file << " " << s.name << "/" << animName;
-            for (const auto& p : layer->pictures) {
-                ASSERT_TRUE(p);
-                SCOPED_TRACE(file + " " + s.name + "/" + animName + " " + p->image);
-                EXPECT_NE(p->key & 0xFFFFFF, 0xFF00FFu) << "a magenta key hides the picture";
-                EXPECT_EQ(p->key >> 24, 0u);
-                EXPECT_LE(p->drawMode, 1u);
-                auto img = ReadPicture(p->image);
-                ASSERT_TRUE(img) << "missing or unreadable picture";
-                EXPECT_FALSE(img->Empty());
-                if (p->hasRect == 1) {
-                    EXPECT_GE(p->left, 0);
-                    EXPECT_GE(p->top, 0);
-                    EXPECT_LT(p->right, img->width);
-                    EXPECT_LT(p->bottom, img->height);
-                    EXPECT_LE(p->left, p->right);
-                    EXPECT_LE(p->top, p->bottom);
+// Every layer shows a picture at a position; every picture loaded a
+// non-empty surface through the cache, has a usable key and a rectangle
+// inside its surface.
+void CheckPictures(const std::string& file, const Sprite& s) {
+    for (int ai = 0; ai < s.GetAnimCount(); ++ai) {
+        const SpriteAnim* anim = s.GetAnim(ai);
+        for (int li = 0; li < anim->GetLayerCount(); ++li) {
+            const SpriteLayer* layer = anim->GetLayer(li);
+            if (layer == nullptr) continue;
+            SCOPED_TRACE(file + " " + Name(s.GetName()) + " anim " + std::to_string(ai));
+            EXPECT_GT(layer->GetPictureCount(), 0);
+            EXPECT_GT(layer->GetFrameTimes().GetCount(), 0);
+            EXPECT_GT(layer->GetPositionKeyCount(), 0);
+            EXPECT_GT(layer->GetPositionTimes().GetCount(), 0);
+            for (int pi = 0; pi < layer->GetPictureCount(); ++pi) {
+                const SpritePicture* p = layer->GetPicture(pi);
+                ASSERT_NE(p, nullptr);
+                SCOPED_TRACE(Name(p->GetImageName()));
+                EXPECT_NE(p->GetKeyColor().GetValue() & 0xFFFFFF, 0xFF00FFu) << "a magenta key hides the picture";
+                EXPECT_EQ(p->GetKeyColor().GetValue() >> 24, 0u);
+                EXPECT_GE(p->GetDrawMode(), 0);
+                EXPECT_LE(p->GetDrawMode(), 1);
+                const Surface* surface = p->GetSurface();
+                ASSERT_NE(surface, nullptr);
+                ASSERT_TRUE(surface->HasPixels()) << "missing or unreadable picture";
+                ASSERT_NE(p->GetImageCache(), nullptr);
+                const ImageCache::Entry* cached = p->GetImageCache()->Find(String(UpperAscii(Name(p->GetImageName())).c_str()));
+                ASSERT_NE(cached, nullptr) << "not in the image cache";
+                EXPECT_EQ(cached->m_pSurface, surface);
+                if (const Rect* r = p->GetRect()) {
+                    EXPECT_GE(r->left, 0);
+                    EXPECT_GE(r->top, 0);
+                    EXPECT_LT(r->right, surface->GetWidth());
+                    EXPECT_LT(r->bottom, surface->GetHeight());
+                    EXPECT_LE(r->left, r->right);
+                    EXPECT_LE(r->top, r->bottom);
                 }
             }
         }
+    }
 }
+
+// What a picture shows: its rectangle of its surface, as the game holds it.
+struct Piece {
+    const Surface* surface = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;
+
+    explicit Piece(const SpritePicture& p) : surface(p.GetSurface()) {
+        p.GetSize(&width, &height);
+        if (const Rect* r = p.GetRect()) {
+            x = r->left;
+            y = r->top;
+        }
+    }
+    bool Empty() const { return width <= 0 || height <= 0; }
+    // Every pixel the same colour and alpha.
+    bool IsFlat() const {
+        for (int j = 0; j < height; ++j)
+            for (int i = 0; i < width; ++i)
+                if (surface->GetPixel(x + i, y + j) != surface->GetPixel(x, y) ||
+                    surface->GetAlpha(x + i, y + j) != surface->GetAlpha(x, y))
+                    return false;
+        return true;
+    }
+};
 
 } // namespace
 
-TEST(ContentCheck, EveryFileTheGameAsksForExists) {
+TEST_F(ContentCheck, EveryFileTheGameAsksForExists) {
     for (const char* f : {"GWK\\Data\\GWK.kan", "GWK\\Data\\NL.kvf", "GWK\\Data\\Font_NL_B.gif",
                           "GWK\\Data\\Font_NL_W.gif", "GWK\\Data\\Font_NL_White.gif", "GWK\\Data\\Font_NL_Br.gif",
                           "GWK\\Data\\Font_NL_Blue.gif", "data\\MouseCursor.kan", "data\\CURSOR.spr",
@@ -107,12 +213,10 @@ TEST(ContentCheck, EveryFileTheGameAsksForExists) {
                           "Data\\Font\\TOVA_W.GIF", "data\\Font\\FontCombo.kvf", "data\\Font\\FontCombo.gif"}) {
         EXPECT_TRUE(ReadGameFile(f)) << f;
         // The game's own resolver finds the same file.
-        platform::SetBaseFolder(PLOMVER_GAME_DIR);
         std::string host;
         EXPECT_TRUE(platform::FileExists(f)) << f;
         ASSERT_TRUE(platform::ResolveGamePath(f, &host)) << f;
         EXPECT_EQ(fs::path(host).lexically_normal(), Game().Resolve(f).lexically_normal()) << f;
-        platform::SetBaseFolder("");
     }
     // "data" and "Data" are one folder on disk.
     std::set<std::string> top;
@@ -121,77 +225,58 @@ TEST(ContentCheck, EveryFileTheGameAsksForExists) {
 }
 
 // Every collection and sprite file in the folder, including those of later
-// scenes: it reads back whole, its sprites are found by name, and every layer
-// shows a picture that exists.
-TEST(ContentCheck, EverySpriteFileFollowsTheRules) {
-    size_t files = 0;
-    for (const auto& e : fs::recursive_directory_iterator(PLOMVER_GAME_DIR)) {
-        const std::string ext = UpperAscii(e.path().extension().string());
-        if (!e.is_regular_file() || (ext != ".KAN" && ext != ".SPR")) continue;
-        ++files;
-        const std::string name = fs::relative(e.path(), PLOMVER_GAME_DIR).generic_string();
-        SCOPED_TRACE(name);
-        std::ifstream in(e.path(), std::ios::binary);
-        Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<SpriteDesc> sprites;
-        if (ext == ".KAN") {
-            auto c = DecodeCollectionFile(b);
-            ASSERT_TRUE(c) << "does not read back whole";
-            for (auto& s : c->sprites) {
-                ASSERT_TRUE(s);
-                sprites.push_back(*s);
-            }
-        } else {
-            auto s = DecodeSpriteFile(b);
-            ASSERT_TRUE(s) << "does not read back whole";
-            sprites.push_back(*s);
-        }
-        for (const SpriteDesc& s : sprites) {
-            EXPECT_TRUE(IsUpper(s.name)) << s.name << ": lower-case sprite names are never found";
-            CheckPictures(name, s);
+// scenes: it loads whole, its sprites are found by name, and every layer
+// shows a picture that loads.
+TEST_F(ContentCheck, EverySpriteFileFollowsTheRules) {
+    const auto kans = GameFiles(".KAN");
+    const auto sprs = GameFiles(".SPR");
+    EXPECT_GE(kans.size() + sprs.size(), 3u);
+    for (const std::string& path : kans) {
+        SCOPED_TRACE(path);
+        auto c = Load<SpriteCollection>(path);
+        EXPECT_GT(c->GetSpriteCount(), 0);
+        for (int i = 0; i < c->GetSpriteCount(); ++i) {
+            const Sprite* s = c->GetSprite(i);
+            ASSERT_NE(s, nullptr) << "entry " << i;
+            EXPECT_TRUE(IsUpper(Name(s->GetName()))) << Name(s->GetName()) << ": lower-case sprite names are never found";
+            EXPECT_EQ(c->Find(s->GetName()), s) << Name(s->GetName());
+            EXPECT_GT(s->GetAnimCount(), 0) << Name(s->GetName());
+            CheckPictures(path, *s);
         }
     }
-    EXPECT_GE(files, 3u);
+    for (const std::string& path : sprs) {
+        SCOPED_TRACE(path);
+        auto s = Load<Sprite>(path);
+        EXPECT_GT(s->GetAnimCount(), 0);
+        CheckPictures(path, *s);
+    }
 }
 
-TEST(ContentCheck, KitFramesAreNineSlicesWithRealPictures) {
-    auto bytes = ReadGameFile("GWK\\Data\\GWK.kan");
-    ASSERT_TRUE(bytes);
-    auto kit = DecodeCollectionFile(*bytes);
-    ASSERT_TRUE(kit) << "GWK.kan does not read back whole";
-    for (const auto& s : kit->sprites) {
-        ASSERT_TRUE(s);
-        EXPECT_TRUE(IsUpper(s->name)) << s->name;
-        CheckPictures("GWK.kan", *s);
-    }
+TEST_F(ContentCheck, KitFramesAreNineSlicesWithRealPictures) {
+    auto kit = Load<SpriteCollection>("GWK\\Data\\GWK.kan");
     for (const char* name : kFrameSprites) {
         SCOPED_TRACE(name);
-        const SpriteDesc* s = Find(*kit, name);
-        ASSERT_TRUE(s) << "kit sprite missing";
-        ASSERT_GE(s->anims.size(), 9u);
-        std::set<std::string> animNames;
-        for (const auto& a : s->anims) animNames.insert(UpperAscii(a.first));
-        EXPECT_EQ(animNames.size(), s->anims.size()) << "animation names must differ ignoring case";
-        Image pieces[9];
-        Vec2f keys[9];
+        const Sprite* s = kit->Find(String(name));
+        ASSERT_NE(s, nullptr) << "kit sprite missing";
+        ASSERT_GE(s->GetAnimCount(), 9);
+        std::vector<Piece> pieces;
+        Vec2 keys[9];
         for (int i = 0; i < 9; ++i) {
-            const AnimDesc& a = s->anims[size_t(i)].second;
-            ASSERT_FALSE(a.layers.empty());
-            ASSERT_TRUE(a.layers[0]);
-            const LayerDesc& l = *a.layers[0];
-            ASSERT_FALSE(l.pictures.empty());
-            ASSERT_FALSE(l.positionKeys.empty());
-            ASSERT_FALSE(l.frameTimes.empty());
-            ASSERT_FALSE(l.positionTimes.empty());
-            const PictureDesc& p = *l.pictures[0];
-            auto img = ReadPicture(p.image);
-            ASSERT_TRUE(img);
-            pieces[i] = p.hasRect == 1 ? img->Crop(p.left, p.top, p.right - p.left + 1, p.bottom - p.top + 1) : *img;
-            keys[i] = *l.positionKeys[0];
-            EXPECT_FALSE(pieces[i].Empty()) << "piece " << i;
-            EXPECT_FALSE(pieces[i].IsFlat()) << "piece " << i << " is one flat colour";
+            // A duplicate animation name would have been dropped and shifted the rest.
+            EXPECT_EQ(s->FindAnim(String(kPieceAnims[i])), s->GetAnim(i)) << kPieceAnims[i];
+            const SpriteLayer* l = s->GetAnim(i)->GetLayer(0);
+            ASSERT_NE(l, nullptr);
+            ASSERT_GT(l->GetPictureCount(), 0);
+            ASSERT_GT(l->GetPositionKeyCount(), 0);
+            const SpritePicture* p = l->GetPicture(0);
+            ASSERT_NE(p, nullptr);
+            ASSERT_NE(p->GetSurface(), nullptr);
+            pieces.emplace_back(*p);
+            keys[i] = *l->GetPositionKey(0);
+            EXPECT_FALSE(pieces[size_t(i)].Empty()) << "piece " << i;
+            EXPECT_FALSE(pieces[size_t(i)].IsFlat()) << "piece " << i << " is one flat colour";
             if (i >= 4) {
-                EXPECT_EQ(p.hasRect, 1u) << "edges and centre tile by their rectangle";
+                EXPECT_TRUE(p->HasRect()) << "edges and centre tile by their rectangle";
             }
         }
         // Edges tile with a step of one less than their size: at least 2 pixels.
@@ -217,50 +302,64 @@ TEST(ContentCheck, KitFramesAreNineSlicesWithRealPictures) {
         EXPECT_EQ(pieces[7].height, pieces[3].height);
     }
     for (const char* name : {"CHECKBOX_001_N", "CHECKBOX_001_D"}) {
-        const SpriteDesc* s = Find(*kit, name);
-        ASSERT_TRUE(s);
-        ASSERT_GE(s->anims.size(), 11u) << name << " needs its check and pressed marks";
+        const Sprite* s = kit->Find(String(name));
+        ASSERT_NE(s, nullptr);
+        ASSERT_GE(s->GetAnimCount(), 11) << name << " needs its check and pressed marks";
         for (int m : {9, 10}) {
-            const LayerDesc& l = *s->anims[size_t(m)].second.layers.at(0);
-            auto img = ReadPicture(l.pictures.at(0)->image);
-            ASSERT_TRUE(img);
+            const SpriteLayer* l = s->GetAnim(m)->GetLayer(0);
+            ASSERT_NE(l, nullptr);
+            ASSERT_GT(l->GetPositionKeyCount(), 0);
+            const Surface* mark = l->GetPicture(0)->GetSurface();
+            ASSERT_NE(mark, nullptr);
             // Drawn at the box's centre: the key centres the mark.
-            EXPECT_EQ(l.positionKeys.at(0)->x, float(-(img->width / 2)));
-            EXPECT_EQ(l.positionKeys.at(0)->y, float(-(img->height / 2)));
+            EXPECT_EQ(l->GetPositionKey(0)->x, float(-(mark->GetWidth() / 2)));
+            EXPECT_EQ(l->GetPositionKey(0)->y, float(-(mark->GetHeight() / 2)));
         }
     }
     // The dialog frame catches clicks only where it has alpha.
-    const SpriteDesc* dialog = Find(*kit, "DIALOG_001");
-    ASSERT_TRUE(dialog);
-    for (const auto& [n, a] : dialog->anims) {
-        auto b = ReadGameFile(a.layers.at(0)->pictures.at(0)->image);
-        ASSERT_TRUE(b);
-        ASSERT_GT(b->size(), 17u);
-        EXPECT_EQ((*b)[16], 32) << n << ": dialog pictures carry an alpha plane";
-        EXPECT_EQ((*b)[17] & 15, 8) << n;
+    const Sprite* dialog = kit->Find(String("DIALOG_001"));
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < dialog->GetAnimCount(); ++i) {
+        const Surface* surface = dialog->GetAnim(i)->GetLayer(0)->GetPicture(0)->GetSurface();
+        ASSERT_NE(surface, nullptr);
+        EXPECT_TRUE(surface->HasAlpha()) << "dialog piece " << i << " carries no alpha plane";
     }
 }
 
-TEST(ContentCheck, CursorsHaveTheirAnimations) {
-    auto spr = ReadGameFile("data\\CURSOR.spr");
-    ASSERT_TRUE(spr);
-    auto cursor = DecodeSpriteFile(*spr);
-    ASSERT_TRUE(cursor);
-    EXPECT_GE(cursor->anims.size(), 2u) << "the normal and the over-a-button pointer";
+TEST_F(ContentCheck, CursorsHaveTheirAnimations) {
+    auto cursor = Load<Sprite>("data\\CURSOR.spr");
+    EXPECT_GE(cursor->GetAnimCount(), 2) << "the normal and the over-a-button pointer";
     CheckPictures("CURSOR.spr", *cursor);
 
-    auto kan = ReadGameFile("data\\MouseCursor.kan");
-    ASSERT_TRUE(kan);
-    auto mouse = DecodeCollectionFile(*kan);
-    ASSERT_TRUE(mouse);
-    ASSERT_FALSE(mouse->sprites.empty());
-    ASSERT_TRUE(mouse->sprites[0]);
-    EXPECT_TRUE(IsUpper(mouse->sprites[0]->name));
-    EXPECT_FALSE(mouse->sprites[0]->anims.empty());
-    CheckPictures("MouseCursor.kan", *mouse->sprites[0]);
+    auto mouse = Load<SpriteCollection>("data\\MouseCursor.kan");
+    ASSERT_GT(mouse->GetSpriteCount(), 0);
+    const Sprite* first = mouse->GetSprite(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(IsUpper(Name(first->GetName())));
+    EXPECT_GT(first->GetAnimCount(), 0);
+    CheckPictures("MouseCursor.kan", *first);
 }
 
-TEST(ContentCheck, FontsMeasureAndDrawEveryByteTheGameWrites) {
+// Every ".kvf" in the folder loads whole, with a line height and a mask.
+TEST_F(ContentCheck, EveryFontFileLoads) {
+    const auto kvfs = GameFiles(".KVF");
+    EXPECT_GE(kvfs.size(), 3u);
+    for (const std::string& path : kvfs) {
+        SCOPED_TRACE(path);
+        BitmapFont font;
+        ASSERT_EQ(font.LoadFromFile(String(path.c_str())), 1);
+        EXPECT_GT(font.GetLineHeight(), 0);
+        EXPECT_TRUE(font.GetGlyphSurface()->HasPixels()) << "no glyph mask";
+        auto bytes = ReadGameFile(path);
+        ASSERT_TRUE(bytes);
+        MemoryReader reader(bytes->data(), unsigned(bytes->size()));
+        BitmapFont again;
+        again.ReadFromStream(&reader);
+        EXPECT_EQ(reader.GetBytesLeft(), 0u) << "bytes the reader does not take";
+    }
+}
+
+TEST_F(ContentCheck, FontsMeasureAndDrawEveryByteTheGameWrites) {
     struct FontCase {
         const char* kvf;
         std::vector<const char*> sheets;
@@ -273,37 +372,49 @@ TEST(ContentCheck, FontsMeasureAndDrawEveryByteTheGameWrites) {
     };
     for (const FontCase& fc : fonts) {
         SCOPED_TRACE(fc.kvf);
-        auto b = ReadGameFile(fc.kvf);
-        ASSERT_TRUE(b);
-        auto f = DecodeFontFile(*b);
-        ASSERT_TRUE(f) << "metrics do not read back whole";
-        EXPECT_GT(f->h[0], 0) << "line height";
-        EXPECT_EQ(f->w[13], 0) << "CR is drawn but must not advance";
-        EXPECT_EQ(f->w[10], 0);
-        EXPECT_GT(f->w[32], 0) << "space";
+        BitmapFont font;
+        ASSERT_EQ(font.LoadFromFile(String(fc.kvf)), 1);
+        // The glyph mask as read from the metrics: white is glyph.
+        const Surface* maskSurface = font.GetGlyphSurface();
+        const int maskW = maskSurface->GetWidth(), maskH = maskSurface->GetHeight();
+        std::vector<bool> mask(size_t(maskW) * size_t(maskH));
+        for (int y = 0; y < maskH; ++y)
+            for (int x = 0; x < maskW; ++x) mask[size_t(y) * size_t(maskW) + size_t(x)] = maskSurface->GetPixel(x, y).GetValue() != 0;
+        EXPECT_GT(font.GetLineHeight(), 0) << "line height";
+        EXPECT_EQ(font.GetGlyphW(13), 0) << "CR is drawn but must not advance";
+        EXPECT_EQ(font.GetGlyphW(10), 0);
+        EXPECT_GT(font.GetGlyphW(32), 0) << "space";
         for (int c = 33; c <= 126; ++c) {
-            EXPECT_GT(f->w[size_t(c)], 0) << "byte " << c;
-            EXPECT_EQ(f->h[size_t(c)], f->h[0]) << "byte " << c;
-            EXPECT_GE(f->x[size_t(c)], 0);
-            EXPECT_LE(uint32_t(f->x[size_t(c)] + f->w[size_t(c)]), f->maskWidth) << "byte " << c;
-            EXPECT_LE(uint32_t(f->y[size_t(c)] + f->h[size_t(c)]), f->maskHeight) << "byte " << c;
+            const unsigned char b = static_cast<unsigned char>(c);
+            EXPECT_GT(font.GetGlyphW(b), 0) << "byte " << c;
+            EXPECT_EQ(font.GetGlyphH(b), font.GetLineHeight()) << "byte " << c;
+            EXPECT_GE(font.GetGlyphX(b), 0);
+            EXPECT_LE(font.GetGlyphX(b) + font.GetGlyphW(b), maskW) << "byte " << c;
+            EXPECT_LE(font.GetGlyphY(b) + font.GetGlyphH(b), maskH) << "byte " << c;
         }
+        int w = 0, h = 0;
+        font.MeasureText(String("Play Again! 1,234,567"), &w, &h);
+        EXPECT_GT(w, 0);
+        EXPECT_EQ(h, font.GetLineHeight());
         for (const char* sheetName : fc.sheets) {
             SCOPED_TRACE(sheetName);
-            auto sheet = ReadPicture(sheetName);
-            ASSERT_TRUE(sheet);
-            ASSERT_EQ(uint32_t(sheet->width), f->maskWidth) << "all sheets share the metrics' layout";
-            ASSERT_EQ(uint32_t(sheet->height), f->maskHeight);
+            BitmapFont coloured;
+            ASSERT_EQ(coloured.LoadFromFile(String(fc.kvf)), 1);
+            ASSERT_EQ(coloured.LoadImage(String(sheetName)), 1);
+            const Surface* sheet = coloured.GetGlyphSurface();
+            ASSERT_EQ(sheet->GetWidth(), maskW) << "all sheets share the metrics' layout";
+            ASSERT_EQ(sheet->GetHeight(), maskH);
             size_t glyphPixels = 0, hidden = 0, stray = 0;
-            for (size_t i = 0; i < sheet->pixels.size(); ++i) {
-                const bool black = ToRgb565(sheet->pixels[i]) == 0;  // the font key
-                if (f->mask[i]) {
-                    ++glyphPixels;
-                    if (black) ++hidden;
-                } else if (!black) {
-                    ++stray;
+            for (int y = 0; y < maskH; ++y)
+                for (int x = 0; x < maskW; ++x) {
+                    const bool black = sheet->GetPixel(x, y).ToRGB565() == 0;  // the font key
+                    if (mask[size_t(y) * size_t(maskW) + size_t(x)]) {
+                        ++glyphPixels;
+                        if (black) ++hidden;
+                    } else if (!black) {
+                        ++stray;
+                    }
                 }
-            }
             EXPECT_GT(glyphPixels, 0u) << "sheet is pure black";
             EXPECT_EQ(hidden, 0u) << "glyph pixels in RGB565 black draw nothing";
             EXPECT_EQ(stray, 0u) << "the background must be the black key";
@@ -312,7 +423,7 @@ TEST(ContentCheck, FontsMeasureAndDrawEveryByteTheGameWrites) {
     EXPECT_EQ(ReadGameFile("GWK\\Data\\Font_NL_W.gif"), ReadGameFile("GWK\\Data\\Font_NL_White.gif"));
 }
 
-TEST(ContentCheck, SoundCuesAndMusicArePlayableWaves) {
+TEST_F(ContentCheck, SoundCuesAndMusicArePlayableWaves) {
     std::vector<std::string> cues = {"M_01", "M_02", "T_01", "T_02"};
     for (int i = 1; i <= 28; ++i) cues.push_back((i < 10 ? "P_0" : "P_") + std::to_string(i));
     std::vector<std::string> music;
@@ -354,7 +465,7 @@ TEST(ContentCheck, SoundCuesAndMusicArePlayableWaves) {
 // A fresh run beside a player's save gives the very bytes of the game folder
 // the build wrote (a second, independent run; in the sanitizer build even one
 // made by another compilation of the generator), and keeps the save.
-TEST(ContentCheck, GeneratorIsRepeatableAndLeavesOtherFilesAlone) {
+TEST_F(ContentCheck, GeneratorIsRepeatableAndLeavesOtherFilesAlone) {
     const fs::path dir = fs::temp_directory_path() / ("plomver-content-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "profile");

@@ -1,15 +1,19 @@
 // The content tools' file writers: exact layouts where a layout is fixed,
-// round trips through independent readers everywhere else.
+// round trips through the game's readers everywhere else.
 #include "content/FontFile.h"
 #include "content/OutputFolder.h"
 #include "content/PictureFiles.h"
 #include "content/SpriteFiles.h"
+#include "engine/core/Stream.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/PictureReaders.h"
+#include "engine/gfx/Surface.h"
+#include "engine/sprite/BitmapFont.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 using namespace content;
 namespace fs = std::filesystem;
@@ -55,72 +59,6 @@ TEST(SpriteFileWriter, WritesTheDocumentedMinimalCollection) {
     EXPECT_EQ(EncodeCollectionFile(c), want);
 }
 
-TEST(SpriteFileWriter, RoundTripsEveryField) {
-    LayerDesc l;
-    l.name = "Layer";
-    l.pictures.push_back(PictureDesc::Part("a.tga", 4, 4, 13, 9));
-    l.pictures.push_back(std::nullopt);
-    PictureDesc keyed = PictureDesc::Whole("b.gif");
-    keyed.key = 0x00F800F8;
-    keyed.drawMode = 1;
-    keyed.hasRect = 2;  // not 1: no rectangle follows
-    l.pictures.push_back(keyed);
-    l.frameTimes = {0.0f, 0.1f, 0.2f};
-    l.positionKeys = {Vec2f{2.5f, -2.5f}, std::nullopt};
-    l.positionTimes = {0.0f, 1.0f, 2.0f};
-    l.alphaKeys = {0.25f, std::nullopt, 1.0f};
-    l.alphaTimes = {0.5f};
-    l.loopFrames = 1; l.loopPositions = 0; l.interpolatePositions = 1; l.loopAlpha = 1; l.interpolateAlpha = 0;
-    AnimDesc a;
-    a.layers = {l, std::nullopt};
-    SpriteDesc s;
-    s.name = "POSITION";
-    s.anims.emplace_back("DLG_POS", a);
-    s.anims.emplace_back("", AnimDesc{});
-    CollectionDesc c;
-    c.sprites = {std::nullopt, s};
-
-    auto back = DecodeCollectionFile(EncodeCollectionFile(c));
-    ASSERT_TRUE(back);
-    ASSERT_EQ(back->sprites.size(), 2u);
-    EXPECT_FALSE(back->sprites[0]);
-    const SpriteDesc& bs = *back->sprites[1];
-    EXPECT_EQ(bs.name, "POSITION");
-    ASSERT_EQ(bs.anims.size(), 2u);
-    EXPECT_EQ(bs.anims[0].first, "DLG_POS");
-    ASSERT_EQ(bs.anims[0].second.layers.size(), 2u);
-    EXPECT_FALSE(bs.anims[0].second.layers[1]);
-    const LayerDesc& bl = *bs.anims[0].second.layers[0];
-    EXPECT_EQ(bl.name, "Layer");
-    ASSERT_EQ(bl.pictures.size(), 3u);
-    EXPECT_EQ(bl.pictures[0]->right, 13);
-    EXPECT_EQ(bl.pictures[0]->bottom, 9);
-    EXPECT_FALSE(bl.pictures[1]);
-    EXPECT_EQ(bl.pictures[2]->key, 0x00F800F8u);
-    EXPECT_EQ(bl.pictures[2]->hasRect, 2u);
-    EXPECT_EQ(bl.frameTimes, l.frameTimes);
-    ASSERT_EQ(bl.positionKeys.size(), 2u);
-    EXPECT_EQ(bl.positionKeys[0]->y, -2.5f);
-    EXPECT_FALSE(bl.positionKeys[1]);
-    EXPECT_EQ(bl.positionTimes, l.positionTimes);
-    EXPECT_EQ(bl.alphaKeys.size(), 3u);
-    EXPECT_FALSE(bl.alphaKeys[1]);
-    EXPECT_EQ(bl.alphaTimes, l.alphaTimes);
-    EXPECT_EQ(bl.loopFrames, 1u);
-    EXPECT_EQ(bl.interpolatePositions, 1u);
-    EXPECT_EQ(bl.loopAlpha, 1u);
-
-    // The sprite file shares the record; header 14 bytes of magic.
-    Bytes spr = EncodeSpriteFile(s);
-    EXPECT_EQ(spr[0], 14);
-    auto one = DecodeSpriteFile(spr);
-    ASSERT_TRUE(one);
-    EXPECT_EQ(one->anims.size(), 2u);
-    EXPECT_FALSE(DecodeCollectionFile(spr));
-    spr.pop_back();
-    EXPECT_FALSE(DecodeSpriteFile(spr));  // truncated
-}
-
 TEST(FontFileWriter, MaskRunsAlternateFromBlack) {
     FontDesc f;
     f.name = "T";
@@ -142,10 +80,15 @@ TEST(FontFileWriter, MaskRunsAlternateFromBlack) {
     g.mask.assign(300, 1);
     g.mask[299] = 0;
     Bytes gb = EncodeFontFile(g);
-    auto back = DecodeFontFile(gb);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->mask, g.mask);
-    EXPECT_EQ(back->w[65], 3);
+    // The game's reader takes it whole and finds the same mask.
+    BitmapFont font;
+    MemoryReader reader(gb.data(), unsigned(gb.size()));
+    ASSERT_EQ(font.ReadFromStream(&reader), 1);
+    EXPECT_EQ(reader.GetBytesLeft(), 0u);
+    EXPECT_EQ(font.GetGlyphW(65), 3);
+    ASSERT_EQ(font.GetGlyphSurface()->GetWidth(), 300);
+    for (int x = 0; x < 300; ++x)
+        ASSERT_EQ(font.GetGlyphSurface()->GetPixel(x, 0).GetValue() != 0, g.mask[size_t(x)] != 0) << x;
     const size_t runs = 4 + 1 + 4124;
     EXPECT_EQ(gb[runs], 0);      // escape...
     EXPECT_EQ(gb[runs + 1], 0);  // ...to a u32 0: flip to white
@@ -156,59 +99,37 @@ TEST(FontFileWriter, MaskRunsAlternateFromBlack) {
     g.mask.clear();  // no mask: W = H = 0
     Bytes nb = EncodeFontFile(g);
     EXPECT_EQ(nb.size(), 4u + 1 + 4124);
-    gb.pop_back();
-    EXPECT_FALSE(DecodeFontFile(gb));
 }
 
-TEST(PictureWriters, TgaRoundTripsPlainAndRunLength) {
-    Image img(300, 3);  // rows longer than one packet, runs and literals
+TEST(PictureFiles, TgaOfAnImageReadsBackInTheGame) {
+    content::Image img(300, 3);  // rows longer than one packet, runs and literals
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x)
             img.At(x, y) = x < 150 ? Rgba{10, 20, 30, 255} : Rgba{uint8_t(x), uint8_t(y * 50), 7, uint8_t(x * 3)};
     img.At(0, 0) = Rgba{99, 99, 99, 0};  // fully transparent pixels are stored as 0
-    for (bool rle : {false, true}) {
-        Bytes b = EncodeTga(img, true, rle);
-        EXPECT_EQ(b[2], rle ? 10 : 2);
-        EXPECT_EQ(b[16], 32);
-        EXPECT_EQ(b[17], 8);
-        auto back = DecodeTga(b);
-        ASSERT_TRUE(back);
-        Image want = img;
-        for (Rgba& p : want.pixels)
-            if (p.a == 0) p = Rgba{};
-        EXPECT_EQ(back->pixels, want.pixels);
-        // Rows are stored bottom first: the first stored pixel is the bottom-left one.
-        if (!rle) {
-            EXPECT_EQ(b[18 + 2], img.At(0, 2).r);
-        }
-    }
-    Bytes opaque = EncodeTga(img, false);
-    EXPECT_EQ(opaque[16], 24);
-    auto o = DecodeTga(opaque);
-    ASSERT_TRUE(o);
-    EXPECT_EQ(o->At(200, 1).a, 255);
-}
-
-TEST(PictureWriters, GifReadsBackThroughAnIndependentDecoder) {
-    std::mt19937 rng(7);
-    struct Case { int w, h, colours; bool noisy; };
-    for (Case c : {Case{1, 1, 1, false}, Case{5, 3, 3, false}, Case{64, 40, 16, false}, Case{320, 200, 256, true}}) {
-        IndexedImage img;
-        img.width = c.w;
-        img.height = c.h;
-        for (int i = 0; i < c.colours; ++i) img.palette.push_back(Rgba{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 255});
-        for (int i = 0; i < c.w * c.h; ++i)
-            img.indices.push_back(uint8_t(c.noisy ? rng() % unsigned(c.colours) : (i / 3) % c.colours));
-        auto back = DecodeGif(EncodeGif(img));
-        ASSERT_TRUE(back) << c.w << "x" << c.h;
-        ASSERT_EQ(back->width, c.w);
-        ASSERT_EQ(back->height, c.h);
-        for (int i = 0; i < c.w * c.h; ++i) {
-            const Rgba& p = img.palette[img.indices[size_t(i)]];
-            ASSERT_EQ(back->pixels[size_t(i)].r, p.r) << i;
-            ASSERT_EQ(back->pixels[size_t(i)].g, p.g) << i;
-            ASSERT_EQ(back->pixels[size_t(i)].b, p.b) << i;
-        }
+    for (bool alpha : {true, false}) {
+        SCOPED_TRACE(alpha ? "32 bits" : "24 bits");
+        const Bytes b = EncodeTga(img, alpha);
+        EXPECT_EQ(b[2], 10);
+        EXPECT_EQ(b[16], alpha ? 32 : 24);
+        EXPECT_EQ(b[17], alpha ? 8 : 0);
+        ::Image back;
+        ASSERT_EQ(DecodeTga(b.data(), b.size(), &back), 1);
+        ASSERT_EQ(back.m_nWidth, img.width);
+        ASSERT_EQ(back.m_nHeight, img.height);
+        const int bytes = alpha ? 4 : 3;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                Rgba want = img.At(x, y);
+                if (alpha && want.a == 0) want = Rgba{};
+                const uint8_t* got = back.m_pPixels + (size_t(img.height - 1 - y) * size_t(img.width) + size_t(x)) * size_t(bytes);
+                ASSERT_EQ(got[2], want.r) << x << "," << y;
+                ASSERT_EQ(got[1], want.g) << x << "," << y;
+                ASSERT_EQ(got[0], want.b) << x << "," << y;
+                if (alpha) {
+                    ASSERT_EQ(got[3], want.a) << x << "," << y;
+                }
+            }
     }
 }
 

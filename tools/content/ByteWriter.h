@@ -1,4 +1,5 @@
-// Little-endian byte building and strict reading for the content tools.
+// Little-endian byte building for the content tools, and a strict reader for
+// the checks of files the game has no reader for (the sounds).
 #pragma once
 
 #include <cstdint>
@@ -12,16 +13,20 @@ using Bytes = std::vector<uint8_t>;
 
 class ByteWriter {
 public:
-    void U8(uint8_t v) { m_bytes.push_back(v); }
-    void U16(uint16_t v) { U8(uint8_t(v)); U8(uint8_t(v >> 8)); }
-    void U32(uint32_t v) { for (int i = 0; i < 4; ++i) U8(uint8_t(v >> (8 * i))); }
-    void I32(int32_t v) { U32(uint32_t(v)); }
-    void F32(float v) { uint32_t u; std::memcpy(&u, &v, 4); U32(u); }
+    ByteWriter& U8(uint8_t v) { m_bytes.push_back(v); return *this; }
+    ByteWriter& U16(uint16_t v) { return U8(uint8_t(v)).U8(uint8_t(v >> 8)); }
+    ByteWriter& U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) U8(uint8_t(v >> (8 * i)));
+        return *this;
+    }
+    ByteWriter& I32(int32_t v) { return U32(uint32_t(v)); }
+    ByteWriter& F32(float v) { uint32_t u; std::memcpy(&u, &v, 4); return U32(u); }
     // The stored form of a text: u32 byte count, then the bytes, no terminator.
-    void Text(const std::string& s) { U32(uint32_t(s.size())); Raw(s.data(), s.size()); }
-    void Raw(const void* p, size_t n) {
+    ByteWriter& Text(const std::string& s) { return U32(uint32_t(s.size())).Raw(s.data(), s.size()); }
+    ByteWriter& Raw(const void* p, size_t n) {
         const uint8_t* b = static_cast<const uint8_t*>(p);
         m_bytes.insert(m_bytes.end(), b, b + n);
+        return *this;
     }
     const Bytes& Data() const { return m_bytes; }
     Bytes Take() { return std::move(m_bytes); }

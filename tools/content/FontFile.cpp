@@ -15,14 +15,18 @@ void WriteRun(ByteWriter& w, uint32_t n) {
 
 } // namespace
 
-Bytes EncodeFontFile(const FontDesc& f) {
-    ByteWriter w;
+void WriteFontMetrics(ByteWriter& w, const FontDesc& f) {
     w.Text(f.name);
     for (int32_t v : f.unused) w.I32(v);
     w.I32(f.markShiftX);
     w.I32(f.markShiftY);
     for (const auto* table : {&f.x, &f.y, &f.w, &f.h})
         for (int32_t v : *table) w.I32(v);
+}
+
+Bytes EncodeFontFile(const FontDesc& f) {
+    ByteWriter w;
+    WriteFontMetrics(w, f);
     const uint32_t total = f.maskWidth * f.maskHeight;
     if (total == 0 || f.mask.size() != total) {
         w.U32(0);
@@ -41,39 +45,6 @@ Bytes EncodeFontFile(const FontDesc& f) {
         white = !white;
     }
     return w.Take();
-}
-
-std::optional<FontDesc> DecodeFontFile(const Bytes& b) {
-    ByteReader r(b);
-    FontDesc f;
-    f.name = r.Text();
-    for (int32_t& v : f.unused) v = r.I32();
-    f.markShiftX = r.I32();
-    f.markShiftY = r.I32();
-    for (auto* table : {&f.x, &f.y, &f.w, &f.h})
-        for (int32_t& v : *table) v = r.I32();
-    f.maskWidth = r.U32();
-    f.maskHeight = r.U32();
-    if (!r.Ok()) return std::nullopt;
-    if (f.maskWidth == 0 || f.maskHeight == 0) {
-        if (!r.AtEnd()) return std::nullopt;
-        return f;
-    }
-    const uint64_t total = uint64_t(f.maskWidth) * f.maskHeight;
-    if (total > (uint64_t(1) << 26)) return std::nullopt;
-    f.mask.assign(size_t(total), 0);
-    uint64_t k = 0;
-    bool white = false;
-    while (k < total && r.Ok()) {
-        uint32_t n = r.U8();
-        if (n == 0) n = r.U32();
-        if (!r.Ok()) break;
-        for (uint64_t i = k; i < k + n && i < total; ++i) f.mask[size_t(i)] = white ? 1 : 0;
-        k += n;
-        white = !white;
-    }
-    if (!r.Ok() || k != total || !r.AtEnd()) return std::nullopt;
-    return f;
 }
 
 } // namespace content

@@ -5,7 +5,6 @@
 #include "content/ByteWriter.h"
 
 #include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +19,10 @@ struct FontDesc {
     std::vector<uint8_t> mask;  // maskWidth * maskHeight, row-major, non-zero = glyph pixel
 };
 
-// Runs alternate starting with black; a run longer than 255 is a 0 byte
-// followed by a u32 length.
+// The fixed part: name, the unused values, mark shifts and the four tables.
+void WriteFontMetrics(ByteWriter& w, const FontDesc& f);
+// The fixed part, then mask width, height and runs. Runs alternate starting
+// with black; a run longer than 255 is a 0 byte followed by a u32 length.
 Bytes EncodeFontFile(const FontDesc& f);
-// Strict: the runs must cover the mask exactly and nothing may follow.
-std::optional<FontDesc> DecodeFontFile(const Bytes& b);
 
 } // namespace content

@@ -191,12 +191,12 @@ GlyphSheet RasteriseFont(const FontSpec& spec) {
     return sheet;
 }
 
-IndexedImage ColourSheet(const GlyphSheet& sheet, const GlyphShader& shader) {
-    IndexedImage out;
+pictures::IndexedPicture ColourSheet(const GlyphSheet& sheet, const GlyphShader& shader) {
+    pictures::IndexedPicture out;
     out.width = sheet.width;
     out.height = sheet.height;
     out.indices.assign(sheet.coverage.size(), 0);
-    out.palette.push_back(Rgba{0, 0, 0, 255});
+    out.palette = {0, 0, 0};  // index 0: the black key
     std::map<uint32_t, uint8_t> index;  // colour -> palette index, in order of first use
     const int lineHeight = sheet.pitch - 1;
     for (int y = 0; y < sheet.height; ++y)
@@ -212,9 +212,10 @@ IndexedImage ColourSheet(const GlyphSheet& sheet, const GlyphShader& shader) {
             const uint32_t key = (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
             auto it = index.find(key);
             if (it == index.end()) {
-                if (out.palette.size() >= 256) throw std::runtime_error("glyph sheet needs more than 256 colours");
-                it = index.emplace(key, uint8_t(out.palette.size())).first;
-                out.palette.push_back(Rgba{c.r, c.g, c.b, 255});
+                const size_t entries = out.palette.size() / 3;
+                if (entries >= 256) throw std::runtime_error("glyph sheet needs more than 256 colours");
+                it = index.emplace(key, uint8_t(entries)).first;
+                out.palette.insert(out.palette.end(), {c.r, c.g, c.b});
             }
             out.indices[i] = it->second;
         }

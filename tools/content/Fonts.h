@@ -6,6 +6,7 @@
 
 #include "content/FontFile.h"
 #include "content/Image.h"
+#include "content/writers/PictureWriters.h"
 
 #include <functional>
 #include <string>
@@ -38,7 +39,7 @@ using GlyphShader = std::function<Rgba(double v, double coverage)>;
 
 // Black background (the font key); every glyph pixel in a colour that is not
 // black in RGB565, so no glyph pixel turns transparent.
-IndexedImage ColourSheet(const GlyphSheet& sheet, const GlyphShader& shader);
+pictures::IndexedPicture ColourSheet(const GlyphSheet& sheet, const GlyphShader& shader);
 
 // A shader for a plain colour or a top-to-bottom gradient, with the soft
 // darker rim that anti-aliased edges get against the black key.

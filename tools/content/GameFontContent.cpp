@@ -18,10 +18,10 @@ void WriteGameFonts(OutputFolder& out) {
         spec.outline = 1;
         GlyphSheet sheet = RasteriseFont(spec);
         out.Write("Data\\Font\\TOVA.kvf", EncodeFontFile(sheet.metrics));
-        out.Write("Data\\Font\\TOVA_R.GIF", EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0xFF8A6A), Rgb(0xD81E2A)))));
-        out.Write("Data\\Font\\TOVA_W.GIF", EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0xFFFFFF), Rgb(0xCFE4FF)))));
+        out.Write("Data\\Font\\TOVA_R.GIF", pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0xFF8A6A), Rgb(0xD81E2A)))));
+        out.Write("Data\\Font\\TOVA_W.GIF", pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0xFFFFFF), Rgb(0xCFE4FF)))));
         // The shadow sheet: near-black, since pure black is the font key.
-        out.Write("Data\\Font\\TOVA_B.GIF", EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0x20202C), Rgb(0x18181F)))));
+        out.Write("Data\\Font\\TOVA_B.GIF", pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0x20202C), Rgb(0x18181F)))));
     }
     {
         FontSpec spec;
@@ -33,7 +33,7 @@ void WriteGameFonts(OutputFolder& out) {
         spec.sheetWidth = 512;
         GlyphSheet sheet = RasteriseFont(spec);
         out.Write("data\\Font\\FontCombo.kvf", EncodeFontFile(sheet.metrics));
-        out.Write("data\\Font\\FontCombo.gif", EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0xFFF07A), Rgb(0xFF9A1E)))));
+        out.Write("data\\Font\\FontCombo.gif", pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0xFFF07A), Rgb(0xFF9A1E)))));
     }
 }
 

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
         content::WriteCursorContent(out);
         content::WriteGameFonts(out);
         content::WriteSoundContent(out);
+        content::WritePlayContent(out);
         content::WriteStartCard(out);
         content::WriteExtraMoneyContent(out);
         std::printf("plomver-content: %zu files in %s\n", out.Written().size(), argv[1]);

@@ -28,13 +28,6 @@ struct Image {
     bool IsFlat() const;  // every pixel the same after RGB565 reduction (alpha included)
 };
 
-// An 8-bit paletted picture, as a GIF stores it.
-struct IndexedImage {
-    int width = 0, height = 0;
-    std::vector<uint8_t> indices;  // top row first
-    std::vector<Rgba> palette;     // at most 256 entries; alpha unused
-};
-
 // The colour as the game's surfaces hold it.
 inline uint16_t ToRgb565(const Rgba& c) {
     return uint16_t(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3));

@@ -125,15 +125,15 @@ void WriteKitFonts(OutputFolder& out) {
     spec.sheetWidth = 256;
     GlyphSheet sheet = RasteriseFont(spec);
     out.Write(std::string(kKitFolder) + "NL.kvf", EncodeFontFile(sheet.metrics));
-    const Bytes white = EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0xFFFFFF), Rgb(0xE4EEFF))));
+    const Bytes white = pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0xFFFFFF), Rgb(0xE4EEFF))));
     out.Write(std::string(kKitFolder) + "Font_NL_B.gif",
-              EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0x1C1C24), Rgb(0x14141A)))));
+              pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0x1C1C24), Rgb(0x14141A)))));
     out.Write(std::string(kKitFolder) + "Font_NL_W.gif", white);
     out.Write(std::string(kKitFolder) + "Font_NL_White.gif", white);  // the play scene's spelling
     out.Write(std::string(kKitFolder) + "Font_NL_Br.gif",
-              EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0xA8672E), Rgb(0x7A4318)))));
+              pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0xA8672E), Rgb(0x7A4318)))));
     out.Write(std::string(kKitFolder) + "Font_NL_Blue.gif",
-              EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0x3B8CF0), Rgb(0x1A56B8)))));
+              pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0x3B8CF0), Rgb(0x1A56B8)))));
 }
 
 } // namespace

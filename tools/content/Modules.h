@@ -9,6 +9,7 @@ void WriteKitContent(OutputFolder& out);     // "GWK\Data": frames and the four 
 void WriteCursorContent(OutputFolder& out);  // "data\MouseCursor.kan", "data\CURSOR.spr"
 void WriteGameFonts(OutputFolder& out);      // "Data\Font": score, timer and menu fonts
 void WriteSoundContent(OutputFolder& out);   // "Data\Sound": 33 cues' files and 5 music loops
+void WritePlayContent(OutputFolder& out);    // the play scene: "data\BG1.kan", "data\Gems.kan", its pop-ups
 void WriteExtraMoneyContent(OutputFolder& out);  // "data\ExtraMoney.kan", "Data\QXLink.qx"
 
 } // namespace content

@@ -1,7 +1,5 @@
 #include "content/SpriteFiles.h"
 
-#include <cstring>
-
 namespace content {
 
 namespace {
@@ -21,7 +19,9 @@ void WriteTimes(ByteWriter& w, const std::vector<float>& times) {
     for (float t : times) w.F32(t);
 }
 
-void WriteLayer(ByteWriter& w, const LayerDesc& l) {
+} // namespace
+
+void WriteLayerRecord(ByteWriter& w, const LayerDesc& l) {
     w.Text(l.name);
     w.U32(uint32_t(l.pictures.size()));
     for (const auto& p : l.pictures) {
@@ -48,105 +48,19 @@ void WriteLayer(ByteWriter& w, const LayerDesc& l) {
     w.U32(l.interpolateAlpha);
 }
 
+namespace {
+
 void WriteAnim(ByteWriter& w, const AnimDesc& a) {
     w.U32(uint32_t(a.layers.size()));
     for (const auto& l : a.layers) {
         w.U32(l ? 1 : 0);
-        if (l) WriteLayer(w, *l);
+        if (l) WriteLayerRecord(w, *l);
     }
 }
 
 void WriteHeader(ByteWriter& w, const char* magic) {
     w.Text(magic);
     w.U32(kSpriteFileVersion);
-}
-
-// ---- strict reading -------------------------------------------------------
-
-bool ReadPicture(ByteReader& r, PictureDesc& p) {
-    p.image = r.Text();
-    p.key = r.U32();
-    p.drawMode = r.U32();
-    p.hasRect = r.U32();
-    if (p.hasRect == 1) {
-        p.left = r.I32(); p.top = r.I32(); p.right = r.I32(); p.bottom = r.I32();
-    }
-    return r.Ok();
-}
-
-bool ReadTimes(ByteReader& r, std::vector<float>& times) {
-    uint32_t n = r.Count(4);
-    for (uint32_t i = 0; i < n && r.Ok(); ++i) times.push_back(r.F32());
-    return r.Ok();
-}
-
-bool ReadLayer(ByteReader& r, LayerDesc& l) {
-    l.name = r.Text();
-    uint32_t n = r.Count(4);
-    for (uint32_t i = 0; i < n && r.Ok(); ++i) {
-        if (r.U32()) {
-            PictureDesc p;
-            ReadPicture(r, p);
-            l.pictures.push_back(p);
-        } else {
-            l.pictures.push_back(std::nullopt);
-        }
-    }
-    ReadTimes(r, l.frameTimes);
-    n = r.Count(4);
-    for (uint32_t i = 0; i < n && r.Ok(); ++i) {
-        if (r.U32()) {
-            Vec2f v;
-            v.x = r.F32();
-            v.y = r.F32();
-            l.positionKeys.push_back(v);
-        } else {
-            l.positionKeys.push_back(std::nullopt);
-        }
-    }
-    ReadTimes(r, l.positionTimes);
-    n = r.Count(4);
-    for (uint32_t i = 0; i < n && r.Ok(); ++i) {
-        if (r.U32()) l.alphaKeys.push_back(r.F32());
-        else l.alphaKeys.push_back(std::nullopt);
-    }
-    ReadTimes(r, l.alphaTimes);
-    l.loopFrames = r.U32();
-    l.loopPositions = r.U32();
-    l.interpolatePositions = r.U32();
-    l.loopAlpha = r.U32();
-    l.interpolateAlpha = r.U32();
-    return r.Ok();
-}
-
-bool ReadAnim(ByteReader& r, AnimDesc& a) {
-    uint32_t n = r.Count(4);
-    for (uint32_t i = 0; i < n && r.Ok(); ++i) {
-        if (r.U32()) {
-            LayerDesc l;
-            ReadLayer(r, l);
-            a.layers.push_back(std::move(l));
-        } else {
-            a.layers.push_back(std::nullopt);
-        }
-    }
-    return r.Ok();
-}
-
-bool ReadSprite(ByteReader& r, SpriteDesc& s) {
-    s.name = r.Text();
-    uint32_t n = r.Count(8);
-    for (uint32_t i = 0; i < n && r.Ok(); ++i) {
-        std::string name = r.Text();
-        AnimDesc a;
-        ReadAnim(r, a);
-        s.anims.emplace_back(std::move(name), std::move(a));
-    }
-    return r.Ok();
-}
-
-bool ReadHeader(ByteReader& r, const char* magic) {
-    return r.Text() == magic && r.U32() == kSpriteFileVersion && r.Ok();
 }
 
 } // namespace
@@ -180,32 +94,6 @@ Bytes EncodeCollectionFile(const CollectionDesc& c) {
     WriteHeader(w, kCollectionMagic);
     WriteCollectionRecord(w, c);
     return w.Take();
-}
-
-std::optional<SpriteDesc> DecodeSpriteFile(const Bytes& b) {
-    ByteReader r(b);
-    if (!ReadHeader(r, kSpriteMagic)) return std::nullopt;
-    SpriteDesc s;
-    if (!ReadSprite(r, s) || !r.AtEnd()) return std::nullopt;
-    return s;
-}
-
-std::optional<CollectionDesc> DecodeCollectionFile(const Bytes& b) {
-    ByteReader r(b);
-    if (!ReadHeader(r, kCollectionMagic)) return std::nullopt;
-    CollectionDesc c;
-    uint32_t n = r.Count(4);
-    for (uint32_t i = 0; i < n && r.Ok(); ++i) {
-        if (r.U32()) {
-            SpriteDesc s;
-            ReadSprite(r, s);
-            c.sprites.push_back(std::move(s));
-        } else {
-            c.sprites.push_back(std::nullopt);
-        }
-    }
-    if (!r.Ok() || !r.AtEnd()) return std::nullopt;
-    return c;
 }
 
 } // namespace content

@@ -1,6 +1,6 @@
 // The sprite file (".spr") and sprite collection file (".kan") as plain
-// records, with a writer that lays them out field by field and a strict
-// reader used by the content checks and the contact sheet.
+// records, with a writer that lays them out field by field. The game's
+// readers (engine/sprite/SpriteFile.h) read them back.
 #pragma once
 
 #include "content/ByteWriter.h"
@@ -76,13 +76,11 @@ const char* const kSpriteMagic = "KORVANE_SPRITE";
 const char* const kCollectionMagic = "KORVANE_SPRITECOLLECTION";
 const uint32_t kSpriteFileVersion = 1;
 
+// The records without a file header, for files and streams built piece by piece.
+void WriteLayerRecord(ByteWriter& w, const LayerDesc& l);
 void WriteSpriteRecord(ByteWriter& w, const SpriteDesc& s);
 void WriteCollectionRecord(ByteWriter& w, const CollectionDesc& c);
 Bytes EncodeSpriteFile(const SpriteDesc& s);          // header + sprite record
 Bytes EncodeCollectionFile(const CollectionDesc& c);  // header + collection record
-
-// Strict readers: the whole file must be present and nothing may follow.
-std::optional<SpriteDesc> DecodeSpriteFile(const Bytes& b);
-std::optional<CollectionDesc> DecodeCollectionFile(const Bytes& b);
 
 } // namespace content

@@ -190,6 +190,9 @@ void EncodeLzw(const std::vector<uint8_t>& pixels, int minCodeSize, const GifOpt
     const int end = clear + 1;
     int width = minCodeSize + 1;
     int next = clear + 2;
+    // Clearing starts over before code 4095 is assigned, as giflib does, so
+    // that decoders which give up on a full table still read every code.
+    const int codeLimit = options.clearWhenFull ? 4095 : 4096;
     // dict[prefix * 256 + c] = code + 1 (0: none).
     std::vector<uint16_t> dict(4096 * 256, 0);
     CodeWriter writer(options.subBlockSize < 1 ? 1 : (options.subBlockSize > 255 ? 255 : options.subBlockSize));
@@ -205,7 +208,7 @@ void EncodeLzw(const std::vector<uint8_t>& pixels, int minCodeSize, const GifOpt
                 continue;
             }
             writer.Emit(prefix, width);
-            if (next < 4096) {
+            if (next < codeLimit) {
                 dict[size_t(prefix) * 256 + size_t(c)] = uint16_t(next + 1);
                 ++next;
                 if (next > (1 << width) && width < 12) {

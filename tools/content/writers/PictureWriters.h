@@ -52,7 +52,8 @@ struct GifOptions {
     bool localPalette = false;     // the palette as a local table; the global
                                    // table is then a black-and-white dummy
     bool gif87 = false;
-    bool clearWhenFull = true;     // false: keep coding with a full table
+    bool clearWhenFull = true;     // clear before the table fills (code 4095
+                                   // unused); false: keep coding with a full table
     int subBlockSize = 255;        // 1..255
     int minCodeSize = 0;           // 0: max(2, palette bits)
 };

@@ -1,0 +1,792 @@
+#include "play/PlayScene.h"
+
+#include <cmath>
+
+#include "engine/app/Application.h"
+#include "engine/app/ShareData.h"
+#include "engine/core/CompressedFile.h"
+#include "engine/core/CpuSpeed.h"
+#include "engine/core/Stream.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteAnim.h"
+#include "engine/sprite/SpriteLayer.h"
+#include "gwk/Button.h"
+#include "gwk/Dialog.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "play/AngelEgg.h"
+#include "play/Board.h"
+#include "play/RecordIO.h"
+#include "play/SeededRandom.h"
+#include "play/TrophyCounters.h"
+#include "play/TutorialFlags.h"
+
+namespace {
+
+bool s_bDrawingSkipped = false;
+void (*s_pStageEndHook)(PlayScene*) = nullptr;
+
+bool IsFinite(float f) { return std::isfinite(f); }
+
+}  // namespace
+
+void WriteVec2(OutputStream* pStream, float x, float y) {
+    WriteFloat(pStream, x);
+    WriteFloat(pStream, y);
+}
+
+void WriteVec2(OutputStream* pStream, int x, int y) {
+    WriteInt32(pStream, x);
+    WriteInt32(pStream, y);
+}
+
+void PlayScene::SetDrawingSkipped(bool bSkip) { s_bDrawingSkipped = bSkip; }
+bool PlayScene::IsDrawingSkipped() { return s_bDrawingSkipped; }
+void PlayScene::SetStageEndHook(void (*pHook)(PlayScene*)) { s_pStageEndHook = pHook; }
+
+void PlayScene::SetUpAutoPlay(Scene* pScene) { static_cast<PlayScene*>(pScene)->m_bAutoPlay = 1; }
+void PlayScene::SetUpReplay(Scene* pScene) { static_cast<PlayScene*>(pScene)->m_bReplay = 1; }
+void PlayScene::SetUpReplayAnyFile(Scene* pScene) {
+    PlayScene* p = static_cast<PlayScene*>(pScene);
+    p->m_bReplay = 1;
+    p->m_bAnyFile = 1;
+}
+
+PlayScene::PlayScene() {
+    for (float& f : m_afCueTimers)
+        f = 20.0f;
+}
+
+PlayScene::~PlayScene() {
+    DeleteStage();
+    delete m_pCpuSpeed;
+    delete m_pTrophies;
+    delete m_pTrophiesAtStart;
+    delete m_pTutorialFlags;
+}
+
+GameShareData* PlayScene::GetShare() const { return static_cast<GameShareData*>(GetGameSystem()); }
+
+String PlayScene::ModeFile(const char* pName) const {
+    const GameShareData* share = GetShare();
+    return GetModeFolder(share->m_nGameMode, share->GetProfileFolder()) + pName;
+}
+
+String PlayScene::HallOfFameFile(const char* pName) const {
+    return GetModeFolder(kModeFolderHallOfFame, GetShare()->GetProfileFolder()) + pName;
+}
+
+void PlayScene::DeleteStage() {
+    delete m_pBoard;
+    m_pBoard = nullptr;
+    delete[] m_pAngels;
+    m_pAngels = nullptr;
+    m_nAngelCount = 0;
+}
+
+void PlayScene::ResetStageFields() {
+    m_nEggsLastClick = 0;
+    m_nPerfects = 0;
+    m_bAllUpgrades = 0;
+    m_bFirstFrame = 1;
+    m_nCatchUpDepth = 0;
+    for (float& f : m_afCueTimers)
+        f = 20.0f;
+    m_bBackgroundCached = 0;
+    m_bOverlayCaptured = 0;
+    m_nBlurProgress = 0;
+    m_fPlayTime = kStagePlayTime;
+    m_fIntroTime = kStageIntroTime;
+    m_fOutroTime = kStageOutroTime;
+    m_fReplayWallClock = 0.0f;
+    m_fDoorTimer = 50.0f;
+    m_bEggEntering = 0;
+    m_bQuitDialogUp = 0;
+    m_nTrophyPopup = -1;
+    m_nTutorialPopup = -1;
+    m_bWidgetTookPress = 0;
+    DeleteStage();
+    m_fSummedFrameTime = 0.0f;
+    m_fStageClock = 0.0f;
+    m_fDisplayedScore = 0.0f;
+    m_bMoved = m_bPressed = m_bReleased = m_bHeld = 0;
+    m_pCurrentFrame = nullptr;
+    m_fTimeSinceRemoval = 100.0f;
+    m_fGauge = 1.0f;
+    m_nLastCombo = 0;
+    m_bAccounted = 0;
+}
+
+void PlayScene::LoadCollections() {
+    ImageCache* cache = &GetGameSystem()->m_imageCache;
+    struct {
+        SpriteCollection* pCollection;
+        const char* pPath;
+    } const files[] = {
+        {&m_background, "data\\BG1.kan"},       {&m_eggs, "data\\Gems.kan"},
+        {&m_cursorSprites, "data\\MouseCursor.kan"}, {&m_tablets, "data\\Special.kan"},
+        {&m_angelSprites, "data\\Bot01.kan"},   {&m_texts, "data\\Text.kan"},
+        {&m_quitDialogSprites, "data\\Dlg_Quit.kan"}, {&m_trophySprites, "data\\hof.kan"},
+        {&m_tutorialSprites, "data\\TTR.kan"},
+    };
+    for (const auto& f : files) {
+        f.pCollection->SetImageCache(cache);
+        f.pCollection->LoadFromFile(f.pPath);
+    }
+    struct {
+        BitmapFont* pFont;
+        const char* pLayout;
+        const char* pPicture;
+    } const fonts[] = {
+        {&m_fontSmallWhite, "GWK\\Data\\NL.kvf", "GWK\\Data\\Font_NL_White.gif"},
+        {&m_fontSmallBlack, "GWK\\Data\\NL.kvf", "GWK\\Data\\Font_NL_B.gif"},
+        {&m_fontScore, "Data\\Font\\TOVA.kvf", "Data\\Font\\TOVA_R.GIF"},
+        {&m_fontScoreShadow, "Data\\Font\\TOVA.kvf", "Data\\Font\\TOVA_B.GIF"},
+        {&m_fontTimer, "Data\\Font\\TOVA.kvf", "Data\\Font\\TOVA_W.GIF"},
+        {&m_fontTimerShadow, "Data\\Font\\TOVA.kvf", "Data\\Font\\TOVA_B.GIF"},
+    };
+    for (const auto& f : fonts) {
+        f.pFont->LoadFromFile(f.pLayout);
+        f.pFont->LoadImage(f.pPicture);
+    }
+}
+
+void PlayScene::ReleaseCollections() {
+    SpriteCollection* all[] = {&m_background, &m_eggs,  &m_cursorSprites,     &m_tablets,       &m_angelSprites,
+                               &m_texts,      &m_quitDialogSprites, &m_trophySprites, &m_tutorialSprites};
+    for (SpriteCollection* c : all)
+        c->Clear();
+}
+
+void PlayScene::SetUpAngel(AngelEgg& angel, int i) {
+    angel.SetBoard(m_pBoard);
+    angel.SetCuePlayer(this);
+    angel.SetSprite(m_angelSprites.GetSprite(i));
+    angel.SetArray(m_pAngels, m_nAngelCount);
+}
+
+void PlayScene::BuildNewStage() {
+    m_pBoard = new Board;
+    int nColumns = 0, nRows = 0;
+    BoardGridForLevel(m_progress.GetBoardSize(), &nColumns, &nRows);
+    m_pBoard->SetGridSize(nColumns, nRows);
+    m_pBoard->SetCellWidth(kStageCellSize);
+    m_pBoard->SetCellHeight(kStageCellSize);
+    m_pBoard->SetSpareValue(4);
+    static const int kReserved[13] = {1, 10, 10, 1, 5, 5, 1, 10, 10, 1, 10, 10, 1};
+    for (int i = 0; i < 13; ++i)
+        m_pBoard->m_anReserved[i] = kReserved[i];
+    for (int c = 0; c < kEggColourCount; ++c)
+        m_pBoard->m_anEggLevel[c] = m_bAutoPlay ? 0 : m_progress.GetEggLevel(c);
+
+    int nAngels = m_progress.GetAngelRuzo();
+    if (nAngels < 0)
+        nAngels = 0;
+    if (nAngels > kMaxAngels)
+        nAngels = kMaxAngels;
+    if (nAngels > 0) {
+        m_nAngelCount = nAngels;
+        m_pAngels = new AngelEgg[nAngels];
+        for (int i = 0; i < nAngels; ++i) {
+            AngelEgg& a = m_pAngels[i];
+            SetUpAngel(a, i);
+            a.SetPosition(Vec2(a.GetPosition().x, -480.0f - 120.0f * static_cast<float>(i)));
+            a.SetHidden(m_bAutoPlay ? 0 : 1);
+            if (i == 1)
+                a.SetMoveDuration(2.5f);
+            else if (i >= 2)
+                a.SetMoveDuration(2.2f);
+            if (m_bAutoPlay) {
+                if (i >= 2)
+                    a.SetMode(AngelEgg::kModeAutoPlay);
+                a.SetMoveDuration(12.5f - static_cast<float>(i));
+            }
+        }
+    }
+    m_pBoard->m_bComboShot = m_progress.GetComboShot();
+
+    const int mode = GetShare()->m_nGameMode;
+    m_bAllUpgrades = 0;
+    if (!m_bAutoPlay && (mode == kGameModeClassic || mode == kGameModeRelax) && m_progress.GetAngelRuzo() >= 3 &&
+        m_progress.GetBoardSize() >= 7 && m_progress.GetComboShot() >= 1) {
+        m_bAllUpgrades = 1;
+        for (int c = 0; c < kEggColourCount; ++c)
+            if (m_progress.GetEggLevel(c) < 1)
+                m_bAllUpgrades = 0;
+    }
+}
+
+int PlayScene::Enter() {
+    GameShareData* share = GetShare();
+    m_pCpuSpeed = new CpuSpeed;
+    m_pTrophies = new TrophyCounters;
+    m_pTrophiesAtStart = new TrophyCounters;
+    m_pTutorialFlags = new TutorialFlags;
+    ResetStageFields();
+
+    m_pTutorialFlags->Load(HallOfFameFile(kTutorialFileName));
+    m_pTrophies->LoadFromFile(HallOfFameFile(kTrophyFileName));
+    m_pTrophiesAtStart->LoadFromFile(HallOfFameFile(kTrophyFileName));
+
+    m_backgroundCache.Create(kScreenWidth, kScreenHeight);
+    m_backgroundCache.CreateGC();
+    m_overlayWork.Create(kScreenWidth, kScreenHeight);
+    m_overlayWork.CreateGC();
+    m_overlaySnapshot.Create(kScreenWidth, kScreenHeight);
+    m_overlaySnapshot.CreateGC();
+    m_ptCursor.Set(static_cast<int>(share->m_vCursor.x), static_cast<int>(share->m_vCursor.y));
+
+    m_uSeed = platform::GetTickCount32();
+    SetRandomSeed(m_uSeed);
+
+    LoadCollections();
+
+    bool bResumed = false;
+    if (m_bReplay) {
+        const String sPath = m_bAnyFile ? share->m_sReplayPath : ModeFile("Replay.Opt");
+        if (m_progress.LoadFromFile(sPath))
+            share->m_nGameMode = m_progress.GetMode();
+        CompressedFileReader reader;
+        if (reader.Open(sPath, kFileBufferSize))
+            ReadReplayHead(&reader);
+        else
+            m_recording.Clear();
+    } else {
+        const String sPath = ModeFile("Current.Opt");
+        if (!m_progress.LoadFromFile(sPath)) {
+            // No progress yet: a fresh record of this mode, never what the
+            // scene held for another player or mode.
+            m_progress.Reset();
+            m_progress.SetMode(share->m_nGameMode);
+        }
+        m_progressAtStart = m_progress;
+        m_recording.Clear();
+        CompressedFileReader probe;
+        if (probe.Open(sPath, kFileBufferSize) && probe.GetSize() != GameProgress::kRecordSize) {
+            probe.Close();
+            CompressedFileReader reader;
+            // A stage that fails its checks is dropped: a new stage starts
+            // from the file's progress record.
+            if (reader.Open(sPath, kFileBufferSize) && LoadGame(&reader))
+                bResumed = true;
+        }
+    }
+    if (!bResumed)
+        BuildNewStage();
+
+    BuildWidgets();
+    RefreshAngelButtons();
+
+    if (share->m_bSoundOn)
+        share->m_aMusic[1].Play(1);
+    return 1;
+}
+
+int PlayScene::Leave() {
+    GameShareData* share = GetShare();
+    for (int i = 0; i < kMusicTrackCount; ++i)
+        share->m_aMusic[i].Stop();
+    const bool bPlay = !m_bReplay && !m_bAutoPlay;
+    if (bPlay) {
+        if (m_pTrophies)
+            m_pTrophies->SaveToFile(HallOfFameFile(kTrophyFileName));
+        if (m_pTutorialFlags)
+            m_pTutorialFlags->Save(HallOfFameFile(kTutorialFileName));
+    }
+    share->m_vCursor.Set(static_cast<float>(m_ptCursor.x), static_cast<float>(m_ptCursor.y));
+
+    if (bPlay && m_pBoard) {
+        const float fEnd = m_fIntroTime + m_fPlayTime + m_fOutroTime;
+        const int mode = share->m_nGameMode;
+        const bool bKeepsReplay = mode == kGameModeClassic || mode == kGameModeRelax;
+        // A stage that ran out while End held off its end is counted here.
+        if (m_fStageClock >= fEnd && m_fGauge > 0.0f && !m_bAccounted) {
+            AccountStage(true);
+            WriteProgressFile(ModeFile("Current.Opt"));
+        }
+        if (m_fStageClock < fEnd) {
+            WriteStageFile(ModeFile(m_fGauge > 0.0f ? "Current.Opt" : "LastGame.Opt"));
+        } else if (!bKeepsReplay) {
+            WriteStageFile(ModeFile("LastGame.Opt"));
+            platform::DeleteFile(ModeFile("Current.Opt").GetData());
+            platform::DeleteFile(ModeFile("Replay.Opt").GetData());
+        } else {
+            WriteProgressFile(ModeFile("Current.Opt"));
+        }
+        if (bKeepsReplay)
+            WriteStageFile(ModeFile("Replay.Opt"));
+        if (m_fGauge <= 0.0f) {
+            platform::DeleteFile(ModeFile("Current.Opt").GetData());
+            platform::DeleteFile(ModeFile("Replay.Opt").GetData());
+        }
+    }
+
+    for (AngelButtonState& b : m_aAngelButtons) {
+        b.bVisible = b.bEnabled = 0;
+        b.sCaption = "";
+    }
+    for (Window*& w : m_apAngelWidgets)
+        w = nullptr;
+    m_pQuitDialog = nullptr;
+    for (int i = 0; i < 24; ++i)
+        m_apTrophyOpen[i] = m_apTrophyClose[i] = nullptr;
+    for (int i = 0; i < 12; ++i)
+        m_apTutorialOpen[i] = m_apTutorialClose[i] = nullptr;
+    DeleteChildren();
+    ReleaseCollections();
+    DeleteStage();
+    m_recording.Clear();
+    m_pCurrentFrame = nullptr;
+    m_backgroundCache.Release();
+    m_overlayWork.Release();
+    m_overlaySnapshot.Release();
+    delete m_pTrophies;
+    m_pTrophies = nullptr;
+    delete m_pTrophiesAtStart;
+    m_pTrophiesAtStart = nullptr;
+    delete m_pTutorialFlags;
+    m_pTutorialFlags = nullptr;
+    delete m_pCpuSpeed;
+    m_pCpuSpeed = nullptr;
+    return 1;
+}
+
+void PlayScene::WriteStageFile(const String& sPath) {
+    CompressedFileWriter writer;
+    if (!writer.Open(sPath, kFileBufferSize))
+        return;
+    SaveGame(&writer);
+    writer.Close();
+}
+
+void PlayScene::WriteProgressFile(const String& sPath) {
+    CompressedFileWriter writer;
+    if (!writer.Open(sPath, kFileBufferSize))
+        return;
+    m_progress.Write(&writer);
+    writer.Close();
+}
+
+int PlayScene::SaveGame(OutputStream* pStream) {
+    m_progress.Write(pStream);
+    m_progressAtStart.Write(pStream);
+    WriteUInt32(pStream, m_uSeed);
+    m_recording.Write(pStream);
+    if (m_pTrophiesAtStart) {
+        m_pTrophiesAtStart->Write(pStream);
+    } else {
+        TrophyCounters none;
+        none.Write(pStream);
+    }
+    WriteUInt32(pStream, GetRandomSeed());
+    WriteFloat(pStream, m_fStageClock);
+    WriteFloat(pStream, m_fSummedFrameTime);
+    if (m_pBoard) {
+        m_pBoard->Save(pStream);
+    } else {
+        Board empty;
+        empty.Save(pStream);
+    }
+    WriteFloat(pStream, m_fDisplayedScore);
+    WriteString(pStream, m_sGainText);
+    WriteString(pStream, m_sComboText);
+    WriteFloat(pStream, m_fTimeSinceRemoval);
+    WriteVec2(pStream, m_vLastRemovalPoint.x, m_vLastRemovalPoint.y);
+    WriteVec2(pStream, m_ptCursor.x, m_ptCursor.y);
+    WriteInt32(pStream, m_bMoved);
+    WriteInt32(pStream, m_bPressed);
+    WriteInt32(pStream, m_bReleased);
+    WriteInt32(pStream, m_bHeld);
+    WriteFloat(pStream, m_fGauge);
+    WriteFloat(pStream, m_fDoorTimer);
+    WriteInt32(pStream, m_bEggEntering);
+    WriteInt32(pStream, m_nAngelCount);
+    for (int i = 0; i < m_nAngelCount; ++i)
+        m_pAngels[i].Save(pStream);
+    return 1;
+}
+
+int PlayScene::ReadReplayHead(InputStream* pStream) {
+    GameProgress first, atStart;
+    RecordReader in(pStream);
+    bool bOk = first.Read(pStream) && atStart.Read(pStream);
+    const uint32_t uSeed = bOk ? in.UInt() : 0;
+    bOk = bOk && in.Ok() && m_recording.Read(pStream);
+    TrophyCounters trophies;
+    bOk = bOk && trophies.Read(pStream);
+    if (!bOk) {
+        m_recording.Clear();
+        return 0;
+    }
+    m_progress = atStart;
+    m_uSeed = uSeed;
+    SetRandomSeed(uSeed);
+    if (m_pTrophies)
+        *m_pTrophies = trophies;
+    return 1;
+}
+
+int PlayScene::LoadGame(InputStream* pStream) {
+    GameProgress progress, atStart;
+    if (!progress.Read(pStream) || !atStart.Read(pStream))
+        return 0;
+    RecordReader in(pStream);
+    const uint32_t uSeed = in.UInt();
+    ReplayEventList recording;
+    if (!in.Ok() || !recording.Read(pStream))
+        return 0;
+    // From here a refusal also frees what was read.
+    struct Refusal {
+        Board* pBoard = nullptr;
+        AngelEgg* pAngels = nullptr;
+        bool bKeep = false;
+        ~Refusal() {
+            if (bKeep)
+                return;
+            delete pBoard;
+            delete[] pAngels;
+        }
+    } guard;
+
+    TrophyCounters trophies;
+    if (!trophies.Read(pStream))
+        return 0;
+    const uint32_t uCounter = in.UInt();
+    const float fClock = in.Float();
+    const float fSummed = in.Float();
+    if (!in.Ok())
+        return 0;
+    guard.pBoard = new Board;
+    if (!guard.pBoard->Load(pStream))
+        return 0;
+    const float fDisplayed = in.Float();
+    String sGain, sCombo;
+    if (!in.Ok() || !ReadString(pStream, &sGain) || !ReadString(pStream, &sCombo))
+        return 0;
+    const float fSinceRemoval = in.Float();
+    const float fRemovalX = in.Float();
+    const float fRemovalY = in.Float();
+    const int nCursorX = in.Int();
+    const int nCursorY = in.Int();
+    const int bMoved = in.Int();
+    const int bPressed = in.Int();
+    const int bReleased = in.Int();
+    const int bHeld = in.Int();
+    const float fGauge = in.Float();
+    const float fDoor = in.Float();
+    const int bEntering = in.Int();
+    const int nAngels = in.Int();
+    if (!in.Ok() || nAngels < 0 || nAngels > kMaxAngels || !in.CountFits(nAngels, AngelEgg::kRecordSize))
+        return 0;
+    // Values the frame update turns into ints or positions must be numbers.
+    const float afValues[] = {fClock, fSummed, fDisplayed, fSinceRemoval, fRemovalX, fRemovalY, fGauge, fDoor};
+    for (float f : afValues)
+        if (!IsFinite(f))
+            return 0;
+    if (std::fabs(fDisplayed) >= 2147483520.0f)
+        return 0;
+    if (nAngels > 0) {
+        guard.pAngels = new AngelEgg[nAngels];
+        for (int i = 0; i < nAngels; ++i)
+            if (!guard.pAngels[i].Load(pStream))
+                return 0;
+    }
+
+    // Every check passed: the stage becomes the scene's.
+    guard.bKeep = true;
+    {
+        // The list has no move: it is handed over in its stored form.
+        MemoryWriter stored;
+        recording.Write(&stored);
+        MemoryReader again(stored.GetBytes().data(), static_cast<unsigned>(stored.GetBytes().size()));
+        m_recording.Read(&again);
+    }
+    m_progress = progress;
+    m_progressAtStart = atStart;
+    m_uSeed = uSeed;
+    if (m_pTrophiesAtStart)
+        *m_pTrophiesAtStart = trophies;
+    SetRandomSeed(uCounter);
+    m_fStageClock = fClock;
+    m_fSummedFrameTime = fSummed;
+    DeleteStage();
+    m_pBoard = guard.pBoard;
+    m_fDisplayedScore = fDisplayed;
+    m_sGainText = sGain;
+    m_sComboText = sCombo;
+    m_fTimeSinceRemoval = fSinceRemoval;
+    m_vLastRemovalPoint.Set(fRemovalX, fRemovalY);
+    m_ptCursor.Set(nCursorX, nCursorY);
+    m_bMoved = bMoved;
+    m_bPressed = bPressed;
+    m_bReleased = bReleased;
+    m_bHeld = bHeld;
+    m_fGauge = fGauge;
+    m_fDoorTimer = fDoor;
+    m_bEggEntering = bEntering;
+    m_nAngelCount = nAngels;
+    m_pAngels = guard.pAngels;
+    for (int i = 0; i < m_nAngelCount; ++i)
+        SetUpAngel(m_pAngels[i], i);
+    m_bAllUpgrades = 0;
+    m_pCurrentFrame = nullptr;
+    return 1;
+}
+
+void PlayScene::NameNextScene(const char* pName) {
+    m_sNextName = pName;
+    if (s_pStageEndHook)
+        s_pStageEndHook(this);
+}
+
+bool PlayScene::IsDialogUp() const { return m_bQuitDialogUp || m_nTrophyPopup >= 0 || m_nTutorialPopup >= 0; }
+
+int PlayScene::OnEvent(int nId, int nCode, intptr_t, intptr_t) {
+    const bool bClick = nCode == kEventButtonClick;
+    const bool bEnter = nCode == kEventMouseEnter;
+    if (nId == kIdYes || nId == kIdExit || nId == kIdNo) {
+        if (bClick) {
+            if (nId == kIdYes)
+                NameNextScene("SCENE_MAIN_MENU");
+            else
+                m_bQuitDialogUp = nId == kIdExit ? 1 : 0;
+            PlayCue(1);
+        } else if (bEnter) {
+            PlayCue(0);
+        }
+        return 1;
+    }
+    for (int j = 0; j < m_nAngelCount; ++j) {
+        if (nId != kIdAwakeWindow + j && nId != kIdSleepingWindow + j)
+            continue;
+        if (bEnter) {
+            PlayCue(0);
+        } else if (bClick) {
+            AngelEgg& a = m_pAngels[j];
+            a.SetHidden(a.IsHidden() ? 0 : 1);
+            a.SetTime(0.0f);
+            const Vec2& w = m_aAngelButtons[j].vPosition;
+            const Vec2 p(w.x - static_cast<float>(m_ptBoardOrigin.x) + 10.0f,
+                         w.y - static_cast<float>(m_ptBoardOrigin.y) + 20.0f);
+            if (!a.IsHidden()) {
+                PlayCue(8);
+                a.SetPosition(p);
+            } else {
+                PlayCue(9);
+            }
+            a.SetTarget(p);
+            for (int k : {j, j + 3})
+                if (m_apAngelWidgets[k])
+                    m_apAngelWidgets[k]->ResetTimer();
+            RefreshAngelButtons();
+        }
+        return 1;
+    }
+    if (nCode == kEventDialogDragStart)
+        PlayCue(1);
+    return 1;
+}
+
+int PlayScene::RefreshAngelButtons() {
+    const bool bNoDialog = !IsDialogUp();
+    for (int j = 0; j < kMaxAngels; ++j) {
+        AngelButtonState& awake = m_aAngelButtons[j];
+        AngelButtonState& sleeping = m_aAngelButtons[j + 3];
+        if (j < m_nAngelCount) {
+            const bool bAsleep = m_pAngels[j].IsHidden() != 0;
+            awake.bVisible = bAsleep ? 0 : 1;
+            sleeping.bVisible = bAsleep ? 1 : 0;
+            awake.sCaption = bAsleep ? "Sleep" : "Busy";
+            sleeping.sCaption = awake.sCaption;
+            awake.bEnabled = sleeping.bEnabled = bNoDialog ? 1 : 0;
+        } else {
+            awake.bVisible = 0;
+            sleeping.bVisible = 1;
+            sleeping.bEnabled = 0;
+            sleeping.sCaption = "";
+        }
+    }
+    AngelButtonState& exitButton = m_aAngelButtons[6];
+    exitButton.sCaption = "Exit";
+    exitButton.bEnabled = bNoDialog ? 1 : 0;
+    if (bNoDialog && !m_bAutoPlay && !m_bReplay)
+        exitButton.bVisible = 1;
+    for (int i = 0; i < kAngelButtonCount; ++i) {
+        if (Window* w = m_apAngelWidgets[i]) {
+            w->SetVisible(m_aAngelButtons[i].bVisible);
+            w->SetEnabled(m_aAngelButtons[i].bEnabled);
+            w->SetText(m_aAngelButtons[i].sCaption);
+        }
+    }
+    return 1;
+}
+
+namespace {
+
+const SpriteLayer* LayerOf(const SpriteCollection& c, const char* pSprite, const char* pAnim, int nLayer) {
+    const Sprite* s = c.Find(pSprite);
+    if (!s)
+        return nullptr;
+    const SpriteAnim* a = pAnim ? s->FindAnim(pAnim) : s->GetAnim(0);
+    if (!a)
+        return nullptr;
+    return a->GetLayer(nLayer < 0 ? a->GetLayerCount() - 1 : nLayer);
+}
+
+PopupAnimation* MakePopup(SpriteCollection& c, const String& sSprite, const SpriteLayer* pPlace, int nId, bool bFit,
+                          int bDraggable) {
+    PopupAnimation* p = new PopupAnimation;
+    p->m_nId = nId;
+    p->SetPosition(Vec2(-1000.0f, -1000.0f));
+    p->SetSize(Vec2(0.0f, 0.0f));
+    p->SetBackground(c.Find(sSprite));
+    p->SetPositionFromFrame(pPlace);
+    if (bFit)
+        p->FitToImage();
+    p->SetEnabled(1);
+    p->SetVisible(0);
+    p->SetDraggable(bDraggable);
+    return p;
+}
+
+}  // namespace
+
+void PlayScene::BuildWidgets() {
+    // Awake windows 1..3, sleeping windows 1..3, then Exit.
+    for (int sleeping = 0; sleeping < 2; ++sleeping) {
+        for (int i = 0; i < kMaxAngels; ++i) {
+            SceneImageButton* b = new SceneImageButton;
+            b->m_nId = (sleeping ? kIdSleepingWindow : kIdAwakeWindow) + i;
+            const String sName = String(sleeping ? "BG_CBOT" : "BG_BOT") + String::FromInt(i + 1, 10) + "_BTN";
+            Sprite* pic = m_background.Find(sName);
+            b->SetNormalSprite(pic);
+            b->SetHighlightSprite(pic);
+            b->SetPressedSprite(pic);
+            // Without its layout or picture a window stays off the screen: a
+            // disabled window under (0, 0) would take every frame's mouse.
+            b->SetPosition(Vec2(-1000.0f, -1000.0f));
+            b->SetSize(Vec2(0.0f, 0.0f));
+            b->SetPositionFromFrame(LayerOf(m_background, sleeping ? "BG_CBOT1" : "BG_BOT1", nullptr, i));
+            b->FitToImage();
+            b->SetText(sleeping ? "Bot" : "");
+            b->SetEnabled(i < m_nAngelCount ? 1 : 0);
+            m_aAngelButtons[i + 3 * sleeping].vPosition = b->GetPosition();
+            m_apAngelWidgets[i + 3 * sleeping] = b;
+            AddChild(b);
+        }
+    }
+    SceneImageButton* exitButton = new SceneImageButton;
+    exitButton->m_nId = kIdExit;
+    exitButton->SetPosition(Vec2(565.0f, 450.0f));
+    exitButton->SetSize(Vec2(60.0f, 30.0f));
+    exitButton->SetText("Exit");
+    exitButton->SetVisible(!m_bAutoPlay && !m_bReplay ? 1 : 0);
+    m_aAngelButtons[6].vPosition = exitButton->GetPosition();
+    m_apAngelWidgets[6] = exitButton;
+    AddChild(exitButton);
+
+    // The quit dialog with Yes and No.
+    m_pQuitDialog = MakePopup(m_quitDialogSprites, "DIALOG_SMALL",
+                              LayerOf(m_quitDialogSprites, "DIALOG_SMALL_POS", "POS", 3), kIdQuitDialog, true, 1);
+    const struct {
+        int nId;
+        const char* pPrefix;
+        int nLayer;
+        const char* pCaption;
+    } buttons[] = {{kIdYes, "BUTTON_YES_", 0, "Yes"}, {kIdNo, "BUTTON_NO_", 1, "No"}};
+    for (const auto& d : buttons) {
+        ImageButton* b = new ImageButton;
+        b->m_nId = d.nId;
+        b->SetNormalSprite(m_quitDialogSprites.Find(String(d.pPrefix) + "NORMAL"));
+        b->SetHighlightSprite(m_quitDialogSprites.Find(String(d.pPrefix) + "OVER"));
+        b->SetPressedSprite(m_quitDialogSprites.Find(String(d.pPrefix) + "CLICK"));
+        b->FitToImage();
+        b->SetPositionFromFrame(LayerOf(m_quitDialogSprites, "DIALOG_SMALL_POS", "POS", d.nLayer));
+        b->SetText(d.pCaption);
+        m_pQuitDialog->AddChild(b);
+    }
+    AddChild(m_pQuitDialog);
+
+    // The pop-ups, highest index first, so index 0 is in front.
+    const SpriteLayer* tutorialPlace = LayerOf(m_tutorialSprites, "TTR_POSITION", "ANIMATION_1", -1);
+    for (int i = 11; i >= 0; --i) {
+        m_apTutorialOpen[i] = MakePopup(m_tutorialSprites, String("TTR_ANIMATEIN_") + String::FromInt(i, 10),
+                                        tutorialPlace, static_cast<int>(0xF0040000u) + i, true, 1);
+        AddChild(m_apTutorialOpen[i]);
+        m_apTutorialClose[i] = MakePopup(m_tutorialSprites, String("TTR_ANIMATEOUT_") + String::FromInt(i, 10),
+                                         tutorialPlace, static_cast<int>(0xF0050000u) + i, false, 0);
+        AddChild(m_apTutorialClose[i]);
+    }
+    const SpriteLayer* trophyPlace = LayerOf(m_trophySprites, "HOF_POSITION", "ANIMATION_1", -1);
+    for (int i = 23; i >= 0; --i) {
+        m_apTrophyOpen[i] = MakePopup(m_trophySprites, String("NEW_ANIMATEIN_") + String::FromInt(i, 10),
+                                      trophyPlace, static_cast<int>(0xF0020000u) + i, true, 1);
+        AddChild(m_apTrophyOpen[i]);
+        m_apTrophyClose[i] = MakePopup(m_trophySprites, String("NEW_ANIMATEOUT_") + String::FromInt(i, 10),
+                                       trophyPlace, static_cast<int>(0xF0030000u) + i, false, 0);
+        AddChild(m_apTrophyClose[i]);
+    }
+}
+
+// ---- the standard gameplay scene -------------------------------------------
+
+int StdGameplayScene::Enter() {
+    m_fClock = 0.0f;
+    ImageCache* cache = &GetGameSystem()->m_imageCache;
+    m_background.SetImageCache(cache);
+    m_background.LoadFromFile("data\\BG1.kan");
+    m_eggs.SetImageCache(cache);
+    m_eggs.LoadFromFile("data\\Gems.kan");
+    m_pBackgroundSprite = m_background.GetSprite(0);
+    m_pEggSprite = m_eggs.GetSprite(0);
+    return 1;
+}
+
+int StdGameplayScene::Leave() {
+    m_panel.Clear();
+    m_background.Clear();
+    m_eggs.Clear();
+    m_pBackgroundSprite = m_pEggSprite = nullptr;
+    return 1;
+}
+
+int StdGameplayScene::Update(float fElapsedTime, int) {
+    GetGameSystem()->m_gf2d.Clear(Color(0, 0, 0));
+    m_fClock += fElapsedTime;
+    return 1;
+}
+
+int StdGameplayScene::Render() {
+    Gf2D& g = GetGameSystem()->m_gf2d;
+    if (m_pBackgroundSprite)
+        m_pBackgroundSprite->DrawAnim(&g, 0, Vec2(0.0f, 0.0f), m_fClock);
+    // The panel comes from the background's own tray (its sprite 0, anim 5).
+    if (m_pBackgroundSprite)
+        m_pBackgroundSprite->DrawAnim(&g, 5, Vec2(0.0f, 0.0f), m_fClock);
+    if (!m_pEggSprite)
+        return 1;
+    g.PushState();
+    g.Translate(Vec2(30.0f, 24.0f), 1);
+    g.IntersectClipLeft(0);
+    g.IntersectClipTop(0);
+    g.IntersectClipRight(483);
+    g.IntersectClipBottom(435);
+    for (int row = 0; row < 10; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            const Sprite* egg = m_eggs.GetSprite((row + col) % 8);
+            if (!egg)
+                continue;
+            const int anim = (row * 3 + col) % 8;
+            const float t = m_fClock + 0.37f * static_cast<float>(row) + 0.21f * static_cast<float>(col);
+            const Vec2 at(48.0f * static_cast<float>(col), 48.0f * static_cast<float>(row));
+            egg->DrawAnim(&g, anim, at, t);
+            if ((row + col) % 7 == 0) {
+                g.SetBlendMode(1);
+                egg->DrawAnim(&g, anim, at, t);
+                g.SetBlendMode(0);
+            }
+        }
+    }
+    g.PopState();
+    return 1;
+}
