@@ -3,6 +3,7 @@
 #include "main/StartCardScene.h"
 #include "play/PlayScene.h"
 #include "scenes/ExtraMoneyScene.h"
+#include "scenes/UpgradeScene.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ const SceneTableEntry kSceneTable[] = {
     {PlayScene::kSceneAutoPlay, &Make<PlayScene>, &PlayScene::SetUpAutoPlay},
     {PlayScene::kSceneReplay, &Make<PlayScene>, &PlayScene::SetUpReplay},
     {PlayScene::kSceneReplayAnyFile, &Make<PlayScene>, &PlayScene::SetUpReplayAnyFile},
+    {"SCENE_UPGRADEOPTION", &Make<UpgradeScene>, nullptr},
     {"SCENE_LOAD", &Make<StartCardScene>, nullptr},
     {"SCENE_EXTRAMONEY", &Make<ExtraMoneyScene>, nullptr},
 };

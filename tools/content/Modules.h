@@ -2,6 +2,7 @@
 #pragma once
 
 #include "content/OutputFolder.h"
+#include "content/SpriteFiles.h"
 
 namespace content {
 
@@ -11,5 +12,9 @@ void WriteGameFonts(OutputFolder& out);      // "Data\Font": score, timer and me
 void WriteSoundContent(OutputFolder& out);   // "Data\Sound": 33 cues' files and 5 music loops
 void WritePlayContent(OutputFolder& out);    // the play scene: "data\BG1.kan", "data\Gems.kan", its pop-ups
 void WriteExtraMoneyContent(OutputFolder& out);  // "data\ExtraMoney.kan", "Data\QXLink.qx"
+void WriteUpgradeContent(OutputFolder& out);     // "data\UpgradeOption.kan"
+// Sprite 1 of "data\BG1.kan": the upgrade scene's background (animations
+// coming in, still, going out); the play content writes the file.
+SpriteDesc UpgradeBackgroundSprite(OutputFolder& out);
 
 } // namespace content
