@@ -3,6 +3,7 @@
 #include "main/StartCardScene.h"
 #include "play/PlayScene.h"
 #include "scenes/ExtraMoneyScene.h"
+#include "scenes/HallOfFameScene.h"
 #include "scenes/UpgradeScene.h"
 
 namespace {
@@ -22,6 +23,7 @@ Scene* Make() {
 const SceneTableEntry kSceneTable[] = {
     {"STD_GAMEPLAY", &Make<StdGameplayScene>, nullptr},
     {PlayScene::kScenePlay, &Make<PlayScene>, nullptr},
+    {"SCENE_HALL_OF_FAME", &Make<HallOfFameScene>, nullptr},
     {PlayScene::kSceneAutoPlay, &Make<PlayScene>, &PlayScene::SetUpAutoPlay},
     {PlayScene::kSceneReplay, &Make<PlayScene>, &PlayScene::SetUpReplay},
     {PlayScene::kSceneReplayAnyFile, &Make<PlayScene>, &PlayScene::SetUpReplayAnyFile},

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
         content::WriteStartCard(out);
         content::WriteExtraMoneyContent(out);
         content::WriteUpgradeContent(out);
+        content::WriteHallOfFameContent(out);
         std::printf("plomver-content: %zu files in %s\n", out.Written().size(), argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "plomver-content: %s\n", e.what());

@@ -13,6 +13,7 @@ void WriteSoundContent(OutputFolder& out);   // "Data\Sound": 33 cues' files and
 void WritePlayContent(OutputFolder& out);    // the play scene: "data\BG1.kan", "data\Gems.kan", its pop-ups
 void WriteExtraMoneyContent(OutputFolder& out);  // "data\ExtraMoney.kan", "Data\QXLink.qx"
 void WriteUpgradeContent(OutputFolder& out);     // "data\UpgradeOption.kan"
+void WriteHallOfFameContent(OutputFolder& out);  // "data\hof.kan", also the play scene's trophy pop-ups
 // Sprite 1 of "data\BG1.kan": the upgrade scene's background (animations
 // coming in, still, going out); the play content writes the file.
 SpriteDesc UpgradeBackgroundSprite(OutputFolder& out);

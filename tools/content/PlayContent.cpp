@@ -1170,9 +1170,8 @@ void WritePlayContent(OutputFolder& out) {
         out.Write("data\\Dlg_Quit.kan", EncodeCollectionFile(col));
     }
 
-    // Trophy and tip pop-ups (first versions: a card per index).
-    WritePopups(out, "data\\hof.kan", "NEW_ANIMATEIN_", "NEW_ANIMATEOUT_", "HOF_POSITION", 24, 0xFFF3C4, 0xFFD36A,
-                0x9A6400, "Trophy", 280, 200, 180, 150);
+    // Tip pop-ups (first versions: a card per index). The trophy pop-ups
+    // live in the hall of fame's "data\hof.kan".
     WritePopups(out, "data\\TTR.kan", "TTR_ANIMATEIN_", "TTR_ANIMATEOUT_", "TTR_POSITION", 12, 0xE6F4FF, 0xB8DCFF,
                 0x2A5A9A, "Tip", 440, 300, 100, 80);
 }
