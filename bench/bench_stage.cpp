@@ -1,5 +1,6 @@
 // The timedemo: the checked-in 310 s Classic stage replayed headless through
-// the real play scene as fast as it goes, without drawing. Reports frames per
+// the real play scene as fast as it goes, without drawing and then with every
+// frame drawn and presented on the headless display. Reports frames per
 // second and the milliseconds of one frame (median and 99th percentile).
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #define PLOMVER_GAME_DIR ""
 #endif
 #include "../tests/e2e/StageHarness.h"
+#include "platform/headless/HeadlessWindow.h"
 
 namespace {
 
@@ -20,12 +22,19 @@ std::string StageFile() {
     return (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/e2e/data/classic_stage.opt").string();
 }
 
-void BM_ReplayWholeStage(benchmark::State& state) {
+void Timedemo(benchmark::State& state, bool bDrawn) {
     std::vector<double> frameMs;
     double totalSeconds = 0.0;
     size_t totalFrames = 0;
     for (auto _ : state) {
-        stagetest::Harness h(kGameModeClassic);
+        stagetest::Harness h(kGameModeClassic, bDrawn);
+        platform::Window* window = nullptr;
+        if (bDrawn) {
+            // The game's own pictures, drawn into a real back buffer and presented.
+            window = platform::headless::CreateHeadlessWindow(640, 480);
+            h.Share().m_gf2d.Create(window, 0);
+            PlayScene::SetDrawingSkipped(false);
+        }
         std::filesystem::create_directories(h.Dir() + "/Replay");
         std::filesystem::copy_file(StageFile(), h.Dir() + "/Replay/stage.RP");
         h.Share().m_sReplayPath = "Replay\\stage.RP";
@@ -43,6 +52,11 @@ void BM_ReplayWholeStage(benchmark::State& state) {
         totalFrames += frameMs.size() - before;
         if (!stagetest::LastEnd().bCaptured)
             state.SkipWithError("the replay did not reach its end");
+        if (bDrawn) {
+            PlayScene::SetDrawingSkipped(true);
+            h.Share().m_gf2d.Destroy();
+            platform::headless::DestroyHeadlessWindow(window);
+        }
     }
     if (frameMs.empty())
         return;
@@ -52,9 +66,12 @@ void BM_ReplayWholeStage(benchmark::State& state) {
     state.counters["frames_per_s"] = totalSeconds > 0.0 ? static_cast<double>(totalFrames) / totalSeconds : 0.0;
     state.counters["ms_median"] = median;
     state.counters["ms_p99"] = p99;
-    std::printf("timedemo: %zu frames, %.0f frames/s, %.4f ms median, %.4f ms p99\n", totalFrames,
+    std::printf("timedemo%s: %zu frames, %.0f frames/s, %.4f ms median, %.4f ms p99\n", bDrawn ? " (drawn)" : "", totalFrames,
                 totalSeconds > 0.0 ? static_cast<double>(totalFrames) / totalSeconds : 0.0, median, p99);
 }
+void BM_ReplayWholeStage(benchmark::State& state) { Timedemo(state, false); }
+void BM_ReplayWholeStageDrawn(benchmark::State& state) { Timedemo(state, true); }
 BENCHMARK(BM_ReplayWholeStage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReplayWholeStageDrawn)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

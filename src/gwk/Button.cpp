@@ -17,7 +17,7 @@ const Sprite* OwnOrKit(const Sprite* own, const char* kitName) {
 
 // ---------------------------------------------------------------- Button
 
-int Button::Process(float fElapsedTime, const InputState& input, int* bAcceptAction, const Vec2& vOrigin) {
+int Button::Process(float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin) {
     if (!IsVisible())
         return 1;
     if (m_bPressed && !IsEnabled()) {
@@ -208,7 +208,7 @@ int ImageButton::SetPositionFromFrame(const SpriteLayer* layer) {
 
 // ---------------------------------------------------------------- Label
 
-int Label::Process(float fElapsedTime, const InputState& input, int* bAcceptAction, const Vec2& vOrigin) {
+int Label::Process(float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin) {
     if (IsVisible())
         Window::Process(fElapsedTime, input, bAcceptAction, vOrigin);
     return 1;

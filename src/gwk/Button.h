@@ -15,7 +15,7 @@ public:
     Button() = default;
     ~Button() override = default;
 
-    int Process(float fElapsedTime, const InputState& input, int* bAcceptAction, const Vec2& vOrigin) override;
+    int Process(float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin) override;
     // Window's, then a push moved by the press offset while down (the clip
     // moves with the content).
     int BeginDraw(Gf2D* gf2d) override;
@@ -87,7 +87,7 @@ public:
     ~Label() override = default;
 
     // Window's while visible: a label takes the action only when disabled.
-    int Process(float fElapsedTime, const InputState& input, int* bAcceptAction, const Vec2& vOrigin) override;
+    int Process(float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin) override;
     // Black copy moved by (2, 2), then the normal (or disabled) font.
     int OnDraw(Gf2D* gf2d) override;
 

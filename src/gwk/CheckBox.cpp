@@ -15,7 +15,7 @@ const int kPressedMarkAnim = 10;
 
 // ---------------------------------------------------------------- CheckBox
 
-int CheckBox::Process(float fElapsedTime, const InputState& input, int* bAcceptAction, const Vec2& vOrigin) {
+int CheckBox::Process(float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin) {
     if (!IsVisible())
         return 1;
     Window::Process(fElapsedTime, input, bAcceptAction, vOrigin);

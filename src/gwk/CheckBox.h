@@ -14,7 +14,7 @@ public:
     CheckBox() = default;
     ~CheckBox() override = default;
 
-    int Process(float fElapsedTime, const InputState& input, int* bAcceptAction, const Vec2& vOrigin) override;
+    int Process(float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin) override;
     int BeginDraw(Gf2D* gf2d) override;
     int OnDraw(Gf2D* gf2d) override;
 

@@ -9,7 +9,7 @@
 
 // ---------------------------------------------------------------- Dialog
 
-int Dialog::Process(float fElapsedTime, const InputState& input, int* bAcceptAction, const Vec2& vOrigin) {
+int Dialog::Process(float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin) {
     if (!IsEnabled())
         m_bDragging = 0;
     if (!IsVisible()) {

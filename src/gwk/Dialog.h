@@ -15,7 +15,7 @@ public:
     // the background starts a drag (DialogDragStart), which takes every
     // mouse action until a release inside; every action on the background is
     // taken, draggable or not.
-    int Process(float fElapsedTime, const InputState& input, int* bAcceptAction, const Vec2& vOrigin) override;
+    int Process(float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin) override;
     // Window's, then the clip is reset: frame and children draw unclipped.
     int BeginDraw(Gf2D* gf2d) override;
     int EndDraw(Gf2D* gf2d) override;

@@ -79,7 +79,7 @@ void Window::SendEvent(int code, const Vec2& p) {
         listener->OnEvent(m_nId, code, TruncToInt(p.x), TruncToInt(p.y));
 }
 
-int Window::Process(float fElapsedTime, const InputState& input, int* bAcceptAction, const Vec2& vOrigin) {
+int Window::Process(float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin) {
     if (!IsVisible())
         return 1;
     m_fTimer += fElapsedTime;
@@ -272,7 +272,7 @@ void WindowContainer::DeleteChildren() {
     m_childSet.clear();
 }
 
-int WindowContainer::Process(float fElapsedTime, const InputState& input, int* bAcceptAction, const Vec2& vOrigin) {
+int WindowContainer::Process(float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin) {
     if (!IsVisible())
         return 1;
     Window::Process(fElapsedTime, input, bAcceptAction, vOrigin);

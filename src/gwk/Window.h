@@ -7,7 +7,8 @@
 // (0, 0)); the mouse action of the frame is handed down the tree from the
 // front-most child backwards, and the first widget that takes it sets the
 // flag, after which the others only advance their timers. Then the scene
-// calls Draw on the root.
+// calls Draw on the root. The input is handed down writable: a focused edit
+// box takes the typed codes out of its queue.
 //
 // Every OnDraw of the kit returns 1: Draw skips EndDraw after an OnDraw that
 // gave 0, which would leave the drawing stacks unbalanced. Overrides must
@@ -102,7 +103,7 @@ public:
     // The base frame step: timer, mouse events to the listener, a disabled
     // window swallowing the action under it. Never sets the flag for an
     // enabled window. 1.
-    virtual int Process(float fElapsedTime, const InputState& input, int* bAcceptAction, const Vec2& vOrigin);
+    virtual int Process(float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin);
 
     // Push the state, move to the position, clip to the window. 1.
     virtual int BeginDraw(Gf2D* gf2d);
@@ -182,7 +183,7 @@ public:
     int GetChildCount() const { return m_aChildren.GetCount(); }
     Window* GetChild(int i) const { return i >= 0 && i < m_aChildren.GetCount() ? m_aChildren[i] : nullptr; }
 
-    int Process(float fElapsedTime, const InputState& input, int* bAcceptAction, const Vec2& vOrigin) override;
+    int Process(float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin) override;
     int BeginDraw(Gf2D* gf2d) override;
     int EndDraw(Gf2D* gf2d) override;
     int OnDraw(Gf2D* gf2d) override;

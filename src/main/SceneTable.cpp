@@ -1,9 +1,14 @@
 #include "main/SceneTable.h"
 
-#include "main/StartCardScene.h"
 #include "play/PlayScene.h"
 #include "scenes/ExtraMoneyScene.h"
 #include "scenes/HallOfFameScene.h"
+#include "scenes/HighScoreScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/OptionScene.h"
+#include "scenes/SelectProfileScene.h"
+#include "scenes/TitleScene.h"
 #include "scenes/UpgradeScene.h"
 
 namespace {
@@ -27,8 +32,13 @@ const SceneTableEntry kSceneTable[] = {
     {PlayScene::kSceneAutoPlay, &Make<PlayScene>, &PlayScene::SetUpAutoPlay},
     {PlayScene::kSceneReplay, &Make<PlayScene>, &PlayScene::SetUpReplay},
     {PlayScene::kSceneReplayAnyFile, &Make<PlayScene>, &PlayScene::SetUpReplayAnyFile},
+    {SelectProfileScene::kSceneName, &Make<SelectProfileScene>, nullptr},
     {"SCENE_UPGRADEOPTION", &Make<UpgradeScene>, nullptr},
-    {"SCENE_LOAD", &Make<StartCardScene>, nullptr},
+    {"SCENE_LOAD", &Make<LoadingScene>, nullptr},
+    {"SCENE_MAIN_MENU", &Make<MainMenuScene>, nullptr},
+    {"SCENE_OPTION", &Make<OptionScene>, nullptr},
+    {"SCENE_TITLE", &Make<TitleScene>, nullptr},
+    {HighScoreScene::kSceneName, &Make<HighScoreScene>, nullptr},
     {"SCENE_EXTRAMONEY", &Make<ExtraMoneyScene>, nullptr},
 };
 

@@ -105,6 +105,7 @@ void PlayScene::ResetStageFields() {
     m_nTrophyPopup = -1;
     m_nTutorialPopup = -1;
     m_bWidgetTookPress = 0;
+    m_bNoFrameLogged = false;
     DeleteStage();
     m_fSummedFrameTime = 0.0f;
     m_fStageClock = 0.0f;
@@ -275,6 +276,7 @@ int PlayScene::Enter() {
         BuildNewStage();
 
     BuildWidgets();
+    m_popups.Attach(m_apTrophyOpen, m_apTrophyClose, m_apTutorialOpen, m_apTutorialClose);
     RefreshAngelButtons();
 
     if (share->m_bSoundOn)
@@ -332,6 +334,7 @@ int PlayScene::Leave() {
         m_apTrophyOpen[i] = m_apTrophyClose[i] = nullptr;
     for (int i = 0; i < 12; ++i)
         m_apTutorialOpen[i] = m_apTutorialClose[i] = nullptr;
+    m_popups.Clear();
     DeleteChildren();
     ReleaseCollections();
     DeleteStage();
@@ -582,8 +585,11 @@ int PlayScene::OnEvent(int nId, int nCode, intptr_t, intptr_t) {
         }
         return 1;
     }
-    if (nCode == kEventDialogDragStart)
+    if (nCode == kEventDialogDragStart) {
+        // A pressed opening pop-up closes; the quit dialog only sounds.
+        m_popups.Press(nId);
         PlayCue(1);
+    }
     return 1;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/sprite/SpriteCollection.h"
 #include "gwk/Window.h"
 #include "play/GameProgress.h"
+#include "play/PlayPopups.h"
 #include "play/ReplayEvent.h"
 #include "play/StageRules.h"
 #include "play/ThrottledCuePlayer.h"
@@ -79,6 +80,19 @@ public:
     virtual int CheckStageEnd();
     // The horizontal slide of the score and timer panel.
     virtual Vec2& GetSlideOffset(Vec2& vOut) const;
+
+    // The trophy counters and the tutorial pages, advanced once per update
+    // from the running stage; a trophy earned or a page due opens its pop-up
+    // (PlaySceneAwards.cpp).
+    virtual int UpdateTrophies(TrophyCounters& counters);
+    virtual int GetTrophyProgress(int nTrophy, int& nValue);
+    virtual int UpdateTutorial(TutorialFlags& flags);
+    virtual int GetTutorialTrigger(int nPage, int& nFlag);
+    // The overlay blur of one drawn frame (PlaySceneRender.cpp).
+    int BlurStep();
+    PlayPopups& GetPopups() { return m_popups; }
+    int GetTrophyPopup() const { return m_nTrophyPopup; }
+    int GetTutorialPopup() const { return m_nTutorialPopup; }
 
     // The angel eggs' cue, and the timed cues of the stage.
     int PlaySoundThrottled(int nCue) override;
@@ -163,7 +177,6 @@ private:
     void WriteProgressFile(const String& sPath);
     void DrawFrame();
     void BuildWidgets();
-    void SetPopupsHidden();
 
     // Dialog and pop-ups (the pop-ups are driven by the trophies and tips).
     int m_bQuitDialogUp = 0;
@@ -258,6 +271,13 @@ private:
 
     // The stage-end accounting ran (so Leave does not run it again).
     int m_bAccounted = 0;
+
+    // Drives the trophy and tutorial pop-ups of the widget tree.
+    PlayPopups m_popups;
+    // The pop-up steps of the pause (PlaySceneAwards.cpp).
+    void StepPopups();
+    // A frame drawn without a current frame has been logged.
+    bool m_bNoFrameLogged = false;
 };
 
 // Registered as "STD_GAMEPLAY" and never entered: a still board pattern

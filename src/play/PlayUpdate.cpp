@@ -71,8 +71,9 @@ bool PlayScene::RunPausePhase(float fElapsedTime) {
             m_pQuitDialog->SetVisible(0);
         return false;  // the stage goes on
     }
-    // The dialog or a pop-up is up: the widgets take the live input and the
-    // stage stands still this update.
+    // The dialog or a pop-up is up: the pop-ups play, the widgets take the
+    // live input and the stage stands still this update.
+    StepPopups();
     int bAccept = 0;
     WindowContainer::Process(fElapsedTime, input, &bAccept, Vec2());
     ReadInput();
@@ -246,6 +247,11 @@ int PlayScene::Update(float fElapsedTime, int bPaused) {
     }
 
     RunFlyingEggs(s, ox, oy);
+
+    if (m_pTrophies)
+        UpdateTrophies(*m_pTrophies);
+    if (m_pTutorialFlags)
+        UpdateTutorial(*m_pTutorialFlags);
 
     if (m_bFirstFrame) {
         m_bFirstFrame = 0;

@@ -29,7 +29,7 @@ std::string RunGame(const std::string& dir, const std::string& start, int frames
     return out;
 }
 
-class FrontEndRun : public ::testing::Test {
+class SceneRun : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::copy(PLOMVER_GAME_DIR, folder.Path(), std::filesystem::copy_options::recursive);
@@ -37,7 +37,7 @@ protected:
     testsupport::TempFolder folder;
 };
 
-TEST_F(FrontEndRun, UpgradeThenPlayCarriesThePurchaseIntoTheStage) {
+TEST_F(SceneRun, UpgradeThenPlayCarriesThePurchaseIntoTheStage) {
     GameProgress p;
     p.SetMode(kGameModeClassic);
     p.SetMoney(6000);
@@ -52,16 +52,16 @@ TEST_F(FrontEndRun, UpgradeThenPlayCarriesThePurchaseIntoTheStage) {
     EXPECT_EQ(after.GetMoney(), 1000);
 }
 
-TEST_F(FrontEndRun, HallOfFameWithoutAMainMenuStaysAndKeepsRunning) {
-    const std::string out = RunGame(folder.Path(), "SCENE_HALL_OF_FAME", 200, "70 click 94 50\n");
-    EXPECT_NE(out.find("SCENE_HALL_OF_FAME"), std::string::npos) << out;
-    EXPECT_TRUE(folder.Exists("HOF/HOF.dat")) << "written back when the run ends";
+TEST_F(SceneRun, HallOfFameBackLeadsToTheMainMenuAndWritesTheTrophies) {
+    const std::string out = RunGame(folder.Path(), "SCENE_HALL_OF_FAME", 200, "70 click 482 426\n");
+    EXPECT_NE(out.find("SCENE_MAIN_MENU"), std::string::npos) << out;
+    EXPECT_TRUE(folder.Exists("HOF/HOF.dat"));
 }
 
-TEST_F(FrontEndRun, ExtraMoneyPagesAndLinksRunHeadless) {
-    const std::string out =
-        RunGame(folder.Path(), "SCENE_EXTRAMONEY", 150, "50 click 512 414\n60 click 512 414\n70 click 320 342\n");
-    EXPECT_NE(out.find("SCENE_EXTRAMONEY"), std::string::npos) << out;
+TEST_F(SceneRun, ExtraMoneyPagesLinksAndCloseToTheMainMenu) {
+    const std::string out = RunGame(folder.Path(), "SCENE_EXTRAMONEY", 150,
+                                    "50 click 512 414\n60 click 512 414\n70 click 320 342\n80 click 320 414\n");
+    EXPECT_NE(out.find("SCENE_MAIN_MENU"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -201,8 +201,29 @@ public:
         in.move.pos = in.leftDown.pos = in.leftUp.pos = Point(x, y);
     }
 
+    // Trophy and tutorial pop-ups pause the stage until pressed; the stages
+    // here press each one as soon as it can be pressed, unless a test turns
+    // that off to look at the pop-ups itself.
+    void SetDismissPopups(bool bDismiss) { m_bDismissPopups = bDismiss; }
+    void DismissPopups() {
+        PlayScene* p = Play();
+        if (!p)
+            return;
+        PlayPopups& pp = p->GetPopups();
+        for (int i = 0; i < PlayPopups::kTrophies; ++i)
+            if (PopupAnimation* w = pp.TrophyOpening(i))
+                if (w->IsVisible() && w->IsEnabled())
+                    pp.Press(w->m_nId);
+        for (int i = 0; i < PlayPopups::kPages; ++i)
+            if (PopupAnimation* w = pp.TutorialOpening(i))
+                if (w->IsVisible() && w->IsEnabled())
+                    pp.Press(w->m_nId);
+    }
+
     // One turn of the main loop: update, render, end of the input frame.
     void Step(float dt = kFrame) {
+        if (m_bDismissPopups)
+            DismissPopups();
         m_pShare->Update(dt, 0);
         m_pShare->Render();
         m_pShare->m_input.EndFrame();
@@ -242,6 +263,7 @@ private:
     std::string m_dir;
     GameShareData* m_pShare = nullptr;
     int m_nFrame = 0;
+    bool m_bDismissPopups = true;
 };
 
 }  // namespace stagetest

@@ -1,5 +1,5 @@
-// The widget kit demonstration: a dialog with a button, a label and a check
-// box, drawn from the kit data the content generator wrote into the game
+// The widget kit demonstration: a dialog with a button, a label, a check
+// box and an edit box, drawn from the kit data the content generator wrote into the game
 // folder, run through a few frames of input and saved as a PNG shot of the
 // back buffer (build/gwk_demo.png), which is read back and compared.
 #include <zlib.h>
@@ -12,13 +12,14 @@
 #include "gwk/Button.h"
 #include "gwk/CheckBox.h"
 #include "gwk/Dialog.h"
+#include "gwk/EditBox.h"
 #include "gwk/GwkTestSupport.h"
 
 namespace {
 
 using namespace gwktest;
 
-enum DemoId { kDemoDialog = 1, kDemoButton = 2, kDemoLabel = 3, kDemoCheck = 4, kDemoCheckLabel = 5 };
+enum DemoId { kDemoDialog = 1, kDemoButton = 2, kDemoLabel = 3, kDemoCheck = 4, kDemoCheckLabel = 5, kDemoEdit = 6 };
 
 // ---------------------------------------------------------------- PNG
 
@@ -125,16 +126,21 @@ struct DemoRoot : RecordingRoot {
         title->SetText("Plomver Ruzo widget kit");
         title->SetTextColours(kGwkFontBlue, kGwkFontBrown, kGwkFontWhite);
         check = Add<CheckBox>(dialog, kDemoCheck, 40, 75, 24, 24);
-        Label* checkLabel = Add<Label>(dialog, kDemoCheckLabel, 74, 75, 180, 24);
+        Label* checkLabel = Add<Label>(dialog, kDemoCheckLabel, 74, 75, 80, 24);
         checkLabel->SetText("Sound on");
         checkLabel->SetAlignment(AlignTop | AlignBottom | AlignLeft);
         checkLabel->SetTextColours(kGwkFontBrown, kGwkFontWhite, kGwkFontBlue);
         button = Add<Button>(dialog, kDemoButton, 90, 130, 120, 36);
         button->SetText("OK");
+        edit = Add<EditBox>(dialog, kDemoEdit, 160, 72, 120, 30);
+        edit->SetText("Player");
+        edit->SelectAll();
+        edit->SetFocus(1);
     }
     Dialog* dialog;
     CheckBox* check;
     Button* button;
+    EditBox* edit;
 };
 
 TEST(GwkDemo, DialogWithButtonLabelAndCheckBox) {
@@ -157,7 +163,10 @@ TEST(GwkDemo, DialogWithButtonLabelAndCheckBox) {
     const Surface* back = g->GetBackBuffer();
     const std::vector<uint16_t> idle(back->GetPixels(), back->GetPixels() + back->GetPitch() * back->GetHeight());
 
-    // Tick the box, then rest the pointer on the button.
+    // Type over the preset name, tick the box, then rest the pointer on the button.
+    EXPECT_EQ(0, frames.Keys(&root, {'R', 'u', 'z', 'o'}));
+    EXPECT_STREQ("Ruzo", root.edit->GetText().GetData());
+    EXPECT_EQ(4, root.Count(kDemoEdit, EditChanged));
     const int cx = 170 + 40 + 12, cy = 120 + 75 + 12;
     EXPECT_EQ(std::make_pair(1, 1), frames.Click(&root, cx, cy));
     EXPECT_EQ(1, root.check->m_bChecked);
@@ -176,6 +185,7 @@ TEST(GwkDemo, DialogWithButtonLabelAndCheckBox) {
     };
     EXPECT_GT(changedIn(210, 195, 233, 218), 10);
     EXPECT_GT(changedIn(260, 250, 379, 285), 100);
+    EXPECT_GT(changedIn(330, 192, 449, 221), 50);  // the typed name
     EXPECT_EQ(0, changedIn(0, 0, 639, 100));
     EXPECT_EQ(1, g->Present());
 

@@ -4,7 +4,10 @@
 #include "gwk/Button.h"
 #include "gwk/CheckBox.h"
 #include "gwk/Dialog.h"
+#include "gwk/EditBox.h"
 #include "gwk/GwkTestSupport.h"
+#include "gwk/ListBox.h"
+#include "gwk/ScrollBar.h"
 
 #include <functional>
 
@@ -220,6 +223,36 @@ TEST_F(NineSliceTest, EveryWidgetInEveryStateKeepsTheStacksBalanced) {
              return b;
          }},
         {"bare image check box", [](WindowContainer* p) { return Add<ImageCheckBox>(p, 1, 30, 20, 60, 30); }},
+        {"edit box", [](WindowContainer* p) {
+             EditBox* e = Add<EditBox>(p, 1, 30, 20, 60, 30);
+             e->SetText("abc");
+             e->SetFocus(1);
+             e->SelectAll();
+             return e;
+         }},
+        {"image edit box", [own](WindowContainer* p) {
+             ImageEditBox* e = Add<ImageEditBox>(p, 1, 30, 20, 60, 30);
+             e->SetNormalSprite(own);
+             e->SetText("abcdefghijklmnop");  // wider than its text rectangle
+             e->SetFocus(1);
+             return e;
+         }},
+        {"list box", [](WindowContainer* p) {
+             ListBox* l = Add<ListBox>(p, 1, 30, 20, 60, 30);
+             for (const char* t : {"a", "b", "c"}) l->m_aItems.Add(t);
+             l->m_nSelectedIndex = 1;
+             return l;
+         }},
+        {"scroll list box", [own](WindowContainer* p) {
+             ScrollListBox* l = Add<ScrollListBox>(p, 1, 30, 20, 60, 30);
+             l->GetList()->SetNormalSprite(own);
+             l->GetScrollBar()->GetTrack()->SetNormalSprite(own);
+             for (int i = 0; i < 20; ++i) l->AddItem("row", nullptr);
+             l->GetList()->m_aIcons[0] = own->GetAnim(0);
+             return l;
+         }},
+        {"scroll bar", [](WindowContainer* p) { return Add<ScrollBar>(p, 1, 30, 20, 20, 80); }},
+        {"slide bar", [](WindowContainer* p) { return Add<SlideBar>(p, 1, 30, 20, 60, 30); }},
     };
     using State = std::function<void(Window*, RecordingRoot*, FrameDriver*)>;
     const std::pair<const char*, State> states[] = {

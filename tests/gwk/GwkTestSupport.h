@@ -50,6 +50,16 @@ public:
         input.EndFrame();
         return accepted;
     }
+    // One frame with typed codes queued and Shift / Ctrl held through it.
+    int Keys(Window* root, const std::vector<int>& codes, bool shift = false, bool ctrl = false, float dt = 0.1f) {
+        for (int c : codes)
+            input.PushChar(c);
+        input.keyDown[kKeyShift] = shift ? 1 : 0;
+        input.keyDown[kKeyCtrl] = ctrl ? 1 : 0;
+        const int accepted = Step(root, {}, dt);
+        input.keyDown[kKeyShift] = input.keyDown[kKeyCtrl] = 0;
+        return accepted;
+    }
     // A press and a release at one point in two frames; the flags of both.
     std::pair<int, int> Click(Window* root, int x, int y) {
         const int a = Step(root, {{kDown, x, y}});
@@ -235,6 +245,12 @@ const Rgb kCheckNormal = kNavy;
 const Rgb kCheckDisabled = kOlive;
 const Rgb kCheckMark = kGreen;
 const Rgb kPressedMark = kRed;
+const Rgb kEditNormal = kGreen;
+const Rgb kEditDisabled = kOlive;
+const Rgb kListNormal = kNavy;
+const Rgb kListDisabled = kOlive;
+const Rgb kSlideNormal = kCyan;
+const Rgb kSlideDisabled = kOlive;
 
 inline void WriteKitData(const GwkFolder& folder) {
     content::FontDesc font;
@@ -259,6 +275,12 @@ inline void WriteKitData(const GwkFolder& folder) {
     kit.sprites.push_back(FrameSprite(folder, "DIALOG_001", kCyan, kDialogCentre));
     kit.sprites.push_back(FrameSprite(folder, "CHECKBOX_001_N", kMagentaish, kCheckNormal, true, kCheckMark, kPressedMark));
     kit.sprites.push_back(FrameSprite(folder, "CHECKBOX_001_D", kMagentaish, kCheckDisabled, true, kCheckMark, kPressedMark));
+    kit.sprites.push_back(FrameSprite(folder, "EDIT_001_N", kMagentaish, kEditNormal));
+    kit.sprites.push_back(FrameSprite(folder, "EDIT_001_D", kMagentaish, kEditDisabled));
+    kit.sprites.push_back(FrameSprite(folder, "LIST_001_N", kMagentaish, kListNormal));
+    kit.sprites.push_back(FrameSprite(folder, "LIST_001_D", kMagentaish, kListDisabled));
+    kit.sprites.push_back(FrameSprite(folder, "SLIDEBAR_001_N", kMagentaish, kSlideNormal));
+    kit.sprites.push_back(FrameSprite(folder, "SLIDEBAR_001_D", kMagentaish, kSlideDisabled));
     folder.WriteBytes("GWK/Data/GWK.kan", content::EncodeCollectionFile(kit));
 }
 

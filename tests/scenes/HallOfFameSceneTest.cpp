@@ -21,9 +21,9 @@ public:
 };
 
 // Centre of trophy i's place, of the back button and of an open card.
-int TrophyX(int i) { return 54 + (i % 6) * 92 + 36; }
-int TrophyY(int i) { return 150 + (i / 6) * 74 + 30; }
-const int kBackX = 94, kBackY = 50, kCardX = 320, kCardY = 240;
+int TrophyX(int i) { return 26 + (i % 4) * 76 + 30; }
+int TrophyY(int i) { return 84 + (i / 4) * 64 + 26; }
+const int kBackX = 482, kBackY = 426, kCardX = 320, kCardY = 217;
 
 class HallOfFameSceneTest : public ::testing::Test {
 protected:

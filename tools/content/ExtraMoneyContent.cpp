@@ -5,8 +5,8 @@
 #include "content/Art.h"
 #include "content/Layout.h"
 #include "content/Modules.h"
-#include "content/OutlineText.h"
-#include "content/SceneArt.h"
+#include "content/OutlineFonts.h"
+#include "content/FrontEndPaint.h"
 
 #include "engine/core/ValueTable.h"
 #include "platform/Files.h"
@@ -14,7 +14,10 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,7 +39,7 @@ struct Place {
 const Place kPrevPlace{62, 392, 132, 44};
 const Place kClosePlace{254, 392, 132, 44};
 const Place kNextPlace{446, 392, 132, 44};
-const Place kLinkSingle{200, 316, 240, 52};
+const Place kLinkSingle{208, 316, 224, 52};
 const Place kLinkLeft{86, 316, 224, 52};
 const Place kLinkRight{330, 316, 224, 52};
 
@@ -126,7 +129,7 @@ Image PagePicture(const PageSpec& page, int number) {
         y += 30;
     }
     // Eggs and coins between the text and the buttons.
-    for (int i = 0; i < 4; ++i) PaintEgg(cr, 190 + 86 * i, 270, 17, kEggColours[(i + number) % 4], (i + number) % 4);
+    for (int i = 0; i < 4; ++i) PaintGlossyEgg(cr, 190 + 86 * i, 270, 17, kEggColours[(i + number) % 4], (i + number) % 4);
     for (int i = 0; i < 3; ++i) PaintCoin(cr, 233 + 86 * i, 282, 11);
     for (const ButtonSpec& b : page.buttons) {
         if (b.action == Action::Link) continue;
@@ -210,7 +213,8 @@ void WriteLinkTable(OutputFolder& out) {
 void WriteExtraMoneyContent(OutputFolder& out) {
     CollectionDesc col;
     const std::string backdrop = PutPicture(out, File("Backdrop"), SkyBackdrop(7));
-    const std::string black = PutPicture(out, File("Black"), BlackScreen());
+    // The front end's shared black screen, written before this module.
+    const std::string black = "data\\Frontend\\Black.tga";
     col.sprites.push_back(FadeSprite("FADE_IN", "IN", black, true));
     col.sprites.push_back(FadeSprite("FADE_OUT", "OUT", black, false));
 
@@ -222,6 +226,7 @@ void WriteExtraMoneyContent(OutputFolder& out) {
         AddStateSprites(col, "BUTTON01", suffixes, pics);
     }
 
+    std::map<std::string, std::array<std::string, 3>> linkPictures;
     const char* const pageAnims[8] = {"POS", "BG", "BG_POS", "BG_POS", "BG_POS", "BG_POS", "BG_POS", "BG_POS"};
     const std::vector<PageSpec>& pages = Pages();
     for (int n = 1; n <= 8; ++n) {
@@ -262,13 +267,20 @@ void WriteExtraMoneyContent(OutputFolder& out) {
                                                        std::string(b.base) == "P8_READY"
                                                    ? kGreenButton
                                                    : kOrangeButton;
-                const std::string pics[3] = {
-                    PutPicture(out, File(std::string(b.base) + "_Normal"),
-                               PillButton(p.w, p.h, b.caption, 19, colours, ButtonState::Normal)),
-                    PutPicture(out, File(std::string(b.base) + "_On"),
-                               PillButton(p.w, p.h, b.caption, 19, colours, ButtonState::Over)),
-                    PutPicture(out, File(std::string(b.base) + "_Press"),
-                               PillButton(p.w, p.h, b.caption, 19, colours, ButtonState::Pressed))};
+                // Buttons with one caption and size share their pictures.
+                const std::string key = std::string(b.caption) + "_" + std::to_string(p.w);
+                std::string name;
+                for (char ch : key) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                if (!linkPictures.count(key))
+                    linkPictures[key] = {
+                        PutPicture(out, File("Link_" + name + "_Normal"),
+                                   PillButton(p.w, p.h, b.caption, 19, colours, ButtonState::Normal)),
+                        PutPicture(out, File("Link_" + name + "_On"),
+                                   PillButton(p.w, p.h, b.caption, 19, colours, ButtonState::Over)),
+                        ""};
+                // Pressed: the pointed-at picture, moved by the button's press offset.
+                linkPictures[key][2] = linkPictures[key][1];
+                const std::string pics[3] = {linkPictures[key][0], linkPictures[key][1], linkPictures[key][2]};
                 AddStateSprites(col, b.base, suffixes, pics);
             }
             ba.layers.push_back(LayoutLayer(std::string("BUTTON_") + std::to_string(ba.layers.size()), p.x, p.y,

@@ -1,7 +1,6 @@
 // plomver-content OUTPUT_FOLDER: writes the game's data below the folder.
 #include "content/Layout.h"
 #include "content/Modules.h"
-#include "content/StartCard.h"
 
 #include <cstdio>
 #include <exception>
@@ -21,10 +20,17 @@ int main(int argc, char** argv) {
         content::WriteGameFonts(out);
         content::WriteSoundContent(out);
         content::WritePlayContent(out);
-        content::WriteStartCard(out);
+        content::WriteTrophyAndTipPopups(out);
+        content::WriteSelectProfileContent(out);
+        content::WriteHighScoreContent(out);
+        content::WriteBlackScreen(out);
+        content::WriteLoadContent(out);
+        content::WriteTitleContent(out);
+        content::WriteMainMenuContent(out);
+        content::WriteOptionContent(out);
         content::WriteExtraMoneyContent(out);
         content::WriteUpgradeContent(out);
-        content::WriteHallOfFameContent(out);
+        content::WriteSpriteArchive(out);  // last: it lists the pictures written before it
         std::printf("plomver-content: %zu files in %s\n", out.Written().size(), argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "plomver-content: %s\n", e.what());

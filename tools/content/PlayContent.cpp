@@ -2,15 +2,12 @@
 // house, gauge and panel; the eggs in four colours (each with its own
 // highlight shape, so colour-blind players can tell them apart) and their
 // upgraded forms; the tablets, the BOOM bursts, the angel eggs, the stage
-// texts, the quit dialog and first versions of the trophy and tip pop-ups.
+// texts and the quit dialog. The trophy and tip pop-ups are in TrophyContent.cpp.
 #include "content/Art.h"
 #include "content/Modules.h"
+#include "content/OutlineText.h"
 #include "content/PictureFiles.h"
 #include "content/SpriteFiles.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
 
 #include <cmath>
 #include <stdexcept>
@@ -34,104 +31,6 @@ std::string Put(OutputFolder& out, const std::string& name, const Image& img) {
 }
 
 // ---- text -----------------------------------------------------------------
-
-// Bold DejaVu glyph outlines from FreeType turned into Cairo paths, so the
-// same text gives the same pixels (and no font cache outlives the run).
-class BoldFace {
-public:
-    BoldFace() {
-        if (FT_Init_FreeType(&m_lib) != 0) throw std::runtime_error("freetype init failed");
-        if (FT_New_Face(m_lib, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0, &m_face) != 0)
-            throw std::runtime_error("cannot open DejaVuSans-Bold");
-    }
-    ~BoldFace() {
-        FT_Done_Face(m_face);
-        FT_Done_FreeType(m_lib);
-    }
-    // Appends the text's outline to the current path, baseline at (x, y).
-    void AddPath(cairo_t* cr, const std::string& text, double size, double x, double y) const {
-        FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(size));
-        double penX = x;
-        for (unsigned char ch : text) {
-            if (FT_Load_Char(m_face, ch, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
-            Pen pen{cr, penX, y};
-            FT_Outline_Funcs funcs = {};
-            funcs.move_to = [](const FT_Vector* to, void* u) {
-                Pen* p = static_cast<Pen*>(u);
-                cairo_close_path(p->cr);
-                cairo_move_to(p->cr, p->X(to), p->Y(to));
-                p->last = *to;
-                return 0;
-            };
-            funcs.line_to = [](const FT_Vector* to, void* u) {
-                Pen* p = static_cast<Pen*>(u);
-                cairo_line_to(p->cr, p->X(to), p->Y(to));
-                p->last = *to;
-                return 0;
-            };
-            funcs.conic_to = [](const FT_Vector* c, const FT_Vector* to, void* u) {
-                Pen* p = static_cast<Pen*>(u);
-                // The quadratic as a cubic.
-                const double x0 = p->X(&p->last), y0 = p->Y(&p->last);
-                const double cx = p->X(c), cy = p->Y(c), x3 = p->X(to), y3 = p->Y(to);
-                cairo_curve_to(p->cr, x0 + 2.0 / 3.0 * (cx - x0), y0 + 2.0 / 3.0 * (cy - y0),
-                               x3 + 2.0 / 3.0 * (cx - x3), y3 + 2.0 / 3.0 * (cy - y3), x3, y3);
-                p->last = *to;
-                return 0;
-            };
-            funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* u) {
-                Pen* p = static_cast<Pen*>(u);
-                cairo_curve_to(p->cr, p->X(c1), p->Y(c1), p->X(c2), p->Y(c2), p->X(to), p->Y(to));
-                p->last = *to;
-                return 0;
-            };
-            cairo_new_sub_path(cr);
-            FT_Outline_Decompose(&m_face->glyph->outline, &funcs, &pen);
-            cairo_close_path(cr);
-            penX += m_face->glyph->advance.x / 64.0;
-        }
-    }
-
-private:
-    struct Pen {
-        cairo_t* cr;
-        double ox, oy;
-        FT_Vector last{};
-        double X(const FT_Vector* v) const { return ox + v->x / 64.0; }
-        double Y(const FT_Vector* v) const { return oy - v->y / 64.0; }
-    };
-    FT_Library m_lib = nullptr;
-    FT_Face m_face = nullptr;
-};
-
-const BoldFace& Face() {
-    static BoldFace face;
-    return face;
-}
-
-// Text with a thick outline and a top-to-bottom gradient, centred on (cx, cy).
-void OutlinedText(cairo_t* cr, const std::string& text, double size, double cx, double cy, const Rgba& top,
-                  const Rgba& bottom, const Rgba& outline, double outlineWidth) {
-    cairo_save(cr);
-    cairo_new_path(cr);
-    Face().AddPath(cr, text, size, 0, 0);
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
-    cairo_new_path(cr);
-    Face().AddPath(cr, text, size, cx - (x1 + x2) / 2, cy - (y1 + y2) / 2);
-    const double h = y2 - y1;
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    SetColour(cr, outline);
-    cairo_set_line_width(cr, outlineWidth);
-    cairo_stroke_preserve(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - h / 2, 0, cy + h / 2);
-    AddStop(g, 0, top);
-    AddStop(g, 1, bottom);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_restore(cr);
-}
 
 Image TextBanner(const std::string& text, int w, int h, double size, const Rgba& top, const Rgba& bottom,
                  const Rgba& outline) {
@@ -826,65 +725,6 @@ Image PillButton(const std::string& text, uint32_t top, uint32_t bottom, bool pr
     return c.ToImage();
 }
 
-// Opening pop-up: the card grows in; closing: it shrinks away. Drawn from
-// scaled copies of one card.
-std::vector<Image> ScaledCards(const Image& card, const std::vector<double>& scales) {
-    std::vector<Image> out;
-    for (double s : scales) {
-        Canvas c(card.width, card.height);
-        cairo_t* cr = c.Cr();
-        cairo_translate(cr, card.width / 2.0, card.height / 2.0);
-        cairo_scale(cr, s, s);
-        cairo_translate(cr, -card.width / 2.0, -card.height / 2.0);
-        Canvas src(card.width, card.height);
-        src.Paint(card, 0, 0);
-        cairo_set_source_surface(cr, cairo_get_target(src.Cr()), 0, 0);
-        cairo_paint(cr);
-        out.push_back(c.ToImage());
-    }
-    return out;
-}
-
-SpriteDesc PopupSprite(OutputFolder& out, const std::string& name, const std::vector<Image>& frames, float step,
-                       bool holdLast) {
-    SpriteDesc s;
-    s.name = name;
-    LayerDesc l;
-    l.name = "CARD";
-    for (size_t i = 0; i < frames.size(); ++i) {
-        l.pictures.push_back(PictureDesc::Whole(Put(out, name + "_" + std::to_string(i), frames[i])));
-        l.frameTimes.push_back(step * float(i));
-    }
-    if (!holdLast) {
-        l.pictures.push_back(PictureDesc::Whole(PlayFile("Blank")));
-        l.frameTimes.push_back(step * float(frames.size()));
-    }
-    l.positionKeys = {Vec2f{0, 0}};
-    l.positionTimes = {0.0f};
-    s.anims.emplace_back("ANIMATION_0", OneLayer(l));
-    return s;
-}
-
-void WritePopups(OutputFolder& out, const std::string& file, const std::string& inPrefix,
-                 const std::string& outPrefix, const std::string& positionName, int count, uint32_t top,
-                 uint32_t bottom, uint32_t border, const std::string& title, int w, int h, int x, int y) {
-    CollectionDesc col;
-    for (int i = 0; i < count; ++i) {
-        const Image card = Card(w, h, top, bottom, border, title + " " + std::to_string(i + 1));
-        col.sprites.push_back(PopupSprite(out, inPrefix + std::to_string(i), ScaledCards(card, {0.3, 0.7, 1.05, 1.0}),
-                                          0.08f, true));
-        col.sprites.push_back(PopupSprite(out, outPrefix + std::to_string(i), ScaledCards(card, {1.0, 0.6, 0.2}),
-                                          0.07f, false));
-    }
-    SpriteDesc pos;
-    pos.name = positionName;
-    AnimDesc a;
-    a.layers.push_back(Place("FRAME", PlayFile(inPrefix + "0_3"), x, y));
-    pos.anims.emplace_back("ANIMATION_1", a);
-    col.sprites.push_back(pos);
-    out.Write(file, EncodeCollectionFile(col));
-}
-
 } // namespace
 
 void WritePlayContent(OutputFolder& out) {
@@ -1169,11 +1009,6 @@ void WritePlayContent(OutputFolder& out) {
         }
         out.Write("data\\Dlg_Quit.kan", EncodeCollectionFile(col));
     }
-
-    // Tip pop-ups (first versions: a card per index). The trophy pop-ups
-    // live in the hall of fame's "data\hof.kan".
-    WritePopups(out, "data\\TTR.kan", "TTR_ANIMATEIN_", "TTR_ANIMATEOUT_", "TTR_POSITION", 12, 0xE6F4FF, 0xB8DCFF,
-                0x2A5A9A, "Tip", 440, 300, 100, 80);
 }
 
 } // namespace content

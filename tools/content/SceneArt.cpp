@@ -1,218 +1,229 @@
 #include "content/SceneArt.h"
 
-#include "content/Art.h"
-#include "content/OutlineText.h"
-#include "content/PictureFiles.h"
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <cmath>
+#include <stdexcept>
 
 namespace content {
-
 namespace {
 
-// A small deterministic generator for the placement of clouds.
-struct Lcg {
-    uint32_t s;
-    double Next() {
-        s = s * 1664525u + 1013904223u;
-        return (s >> 8) / double(1u << 24);
+// Bold DejaVu glyph outlines from FreeType turned into Cairo paths, so the
+// same text gives the same pixels (and no font cache outlives the run).
+class BoldFace {
+public:
+    BoldFace() {
+        if (FT_Init_FreeType(&m_lib) != 0) throw std::runtime_error("freetype init failed");
+        if (FT_New_Face(m_lib, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0, &m_face) != 0)
+            throw std::runtime_error("cannot open DejaVuSans-Bold");
     }
+    ~BoldFace() {
+        FT_Done_Face(m_face);
+        FT_Done_FreeType(m_lib);
+    }
+    // Appends the text's outline to the current path, baseline at (x, y).
+    void AddPath(cairo_t* cr, const std::string& text, double size, double x, double y) const {
+        FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(size));
+        double penX = x;
+        for (unsigned char ch : text) {
+            if (FT_Load_Char(m_face, ch, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
+            Pen pen{cr, penX, y};
+            FT_Outline_Funcs funcs = {};
+            funcs.move_to = [](const FT_Vector* to, void* u) {
+                Pen* p = static_cast<Pen*>(u);
+                cairo_close_path(p->cr);
+                cairo_move_to(p->cr, p->X(to), p->Y(to));
+                p->last = *to;
+                return 0;
+            };
+            funcs.line_to = [](const FT_Vector* to, void* u) {
+                Pen* p = static_cast<Pen*>(u);
+                cairo_line_to(p->cr, p->X(to), p->Y(to));
+                p->last = *to;
+                return 0;
+            };
+            funcs.conic_to = [](const FT_Vector* c, const FT_Vector* to, void* u) {
+                Pen* p = static_cast<Pen*>(u);
+                // The quadratic as a cubic.
+                const double x0 = p->X(&p->last), y0 = p->Y(&p->last);
+                const double cx = p->X(c), cy = p->Y(c), x3 = p->X(to), y3 = p->Y(to);
+                cairo_curve_to(p->cr, x0 + 2.0 / 3.0 * (cx - x0), y0 + 2.0 / 3.0 * (cy - y0),
+                               x3 + 2.0 / 3.0 * (cx - x3), y3 + 2.0 / 3.0 * (cy - y3), x3, y3);
+                p->last = *to;
+                return 0;
+            };
+            funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* u) {
+                Pen* p = static_cast<Pen*>(u);
+                cairo_curve_to(p->cr, p->X(c1), p->Y(c1), p->X(c2), p->Y(c2), p->X(to), p->Y(to));
+                p->last = *to;
+                return 0;
+            };
+            cairo_new_sub_path(cr);
+            FT_Outline_Decompose(&m_face->glyph->outline, &funcs, &pen);
+            cairo_close_path(cr);
+            penX += m_face->glyph->advance.x / 64.0;
+        }
+    }
+
+private:
+    struct Pen {
+        cairo_t* cr;
+        double ox, oy;
+        FT_Vector last{};
+        double X(const FT_Vector* v) const { return ox + v->x / 64.0; }
+        double Y(const FT_Vector* v) const { return oy - v->y / 64.0; }
+    };
+    FT_Library m_lib = nullptr;
+    FT_Face m_face = nullptr;
 };
 
-void Cloud(cairo_t* cr, double x, double y, double scale) {
+const BoldFace& Face() {
+    static BoldFace face;
+    return face;
+}
+
+// Text with a thick outline and a top-to-bottom gradient, centred on (cx, cy).
+void OutlinedTextImpl(cairo_t* cr, const std::string& text, double size, double cx, double cy, const Rgba& top,
+                  const Rgba& bottom, const Rgba& outline, double outlineWidth) {
+    cairo_save(cr);
     cairo_new_path(cr);
-    const double puffs[5][3] = {{0, 0, 22}, {26, -10, 28}, {56, -2, 24}, {80, 6, 18}, {36, 10, 22}};
-    for (const auto& p : puffs) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x + p[0] * scale, y + p[1] * scale, p[2] * scale, 0, 2 * M_PI);
-    }
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    Face().AddPath(cr, text, size, 0, 0);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_new_path(cr);
+    Face().AddPath(cr, text, size, cx - (x1 + x2) / 2, cy - (y1 + y2) / 2);
+    const double h = y2 - y1;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    SetColour(cr, outline);
+    cairo_set_line_width(cr, outlineWidth);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - h / 2, 0, cy + h / 2);
+    AddStop(g, 0, top);
+    AddStop(g, 1, bottom);
+    cairo_set_source(cr, g);
     cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
 }
 
 } // namespace
 
-Image SkyBackdrop(uint32_t seed) {
-    Canvas canvas(640, 480);
-    cairo_t* cr = canvas.Cr();
+void SceneText(cairo_t* cr, const std::string& text, double size, double cx, double cy, const Rgba& top,
+               const Rgba& bottom, const Rgba& outline, double outlineWidth) {
+    OutlinedTextImpl(cr, text, size, cx, cy, top, bottom, outline, outlineWidth);
+}
+
+Image ScenePill(int w, int h, const std::string& text, uint32_t top, uint32_t bottom, bool pressed) {
+    Canvas c(w, h);
+    cairo_t* cr = c.Cr();
+    const double y = pressed ? 4 : 2;
+    RoundedRect(cr, 2, y, w - 4, h - 6, (h - 6) / 2.0);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h - 6);
+    AddStop(g, 0, Mix(Rgb(top), Rgb(0xFFFFFF), pressed ? 0.0 : 0.25));
+    AddStop(g, 0.5, Rgb(top));
+    AddStop(g, 1, Rgb(bottom));
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColour(cr, Rgb(0x20304A));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // Gloss along the top half.
+    RoundedRect(cr, 8, y + 3, w - 16, (h - 6) / 2.0 - 3, (h - 6) / 4.0);
+    SetColour(cr, Rgb(0xFFFFFF), pressed ? 0.15 : 0.35);
+    cairo_fill(cr);
+    if (!text.empty())
+        SceneText(cr, text, h * 0.45, w / 2.0, y + (h - 6) / 2.0, Rgb(0xFFFFFF), Rgb(0xF0F0F0), Rgb(0x20304A), 3);
+    return c.ToImage();
+}
+
+Image SceneCard(int w, int h, const std::string& title, const std::string& line1, const std::string& line2,
+                uint32_t top, uint32_t bottom, uint32_t border) {
+    Canvas c(w, h);
+    cairo_t* cr = c.Cr();
+    RoundedRect(cr, 6, 8, w - 10, h - 12, 20);
+    SetColour(cr, Rgb(0x000000), 0.25);
+    cairo_fill(cr);
+    RoundedRect(cr, 2, 2, w - 10, h - 12, 20);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    AddStop(g, 0, Rgb(top));
+    AddStop(g, 1, Rgb(bottom));
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColour(cr, Rgb(border));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    if (!title.empty())
+        SceneText(cr, title, 22, (w - 8) / 2.0, 28, Rgb(0xFFFFFF), Rgb(0xFFE7A0), Rgb(border), 4);
+    if (!line1.empty())
+        SceneText(cr, line1, 17, (w - 8) / 2.0, title.empty() ? 40 : 62, Rgb(0x3A3050), Rgb(0x3A3050),
+                  Rgb(0xFFFFFF), 2);
+    if (!line2.empty())
+        SceneText(cr, line2, 17, (w - 8) / 2.0, title.empty() ? 64 : 86, Rgb(0x3A3050), Rgb(0x3A3050),
+                  Rgb(0xFFFFFF), 2);
+    return c.ToImage();
+}
+
+Image SceneField(int w, int h, bool disabled) {
+    Canvas c(w, h);
+    cairo_t* cr = c.Cr();
+    RoundedRect(cr, 1, 1, w - 2, h - 2, 8);
+    SetColour(cr, disabled ? Rgb(0xD6D2C8) : Rgb(0x2C3E5C));
+    cairo_fill_preserve(cr);
+    SetColour(cr, Rgb(0x1A2438));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    RoundedRect(cr, 4, 4, w - 8, 4, 2);
+    SetColour(cr, Rgb(0x000000), 0.25);
+    cairo_fill(cr);
+    return c.ToImage();
+}
+
+Image SceneBackground(const std::string& title) {
+    Canvas c(640, 480);
+    cairo_t* cr = c.Cr();
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 480);
-    AddStop(sky, 0.0, Rgb(0x5FB4EC));
-    AddStop(sky, 0.7, Rgb(0xBFE6FF));
-    AddStop(sky, 1.0, Rgb(0xE8F7FF));
+    AddStop(sky, 0.0, Rgb(0x6DBDF0));
+    AddStop(sky, 1.0, Rgb(0xE4F6FF));
     cairo_set_source(cr, sky);
     cairo_paint(cr);
     cairo_pattern_destroy(sky);
-    Lcg rng{seed};
-    for (int i = 0; i < 6; ++i) Cloud(cr, 20 + 600 * rng.Next(), 30 + 200 * rng.Next(), 0.6 + 0.6 * rng.Next());
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, 420);
-    cairo_curve_to(cr, 200, 390, 420, 450, 640, 410);
+    // Soft clouds.
+    const double clouds[3][3] = {{90, 70, 26}, {520, 50, 22}, {600, 150, 18}};
+    for (const auto& cl : clouds) {
+        SetColour(cr, Rgb(0xFFFFFF), 0.8);
+        for (int k = 0; k < 3; ++k) {
+            cairo_new_path(cr);
+            cairo_arc(cr, cl[0] + k * cl[2] * 0.9, cl[1] - (k == 1 ? cl[2] * 0.4 : 0), cl[2], 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    }
+    // Two hills.
+    cairo_move_to(cr, 0, 400);
+    cairo_curve_to(cr, 160, 350, 360, 430, 640, 380);
     cairo_line_to(cr, 640, 480);
     cairo_line_to(cr, 0, 480);
     cairo_close_path(cr);
-    cairo_pattern_t* grass = cairo_pattern_create_linear(0, 390, 0, 480);
+    cairo_pattern_t* grass = cairo_pattern_create_linear(0, 350, 0, 480);
     AddStop(grass, 0.0, Rgb(0x8BD45A));
     AddStop(grass, 1.0, Rgb(0x4E9E36));
     cairo_set_source(cr, grass);
     cairo_fill(cr);
     cairo_pattern_destroy(grass);
-    return canvas.ToImage();
-}
-
-Image Card(int w, int h, uint32_t fill, uint32_t border) {
-    Canvas c(w, h);
-    cairo_t* cr = c.Cr();
-    const double m = 8;
-    c.Paint(RoundedShadow(w, h, m + 2, m + 4, w - 2 * m, h - 2 * m, 22, Rgb(0x10304F, 110), 5), 0, 0);
-    RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, 22);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, m, 0, h - m);
-    AddStop(g, 0.0, Mix(Rgb(fill), Rgb(0xFFFFFF), 0.6));
-    AddStop(g, 0.15, Rgb(fill));
-    AddStop(g, 1.0, Mix(Rgb(fill), Rgb(0xE0C89A), 0.35));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SetColour(cr, Rgb(border));
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-    RoundedRect(cr, m + 4, m + 4, w - 2 * m - 8, h - 2 * m - 8, 18);
-    SetColour(cr, Rgb(0xFFFFFF, 170));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    SceneText(cr, title, 38, 320, 40, Rgb(0xFFFFFF), Rgb(0xFFE27A), Rgb(0x2F5D9A), 6);
     return c.ToImage();
 }
 
-Image PillButton(int w, int h, const std::string& text, double textSize, const ButtonColours& c, ButtonState s) {
-    Canvas canvas(w, h);
-    cairo_t* cr = canvas.Cr();
-    const double sink = s == ButtonState::Pressed ? 2 : 0;
-    const double r = (h - 6) / 2.0;
-    Rgba top = Rgb(c.top), bottom = Rgb(c.bottom);
-    if (s == ButtonState::Over) {
-        top = Mix(top, Rgb(0xFFFFFF), 0.35);
-        bottom = Mix(bottom, Rgb(0xFFF2A0), 0.25);
-    } else if (s == ButtonState::Pressed) {
-        std::swap(top, bottom);
-    }
-    // The lip under the body, then the body.
-    RoundedRect(cr, 2, 4, w - 4, h - 6, r);
-    SetColour(cr, Rgb(c.border));
-    cairo_fill(cr);
-    RoundedRect(cr, 2, 1 + sink, w - 4, h - 6, r);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 1 + sink, 0, h - 5 + sink);
-    AddStop(g, 0, top);
-    AddStop(g, 1, bottom);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SetColour(cr, Rgb(c.border));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-    if (s != ButtonState::Pressed) {
-        RoundedRect(cr, 8, 3 + sink, w - 16, (h - 6) * 0.42, r * 0.8);
-        cairo_set_source_rgba(cr, 1, 1, 1, s == ButtonState::Over ? 0.5 : 0.38);
-        cairo_fill(cr);
-    }
-    if (!text.empty()) {
-        const double baseline = 1 + sink + (h - 6) / 2.0 + textSize * 0.36;
-        DrawOutlinedText(cr, BoldSansFont(), text, textSize, w / 2.0, baseline, Rgb(c.text),
-                         Mix(Rgb(c.border), Rgb(0x000000), 0.2), 3, TextAlign::Centre);
-    }
-    return canvas.ToImage();
-}
-
-void PaintEgg(cairo_t* cr, double cx, double cy, double r, uint32_t body, int highlight) {
-    cairo_new_path(cr);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, 1.0, 1.22);
-    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(cx, cy - r * 1.2, cx, cy + r * 1.2);
-    AddStop(g, 0.0, Mix(Rgb(body), Rgb(0xFFFFFF), 0.35));
-    AddStop(g, 1.0, Mix(Rgb(body), Rgb(0x000000), 0.25));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SetColour(cr, Mix(Rgb(body), Rgb(0x000000), 0.45));
-    cairo_set_line_width(cr, std::max(1.0, r / 13));
-    cairo_stroke(cr);
-
-    cairo_new_path(cr);
-    SetColour(cr, Rgb(0xFFFFFF), 0.8);
-    const double hx = cx - r * 0.35, hy = cy - r * 0.55;
-    switch (highlight & 3) {
-        case 0: cairo_arc(cr, hx, hy, r * 0.22, 0, 2 * M_PI); break;
-        case 1:
-            cairo_save(cr);
-            cairo_translate(cr, hx, hy + r * 0.1);
-            cairo_scale(cr, 0.35, 1.0);
-            cairo_arc(cr, 0, 0, r * 0.4, 0, 2 * M_PI);
-            cairo_restore(cr);
-            break;
-        case 2:
-            cairo_arc(cr, hx - r * 0.1, hy, r * 0.14, 0, 2 * M_PI);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, hx + r * 0.22, hy - r * 0.05, r * 0.1, 0, 2 * M_PI);
-            break;
-        default:
-            for (int i = 0; i < 8; ++i) {
-                const double a = i * M_PI / 4, rr = (i % 2) ? r * 0.1 : r * 0.28;
-                if (i == 0)
-                    cairo_move_to(cr, hx + rr * std::cos(a), hy + rr * std::sin(a));
-                else
-                    cairo_line_to(cr, hx + rr * std::cos(a), hy + rr * std::sin(a));
-            }
-            cairo_close_path(cr);
-            break;
-    }
-    cairo_fill(cr);
-}
-
-void PaintCoin(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r);
-    AddStop(g, 0, Rgb(0xFFF4B0));
-    AddStop(g, 0.6, Rgb(0xF7C531));
-    AddStop(g, 1, Rgb(0xD38E12));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SetColour(cr, Rgb(0x9A5F08));
-    cairo_set_line_width(cr, std::max(1.0, r / 8));
-    cairo_stroke(cr);
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r * 0.68, 0, 2 * M_PI);
-    SetColour(cr, Rgb(0xB8770C, 160));
-    cairo_set_line_width(cr, std::max(1.0, r / 12));
-    cairo_stroke(cr);
-    DrawText(cr, BoldSansFont(), "$", r * 1.0, cx, cy + r * 0.36, Rgb(0xA86A0A), TextAlign::Centre);
-}
-
-Image BlackScreen() {
-    Image img(640, 480);
-    for (Rgba& p : img.pixels) p = Rgba{0, 0, 0, 255};
-    return img;
-}
-
-std::string PutPicture(OutputFolder& out, const std::string& path, const Image& img) {
-    out.Write(path, EncodeTga(img, true));
-    return path;
-}
-
-SpriteDesc StillSprite(const std::string& name, const std::string& anim, const std::string& picture, float x, float y) {
+SpriteDesc StillSprite(const std::string& name, const std::string& picture) {
     SpriteDesc s;
     s.name = name;
     AnimDesc a;
-    a.layers.push_back(LayerDesc::Still("PICTURE", PictureDesc::Whole(picture), x, y));
-    s.anims.emplace_back(anim, a);
+    a.layers.push_back(LayerDesc::Still("PICTURE", PictureDesc::Whole(picture), 0, 0));
+    s.anims.emplace_back("ANIMATION_0", a);
     return s;
-}
-
-void AddStateSprites(CollectionDesc& col, const std::string& base, const char* const suffixes[3],
-                     const std::string pictures[3]) {
-    for (int k = 0; k < 3; ++k) col.sprites.push_back(StillSprite(base + suffixes[k], "ANIMATION_0", pictures[k], 0, 0));
 }
 
 } // namespace content

@@ -4,8 +4,8 @@
 #include "content/Art.h"
 #include "content/Layout.h"
 #include "content/Modules.h"
-#include "content/OutlineText.h"
-#include "content/SceneArt.h"
+#include "content/OutlineFonts.h"
+#include "content/FrontEndPaint.h"
 
 namespace content {
 
@@ -55,13 +55,14 @@ Image PanelPicture() {
                      TextAlign::Centre);
     DrawText(cr, BoldSansFont(), "Spend your money", 14, 462, 436, Rgb(0x8A6A3A), TextAlign::Centre);
     // A nest of eggs and coins under the play buttons.
-    for (int i = 0; i < 4; ++i) PaintEgg(cr, 92 + 44 * i, 362, 14, kEggColours[i], i);
+    for (int i = 0; i < 4; ++i) PaintGlossyEgg(cr, 92 + 44 * i, 362, 14, kEggColours[i], i);
     PaintCoin(cr, 268, 366, 12);
     return c.ToImage();
 }
 
-SpriteDesc Background(OutputFolder& out) {
-    const std::string sky = PutPicture(out, File("Sky"), SkyBackdrop(3));
+SpriteDesc Background() {
+    // The sky of the extra-money pages.
+    const std::string sky = "data\\ExtraMoney\\Backdrop.tga";
     SpriteDesc s;
     s.name = "BG_UPGRADE";
     AnimDesc in;
@@ -81,16 +82,18 @@ SpriteDesc Background(OutputFolder& out) {
 void AddButtonSprites(OutputFolder& out, CollectionDesc& col, const std::string& base, int w, int h,
                       const ButtonColours& normal, const ButtonColours& hot) {
     const char* const suffixes[3] = {"_NORMAL", "_OVER", "_CLICK"};
-    const std::string pics[3] = {
+    std::string pics[3] = {
         PutPicture(out, File(base + "_Normal"), PillButton(w, h, "", 0, normal, ButtonState::Normal)),
         PutPicture(out, File(base + "_Over"), PillButton(w, h, "", 0, hot, ButtonState::Normal)),
-        PutPicture(out, File(base + "_Click"), PillButton(w, h, "", 0, hot, ButtonState::Pressed))};
+        ""};
+    // Pressed: the pointed-at picture, moved by the button's press offset.
+    pics[2] = pics[1];
     AddStateSprites(col, base, suffixes, pics);
 }
 
 } // namespace
 
-SpriteDesc UpgradeBackgroundSprite(OutputFolder& out) { return Background(out); }
+SpriteDesc UpgradeBackgroundSprite(OutputFolder&) { return Background(); }
 
 void WriteUpgradeContent(OutputFolder& out) {
     CollectionDesc col;

@@ -39,6 +39,11 @@ bool IsValidPlayerName(const String& name) {
 }
 
 ShareData::ShareData() {
+    m_bSoundOn = ReadSoundSetting();
+    LoadPlayerName();
+}
+
+int ShareData::ReadSoundSetting() {
     // A short file replaces only the low-order bytes of the default 1.
     unsigned char bytes[4] = {1, 0, 0, 0};
     FileReader reader;
@@ -46,9 +51,19 @@ ShareData::ShareData() {
         reader.Read(bytes, 4);
         reader.Close();
     }
-    m_bSoundOn = static_cast<int>(static_cast<unsigned>(bytes[0]) | (static_cast<unsigned>(bytes[1]) << 8) |
-                                  (static_cast<unsigned>(bytes[2]) << 16) | (static_cast<unsigned>(bytes[3]) << 24));
-    LoadPlayerName();
+    return static_cast<int>(static_cast<unsigned>(bytes[0]) | (static_cast<unsigned>(bytes[1]) << 8) |
+                            (static_cast<unsigned>(bytes[2]) << 16) | (static_cast<unsigned>(bytes[3]) << 24));
+}
+
+int ShareData::SaveSoundSetting() const {
+    FileWriter writer;
+    if (!writer.Open(kSoundSettingFile, kFileBufferSize, 0))
+        return 0;
+    const unsigned v = static_cast<unsigned>(m_bSoundOn);
+    const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    writer.Write(bytes, 4);
+    return writer.Close();
 }
 
 ShareData::~ShareData() { SavePlayerName(); }

@@ -29,6 +29,13 @@ public:
     // sound device still exists) before the game system part goes.
     ~ShareData() override;
 
+    // The flag stored in "Sound.dat": 1 when the file is missing, else its
+    // first 4 bytes as a little-endian int32.
+    static int ReadSoundSetting();
+    // Writes m_bSoundOn as those 4 bytes; 0 when the file cannot be written
+    // (the flag holds for this run only).
+    int SaveSoundSetting() const;
+
     // "" without a player, else "profile\<name>" without a trailing '\'.
     String GetProfileFolder() const;
     // 1 when "profile\nplay.dat" could be opened. A stored name that is not a

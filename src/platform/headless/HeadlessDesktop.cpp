@@ -44,5 +44,10 @@ namespace headless {
 const std::vector<std::string>& GetOpenedLinks() { return Links(); }
 void ClearOpenedLinks() { Links().clear(); }
 
+void ClearClipboard() {
+    Clip().clear();
+    HasClip() = false;
+}
+
 }  // namespace headless
 }  // namespace platform

@@ -10,6 +10,8 @@ namespace headless {
 // Links OpenLink accepted, oldest first.
 const std::vector<std::string>& GetOpenedLinks();
 void ClearOpenedLinks();
+// Empties the clipboard: GetClipboardText finds no text.
+void ClearClipboard();
 
 }  // namespace headless
 }  // namespace platform

@@ -1,0 +1,98 @@
+#include "play/PlayDrawHelpers.h"
+
+#include "engine/core/FormatThousands.h"
+
+BackgroundPhase GetBackgroundPhase(float fTime, bool bAutoPlay) {
+    if (fTime < 5.0f) return BackgroundPhase::kIntro;
+    if (fTime > 305.0f && !bAutoPlay) return BackgroundPhase::kOutro;
+    return BackgroundPhase::kStill;
+}
+
+float GaugePictureTime(float fGauge) {
+    float v = 1.0f - fGauge;
+    if (!(v > 0.0f)) v = 0.0f;  // also a NaN gauge
+    if (v > 1.0f) v = 1.0f;
+    return v;
+}
+
+String StageTimerText(float fTime) {
+    if (fTime < 2.5f) return String("Ready");
+    if (fTime < 5.0f) return String("Go");
+    if (fTime > 305.0f) return String("-");
+    int n = static_cast<int>(305.0f - fTime);
+    if (n < 0) n = 0;
+    if (n > 300) n = 300;
+    return String::FromInt(n, 10);
+}
+
+String ScoreText(float fDisplayedScore) {
+    // Displayed scores stay within the board's int score; out-of-range
+    // values are held at the int range rather than converted undefined.
+    int n;
+    if (!(fDisplayedScore > -2147483648.0f)) n = fDisplayedScore != fDisplayedScore ? 0 : -2147483647 - 1;
+    else if (fDisplayedScore >= 2147483648.0f) n = 2147483647;
+    else n = static_cast<int>(fDisplayedScore);
+    return FormatThousands(n);
+}
+
+EggPose GetEggPose(int nCol, int nRow, float fStageClock, bool bHighlighted, int nHighlightSize) {
+    if (bHighlighted)
+        return EggPose{nHighlightSize >= 2 ? 6 : 0, 0.4f * static_cast<float>(nCol + nRow) + fStageClock + 160.0f};
+    const float tau = 35.25f * static_cast<float>(nRow) + 22.35f * static_cast<float>(nCol) + fStageClock + 160.0f;
+    const int k = static_cast<int>(tau);
+    return EggPose{k % 29 == 0 ? k % 6 : 1, tau};
+}
+
+bool BoomStandsAlone(const float* pfAges, int nCount, int nIndex) {
+    if (pfAges == nullptr || nIndex < 0 || nIndex >= nCount) return false;
+    const float before = nIndex == 0 ? -1.0f : pfAges[nIndex - 1];
+    if (pfAges[nIndex] == before) return false;
+    return nIndex + 1 >= nCount || pfAges[nIndex] != pfAges[nIndex + 1];
+}
+
+int BoomAnims(int nProcessorMhz, bool bStandsAlone, int nCombo) {
+    int anims = 0;
+    if (nProcessorMhz >= kFastProcessorMhz || bStandsAlone) anims |= 1;
+    if (bStandsAlone) {
+        if (nCombo >= 500) anims |= 2 | 4;
+        else if (nCombo >= 250) anims |= 4;
+        else if (nCombo >= 30) anims |= 2;
+    }
+    return anims;
+}
+
+const char* GroupLabelSuffix(int nSize, int nCells) {
+    if (nCells <= 0) return "";
+    if (nSize == nCells) return "\r\n( Perfect x7 )";
+    const double q = static_cast<double>(nSize) / static_cast<double>(nCells);
+    if (q >= 0.9) return "\r\n( Triple x3 )";
+    if (q >= 0.8) return "\r\n( Double x2 )";
+    return "";
+}
+
+Point GroupLabelPosition(int nCol, int nRow, int nCellWidth, int nCellHeight, int nWidth, int nHeight) {
+    return Point(nCol * nCellWidth + (nCellWidth - nWidth) / 2 + 2, nRow * nCellHeight + (nCellHeight - nHeight) / 2 + 2);
+}
+
+bool IsClickTextShown(float fTimeSinceRemoval) { return fTimeSinceRemoval <= kClickTextShowTime; }
+
+float ClickTextAlpha(float fTimeSinceRemoval) {
+    return fTimeSinceRemoval < 0.75f ? 1.0f : (1.0f - fTimeSinceRemoval) * 4.0f;
+}
+
+Point GainTextPosition(const Vec2& vPoint, int nCellWidth, int nCellHeight, int nWidth, int nHeight,
+                       float fTimeSinceRemoval) {
+    const float x = vPoint.x + static_cast<float>((nCellWidth - nWidth) / 2 + 2);
+    const float y = vPoint.y + static_cast<float>((nCellHeight - nHeight) / 2 + 2) -
+                    static_cast<float>(nCellHeight) * fTimeSinceRemoval;
+    return Point(static_cast<int>(x), static_cast<int>(y));
+}
+
+Point ComboTextPosition(const Vec2& vPoint, int nCellWidth, int nCellHeight, int nWidth,
+                        float fTimeSinceRemoval) {
+    const float x = vPoint.x + static_cast<float>((nCellWidth - nWidth) / 2 + 2);
+    const float y = vPoint.y + static_cast<float>(nCellHeight + 2) - static_cast<float>(nCellHeight) * fTimeSinceRemoval;
+    return Point(static_cast<int>(x), static_cast<int>(y));
+}
+
+String ComboText(int nCombo) { return String::FromInt(nCombo, 10) + " Combo\r\n"; }

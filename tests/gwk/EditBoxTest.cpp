@@ -1,0 +1,335 @@
+// Edit boxes: the editing codes and their width rule, selection and the
+// clipboard, the listener's copy of the text, the caret and selection under
+// the mouse, focus, and what the image edit box takes from its layout.
+#include "gwk/Button.h"
+#include "gwk/EditBox.h"
+#include "gwk/GwkTestSupport.h"
+
+#include <functional>
+
+#include "engine/sprite/SpriteLayer.h"
+#include "platform/Clipboard.h"
+#include "platform/headless/HeadlessDesktop.h"
+
+namespace {
+
+using namespace gwktest;
+
+// Records the text each EditChanged / EditEnter carries; may rewrite it.
+class TextRoot : public RecordingRoot {
+public:
+    int OnEvent(int nId, int nCode, intptr_t x, intptr_t y) override {
+        RecordingRoot::OnEvent(nId, nCode, x, y);
+        if (nCode == EditChanged || nCode == EditEnter) {
+            String* text = reinterpret_cast<String*>(x);
+            texts.push_back(text->GetData());
+            if (rewrite)
+                *text = rewrite(*text);
+        }
+        return 1;
+    }
+    std::vector<std::string> texts;
+    std::function<String(const String&)> rewrite;
+};
+
+struct TestEditBox : EditBox {
+    void Select(int anchor, int caret) {
+        m_nAnchor = anchor;
+        m_nCaret = caret;
+    }
+};
+
+std::string Clipboard() {
+    std::string text;
+    return platform::GetClipboardText(&text) ? text : "<none>";
+}
+
+void SetClipboard(const char* text) {
+    if (text == nullptr)
+        platform::headless::ClearClipboard();
+    else
+        platform::SetClipboardText(text);
+}
+
+class EditBoxTest : public KitTest {
+protected:
+    // At (10, 10), 59 x 20, with a frame of its own: the text rectangle is
+    // (0, 0)-(59, 20), 60 wide, so nine 6-pixel characters fit and a tenth
+    // would reach the width.
+    TestEditBox* MakeBox(const char* text) {
+        TestEditBox* box = Add<TestEditBox>(&root, 7, 10, 10, 59, 20);
+        box->SetNormalSprite(GetGwkSprites()->Find("EDIT_001_N"));
+        box->SetText(text);
+        box->SetFocus(1);
+        return box;
+    }
+    TextRoot root;
+};
+
+enum Mods { kNone = 0, kShift = 1, kCtrl = 2 };
+
+struct KeyCase {
+    const char* what;
+    const char* text;
+    int anchor, caret;
+    std::vector<int> codes;
+    int mods;
+    const char* clipIn;  // null: the clipboard holds no text
+    const char* textOut;
+    int anchorOut, caretOut;
+    int changes;
+    const char* clipOut;  // "<none>" when it still holds none
+    float caretTime;      // 0.1 when nothing set the clock (one 0.1 s frame)
+};
+
+TEST_F(EditBoxTest, EditingCodes) {
+    const KeyCase cases[] = {
+        {"typing replaces the selection", "abc", 1, 3, {'x'}, kNone, nullptr, "ax", 2, 2, 1, "<none>", 1.0f},
+        {"left after typing", "ax", 2, 2, {kEditLeft}, kNone, nullptr, "ax", 1, 1, 0, "<none>", 1.0f},
+        {"typing inserts at the caret", "ac", 1, 1, {'b'}, kNone, nullptr, "abc", 2, 2, 1, "<none>", 1.0f},
+        {"codes in queue order", "", 0, 0, {'a', 'b', kEditLeft, 'c'}, kNone, nullptr, "acb", 2, 2, 3, "<none>", 1.0f},
+        {"left collapses to the start", "abcd", 1, 3, {kEditLeft}, kNone, nullptr, "abcd", 1, 1, 0, "<none>", 1.0f},
+        {"right collapses to the end", "abcd", 3, 1, {kEditRight}, kNone, nullptr, "abcd", 3, 3, 0, "<none>", 1.0f},
+        {"shift+left at 0", "abc", 0, 0, {kEditLeft}, kShift, nullptr, "abc", 0, 0, 0, "<none>", 1.0f},
+        {"shift+right at the end", "abc", 3, 3, {kEditRight}, kShift, nullptr, "abc", 3, 3, 0, "<none>", 1.0f},
+        {"shift+home extends from the anchor", "abcd", 2, 2, {kEditHome}, kShift, nullptr, "abcd", 2, 0, 0, "<none>", 1.0f},
+        {"shift+end extends from the anchor", "abcd", 2, 1, {kEditEnd}, kShift, nullptr, "abcd", 2, 4, 0, "<none>", 1.0f},
+        {"home and end move both ends", "abcd", 1, 3, {kEditHome, kEditEnd}, kNone, nullptr, "abcd", 4, 4, 0, "<none>", 1.0f},
+        {"backspace", "abc", 2, 2, {kEditBackspace}, kNone, nullptr, "ac", 1, 1, 1, "<none>", 1.0f},
+        {"delete", "abc", 1, 1, {kEditDelete}, kNone, nullptr, "ac", 1, 1, 1, "<none>", 1.0f},
+        {"backspace removes the selection", "abcd", 1, 3, {kEditBackspace}, kNone, nullptr, "ad", 1, 1, 1, "<none>", 1.0f},
+        {"an empty box edits nothing", "", 0, 0, {kEditBackspace, kEditDelete, kEditLeft, kEditRight}, kNone, nullptr, "", 0, 0, 0, "<none>", 1.0f},
+        {"copy and cut without a selection", "", 0, 0, {3, 24}, kCtrl, "keep", "", 0, 0, 0, "keep", 1.0f},
+        {"a character reaching the width is refused", "abcdefghk", 9, 9, {'j'}, kNone, nullptr, "abcdefghk", 9, 9, 0, "<none>", 0.1f},
+        {"a narrow character still fits", "abcdefghk", 9, 9, {'i'}, kNone, nullptr, "abcdefghki", 10, 10, 1, "<none>", 1.0f},
+        {"a preset too wide keeps its characters", "abcdefghijkl", 12, 12, {kEditBackspace, kEditLeft, kEditDelete}, kNone, nullptr, "abcdefghijkl", 11, 11, 0, "<none>", 1.0f},
+        {"a selected part of it can go", "abcdefghijkl", 0, 6, {kEditDelete}, kNone, nullptr, "ghijkl", 0, 0, 1, "<none>", 1.0f},
+        {"select all and copy", "hello", 2, 2, {1, 3}, kCtrl, nullptr, "hello", 0, 5, 0, "hello", 1.0f},
+        {"cut", "abc", 0, 2, {24}, kCtrl, nullptr, "c", 0, 0, 1, "ab", 1.0f},
+        {"a cut too wide still copies", "abcdefghijkl", 0, 1, {24}, kCtrl, nullptr, "abcdefghijkl", 0, 1, 0, "a", 1.0f},
+        {"shift+delete cuts", "abc", 1, 3, {kEditDelete}, kShift, nullptr, "a", 1, 1, 1, "bc", 1.0f},
+        {"paste replaces the selection", "abcd", 1, 3, {22}, kCtrl, "XYZ", "aXYZd", 4, 4, 1, "XYZ", 1.0f},
+        {"paste keeps a line break", "", 0, 0, {22}, kCtrl, "ab\ncd", "ab\ncd", 5, 5, 1, "ab\ncd", 1.0f},
+        {"paste too wide is refused", "abcdefgh", 8, 8, {22}, kCtrl, "xy", "abcdefgh", 8, 8, 0, "xy", 1.0f},
+        {"paste from an empty clipboard", "ab", 1, 1, {22}, kCtrl, nullptr, "ab", 1, 1, 0, "<none>", 1.0f},
+        {"another letter with ctrl", "ab", 1, 1, {17}, kCtrl, nullptr, "ab", 1, 1, 0, "<none>", 1.0f},
+        {"up, down and unknown codes", "ab", 1, 1, {kEditUp, kEditDown, 5000}, kNone, nullptr, "ab", 1, 1, 0, "<none>", 0.1f},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        root.DeleteChildren();
+        root.events.clear();
+        SetClipboard(c.clipIn);
+        TestEditBox* box = MakeBox(c.text);
+        box->Select(c.anchor, c.caret);
+        EXPECT_EQ(0, frames.Keys(&root, c.codes, c.mods & kShift, c.mods & kCtrl));
+        EXPECT_STREQ(c.textOut, box->GetText().GetData());
+        EXPECT_EQ(c.anchorOut, box->GetAnchor());
+        EXPECT_EQ(c.caretOut, box->GetCaret());
+        EXPECT_EQ(c.changes, root.Count(7, EditChanged));
+        EXPECT_EQ(c.clipOut, Clipboard());
+        EXPECT_FLOAT_EQ(c.caretTime, box->GetCaretTime());
+        EXPECT_EQ(0, frames.input.charQueue.GetCount());
+    }
+    platform::headless::ClearClipboard();
+}
+
+TEST_F(EditBoxTest, ListenerGetsACopyAndMayRewriteIt) {
+    TestEditBox* box = MakeBox("ab");
+    box->Select(2, 2);
+    root.rewrite = [](const String& s) { return s.Upper(); };
+    frames.Keys(&root, {'x'});
+    EXPECT_EQ((std::vector<std::string>{"abx"}), root.texts);
+    EXPECT_STREQ("ABX", box->GetText().GetData());
+    // A shorter rewrite pulls the caret back into the text.
+    root.rewrite = [](const String&) { return String("q"); };
+    frames.Keys(&root, {'y'});
+    EXPECT_STREQ("q", box->GetText().GetData());
+    EXPECT_EQ(1, box->GetCaret());
+    EXPECT_EQ(1, box->GetAnchor());
+
+    // Enter sends the current text, also an empty one, and leaves the clock.
+    root.rewrite = nullptr;
+    root.texts.clear();
+    box->SetText("");
+    frames.Keys(&root, {kEditEnter});
+    frames.Keys(&root, {'z', kEditEnter});
+    EXPECT_EQ((std::vector<std::string>{"", "z", "z"}), root.texts);
+    const std::vector<int> codes = root.Codes(7);
+    EXPECT_EQ((std::vector<int>{EditEnter, EditChanged, EditEnter}), std::vector<int>(codes.end() - 3, codes.end()));
+    frames.Keys(&root, {kEditEnter}, false, false, 0.25f);
+    EXPECT_FLOAT_EQ(1.25f, box->GetCaretTime());
+}
+
+TEST_F(EditBoxTest, KeysReachOnlyAFocusedEnabledBoxNobodyPreempts) {
+    TestEditBox* back = MakeBox("");
+    TestEditBox* front = MakeBox("");
+    frames.Keys(&root, {'a'});  // the front-most focused box empties the queue
+    EXPECT_STREQ("a", front->GetText().GetData());
+    EXPECT_STREQ("", back->GetText().GetData());
+
+    front->SetFocus(0);
+    frames.Keys(&root, {'b'});
+    EXPECT_STREQ("b", back->GetText().GetData());
+    EXPECT_EQ(0.0f, front->GetCaretTime());  // held at 0 while unfocused
+
+    back->SetEnabled(0);
+    frames.input.PushChar('c');
+    frames.Step(&root);
+    EXPECT_STREQ("b", back->GetText().GetData());
+    EXPECT_EQ(0, frames.input.charQueue.GetCount());  // dropped at the end of the frame
+
+    // A pressed button in front holds the action every frame: no keys.
+    back->SetEnabled(1);
+    Add<Button>(&root, 9, 150, 80, 20, 20);
+    frames.Step(&root, {{kDown, 155, 85}});
+    frames.Keys(&root, {'d'});
+    EXPECT_STREQ("b", back->GetText().GetData());
+}
+
+TEST_F(EditBoxTest, CaretUnderThePointer) {
+    struct Row {
+        int alignment, localX, index;
+    };
+    // "abc" is 18 wide in a 60-wide text rectangle: centred it starts at 21,
+    // its middles at 24, 30 and 36; left-aligned at 0; right-aligned at 42.
+    const Row rows[] = {{15, 23, 0}, {15, 25, 1}, {15, 0, 0}, {15, 35, 2}, {15, 37, 3}, {15, 90, 3},
+                        {13, 2, 0},  {13, 4, 1},  {13, 16, 3}, {1, 10, 2},  {2, 44, 0},  {2, 46, 1}};
+    TestEditBox* box = MakeBox("abc");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.alignment << " at " << row.localX);
+        box->SetAlignment(row.alignment);
+        EXPECT_EQ(row.index, box->GetCharIndexAt(Vec2(float(10 + row.localX), 15)));
+    }
+    box->SetText("");
+    EXPECT_EQ(0, box->GetCharIndexAt(Vec2(60, 15)));
+}
+
+TEST_F(EditBoxTest, MouseSelectsAndFocuses) {
+    TestEditBox* box = MakeBox("abc");
+    box->SetFocus(0);
+    // Press between a and b, drag left out of the box, then right past the end.
+    EXPECT_EQ(1, frames.Step(&root, {{kDown, 35, 15}}));
+    EXPECT_EQ(1, box->GetFocus());
+    EXPECT_EQ(1, box->GetAnchor());
+    EXPECT_EQ(1, box->GetCaret());
+    EXPECT_EQ(1, frames.Step(&root, {{kMove, 2, 15}}));
+    EXPECT_EQ(0, box->GetCaret());
+    EXPECT_EQ(1, frames.Step(&root, {{kMove, 150, 90}}));
+    EXPECT_EQ(3, box->GetCaret());
+    EXPECT_EQ(1, frames.Step(&root, {{kUp, 150, 90}}));
+    EXPECT_EQ(0, box->IsSelecting());
+    EXPECT_EQ(0, frames.Step(&root, {{kMove, 20, 15}}));  // hovering takes nothing
+    EXPECT_EQ(3, box->GetCaret());
+    EXPECT_FLOAT_EQ(0.4f, box->GetCaretTime());  // runs from the focusing press
+
+    // A press outside drops the focus and keeps the selection.
+    EXPECT_EQ(0, frames.Step(&root, {{kDown, 150, 90}}));
+    EXPECT_EQ(0, box->GetFocus());
+    EXPECT_EQ(1, box->GetAnchor());
+    EXPECT_EQ(3, box->GetCaret());
+
+    // A disabled box takes the press under it and stays unfocused.
+    box->SetEnabled(0);
+    EXPECT_EQ(1, frames.Step(&root, {{kDown, 35, 15}}));
+    EXPECT_EQ(0, box->GetFocus());
+}
+
+TEST_F(EditBoxTest, TextRectangles) {
+    // Without a frame of its own: the box less the kit button frame's insets
+    // (key 0 of piece 0 at (-4, -4); piece 3's 8 x 8 picture at (0, 0)).
+    EditBox plain;
+    plain.SetSize(Vec2(60, 20));
+    Rect r;
+    plain.GetTextRect(r);
+    EXPECT_EQ(4, r.left);
+    EXPECT_EQ(4, r.top);
+    EXPECT_EQ(52, r.right);
+    EXPECT_EQ(12, r.bottom);
+
+    // The image box's rectangle is (0, 0, 0, 0) until set: one pixel wide,
+    // so every insertion is refused.
+    TextRoot images;
+    ImageEditBox* image = Add<ImageEditBox>(&images, 7, 0, 0, 60, 20);
+    image->SetFocus(1);
+    frames.Keys(&images, {'a', 'i'});
+    EXPECT_STREQ("", image->GetText().GetData());
+    EXPECT_EQ(0, images.Count(7, EditChanged));
+}
+
+TEST_F(EditBoxTest, ImageBoxTakesItsPlaceFromTheLayout) {
+    folder.Picture("pics\\frame.tga", Solid(90, 24, kGreen));
+    folder.Picture("pics\\text.tga", Solid(50, 12, kRed));
+    content::CollectionDesc c;
+    content::SpriteDesc frame;
+    frame.name = "FRAME";
+    frame.anims.push_back({"A", StillAnim("pics\\frame.tga", 0, 0)});
+    c.sprites.push_back(frame);
+    content::SpriteDesc layout;
+    layout.name = "LAYOUT";
+    content::AnimDesc a = StillAnim("pics\\frame.tga", 33, 44);
+    a.layers.push_back(content::LayerDesc::Still("T", content::PictureDesc::Whole("pics\\text.tga"), 28, 50));
+    layout.anims.push_back({"A", a});
+    c.sprites.push_back(layout);
+    LoadCollection(c);
+
+    ImageEditBox box;
+    const SpriteAnim* anim = Find("LAYOUT")->GetAnim(0);
+    EXPECT_EQ(0, box.SetRectsFromFrames(anim->GetLayer(0), nullptr));
+    EXPECT_EQ(1, box.SetRectsFromFrames(anim->GetLayer(0), anim->GetLayer(1)));
+    EXPECT_EQ(33.0f, box.GetPosition().x);
+    EXPECT_EQ(44.0f, box.GetPosition().y);
+    Rect r;
+    box.GetTextRect(r);  // left of the position frame: the distance still counts
+    EXPECT_EQ(5, r.left);
+    EXPECT_EQ(6, r.top);
+    EXPECT_EQ(55, r.right);
+    EXPECT_EQ(18, r.bottom);
+
+    box.FitToImage();  // no sprite: unchanged
+    EXPECT_EQ(1000.0f, box.GetSize().x);
+    box.SetNormalSprite(Find("FRAME"));
+    EXPECT_EQ(nullptr, box.GetDisabledSprite());
+    box.FitToImage();
+    EXPECT_EQ(90.0f, box.GetSize().x);
+    EXPECT_EQ(24.0f, box.GetSize().y);
+    EXPECT_TRUE(box.HitTest(Vec2(89, 23)));
+    EXPECT_FALSE(box.HitTest(Vec2(95, 10)));
+}
+
+TEST_F(EditBoxTest, DrawsSelectionAndBlinkingCaret) {
+    TestEditBox* box = MakeBox("abc");
+    box->SetFocus(0);
+    box->Select(1, 3);
+    root.Draw(screen.Device());
+    EXPECT_TRUE(screen.Device()->AreStacksEmpty());
+    // "bc" in font 1 at 21 + 6 past the box's left, on a black box one pixel
+    // wider on the left; the text rectangle is 21 high, so the 10-pixel
+    // glyphs start 5 down.
+    Rect white;
+    ASSERT_TRUE(screen.BoundsOf(kFontColour[1], &white));
+    EXPECT_EQ(37, white.left);
+    EXPECT_EQ(15, white.top);
+    EXPECT_EQ(48, white.right);
+    EXPECT_EQ(24, white.bottom);
+    EXPECT_EQ(0, screen.Pixel(36, 20));
+    EXPECT_EQ(kFontColour[0].To565(), screen.Pixel(31, 20));  // "a"
+
+    // An empty focused box: the caret alone, centred, shown for the first
+    // half of each second of its clock.
+    box->SetText("");
+    box->SetFocus(1);
+    frames.Step(&root);  // clock 0.1
+    screen.Clear();
+    root.Draw(screen.Device());
+    Rect caret;
+    ASSERT_TRUE(screen.BoundsOf(kFontColour[0], &caret));
+    EXPECT_EQ(37, caret.left);
+    EXPECT_EQ(42, caret.right);
+    frames.Step(&root, {}, 0.5f);  // clock 0.6
+    screen.Clear();
+    root.Draw(screen.Device());
+    EXPECT_FALSE(screen.BoundsOf(kFontColour[0], &caret));
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// List boxes: the scroll list's layout from its sprite, the bar's range
+// following the rows, scrolling by the bar, selection and hover by the
+// mouse, item changes, icons, and the plain list's rows and bars.
+#include "gwk/GwkTestSupport.h"
+#include "gwk/ListBox.h"
+
+#include "engine/sprite/SpriteLayer.h"
+
+namespace {
+
+using namespace gwktest;
+
+// The layout sprite's frames: up button (110, 0) 20 x 20, down button
+// (110, 100) 20 x 20, track (110, 20) 20 x 80, text area (5, 5) 100 x 99,
+// background (0, 0) 135 x 120. The box stands at (10, 10): the rows'
+// rectangle is (15, 15)-(115, 114) on the screen, the bar's up button
+// (120, 10), its track from y 30, its down button from y 110.
+class ScrollListTest : public KitTest {
+protected:
+    void SetUp() override {
+        const struct {
+            const char* file;
+            int w, h;
+            Rgb c;
+        } pictures[] = {{"bg", 135, 120, kNavy}, {"text", 100, 99, kTeal}, {"track", 20, 80, kGrey},
+                        {"button", 20, 20, kOrange}, {"thumb", 20, 10, kYellow}, {"icon", 16, 40, kRed}};
+        for (const auto& p : pictures)
+            folder.Picture(std::string("pics\\") + p.file + ".tga", Solid(p.w, p.h, p.c));
+        content::CollectionDesc c;
+        content::SpriteDesc layout;
+        layout.name = "LAYOUT";
+        content::AnimDesc a;
+        const struct {
+            const char* file;
+            float x, y;
+        } frames[] = {{"button", 110, 0}, {"button", 110, 100}, {"track", 110, 20}, {"text", 5, 5}, {"bg", 0, 0}};
+        for (const auto& f : frames)
+            a.layers.push_back(content::LayerDesc::Still(
+                "F", content::PictureDesc::Whole(std::string("pics\\") + f.file + ".tga"), f.x, f.y));
+        layout.anims.push_back({"A", a});
+        c.sprites.push_back(layout);
+        const char* parts[12] = {"track", "thumb", "thumb", "thumb", "button", "button",
+                                 "button", "button", "button", "button", "button", "bg"};
+        for (int k = 0; k < 12; ++k) {
+            content::SpriteDesc s;
+            s.name = "S" + std::to_string(k + 1);
+            s.anims.push_back({"A", StillAnim(std::string("pics\\") + parts[k] + ".tga", 0, 0)});
+            c.sprites.push_back(s);
+        }
+        content::SpriteDesc icon;
+        icon.name = "ICON";
+        icon.anims.push_back({"A", StillAnim("pics\\icon.tga", 0, 0)});
+        c.sprites.push_back(icon);
+        LoadCollection(c);
+
+        box = new ScrollListBox();
+        box->m_nId = 50;
+        box->SetSprites(&sprites);
+        box->ApplyLayout();
+        box->SetPosition(Vec2(10, 10));
+        box->GetList()->m_nItemHeight = 30;
+        box->SetTextColours(1, 2, 0);
+        box->SetEnabled(1);
+        root.AddChild(box);
+        box->Clear();
+    }
+    void AddItems(int n) {
+        for (int i = 0; i < n; ++i)
+            box->AddItem(String::FromInt(i, 10), nullptr);
+    }
+    ImageListBox* List() const { return box->GetList(); }
+    ScrollBar* Bar() const { return box->GetScrollBar(); }
+
+    RecordingRoot root;
+    ScrollListBox* box = nullptr;
+};
+
+TEST_F(ScrollListTest, LayoutFromTheSprite) {
+    EXPECT_EQ(135.0f, box->GetSize().x);
+    EXPECT_EQ(120.0f, box->GetSize().y);
+    EXPECT_EQ(135.0f, List()->GetSize().x);
+    Rect text;
+    List()->GetTextRect(text);
+    EXPECT_EQ(5, text.left);
+    EXPECT_EQ(5, text.top);
+    EXPECT_EQ(105, text.right);
+    EXPECT_EQ(104, text.bottom);  // 100 high: one more than the frame
+    EXPECT_EQ(110.0f, Bar()->GetPosition().x);
+    EXPECT_EQ(0.0f, Bar()->GetPosition().y);
+    EXPECT_EQ(20.0f, Bar()->GetSize().x);
+    EXPECT_EQ(120.0f, Bar()->GetSize().y);  // reaches the down button's bottom
+    EXPECT_EQ(20.0f, Bar()->GetTrack()->GetPosition().y);
+    EXPECT_EQ(80.0f, Bar()->GetTrack()->GetSize().y);
+    EXPECT_EQ(100.0f, Bar()->GetDownButton()->GetPosition().y);
+    EXPECT_EQ(10.0f, Bar()->GetThumb()->GetSize().y);
+    EXPECT_EQ(Find("S2"), Bar()->GetThumb()->GetNormalSprite());
+    EXPECT_EQ(Find("S12"), List()->GetDisabledSprite());
+    EXPECT_EQ(Find("LAYOUT"), List()->GetNormalSprite());
+}
+
+TEST_F(ScrollListTest, RangeFollowsTheRowsAndTheBarScrollsThem) {
+    AddItems(3);  // 90 of 100 pixels: no overflow
+    EXPECT_EQ(0, Bar()->GetRange());
+    EXPECT_EQ(0, Bar()->GetThumb()->IsVisible());
+    List()->ScrollDown(1);
+    EXPECT_EQ(0.0f, List()->GetScroll().y);
+
+    AddItems(7);  // 300 pixels of rows
+    EXPECT_EQ(200, Bar()->GetRange());
+    EXPECT_EQ(1, Bar()->GetThumb()->IsVisible());
+    // Drag the thumb (on the track at y 30) to the bottom.
+    FrameDriver& f = frames;  // the thumb lies on the track's top at first
+    f.Step(&root, {{kDown, 130, 34}});
+    f.Step(&root, {{kMove, 130, 200}});
+    f.Step(&root, {{kUp, 130, 200}});
+    EXPECT_EQ(200, Bar()->GetScrollPosition());
+    EXPECT_EQ(-200.0f, List()->GetScroll().y);  // the last row ends at the rectangle's height
+    List()->ScrollDown(1);
+    EXPECT_EQ(-200.0f, List()->GetScroll().y);
+    List()->ScrollUp(50);
+    EXPECT_EQ(-150.0f, List()->GetScroll().y);
+    List()->ScrollUp(151);
+    EXPECT_EQ(-150.0f, List()->GetScroll().y);
+
+    // Holding the up button: the rows follow with each event the bar sends.
+    f.Step(&root, {{kDown, 130, 20}}, 0.2f);
+    f.Step(&root, {{kUp, 130, 20}}, 0.2f);
+    EXPECT_EQ(199, Bar()->GetScrollPosition());
+    EXPECT_EQ(-199.0f, List()->GetScroll().y);
+    EXPECT_EQ(-1, box->SelectedIndex());  // the bar took the presses
+
+    box->Clear();
+    EXPECT_EQ(0, Bar()->GetRange());
+    EXPECT_EQ(0, Bar()->GetScrollPosition());
+    EXPECT_EQ(0.0f, List()->GetScroll().y);
+    EXPECT_EQ(0, List()->GetItemCount());
+    EXPECT_EQ(0, List()->m_aIcons.GetCount());
+}
+
+TEST_F(ScrollListTest, PressesSelectRowsAndTheBoxPassesThemOn) {
+    // An empty list: the press still reports, with no selection.
+    EXPECT_EQ(1, frames.Step(&root, {{kDown, 50, 50}}));
+    EXPECT_EQ(1, root.Count(50, ListSelect));
+    EXPECT_EQ(-1, box->SelectedIndex());
+
+    AddItems(3);
+    frames.Step(&root, {{kDown, 50, 50}});  // row 1: y 45..74
+    EXPECT_EQ(1, box->SelectedIndex());
+    EXPECT_EQ((Event{50, ListSelect, 50, 50}), root.events.back());
+    frames.Step(&root, {{kDown, 50, 110}});  // below the last row: kept, still reported
+    EXPECT_EQ(1, box->SelectedIndex());
+    EXPECT_EQ(3, root.Count(50, ListSelect));
+    EXPECT_EQ(0, frames.Step(&root, {{kDown, 12, 50}}));  // in the list, outside the rows
+    EXPECT_EQ(3, root.Count(50, ListSelect));
+    EXPECT_EQ(0, root.Count(ScrollListBox::kListId, ListSelect));  // only under the box's id
+
+    // Hover: rows under moves; -1 past the last row or outside the rows;
+    // kept when the pointer leaves the list.
+    const struct {
+        int x, y, hover;
+    } moves[] = {{50, 80, 2}, {50, 110, -1}, {50, 20, 0}, {12, 20, -1}, {50, 20, 0}, {300, 20, 0}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(testing::Message() << m.x << ", " << m.y);
+        frames.Step(&root, {{kMove, m.x, m.y}});
+        EXPECT_EQ(m.hover, List()->GetHoverIndex());
+    }
+}
+
+TEST_F(ScrollListTest, ItemChanges) {
+    AddItems(4);
+    box->SetSelectedIndex(2);
+    box->RemoveItem(2);  // the selected one
+    EXPECT_EQ(-1, box->SelectedIndex());
+    box->SetSelectedIndex(2);
+    box->RemoveItem(0);  // one above it
+    EXPECT_EQ(-1, box->SelectedIndex());
+    EXPECT_STREQ("1", box->ItemText(0).GetData());
+    EXPECT_STREQ("3", box->ItemText(1).GetData());
+    box->SetSelectedIndex(1);
+    box->RemoveItem(2);
+    box->RemoveItem(-1);
+    EXPECT_EQ(2, List()->GetItemCount());
+    EXPECT_EQ(1, box->SelectedIndex());
+    EXPECT_STREQ("", box->ItemText(5).GetData());
+
+    box->InsertItem("x", 0, nullptr);
+    box->InsertItem("y", 3, nullptr);  // at the end
+    box->InsertItem("z", 9, nullptr);  // past it: nothing
+    box->InsertItem("w", -1, nullptr);
+    ASSERT_EQ(4, List()->GetItemCount());
+    const char* expected[4] = {"x", "1", "3", "y"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(expected[i], box->ItemText(i).GetData());
+    EXPECT_EQ(4, List()->m_aIcons.GetCount());
+    EXPECT_EQ(20, Bar()->GetRange());  // 4 x 30 - 100
+
+    // A taller icon raises every row and widens the icon column.
+    SpriteAnim* icon = Find("ICON")->GetAnim(0);
+    box->InsertItem("i", 1, icon);
+    EXPECT_EQ(40, List()->m_nItemHeight);
+    EXPECT_EQ(16.0f, List()->m_vIconSize.x);
+    EXPECT_EQ(icon, List()->m_aIcons[1]);
+    EXPECT_EQ(nullptr, List()->m_aIcons[0]);
+}
+
+TEST_F(ScrollListTest, ABoxOfItsOwnListenerDoesNotAnswerItself) {
+    ScrollListBox* alone = new ScrollListBox();
+    alone->m_nId = ScrollListBox::kListId;  // the same id as its list
+    alone->SetSprites(&sprites);
+    alone->ApplyLayout();
+    alone->AddItem("a", nullptr);
+    frames.Step(alone, {{kDown, 50, 10}});
+    EXPECT_EQ(0, alone->SelectedIndex());
+    delete alone;
+}
+
+TEST_F(ScrollListTest, DrawsBarsUnderTheRows) {
+    AddItems(3);
+    box->SetSelectedIndex(1);
+    frames.Step(&root, {{kMove, 50, 20}});  // hover row 0
+    root.Draw(screen.Device());
+    EXPECT_TRUE(screen.Device()->AreStacksEmpty());
+    EXPECT_EQ(kGrey.To565(), screen.Pixel(16, 20));
+    EXPECT_EQ(kGreen.To565(), screen.Pixel(16, 50));
+    EXPECT_EQ(kNavy.To565(), screen.Pixel(12, 50));  // the background around the rows
+}
+
+// The plain list: rows 3 pixels inside, its own hover rule.
+TEST_F(ScrollListTest, PlainListRowsAndBars) {
+    RecordingRoot plain;
+    ListBox* list = Add<ListBox>(&plain, 8, 10, 10, 100, 60);
+    for (const char* t : {"a", "b", "c"})
+        list->m_aItems.Add(t);
+    EXPECT_EQ(1, frames.Step(&plain, {{kDown, 50, 30}}));  // local y 20: row 1
+    EXPECT_EQ(1, list->m_nSelectedIndex);
+    EXPECT_EQ(1, plain.Count(8, ListSelect));
+    EXPECT_EQ(1, frames.Step(&plain, {{kMove, 50, 15}}));
+    EXPECT_EQ(0, list->GetHoverIndex());
+    EXPECT_EQ(0, frames.Step(&plain, {{kMove, 200, 15}}));  // leaving the list clears it
+    EXPECT_EQ(-1, list->GetHoverIndex());
+    EXPECT_EQ(0, frames.Step(&plain, {{kUp, 50, 15}}));  // a release alone does nothing
+
+    frames.Step(&plain, {{kMove, 50, 15}});
+    screen.Clear();
+    plain.Draw(screen.Device());
+    EXPECT_TRUE(screen.Device()->AreStacksEmpty());
+    EXPECT_EQ(kGrey.To565(), screen.Pixel(14, 20));             // hover row 0: y 13..27
+    EXPECT_EQ(kGreen.To565(), screen.Pixel(14, 35));    // selected row 1: y 28..42
+    EXPECT_NE(kGrey.To565(), screen.Pixel(12, 20));             // the bars are clipped 3 in
+
+    // A point above the first row is no row, whatever the row height.
+    list->m_nItemHeight = 1;
+    frames.Step(&plain, {{kDown, 50, 10}});  // local y 0: (0 - 3) / 1
+    EXPECT_EQ(1, list->m_nSelectedIndex);
+    list->ScrollDown(10);  // rows end 3 + 3 pixels down: not allowed
+    EXPECT_EQ(0.0f, list->GetScroll().y);
+}
+
+}  // namespace

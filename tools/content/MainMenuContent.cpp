@@ -1,0 +1,204 @@
+// The main menu, "data\mainmenu.kan": the backdrop with the title, the menu
+// buttons, the play panel with its five entries, the continue dialog, the
+// exit dialog, their layout sprites and the fades.
+#include "content/FrontEndArt.h"
+#include "content/Layout.h"
+#include "content/Modules.h"
+#include "content/PictureFiles.h"
+
+namespace content {
+
+namespace {
+
+const char* const kFolder = "data\\Frontend\\Menu\\";
+
+const ButtonLook kBlue{0x7CC4FF, 0x2E78D0, 0x1B4E8E};
+const ButtonLook kGreen{0x9BE67A, 0x3FA33A, 0x22662A};
+const ButtonLook kOrange{0xFFCF6E, 0xF08A24, 0x9A4E0C};
+const ButtonLook kRed{0xFF9A8A, 0xD9473C, 0x84231C};
+const ButtonLook kCream{0xFFFDF4, 0xF1E2B8, 0x8A6A2A};  // the kit draws the caption on it
+
+// Where things lie on the screen (and, for dialog children, in the dialog).
+const int kGreetX = 28, kGreetY = 414, kGreetW = 180, kGreetH = 22;
+struct Place {
+    int x, y, w, h;
+};
+const Place kPlay{200, 160, 240, 72};
+const Place kHighScores{100, 256, 210, 46};
+const Place kOptions{330, 256, 210, 46};
+const Place kChange{100, 312, 210, 46};
+const Place kExtra{330, 312, 210, 46};
+const Place kExit{520, 420, 100, 40};
+const Place kPanel{170, 96, 300, 340};
+const Place kDialog{140, 150, 360, 190};
+const Place kSmall{170, 165, 300, 150};
+
+Image Backdrop() {
+    Canvas canvas(640, 480);
+    cairo_t* cr = canvas.Cr();
+    PaintBackdrop(cr, 640, 480);
+    PaintTextCentred(cr, "Plomver Ruzo", 56, 320, 88, Rgb(0x2F5D9A), true, 4, Rgb(0xFFFFFF));
+    // A nest of eggs on the meadow, right of the exit and left of the greeting.
+    const double eggs[6][3] = {{262, 420, 20}, {300, 428, 22}, {340, 421, 20}, {380, 430, 18},
+                               {450, 440, 16}, {236, 444, 15}};
+    for (int i = 0; i < 6; ++i) PaintEgg(cr, eggs[i][0], eggs[i][1], eggs[i][2], kEggColours[i % 4], i % 4);
+    // The greeting's panel: white text on a deep blue plate.
+    PaintPanel(cr, kGreetX - 12, kGreetY - 8, kGreetW + 24, 2 * kGreetH + 20, 14, 0x3C7CC4, 0x1F4F8E, 0xFFFFFF,
+               0.92);
+    return canvas.ToImage();
+}
+
+Image PlayPanel() {
+    Canvas c(kPanel.w + 6, kPanel.h + 8);
+    cairo_t* cr = c.Cr();
+    PaintPanel(cr, 0, 0, kPanel.w, kPanel.h, 22, 0xFFFFFF, 0xDCEEFF, 0x2F6FA8);
+    PaintTextCentred(cr, "Choose a game", 22, kPanel.w / 2.0, 30, Rgb(0x2F5D9A), true);
+    return c.ToImage();
+}
+
+Image ContinueDialog() {
+    Canvas c(kDialog.w + 6, kDialog.h + 8);
+    PaintPanel(c.Cr(), 0, 0, kDialog.w, kDialog.h, 20, 0x4A8AD2, 0x1F4F8E, 0xFFFFFF);
+    return c.ToImage();
+}
+
+Image ExitDialog() {
+    Canvas c(kSmall.w + 6, kSmall.h + 8);
+    cairo_t* cr = c.Cr();
+    PaintPanel(cr, 0, 0, kSmall.w, kSmall.h, 20, 0xFFFFFF, 0xFFEBD6, 0xC0582A);
+    PaintTextCentred(cr, "Do you really want", 20, kSmall.w / 2.0, 34, Rgb(0x7A3414), true);
+    PaintTextCentred(cr, "to leave the game?", 20, kSmall.w / 2.0, 62, Rgb(0x7A3414), true);
+    return c.ToImage();
+}
+
+void Button(OutputFolder& out, CollectionDesc& c, const std::string& stem, const Place& p, const ButtonLook& look,
+            const char* label, double size) {
+    AddButtonSprites(out, c, std::string(kFolder) + stem, p.w, p.h, look, label, size,
+                     "BUTTON_" + stem + "_NORMAL", "BUTTON_" + stem + "_OVER", "BUTTON_" + stem + "_CLICK");
+}
+
+void CaptionButton(OutputFolder& out, CollectionDesc& c, const std::string& stem, int w, int h) {
+    AddButtonSprites(out, c, std::string(kFolder) + "Dlg" + stem, w, h, kCream, nullptr, 0, "NORMAL_" + stem,
+                     "HILIGHT_" + stem, "PRESS_" + stem);
+}
+
+LayerDesc At(const char* name, const Place& p) { return LayoutLayer(name, p.x, p.y, p.w, p.h); }
+
+} // namespace
+
+void WriteMainMenuContent(OutputFolder& out) {
+    CollectionDesc c;
+    const std::string bg = std::string(kFolder) + "Backdrop.tga";
+    out.Write(bg, EncodeTga(Backdrop(), false));
+    c.sprites.push_back(StillSprite("BG1", bg));
+    AddFadeSprites(c, bg, 0.5f);
+
+    // The menu dialog spans the screen and draws nothing of its own: its one
+    // layer is the shared transparent layout picture.
+    SpriteDesc empty;
+    empty.name = "DIALOG_EMPTY";
+    AnimDesc emptyAnim;
+    emptyAnim.layers.push_back(LayoutLayer("EMPTY", 0, 0, 640, 480));
+    empty.anims.push_back({"0", emptyAnim});
+    c.sprites.push_back(empty);
+
+    Button(out, c, "PLAYGAME", kPlay, kGreen, "Play", 34);
+    Button(out, c, "HIGH_SCORE", kHighScores, kBlue, "High Scores", 19);
+    Button(out, c, "OPTION", kOptions, kBlue, "Options", 19);
+    Button(out, c, "CHANGE", kChange, kBlue, "Change Player", 19);
+    Button(out, c, "EXTRA", kExtra, kOrange, "Extra Money", 19);
+    Button(out, c, "EXIT", kExit, kRed, "Exit", 18);
+
+    // "MENU": "POS" places the greeting (0) and the buttons (1-4, 6, 7);
+    // "PLAYGAME_POS" the play panel's back button (0) and entries (1-5),
+    // relative to the panel; its last layer is a spare.
+    SpriteDesc menu;
+    menu.name = "MENU";
+    {
+        AnimDesc pos;
+        pos.layers.push_back(LayoutLayer("GREETING", kGreetX, kGreetY, kGreetW, kGreetH));
+        pos.layers.push_back(At("HIGH_SCORE", kHighScores));
+        pos.layers.push_back(At("OPTION", kOptions));
+        pos.layers.push_back(At("CHANGE", kChange));
+        pos.layers.push_back(At("EXIT", kExit));
+        pos.layers.push_back(LayoutLayer("UNUSED", 0, 0, 1, 1));
+        pos.layers.push_back(At("PLAYGAME", kPlay));
+        pos.layers.push_back(At("EXTRA", kExtra));
+        menu.anims.emplace_back("POS", pos);
+    }
+    const Place entry{40, 58, 220, 42}, back{90, 290, 120, 36};
+    const char* const modes[5] = {"Classic", "Relax", "Short Game", "Replays", "Hall of Fame"};
+    const ButtonLook looks[5] = {kGreen, kBlue, kOrange, kBlue, kBlue};
+    {
+        AnimDesc pos;
+        pos.layers.push_back(At("BACK", back));
+        for (int i = 0; i < 5; ++i) {
+            const Place p{entry.x, entry.y + 46 * i, entry.w, entry.h};
+            pos.layers.push_back(At(("MODE" + std::to_string(i + 1)).c_str(), p));
+            Button(out, c, "PLAY_MODE" + std::to_string(i + 1), p, looks[i], modes[i], 19);
+        }
+        pos.layers.push_back(LayoutLayer("SPARE", 0, 0, 1, 1));
+        menu.anims.emplace_back("PLAYGAME_POS", pos);
+    }
+    c.sprites.push_back(menu);
+    Button(out, c, "PLAY_BACK", back, kRed, "Back", 17);
+
+    // The play panel: its picture, placed by the last layer of "POS".
+    {
+        const std::string file = std::string(kFolder) + "PlayPanel.tga";
+        out.Write(file, EncodeTga(PlayPanel(), true));
+        SpriteDesc s = StillSprite("DLG_PLAYGAME", file);
+        AnimDesc pos;
+        pos.layers.push_back(At("PANEL", kPanel));
+        s.anims.emplace_back("POS", pos);
+        c.sprites.push_back(s);
+    }
+
+    // The continue dialog: picture (animation 0), place (last layer of
+    // animation 1); "POSITION" places its buttons and text inside it.
+    {
+        const std::string file = std::string(kFolder) + "ContinueDialog.tga";
+        out.Write(file, EncodeTga(ContinueDialog(), true));
+        SpriteDesc s = StillSprite("DIALOG", file);
+        AnimDesc pos;
+        pos.layers.push_back(At("DIALOG", kDialog));
+        s.anims.emplace_back("POS", pos);
+        c.sprites.push_back(s);
+        SpriteDesc p;
+        p.name = "POSITION";
+        AnimDesc a;
+        a.layers.push_back(At("CONTINUE", Place{20, 128, 100, 40}));
+        a.layers.push_back(At("NEWGAME", Place{130, 128, 100, 40}));
+        a.layers.push_back(At("BACK", Place{240, 128, 100, 40}));
+        a.layers.push_back(At("TEXT", Place{20, 22, 320, 90}));
+        p.anims.emplace_back("0", a);
+        c.sprites.push_back(p);
+        CaptionButton(out, c, "CONTINUE", 100, 40);
+        CaptionButton(out, c, "NEWGAME", 100, 40);
+        CaptionButton(out, c, "EXIT", 100, 40);
+    }
+
+    // The exit dialog: the question is part of its picture.
+    {
+        const std::string file = std::string(kFolder) + "ExitDialog.tga";
+        out.Write(file, EncodeTga(ExitDialog(), true));
+        c.sprites.push_back(StillSprite("DIALOG_SMALL", file));
+        SpriteDesc p;
+        p.name = "DIALOG_SMALL_POS";
+        AnimDesc dlg;
+        dlg.layers.push_back(At("DIALOG", kSmall));
+        p.anims.emplace_back("DLG_POS", dlg);
+        AnimDesc pos;
+        pos.layers.push_back(At("YES", Place{40, 92, 100, 40}));
+        pos.layers.push_back(At("NO", Place{160, 92, 100, 40}));
+        p.anims.emplace_back("POS", pos);
+        c.sprites.push_back(p);
+        AddButtonSprites(out, c, std::string(kFolder) + "YES", 100, 40, kCream, nullptr, 0, "BUTTON_YES_NORMAL",
+                         "BUTTON_YES_OVER", "BUTTON_YES_CLICK");
+        AddButtonSprites(out, c, std::string(kFolder) + "NO", 100, 40, kCream, nullptr, 0, "BUTTON_NO_NORMAL",
+                         "BUTTON_NO_OVER", "BUTTON_NO_CLICK");
+    }
+    out.Write("data\\mainmenu.kan", EncodeCollectionFile(c));
+}
+
+} // namespace content
