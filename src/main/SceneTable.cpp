@@ -1,6 +1,8 @@
 #include "main/SceneTable.h"
 
 #include "play/PlayScene.h"
+#include "scenes/ExtraMoneyScene.h"
+#include "scenes/HallOfFameScene.h"
 #include "scenes/HighScoreScene.h"
 #include "scenes/LoadReplayScene.h"
 #include "scenes/LoadingScene.h"
@@ -9,6 +11,7 @@
 #include "scenes/SelectProfileScene.h"
 #include "scenes/ShowResultScene.h"
 #include "scenes/TitleScene.h"
+#include "scenes/UpgradeScene.h"
 
 namespace {
 
@@ -29,15 +32,18 @@ const SceneTableEntry kSceneTable[] = {
     {PlayScene::kScenePlay, &Make<PlayScene>, nullptr},
     {ShowResultScene::kSceneName, &Make<ShowResultScene>, nullptr},
     {LoadReplayScene::kSceneName, &Make<LoadReplayScene>, nullptr},
+    {"SCENE_HALL_OF_FAME", &Make<HallOfFameScene>, nullptr},
     {PlayScene::kSceneAutoPlay, &Make<PlayScene>, &PlayScene::SetUpAutoPlay},
     {PlayScene::kSceneReplay, &Make<PlayScene>, &PlayScene::SetUpReplay},
     {PlayScene::kSceneReplayAnyFile, &Make<PlayScene>, &PlayScene::SetUpReplayAnyFile},
     {SelectProfileScene::kSceneName, &Make<SelectProfileScene>, nullptr},
+    {"SCENE_UPGRADEOPTION", &Make<UpgradeScene>, nullptr},
     {"SCENE_LOAD", &Make<LoadingScene>, nullptr},
     {"SCENE_MAIN_MENU", &Make<MainMenuScene>, nullptr},
     {"SCENE_OPTION", &Make<OptionScene>, nullptr},
     {"SCENE_TITLE", &Make<TitleScene>, nullptr},
     {HighScoreScene::kSceneName, &Make<HighScoreScene>, nullptr},
+    {"SCENE_EXTRAMONEY", &Make<ExtraMoneyScene>, nullptr},
 };
 
 }  // namespace

@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
         content::WriteTitleContent(out);
         content::WriteMainMenuContent(out);
         content::WriteOptionContent(out);
+        content::WriteExtraMoneyContent(out);
+        content::WriteUpgradeContent(out);
         content::WriteSpriteArchive(out);  // last: it lists the pictures written before it
         std::printf("plomver-content: %zu files in %s\n", out.Written().size(), argv[1]);
     } catch (const std::exception& e) {

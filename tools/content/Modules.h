@@ -2,6 +2,7 @@
 #pragma once
 
 #include "content/OutputFolder.h"
+#include "content/SpriteFiles.h"
 
 namespace content {
 
@@ -21,5 +22,15 @@ void WriteMainMenuContent(OutputFolder& out);  // "data\mainmenu.kan"
 void WriteOptionContent(OutputFolder& out);  // "data\Option.kan"
 // "Data\AllFile.kan": every game picture written so far; call it last.
 void WriteSpriteArchive(OutputFolder& out);
+void WriteExtraMoneyContent(OutputFolder& out);  // "data\ExtraMoney.kan", "Data\QXLink.qx"
+void WriteUpgradeContent(OutputFolder& out);     // "data\UpgradeOption.kan"
+// Sprite 1 of "data\BG1.kan": the upgrade scene's background (animations
+// coming in, still, going out); the play content writes the file.
+SpriteDesc UpgradeBackgroundSprite(OutputFolder& out);
+// The hall of fame's sprites, added to the collection of "data\hof.kan"
+// after its "HOF_POSITION": its one layer (the pop-ups' place, also the
+// hall's panel place) becomes the last, after the back button's and the 24
+// trophies' places.
+void AddHallOfFameSprites(OutputFolder& out, CollectionDesc& hof);
 
 } // namespace content

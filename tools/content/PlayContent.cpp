@@ -901,6 +901,8 @@ void WritePlayContent(OutputFolder& out) {
             s.anims.emplace_back("ANIMATION_2", OneLayer(Still("CURTAIN", curtain, 0, 0)));
             col.sprites.push_back(s);
         }
+        // Sprite 1 is the upgrade scene's background, drawn by its own module.
+        col.sprites[1] = UpgradeBackgroundSprite(out);
         // The angel windows: layout sprites give their places, one layer each.
         const int winY = 392, winX[3] = {508, 549, 590};
         for (int sleeping = 0; sleeping < 2; ++sleeping) {

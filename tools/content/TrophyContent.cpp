@@ -325,6 +325,7 @@ void WriteTrophies(OutputFolder& out) {
         col.sprites.push_back(PopupSprite("NEW_ANIMATEOUT_" + std::to_string(i), {Closing("CARD", card, 0.35f)}));
     }
     col.sprites.push_back(Position("HOF_POSITION", first, kTrophyX, kTrophyY));
+    AddHallOfFameSprites(out, col);
     out.Write("data\\hof.kan", EncodeCollectionFile(col));
 }
 

@@ -1,0 +1,219 @@
+// The upgrade scene: the progress gate (new game, new ShortGame, a stage to
+// resume), purchases by click, the slide that keeps the panel dead while it
+// moves, the exits and what Leave writes.
+#include "SceneTestSupport.h"
+
+#include "engine/core/CompressedFile.h"
+#include "scenes/UpgradeScene.h"
+
+namespace {
+
+using scenetest::GameFolder;
+using scenetest::TestGame;
+
+class StubScene : public Scene {
+public:
+    int Enter() override { return 1; }
+    int Leave() override { return 1; }
+    int Update(float, int) override { return 1; }
+    int Render() override { return 1; }
+};
+
+// Button centres on the screen: the panel lies at (5, 10).
+struct At {
+    int x, y;
+};
+const At kBoard{467, 103}, kAngel{467, 151}, kCombo{467, 199}, kEgg0{467, 247}, kEgg1{467, 295};
+const At kPlay{170, 217}, kLastStage{170, 271}, kAutoPlay{170, 321}, kExit{170, 424};
+
+const char* const kProgressFile = "Classic_Mode\\Current.Opt";
+
+class UpgradeSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { scene = game.Add<UpgradeScene>("SCENE_UPGRADEOPTION"); }
+    void AddStubs() {
+        for (const char* name : {"SCENE_PLAY_VELMORA", "SCENE_PLAY_VELMORA_SCREENSAVER", "SCENE_PLAY_VELMORA_REPLAY",
+                                 "SCENE_MAIN_MENU"})
+            game.Add<StubScene>(name);
+    }
+    static GameProgress Record(int money, int angels = 0) {
+        GameProgress p;
+        p.SetMode(kGameModeClassic);
+        p.SetStage(4);
+        p.SetMoney(money);
+        p.SetTotalScore(123456);
+        p.SetAngelRuzo(angels);
+        return p;
+    }
+    static GameProgress Saved(const char* path = kProgressFile) {
+        GameProgress p;
+        EXPECT_EQ(p.LoadFromFile(path), 1);
+        return p;
+    }
+    int Click(At at) { return game.Click(at.x, at.y); }
+    // Into the scene and past the slide.
+    void Open() {
+        game.Start("SCENE_UPGRADEOPTION");
+        game.Run(1.1f);
+    }
+
+    GameFolder folder;
+    TestGame game;
+    UpgradeScene* scene = nullptr;
+};
+
+TEST_F(UpgradeSceneTest, FirstClassicVisitWritesAFreshRecordAndStays) {
+    AddStubs();
+    game.Start("SCENE_UPGRADEOPTION");
+    EXPECT_EQ(game.Current(), "SCENE_UPGRADEOPTION");
+    EXPECT_EQ(folder.Read("Classic_Mode/Current.Opt").size() > 0, true);
+    CompressedFileReader reader;
+    ASSERT_TRUE(reader.Open(kProgressFile, 1 << 20));
+    EXPECT_EQ(reader.GetSize(), GameProgress::kRecordSize);
+    reader.Close();
+    const GameProgress p = Saved();
+    EXPECT_EQ(p.GetMode(), kGameModeClassic);
+    EXPECT_EQ(p.GetBoardSize() + p.GetMoney() + p.GetStage() + p.GetEggLevel(0), 0);
+    EXPECT_EQ(TestGame::TrackLoops(UpgradeScene::kMusicTrack), 1);
+}
+
+TEST_F(UpgradeSceneTest, FirstShortGameGoesStraightToPlayFullyUpgraded) {
+    AddStubs();
+    game.share->m_nGameMode = kGameModeShortGame;
+    game.Start("SCENE_UPGRADEOPTION");
+    EXPECT_EQ(game.Current(), "SCENE_PLAY_VELMORA");
+    const GameProgress p = Saved("ShortGame_Mode\\Current.Opt");
+    EXPECT_EQ(p.GetMode(), kGameModeShortGame);
+    EXPECT_EQ(p.GetBoardSize(), 7);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(p.GetEggLevel(i), 1);
+}
+
+TEST_F(UpgradeSceneTest, StageInProgressIsResumedAndNotOverwritten) {
+    AddStubs();
+    // A stage file: the progress record followed by the rest of the stage.
+    {
+        CompressedFileWriter w;
+        GetModeFolder(kGameModeClassic, "");
+        ASSERT_TRUE(w.Open(kProgressFile, 1 << 20));
+        Record(5000).Write(&w);
+        const char rest[200] = {7};
+        w.Write(rest, sizeof rest);
+        ASSERT_TRUE(w.Close());
+    }
+    const std::string before = folder.Read("Classic_Mode/Current.Opt");
+    game.Start("SCENE_UPGRADEOPTION");
+    EXPECT_EQ(game.Current(), "SCENE_PLAY_VELMORA");
+    EXPECT_TRUE(scene->IsGoingStraightToPlay());
+    EXPECT_EQ(folder.Read("Classic_Mode/Current.Opt"), before);
+}
+
+TEST_F(UpgradeSceneTest, WithoutThePlaySceneTheStageFileStaysAndTheProgramRunsOn) {
+    {
+        CompressedFileWriter w;
+        GetModeFolder(kGameModeClassic, "");
+        ASSERT_TRUE(w.Open(kProgressFile, 1 << 20));
+        Record(5000).Write(&w);
+        w.Write("more", 4);
+        ASSERT_TRUE(w.Close());
+    }
+    const std::string before = folder.Read("Classic_Mode/Current.Opt");
+    game.Start("SCENE_UPGRADEOPTION");
+    EXPECT_EQ(game.Run(1.1f), 1);
+    EXPECT_EQ(Click(kPlay), 1);
+    game.Run(1.5f);
+    EXPECT_EQ(game.Current(), "SCENE_UPGRADEOPTION");
+    EXPECT_EQ(scene->GetSlide().GetFadeOut(), 0.0f) << "an exit to a missing scene is refused";
+    game.share->SetCurrent(nullptr);  // Leave is not run by this; run it as a switch would
+    scene->Leave();
+    EXPECT_EQ(folder.Read("Classic_Mode/Current.Opt"), before);
+}
+
+TEST_F(UpgradeSceneTest, PurchasesByClickAreSavedOnLeaving) {
+    AddStubs();
+    GetModeFolder(kGameModeClassic, "");
+    Record(2520000).SaveToFile(kProgressFile);
+    game.Start("SCENE_UPGRADEOPTION");
+    Click(kEgg0);  // during the slide-in: nothing
+    EXPECT_EQ(scene->GetProgress().GetMoney(), 2520000);
+    game.Run(1.1f);
+    Click(kEgg0);
+    Click(kEgg1);  // colour 1 opened by colour 0: 2,000,000
+    Click(kBoard);
+    Click(kCombo);  // 15,000 left: not enough
+    EXPECT_EQ(scene->GetProgress().GetEggLevel(0), 1);
+    EXPECT_EQ(scene->GetProgress().GetEggLevel(1), 1);
+    EXPECT_EQ(scene->GetProgress().GetBoardSize(), 1);
+    EXPECT_EQ(scene->GetProgress().GetComboShot(), 0);
+    EXPECT_EQ(scene->GetProgress().GetMoney(), 15000);
+    EXPECT_EQ(TestGame::CueCalls(kClickCue), 4) << "the refused purchase clicks too";
+    Click(kAngel);
+    EXPECT_EQ(scene->GetProgress().GetMoney(), 0);
+
+    Click(kExit);
+    EXPECT_EQ(game.Current(), "SCENE_UPGRADEOPTION");
+    Click(kBoard);  // sliding out: dead
+    game.Run(1.0f);
+    EXPECT_EQ(game.Current(), "SCENE_MAIN_MENU");
+    const GameProgress p = Saved();
+    EXPECT_EQ(p.GetEggLevel(1), 1);
+    EXPECT_EQ(p.GetAngelRuzo(), 1);
+    EXPECT_EQ(p.GetMoney(), 0);
+    EXPECT_EQ(p.GetStage(), 4);
+    EXPECT_EQ(TestGame::TrackStops(UpgradeScene::kMusicTrack), 1);
+}
+
+TEST_F(UpgradeSceneTest, ExitsLeadWhereTheirButtonsSay) {
+    struct Case {
+        At at;
+        int angels;
+        bool replay;
+        const char* target;
+    } cases[] = {
+        {kPlay, 0, false, "SCENE_PLAY_VELMORA"},
+        {kAutoPlay, 3, false, "SCENE_PLAY_VELMORA_SCREENSAVER"},
+        {kAutoPlay, 2, false, "SCENE_UPGRADEOPTION"},  // dead below three angel eggs
+        {kLastStage, 0, true, "SCENE_PLAY_VELMORA_REPLAY"},
+        {kLastStage, 0, false, "SCENE_UPGRADEOPTION"},  // no last stage to show
+    };
+    for (const Case& c : cases) {
+        GameFolder caseFolder;
+        TestGame caseGame;
+        caseGame.Add<UpgradeScene>("SCENE_UPGRADEOPTION");
+        for (const char* name : {"SCENE_PLAY_VELMORA", "SCENE_PLAY_VELMORA_SCREENSAVER", "SCENE_PLAY_VELMORA_REPLAY"})
+            caseGame.Add<StubScene>(name);
+        GetModeFolder(kGameModeClassic, "");
+        Record(0, c.angels).SaveToFile(kProgressFile);
+        if (c.replay) Record(0).SaveToFile("Classic_Mode\\Replay.Opt");
+        caseGame.Start("SCENE_UPGRADEOPTION");
+        caseGame.Run(1.1f);
+        caseGame.Click(c.at.x, c.at.y);
+        caseGame.Run(1.1f);
+        EXPECT_EQ(caseGame.Current(), c.target) << c.target << " angels " << c.angels;
+    }
+}
+
+TEST_F(UpgradeSceneTest, SlideOutSwitchesOnlyAfterTheTimerPassesOne) {
+    AddStubs();
+    Open();
+    Click(kExit);
+    // The click's frame started the timer; 59 more frames of 1/60 s bring it
+    // to just under 1.0 (plus 0.00001), one more passes it.
+    for (int i = 0; i < 59; ++i) game.Frame();
+    EXPECT_EQ(game.Current(), "SCENE_UPGRADEOPTION");
+    game.Frame();
+    game.Frame();
+    EXPECT_EQ(game.Current(), "SCENE_MAIN_MENU");
+}
+
+TEST_F(UpgradeSceneTest, PointingWritesTheTipAndPlaysTheHoverCue) {
+    Open();
+    game.Frame(1.0f / 60.0f, {{scenetest::kMove, kEgg1.x, kEgg1.y}});  // disabled: no tip
+    EXPECT_EQ(TestGame::CueCalls(kHoverCue), 0);
+    game.Frame(1.0f / 60.0f, {{scenetest::kMove, kBoard.x, kBoard.y}});
+    EXPECT_EQ(TestGame::CueCalls(kHoverCue), 1);
+    game.Frame(1.0f / 60.0f, {{scenetest::kMove, kBoard.x + 5, kBoard.y}});
+    EXPECT_EQ(TestGame::CueCalls(kHoverCue), 1);
+    EXPECT_EQ(scene->GetCursor().x, kBoard.x + 5);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The generated data of the upgrade, hall-of-fame and extra-money scenes:
+// every sprite and animation they ask for is there, and the link file loads
+// through the game's own reader with the build's key and holds web links.
+#include "engine/core/ValueTable.h"
+#include "engine/gfx/ImageCache.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteAnim.h"
+#include "engine/sprite/SpriteCollection.h"
+#include "platform/Files.h"
+#include "platform/Links.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The game folder as the base of every game path, for one test.
+class SceneContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previous = platform::GetBaseFolder();
+        platform::SetBaseFolder(PLOMVER_GAME_DIR);
+    }
+    void TearDown() override { platform::SetBaseFolder(m_previous); }
+
+    std::unique_ptr<SpriteCollection> Load(const char* path) {
+        auto c = std::make_unique<SpriteCollection>();
+        c->SetImageCache(&cache);
+        EXPECT_EQ(c->LoadFromFile(path), 1) << path;
+        return c;
+    }
+    static bool Has(const SpriteCollection& c, const std::string& sprite, const char* anim = nullptr) {
+        const Sprite* s = c.Find(sprite.c_str());
+        return s && (!anim || s->FindAnim(anim));
+    }
+
+    ImageCache cache;
+
+private:
+    std::string m_previous;
+};
+
+TEST_F(SceneContent, HallOfFameHasEveryTrophySpriteAndItsLayout) {
+    const auto c = Load("data\\hof.kan");
+    for (const char* n : {"HOF_BG", "BACK_N", "BACK_O", "BACK_C"}) EXPECT_TRUE(Has(*c, n)) << n;
+    for (int i = 0; i < 24; ++i)
+        for (const char* p : {"TRP_B_", "TRP_N_", "TRP_O_", "TRP_C_", "TRP_ANIMATEIN_", "TRP_ANIMATEOUT_",
+                              "NEW_ANIMATEIN_", "NEW_ANIMATEOUT_"})
+            EXPECT_TRUE(Has(*c, p + std::to_string(i))) << p << i;
+    const Sprite* pos = c->Find("HOF_POSITION");
+    ASSERT_TRUE(pos && pos->FindAnim("ANIMATION_1"));
+    EXPECT_EQ(pos->FindAnim("ANIMATION_1")->GetLayerCount(), 26) << "back, 24 trophies, the panel's place";
+}
+
+TEST_F(SceneContent, UpgradePanelAndBackground) {
+    const auto c = Load("data\\UpgradeOption.kan");
+    EXPECT_TRUE(Has(*c, "DLG", "DLG"));
+    EXPECT_EQ(c->Find("POSITION")->FindAnim("POSITION")->GetLayerCount(), 11);
+    for (const char* base : {"BTN_UPGRADE", "BTN_PLAY", "BTN_EXIT"})
+        for (const char* state : {"_NORMAL", "_OVER", "_CLICK"})
+            EXPECT_TRUE(Has(*c, std::string(base) + state)) << base << state;
+    const auto bg = Load("data\\BG1.kan");
+    ASSERT_TRUE(bg->GetSprite(1));
+    EXPECT_EQ(bg->GetSprite(1)->GetAnimCount(), 3) << "coming in, still, going out";
+}
+
+TEST_F(SceneContent, ExtraMoneyPagesFadesAndButtons) {
+    const auto c = Load("data\\ExtraMoney.kan");
+    EXPECT_TRUE(Has(*c, "FADE_IN", "IN"));
+    EXPECT_TRUE(Has(*c, "FADE_OUT", "OUT"));
+    const char* const pageAnims[8] = {"POS", "BG", "BG_POS", "BG_POS", "BG_POS", "BG_POS", "BG_POS", "BG_POS"};
+    for (int n = 1; n <= 8; ++n) {
+        const std::string nn = (n < 10 ? "0" : "") + std::to_string(n);
+        EXPECT_TRUE(Has(*c, "DLG_" + nn + "_BG")) << n;
+        EXPECT_TRUE(Has(*c, "DLG_" + nn + "_BG_POS", pageAnims[n - 1])) << n;
+        EXPECT_TRUE(Has(*c, "DLG_" + nn + "_POS", "BACKGROUND_POS")) << n;
+    }
+    for (const char* base : {"BUTTON01", "P1_SIGHUP", "P2_SIGHUP", "P3_SIGHUP", "P4_NEED", "P4_SIGHUP", "P5_JOIN",
+                             "P6_SIGHUP", "P7_WEBSITE", "P7_SIGHUP", "P8_READY", "P8_NEED"})
+        for (const char* state : {"_NORMAL", "_ON", "_PRESS"})
+            EXPECT_TRUE(Has(*c, std::string(base) + state)) << base << state;
+}
+
+TEST_F(SceneContent, LinkFileHoldsThreeWebLinksUnderTheBuildsKey) {
+    ValueTable links;
+    EXPECT_EQ(links.LoadFromFile("Data\\QXLink.qx"), 1);
+    for (int id = 0; id < 3; ++id)
+        EXPECT_TRUE(platform::IsOpenableLink(links.GetValue(id).GetData())) << id << " " << links.GetValue(id).GetData();
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// Text for the scene pictures, drawn from FreeType glyph outlines as Cairo
+// paths: the same text gives the same pixels on every run, and no font cache
+// outlives the generator.
+#pragma once
+
+#include "content/Image.h"
+
+#include <cairo.h>
+
+#include <string>
+
+namespace content {
+
+class OutlineFont {
+public:
+    explicit OutlineFont(const char* fontFile);
+    ~OutlineFont();
+    OutlineFont(const OutlineFont&) = delete;
+    OutlineFont& operator=(const OutlineFont&) = delete;
+
+    // Appends the outline of the text to the current path, baseline at (x, y).
+    void AddPath(cairo_t* cr, const std::string& text, double size, double x, double y) const;
+    // The advance width of the text at this size.
+    double Width(const std::string& text, double size) const;
+
+private:
+    struct Library;
+    Library* m_lib;
+};
+
+const OutlineFont& SansFont();      // DejaVu Sans
+const OutlineFont& BoldSansFont();  // DejaVu Sans Bold
+
+enum class TextAlign { Left, Centre };
+
+// Fills the text in one colour; x is the left edge or the centre.
+void DrawText(cairo_t* cr, const OutlineFont& font, const std::string& text, double size, double x,
+              double baseline, const Rgba& colour, TextAlign align = TextAlign::Left);
+// The same with a round outline of `outlineWidth` under the fill.
+void DrawOutlinedText(cairo_t* cr, const OutlineFont& font, const std::string& text, double size, double x,
+                      double baseline, const Rgba& fill, const Rgba& outline, double outlineWidth,
+                      TextAlign align = TextAlign::Left);
+
+} // namespace content

@@ -1,0 +1,122 @@
+// The upgrade scene between stages: "data\UpgradeOption.kan" (the panel with
+// its stats and tip boxes, the layout of its eleven buttons, the button
+// sprites) and the scene's background, sprite 1 of "data\BG1.kan".
+#include "content/Art.h"
+#include "content/Layout.h"
+#include "content/Modules.h"
+#include "content/OutlineFonts.h"
+#include "content/FrontEndPaint.h"
+
+namespace content {
+
+namespace {
+
+const char* const kDir = "data\\Upgrade\\";
+std::string File(const std::string& name) { return std::string(kDir) + name + ".tga"; }
+
+const int kPanelX = 5, kPanelY = 10, kPanelW = 630, kPanelH = 460;
+
+struct Place {
+    int x, y, w, h;
+};
+// Layers 0..10 of the layout: board, angel egg, combo shot, the four egg
+// colours, play, last stage again, automatic play, exit (panel coordinates).
+const Place kPlaces[11] = {
+    {322, 72, 280, 42},  {322, 120, 280, 42}, {322, 168, 280, 42}, {322, 216, 280, 42},
+    {322, 264, 280, 42}, {322, 312, 280, 42}, {322, 360, 280, 42}, {45, 184, 240, 46},
+    {45, 240, 240, 42},  {45, 290, 240, 42},  {45, 394, 240, 40},
+};
+
+const ButtonColours kUpgradeButton{0xFFF7D6, 0xFFE08A, 0xC08A1A, 0xFFFFFF};
+const ButtonColours kUpgradeButtonHot{0xFFC95A, 0xF08A24, 0x9A4F0E, 0xFFFFFF};
+const ButtonColours kPlayButton{0xE6FFE0, 0xA8E89A, 0x2E8A3A, 0xFFFFFF};
+const ButtonColours kPlayButtonHot{0x8BE07A, 0x2E9A3A, 0x1F6B2C, 0xFFFFFF};
+const ButtonColours kExitButton{0xFFE6E0, 0xFFB8A8, 0xB84A3A, 0xFFFFFF};
+const ButtonColours kExitButtonHot{0xFF9A7A, 0xD8483A, 0x8A2A1E, 0xFFFFFF};
+
+Image PanelPicture() {
+    Canvas c(kPanelW, kPanelH);
+    cairo_t* cr = c.Cr();
+    c.Paint(Card(kPanelW, kPanelH, 0xFFF8E8, 0x3E86CF), 0, 0);
+    // The stats box and the tip box carry white captions: deep blue fields.
+    for (const double* r : {(const double[4]){38, 44, 256, 118}, (const double[4]){326, 18, 290, 44}}) {
+        RoundedRect(cr, r[0], r[1], r[2], r[3], 12);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, r[1], 0, r[1] + r[3]);
+        AddStop(g, 0, Rgb(0x3F7FC4));
+        AddStop(g, 1, Rgb(0x24548E));
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        SetColour(cr, Rgb(0x183A66));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    DrawOutlinedText(cr, BoldSansFont(), "Upgrades", 26, 171, 34, Rgb(0xFFFFFF), Rgb(0x2F5D9A), 5,
+                     TextAlign::Centre);
+    DrawText(cr, BoldSansFont(), "Spend your money", 14, 462, 436, Rgb(0x8A6A3A), TextAlign::Centre);
+    // A nest of eggs and coins under the play buttons.
+    for (int i = 0; i < 4; ++i) PaintGlossyEgg(cr, 92 + 44 * i, 362, 14, kEggColours[i], i);
+    PaintCoin(cr, 268, 366, 12);
+    return c.ToImage();
+}
+
+SpriteDesc Background() {
+    // The sky of the extra-money pages.
+    const std::string sky = "data\\ExtraMoney\\Backdrop.tga";
+    SpriteDesc s;
+    s.name = "BG_UPGRADE";
+    AnimDesc in;
+    LayerDesc l = LayerDesc::Still("SKY", PictureDesc::Whole(sky), 0, 0);
+    l.alphaKeys = {0.0f, 1.0f};
+    l.alphaTimes = {0.0f, 0.6f};
+    l.interpolateAlpha = 1;
+    in.layers.push_back(l);
+    s.anims.emplace_back("IN", in);
+    AnimDesc still;
+    still.layers.push_back(LayerDesc::Still("SKY", PictureDesc::Whole(sky), 0, 0));
+    s.anims.emplace_back("STILL", still);
+    s.anims.emplace_back("OUT", still);
+    return s;
+}
+
+void AddButtonSprites(OutputFolder& out, CollectionDesc& col, const std::string& base, int w, int h,
+                      const ButtonColours& normal, const ButtonColours& hot) {
+    const char* const suffixes[3] = {"_NORMAL", "_OVER", "_CLICK"};
+    std::string pics[3] = {
+        PutPicture(out, File(base + "_Normal"), PillButton(w, h, "", 0, normal, ButtonState::Normal)),
+        PutPicture(out, File(base + "_Over"), PillButton(w, h, "", 0, hot, ButtonState::Normal)),
+        ""};
+    // Pressed: the pointed-at picture, moved by the button's press offset.
+    pics[2] = pics[1];
+    AddStateSprites(col, base, suffixes, pics);
+}
+
+} // namespace
+
+SpriteDesc UpgradeBackgroundSprite(OutputFolder&) { return Background(); }
+
+void WriteUpgradeContent(OutputFolder& out) {
+    CollectionDesc col;
+    SpriteDesc dlg;
+    dlg.name = "DLG";
+    AnimDesc a;
+    a.layers.push_back(LayerDesc::Still("PANEL", PictureDesc::Whole(PutPicture(out, File("Panel"), PanelPicture())), 0, 0));
+    a.layers.push_back(LayoutLayer("PLACE", kPanelX, kPanelY, 1, 1));  // the last layer places the panel
+    dlg.anims.emplace_back("DLG", a);
+    col.sprites.push_back(dlg);
+
+    SpriteDesc pos;
+    pos.name = "POSITION";
+    AnimDesc p;
+    for (int k = 0; k < 11; ++k)
+        p.layers.push_back(LayoutLayer("BUTTON_" + std::to_string(k), kPlaces[k].x, kPlaces[k].y, kPlaces[k].w, kPlaces[k].h));
+    pos.anims.emplace_back("POSITION", p);
+    col.sprites.push_back(pos);
+
+    AddButtonSprites(out, col, "BTN_UPGRADE", kPlaces[0].w, kPlaces[0].h, kUpgradeButton, kUpgradeButtonHot);
+    AddButtonSprites(out, col, "BTN_PLAY", kPlaces[8].w, kPlaces[8].h, kPlayButton, kPlayButtonHot);
+    AddButtonSprites(out, col, "BTN_EXIT", kPlaces[10].w, kPlaces[10].h, kExitButton, kExitButtonHot);
+    out.Write("data\\UpgradeOption.kan", EncodeCollectionFile(col));
+}
+
+} // namespace content
