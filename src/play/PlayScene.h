@@ -175,7 +175,7 @@ private:
     void NameNextScene(const char* pName);
     void WriteStageFile(const String& sPath);
     void WriteProgressFile(const String& sPath);
-    void DrawFrame();
+    void DrawStageFrame();
     void BuildWidgets();
 
     // Dialog and pop-ups (the pop-ups are driven by the trophies and tips).

@@ -37,7 +37,7 @@ public:
 int PlayScene::Render() {
     m_nCatchUpDepth = 0;
     if (IsDrawingSkipped() || !m_pBoard) return 1;
-    DrawFrame();
+    DrawStageFrame();
     return 1;
 }
 
@@ -45,7 +45,7 @@ int PlayScene::BlurStep() {
     return BlurOverlayStep(&m_overlaySnapshot, &m_overlayWork, &m_nBlurProgress, BlurPasses(m_nTutorialPopup >= 0));
 }
 
-void PlayScene::DrawFrame() {
+void PlayScene::DrawStageFrame() {
     Gf2D* g = &GetGameSystem()->m_gf2d;
     PlayFrameView v;
     v.art.pBackground = &m_background;

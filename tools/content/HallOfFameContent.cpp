@@ -29,8 +29,7 @@ const int kSlot = 60;
 int SlotX(int i) { return 26 + (i % 4) * 76; }
 int SlotY(int i) { return 84 + (i / 4) * 64; }
 const int kBackX = 422, kBackY = 404, kBackW = 120, kBackH = 44;
-const int kDescriptionX = 185, kDescriptionY = 80, kDescriptionW = 295, kDescriptionH = 45;
-const int kCardW = 320, kCardH = 244;
+const int kDescriptionX = 185, kDescriptionY = 80, kDescriptionH = 45;
 
 struct Tier {
     uint32_t light, dark, ribbon;

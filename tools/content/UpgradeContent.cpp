@@ -39,7 +39,8 @@ Image PanelPicture() {
     cairo_t* cr = c.Cr();
     c.Paint(Card(kPanelW, kPanelH, 0xFFF8E8, 0x3E86CF), 0, 0);
     // The stats box and the tip box carry white captions: deep blue fields.
-    for (const double* r : {(const double[4]){38, 44, 256, 118}, (const double[4]){326, 18, 290, 44}}) {
+    static const double kFields[2][4] = {{38, 44, 256, 118}, {326, 18, 290, 44}};
+    for (const double* r : kFields) {
         RoundedRect(cr, r[0], r[1], r[2], r[3], 12);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, r[1], 0, r[1] + r[3]);
         AddStop(g, 0, Rgb(0x3F7FC4));
