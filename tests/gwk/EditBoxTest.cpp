@@ -76,6 +76,16 @@ protected:
         box->SetFocus(1);
         return box;
     }
+    // A collection holding "FRAME": one 90 x 24 green picture.
+    content::CollectionDesc FrameCollection() const {
+        folder.Picture("pics\\frame.tga", Solid(90, 24, kGreen));
+        content::CollectionDesc c;
+        content::SpriteDesc frame;
+        frame.name = "FRAME";
+        frame.anims.push_back({"A", StillAnim("pics\\frame.tga", 0, 0)});
+        c.sprites.push_back(frame);
+        return c;
+    }
     TextRoot root;
 };
 
@@ -425,13 +435,8 @@ TEST_F(EditBoxTest, TextRectangles) {
 }
 
 TEST_F(EditBoxTest, ImageBoxTakesItsPlaceFromTheLayout) {
-    folder.Picture("pics\\frame.tga", Solid(90, 24, kGreen));
+    content::CollectionDesc c = FrameCollection();
     folder.Picture("pics\\text.tga", Solid(50, 12, kRed));
-    content::CollectionDesc c;
-    content::SpriteDesc frame;
-    frame.name = "FRAME";
-    frame.anims.push_back({"A", StillAnim("pics\\frame.tga", 0, 0)});
-    c.sprites.push_back(frame);
     content::SpriteDesc layout;
     layout.name = "LAYOUT";
     content::AnimDesc a = StillAnim("pics\\frame.tga", 33, 44);
@@ -500,13 +505,7 @@ TEST_F(EditBoxTest, DrawsSelectionAndBlinkingCaret) {
 }
 
 TEST_F(EditBoxTest, ImageBoxDrawsShadowedTextInItsOwnFonts) {
-    folder.Picture("pics\\frame.tga", Solid(90, 24, kGreen));
-    content::CollectionDesc c;
-    content::SpriteDesc frame;
-    frame.name = "FRAME";
-    frame.anims.push_back({"A", StillAnim("pics\\frame.tga", 0, 0)});
-    c.sprites.push_back(frame);
-    LoadCollection(c);
+    LoadCollection(FrameCollection());
 
     struct Box : ImageEditBox {
         void Select(int anchor, int caret) {
