@@ -27,7 +27,7 @@ enum KeyIndex {
     kKeyIndexCount = 135,
 };
 
-// The modifiers held when a code was queued (TypedModifiers).
+// Bits of the modifiers held when a code was queued (InputState::PopChar).
 enum TypedModifier {
     kTypedShift = 1,
     kTypedCtrl = 2,

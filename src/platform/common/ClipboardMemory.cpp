@@ -11,7 +11,7 @@ std::string UpToFirstZero(const std::string& s) { return std::string(s.c_str());
 
 }  // namespace
 
-std::string ClipboardMemory::Utf8Of(const std::string& gameText) { return GameTextToUtf8(UpToFirstZero(gameText)); }
+std::string ClipboardMemory::Utf8Of(const std::string& gameText) { return GameTextToUtf8(gameText); }
 
 void ClipboardMemory::Remember(const std::string& gameText, const std::string& published) {
     m_bRemembered = true;
