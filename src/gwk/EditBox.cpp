@@ -23,6 +23,10 @@ const int kCtrlCopy = 3;
 const int kCtrlPaste = 22;
 const int kCtrlCut = 24;
 const int kLastCharCode = 1000;
+// The longest text a box holds: the longest file name Linux allows, more
+// than any name in the game needs. Zero-width marks and pasted lines would
+// otherwise grow the text without end.
+const int kMaxTextLength = 255;
 
 int Width(const String& s) {
     const BitmapFont* f = GetGwkFont(0);
@@ -85,9 +89,9 @@ int EditBox::Process(float fElapsedTime, InputState& input, int* bAcceptAction, 
 
     if (m_bFocus && IsEnabled()) {
         m_fCaretTime += fElapsedTime;
-        int code = 0;
-        while (input.PopChar(&code))
-            HandleCode(code, input);
+        int code = 0, modifiers = 0;
+        while (input.PopChar(&code, &modifiers))
+            HandleCode(code, modifiers);
     } else {
         m_fCaretTime = 0.0f;
     }
@@ -120,15 +124,21 @@ int EditBox::Process(float fElapsedTime, InputState& input, int* bAcceptAction, 
     return 1;
 }
 
-void EditBox::HandleCode(int code, const InputState& input) {
+void EditBox::HandleCode(int code, int modifiers) {
     const Split sel(m_sText, m_nAnchor, m_nCaret);
     const int length = m_sText.GetLength();
-    const int shift = input.keyDown[kKeyShift];
-    const int ctrl = input.keyDown[kKeyCtrl];
+    const bool shift = (modifiers & kTypedShift) != 0;
+    const bool ctrl = (modifiers & kTypedCtrl) != 0;
 
     if (code >= 0 && code <= kLastCharCode) {
         if (!ctrl) {
-            const String x = sel.left + static_cast<char>(code & 0xFF) + sel.right;
+            // Control bytes and DEL are never typed into the text (a Ctrl
+            // command whose Ctrl went unseen must not become part of a name);
+            // like a character that does not fit, they change nothing.
+            const unsigned char byte = static_cast<unsigned char>(code & 0xFF);
+            if (byte < 32 || byte == 127)
+                return;
+            const String x = sel.left + static_cast<char>(byte) + sel.right;
             if (Fits(x))
                 ApplyChange(x, sel.s + 1);
             return;
@@ -233,6 +243,8 @@ void EditBox::ApplyChange(const String& x, int p) {
 }
 
 bool EditBox::Fits(const String& x) const {
+    if (x.GetLength() > kMaxTextLength)
+        return false;
     Rect r;
     GetTextRect(r);
     return Width(x) < r.Width();
@@ -280,10 +292,24 @@ int EditBox::GetCharIndexAt(const Vec2& pointer) const {
     const String& text = m_sText;
     const float x = p.x - static_cast<float>((r.Width() - Width(text)) / 2) - static_cast<float>(r.left);
     const int length = text.GetLength();
+    // One walk: the width of Left(T, i) is that of its widest line, so it
+    // follows from the widest line before the last break and the width of
+    // the line since, each character adding its own width.
+    int widest = 0;
+    int line = 0;
     for (int i = 0; i < length; ++i) {
-        const int middle = Width(text.Left(i)) + Width(String::FromChar(text.GetAt(i))) / 2;
+        const char c = text.GetAt(i);
+        const int charWidth = Width(String::FromChar(c));
+        const int middle = (line > widest ? line : widest) + charWidth / 2;
         if (static_cast<float>(middle) + offset.x > x)
             return i;
+        if (c == '\n') {
+            if (line > widest)
+                widest = line;
+            line = 0;
+        } else {
+            line += charWidth;
+        }
     }
     return length;
 }

@@ -7,8 +7,11 @@
 // its Process: characters, the editing codes (Delete, Backspace, End, Home,
 // Left, Right, Enter) and, with Ctrl held, select-all, copy, cut and paste
 // through the system clipboard. The edited text is the window's caption.
+// Shift and Ctrl are those held when each code was typed. Control bytes
+// and DEL are never typed in (a paste keeps its line breaks).
 // Every insertion and single-character deletion must leave the text
-// narrower than the text rectangle; a refused change is dropped silently.
+// narrower than the text rectangle and at most 255 bytes long; a refused
+// change is dropped silently.
 // Each change of text sends EditChanged and Enter sends EditEnter; x is a
 // String* to a copy of the text, which the listener may rewrite and which
 // the box then takes back.
@@ -84,11 +87,13 @@ protected:
     float m_fCaretTime = 0.0f;  // the caret shows in the first half of every second
 
 private:
-    void HandleCode(int code, const InputState& input);
+    // One queued code with the TypedModifier bits it was typed with.
+    void HandleCode(int code, int modifiers);
     // Caret and anchor to p, the text to x, EditChanged, and the listener's
     // copy taken back.
     void ApplyChange(const String& x, int p);
-    // The width rule: W(x) below the text rectangle's width.
+    // The width rule: W(x) below the text rectangle's width; and no more
+    // than 255 bytes.
     bool Fits(const String& x) const;
     // The selection put on the clipboard (nothing when empty); then, for a
     // cut, removed when the rest passes the width rule.

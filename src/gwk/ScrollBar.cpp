@@ -155,13 +155,15 @@ int ScrollBar::Process(float fElapsedTime, InputState& input, int* bAcceptAction
         return 1;
     m_fRepeatTime += fElapsedTime;
     const FrameMouse m = FrameMouse::Read(input, vOrigin);
-    // A widget in front took this frame's action: its press starts nothing here.
+    // A widget in front took this frame's action: its press starts nothing
+    // here, but a release still ends holding, or the hold would go on
+    // stepping after the button is up.
     const bool preempted = *bAcceptAction != 0;
     if (!WindowContainer::Process(fElapsedTime, input, bAcceptAction, vOrigin))
         return 0;
 
-    if (!preempted && (Over(m_pUpButton) || Over(m_pDownButton) || Over(m_pThumb) || Over(m_pTrack))) {
-        if (m.down) {
+    if (Over(m_pUpButton) || Over(m_pDownButton) || Over(m_pThumb) || Over(m_pTrack)) {
+        if (m.down && !preempted) {
             m_bHolding = 1;
             if (Over(m_pThumb))
                 m_bDragging = 1;

@@ -1,13 +1,16 @@
-// Clipboard text in the game's single-byte text (GameText.h converts it from
-// and to the desktop's UTF-8). The headless backend keeps it in memory.
+// Clipboard text in the game's single-byte text. The desktop's clipboard
+// holds UTF-8 (GameText.h converts); a paste of what the game itself put
+// there last gives back its exact bytes, also those UTF-8 cannot carry.
+// Main thread only; failures are silent.
 #pragma once
 
 #include <string>
 
 namespace platform {
 
-// False when the clipboard holds no text (out is then "").
+// False when the clipboard holds no text or an empty one (out is then "").
 bool GetClipboardText(std::string* out);
+// Puts the bytes up to the first zero there; false when nothing was placed.
 bool SetClipboardText(const std::string& gameText);
 
 }  // namespace platform

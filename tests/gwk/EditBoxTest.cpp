@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "engine/app/KeyMapping.h"
+#include "engine/sprite/BitmapFont.h"
 #include "engine/sprite/SpriteLayer.h"
 #include "platform/Clipboard.h"
 #include "platform/headless/HeadlessDesktop.h"
@@ -39,6 +41,17 @@ struct TestEditBox : EditBox {
     }
 };
 
+// Processed after the boxes in front of it: the codes they left queued.
+struct QueueProbe : Window {
+    int Process(float, InputState& input, int*, const Vec2&) override {
+        left.clear();
+        for (int i = 0; i < input.charQueue.GetCount(); ++i)
+            left.push_back(input.charQueue[i]);
+        return 1;
+    }
+    std::vector<int> left;
+};
+
 std::string Clipboard() {
     std::string text;
     return platform::GetClipboardText(&text) ? text : "<none>";
@@ -62,6 +75,16 @@ protected:
         box->SetText(text);
         box->SetFocus(1);
         return box;
+    }
+    // A collection holding "FRAME": one 90 x 24 green picture.
+    content::CollectionDesc FrameCollection() const {
+        folder.Picture("pics\\frame.tga", Solid(90, 24, kGreen));
+        content::CollectionDesc c;
+        content::SpriteDesc frame;
+        frame.name = "FRAME";
+        frame.anims.push_back({"A", StillAnim("pics\\frame.tga", 0, 0)});
+        c.sprites.push_back(frame);
+        return c;
     }
     TextRoot root;
 };
@@ -120,6 +143,7 @@ TEST_F(EditBoxTest, EditingCodes) {
         root.DeleteChildren();
         root.events.clear();
         SetClipboard(c.clipIn);
+        QueueProbe* probe = Add<QueueProbe>(&root, 99, 0, 0, 1, 1);
         TestEditBox* box = MakeBox(c.text);
         box->Select(c.anchor, c.caret);
         EXPECT_EQ(0, frames.Keys(&root, c.codes, c.mods & kShift, c.mods & kCtrl));
@@ -129,9 +153,160 @@ TEST_F(EditBoxTest, EditingCodes) {
         EXPECT_EQ(c.changes, root.Count(7, EditChanged));
         EXPECT_EQ(c.clipOut, Clipboard());
         EXPECT_FLOAT_EQ(c.caretTime, box->GetCaretTime());
-        EXPECT_EQ(0, frames.input.charQueue.GetCount());
+        EXPECT_TRUE(probe->left.empty());  // the box takes every code, refused ones too
     }
     platform::headless::ClearClipboard();
+}
+
+std::string TextOf(const EditBox* box) {
+    return std::string(box->GetText().GetData(), static_cast<size_t>(box->GetText().GetLength()));
+}
+
+TEST_F(EditBoxTest, ModifiersAreThoseHeldWhenTheCodeWasTyped) {
+    SetClipboard(nullptr);
+    TestEditBox* box = MakeBox("abc");
+    InputState& in = frames.input;
+    // All typed before the frame runs: Ctrl+A and Ctrl+C with Ctrl then
+    // released, Shift+Left with Shift released, then 'x' with Ctrl pressed
+    // after it and still held when the frame runs.
+    ApplyKeyDown(in, 0x11);
+    in.PushChar(1);
+    in.PushChar(3);
+    ApplyKeyUp(in, 0x11);
+    ApplyKeyDown(in, 0x10);
+    ApplyKeyDown(in, 0x25);
+    ApplyKeyUp(in, 0x25);
+    ApplyKeyUp(in, 0x10);
+    in.PushChar('x');
+    ApplyKeyDown(in, 0x11);
+    frames.Step(&root);
+    EXPECT_EQ("abc", Clipboard());
+    EXPECT_EQ("xc", TextOf(box));  // "ab" selected, then replaced
+    EXPECT_EQ(1, box->GetCaret());
+    ApplyKeyUp(in, 0x11);
+
+    // Ctrl+V whose Ctrl is up before the frame still pastes.
+    ApplyKeyDown(in, 0x11);
+    in.PushChar(22);
+    ApplyKeyUp(in, 0x11);
+    frames.Step(&root);
+    EXPECT_EQ("xabcc", TextOf(box));
+    EXPECT_EQ(4, box->GetCaret());
+    EXPECT_EQ(2, root.Count(7, EditChanged));
+    platform::headless::ClearClipboard();
+}
+
+TEST_F(EditBoxTest, ControlBytesAreNeverTyped) {
+    TestEditBox* box = MakeBox("ab");
+    box->Select(1, 1);
+    // Codes below 32, DEL, and codes whose low byte is one of them: refused
+    // like a character that does not fit, the caret clock left alone.
+    frames.Keys(&root, {0, 1, 3, 9, 10, 13, 22, 24, 27, 31, 127, 256 + 10, 512 + 127});
+    EXPECT_EQ("ab", TextOf(box));
+    EXPECT_EQ(1, box->GetCaret());
+    EXPECT_EQ(0, root.Count(7, EditChanged));
+    EXPECT_FLOAT_EQ(0.1f, box->GetCaretTime());
+    // Printable bytes, Thai bytes and the low byte of a larger code go in.
+    frames.Keys(&root, {' ', '~', 0xA1, 256 + 'q'});
+    EXPECT_EQ("a ~\xA1qb", TextOf(box));
+    EXPECT_EQ(4, root.Count(7, EditChanged));
+}
+
+TEST_F(EditBoxTest, TextHoldsAtMost255Bytes) {
+    // 1,200 pixels wide: the width rule never refuses here.
+    TestEditBox* box = Add<TestEditBox>(&root, 7, 0, 0, 1200, 20);
+    box->SetNormalSprite(GetGwkSprites()->Find("EDIT_001_N"));
+    box->SetFocus(1);
+    box->SetText(std::string(254, 'i').c_str());
+    box->SelectAll();
+    frames.Keys(&root, {kEditEnd, 'i', 'i'});
+    EXPECT_EQ(std::string(255, 'i'), TextOf(box));
+    SetClipboard("i");
+    frames.Keys(&root, {22}, false, true);  // a paste past the bound is refused
+    EXPECT_EQ(255, box->GetText().GetLength());
+    frames.Keys(&root, {kEditBackspace, kEditBackspace});
+    SetClipboard("WW");
+    frames.Keys(&root, {22}, false, true);
+    EXPECT_EQ(std::string(253, 'i') + "WW", TextOf(box));
+
+    // Marks of no width fill the bound all the same.
+    box->SetText(std::string(255, '\xE8').c_str());
+    box->SelectAll();
+    frames.Keys(&root, {kEditEnd, 0xE8});
+    EXPECT_EQ(255, box->GetText().GetLength());
+
+    // A longer preset keeps its length until a selection goes; then the box
+    // takes text again.
+    root.events.clear();
+    box->SetText(std::string(300, 'i').c_str());
+    box->SelectAll();
+    frames.Keys(&root, {kEditEnd, kEditBackspace, kEditDelete, 'a'});
+    EXPECT_EQ(300, box->GetText().GetLength());
+    box->Select(0, 100);
+    frames.Keys(&root, {kEditDelete, 'a'});
+    EXPECT_EQ(std::string("a") + std::string(200, 'i'), TextOf(box));
+    EXPECT_EQ(2, root.Count(7, EditChanged));
+    platform::headless::ClearClipboard();
+}
+
+TEST_F(EditBoxTest, CaretUnderThePointerInTextsOfSeveralLines) {
+    // The boundary under local x by the rule itself: the first character
+    // whose middle, measured from the width of the text before it, lies
+    // right of x.
+    const BitmapFont* font = GetGwkFont(0);
+    auto expected = [font](const EditBox* box, const String& text, float x) {
+        Rect r;
+        box->GetTextRect(r);
+        Vec2 offset;
+        box->GetTextOffset(offset);
+        const float from = x - float((r.Width() - font->GetTextWidth(text)) / 2) - float(r.left);
+        for (int i = 0; i < text.GetLength(); ++i) {
+            const int middle = font->GetTextWidth(text.Left(i)) + font->GetTextWidth(String::FromChar(text.GetAt(i))) / 2;
+            if (float(middle) + offset.x > from)
+                return i;
+        }
+        return text.GetLength();
+    };
+    TestEditBox* box = MakeBox("");
+    for (const char* text : {"abc", "ab\nWiW\ni", "W\n\niii\nWW", "a\xE8" "b\xD3W\n\xE8i"}) {
+        box->SetText(text);
+        for (int alignment : {15, 13, 2}) {
+            box->SetAlignment(alignment);
+            for (int x = -5; x <= 65; ++x) {
+                SCOPED_TRACE(testing::Message() << text << ", alignment " << alignment << ", x " << x);
+                EXPECT_EQ(expected(box, box->GetText(), float(x)), box->GetCharIndexAt(Vec2(float(10 + x), 15)));
+            }
+        }
+    }
+}
+
+TEST_F(EditBoxTest, CopyAndPasteGiveBackTheGamesOwnBytes) {
+    namespace headless = platform::headless;
+    // Thai consonant, sara am and a tone mark, then bytes UTF-8 has no
+    // character for.
+    const std::string own = "\xA1\xD3\xE8\x80\xFC\xDB" "a";
+    TestEditBox* box = MakeBox(own.c_str());
+    box->SelectAll();
+    frames.Keys(&root, {3}, false, true);
+    EXPECT_EQ("\xE0\xB8\x81\xE0\xB8\xB3\xE0\xB9\x88" "a", headless::GetDesktopClipboard());
+    box->SetText("");
+    frames.Keys(&root, {22}, false, true);
+    EXPECT_EQ(own, TextOf(box));
+
+    // Another program's text is converted: what the game cannot show goes.
+    headless::SetDesktopClipboard("\xE0\xB8\x82x\xC3\xA9\xF0\x9F\x98\x80\r\n\xE0\xB9\x9B");
+    box->SetText("");
+    frames.Keys(&root, {22}, false, true);
+    EXPECT_EQ("\xA2x\r\n\xFB", TextOf(box));
+
+    // A cut whose put fails still removes the selection.
+    headless::FailClipboardPuts(true);
+    box->SelectAll();
+    frames.Keys(&root, {24}, false, true);
+    headless::FailClipboardPuts(false);
+    EXPECT_EQ("", TextOf(box));
+    EXPECT_EQ("\xE0\xB8\x82x\xC3\xA9\xF0\x9F\x98\x80\r\n\xE0\xB9\x9B", headless::GetDesktopClipboard());
+    headless::ClearClipboard();
 }
 
 TEST_F(EditBoxTest, ListenerGetsACopyAndMayRewriteIt) {
@@ -162,6 +337,7 @@ TEST_F(EditBoxTest, ListenerGetsACopyAndMayRewriteIt) {
 }
 
 TEST_F(EditBoxTest, KeysReachOnlyAFocusedEnabledBoxNobodyPreempts) {
+    QueueProbe* probe = Add<QueueProbe>(&root, 99, 0, 0, 1, 1);
     TestEditBox* back = MakeBox("");
     TestEditBox* front = MakeBox("");
     frames.Keys(&root, {'a'});  // the front-most focused box empties the queue
@@ -173,11 +349,12 @@ TEST_F(EditBoxTest, KeysReachOnlyAFocusedEnabledBoxNobodyPreempts) {
     EXPECT_STREQ("b", back->GetText().GetData());
     EXPECT_EQ(0.0f, front->GetCaretTime());  // held at 0 while unfocused
 
+    EXPECT_TRUE(probe->left.empty());
+
     back->SetEnabled(0);
-    frames.input.PushChar('c');
-    frames.Step(&root);
+    frames.Keys(&root, {'c', kEditLeft});
     EXPECT_STREQ("b", back->GetText().GetData());
-    EXPECT_EQ(0, frames.input.charQueue.GetCount());  // dropped at the end of the frame
+    EXPECT_EQ((std::vector<int>{'c', kEditLeft}), probe->left);  // left for others
 
     // A pressed button in front holds the action every frame: no keys.
     back->SetEnabled(1);
@@ -258,13 +435,8 @@ TEST_F(EditBoxTest, TextRectangles) {
 }
 
 TEST_F(EditBoxTest, ImageBoxTakesItsPlaceFromTheLayout) {
-    folder.Picture("pics\\frame.tga", Solid(90, 24, kGreen));
+    content::CollectionDesc c = FrameCollection();
     folder.Picture("pics\\text.tga", Solid(50, 12, kRed));
-    content::CollectionDesc c;
-    content::SpriteDesc frame;
-    frame.name = "FRAME";
-    frame.anims.push_back({"A", StillAnim("pics\\frame.tga", 0, 0)});
-    c.sprites.push_back(frame);
     content::SpriteDesc layout;
     layout.name = "LAYOUT";
     content::AnimDesc a = StillAnim("pics\\frame.tga", 33, 44);
@@ -330,6 +502,105 @@ TEST_F(EditBoxTest, DrawsSelectionAndBlinkingCaret) {
     screen.Clear();
     root.Draw(screen.Device());
     EXPECT_FALSE(screen.BoundsOf(kFontColour[0], &caret));
+}
+
+TEST_F(EditBoxTest, ImageBoxDrawsShadowedTextInItsOwnFonts) {
+    LoadCollection(FrameCollection());
+
+    struct Box : ImageEditBox {
+        void Select(int anchor, int caret) {
+            m_nAnchor = anchor;
+            m_nCaret = caret;
+        }
+        void SetTextRect(const Rect& r) { m_rcText = r; }
+    };
+    Box* box = Add<Box>(&root, 7, 10, 10, 90, 24);
+    box->SetNormalSprite(Find("FRAME"));
+    box->SetDisabledSprite(Find("FRAME"));
+    box->SetTextRect(Rect(5, 2, 65, 21));  // 61 x 20
+    box->SetTextColours(3, 1, 2);  // shadow blue, text white, "disabled" brown
+    const Rgb blue = kFontColour[3], white = kFontColour[1], brown = kFontColour[2];
+    const Rgb frameColour = kGreen;
+
+    struct Drawn {
+        Rect blue, white, brown;
+        bool hasBlue, hasWhite, hasBrown, hasFont0;
+    };
+    auto draw = [&]() {
+        screen.Clear();
+        root.Draw(screen.Device());
+        EXPECT_TRUE(screen.Device()->AreStacksEmpty());
+        Drawn d;
+        Rect unusedRect;
+        d.hasBlue = screen.BoundsOf(blue, &d.blue);
+        d.hasWhite = screen.BoundsOf(white, &d.white);
+        d.hasBrown = screen.BoundsOf(brown, &d.brown);
+        d.hasFont0 = screen.BoundsOf(kFontColour[0], &unusedRect);
+        return d;
+    };
+    auto shifted = [](const Rect& r) { return Rect(r.left + 1, r.top + 1, r.right + 1, r.bottom + 1); };
+    auto same = [](const Rect& a, const Rect& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+
+    // Enabled: "ab" in the normal font over its shadow one pixel down and right.
+    box->SetText("ab");
+    Drawn d = draw();
+    ASSERT_TRUE(d.hasWhite);
+    const Rect text = d.white;
+    EXPECT_EQ(11, text.right - text.left);  // two 6-pixel glyphs
+    EXPECT_EQ(9, text.bottom - text.top);
+    ASSERT_TRUE(d.hasBlue);
+    EXPECT_TRUE(same(shifted(text), d.blue));
+    EXPECT_FALSE(d.hasBrown);
+    EXPECT_FALSE(d.hasFont0);
+
+    // Disabled: the disabled font.
+    box->SetEnabled(0);
+    d = draw();
+    EXPECT_FALSE(d.hasWhite);
+    ASSERT_TRUE(d.hasBrown);
+    EXPECT_TRUE(same(text, d.brown));
+    EXPECT_TRUE(same(shifted(text), d.blue));
+
+    // A selection swaps the two: the disabled font while enabled, on a black
+    // box that starts one pixel left of the text...
+    box->SetEnabled(1);
+    box->Select(0, 2);
+    d = draw();
+    EXPECT_FALSE(d.hasWhite);
+    ASSERT_TRUE(d.hasBrown);
+    EXPECT_TRUE(same(text, d.brown));
+    EXPECT_TRUE(same(shifted(text), d.blue));
+    EXPECT_EQ(0, screen.Pixel(text.left - 1, text.top + 4));
+    EXPECT_EQ(frameColour.To565(), screen.Pixel(text.left - 2, text.top + 4));
+    // ... and the normal font while disabled, on a grey box.
+    box->SetEnabled(0);
+    d = draw();
+    EXPECT_FALSE(d.hasBrown);
+    ASSERT_TRUE(d.hasWhite);
+    EXPECT_TRUE(same(text, d.white));
+    EXPECT_EQ((Rgb{64, 64, 64}).To565(), screen.Pixel(text.left - 1, text.top + 4));
+
+    // The caret, at clock 0: with a selection in the disabled font, its
+    // centre on the boundary at the caret (0: 6 left of the text's centre).
+    box->SetEnabled(1);
+    box->SetFocus(1);
+    box->Select(2, 0);
+    d = draw();
+    ASSERT_TRUE(d.hasBrown);
+    EXPECT_EQ(text.left - 3, d.brown.left);
+    EXPECT_EQ(text.right, d.brown.right);
+    EXPECT_EQ(text.left - 2, d.blue.left);  // its shadow
+    // Without one, in the shadow font over its shadow: nothing else drawn.
+    box->SetText("");
+    d = draw();
+    EXPECT_FALSE(d.hasWhite);
+    EXPECT_FALSE(d.hasBrown);
+    ASSERT_TRUE(d.hasBlue);
+    EXPECT_EQ(6, d.blue.right - d.blue.left);  // 6 wide and its shadow
+    EXPECT_EQ(10, d.blue.bottom - d.blue.top);
+    EXPECT_EQ(text.left + 3, d.blue.left);  // centred where the text was
 }
 
 }  // namespace

@@ -50,12 +50,13 @@ public:
         input.EndFrame();
         return accepted;
     }
-    // One frame with typed codes queued and Shift / Ctrl held through it.
+    // One frame with codes typed while Shift / Ctrl are held, and held
+    // through the frame.
     int Keys(Window* root, const std::vector<int>& codes, bool shift = false, bool ctrl = false, float dt = 0.1f) {
-        for (int c : codes)
-            input.PushChar(c);
         input.keyDown[kKeyShift] = shift ? 1 : 0;
         input.keyDown[kKeyCtrl] = ctrl ? 1 : 0;
+        for (int c : codes)
+            input.PushChar(c);
         const int accepted = Step(root, {}, dt);
         input.keyDown[kKeyShift] = input.keyDown[kKeyCtrl] = 0;
         return accepted;

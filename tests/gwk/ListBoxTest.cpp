@@ -203,6 +203,27 @@ TEST_F(ScrollListTest, ItemChanges) {
     EXPECT_EQ(nullptr, List()->m_aIcons[0]);
 }
 
+TEST_F(ScrollListTest, RowsOfNoHeightHoldNoItemAndBadIndicesNoText) {
+    AddItems(3);
+    List()->m_nItemHeight = 0;
+    // At the rows' top edge: 0 / 0 is no row, nor is any point below it.
+    frames.Step(&root, {{kDown, 50, 15}});
+    frames.Step(&root, {{kDown, 50, 60}});
+    EXPECT_EQ(-1, box->SelectedIndex());
+    EXPECT_EQ(2, root.Count(50, ListSelect));
+    frames.Step(&root, {{kMove, 50, 15}});
+    EXPECT_EQ(-1, List()->GetHoverIndex());
+    root.Draw(screen.Device());
+    EXPECT_TRUE(screen.Device()->AreStacksEmpty());
+
+    // A stale selection reads an empty text, and writing to it changes no item.
+    for (int index : {-1, 3, 1 << 30}) {
+        box->ItemText(index) = "stale";
+        EXPECT_STREQ("", box->ItemText(index).GetData()) << index;
+    }
+    EXPECT_STREQ("2", box->ItemText(2).GetData());
+}
+
 TEST_F(ScrollListTest, ABoxOfItsOwnListenerDoesNotAnswerItself) {
     ScrollListBox* alone = new ScrollListBox();
     alone->m_nId = ScrollListBox::kListId;  // the same id as its list

@@ -5,6 +5,8 @@
 #include "gwk/GwkTestSupport.h"
 #include "gwk/ScrollBar.h"
 
+#include <cstdlib>
+
 namespace {
 
 using namespace gwktest;
@@ -168,6 +170,36 @@ TEST_F(ScrollBarTest, PressesTakenElsewhereStartNothing) {
     driver.Step(&root, {{kUp, 60, 130}});
     EXPECT_EQ(0, bar->GetScrollPosition());
     EXPECT_EQ(1, root.Count(40, ButtonClick));
+}
+
+// Takes every release, wherever it is, as a widget in front that ends a
+// drag of its own does.
+struct TakesReleases : Window {
+    int Process(float, InputState& input, int* bAcceptAction, const Vec2&) override {
+        if (input.leftUp.flag)
+            *bAcceptAction = 1;
+        return 1;
+    }
+};
+
+TEST_F(ScrollBarTest, AReleaseTakenInFrontStillEndsHolding) {
+    // The down button, the up button, the track below the thumb.
+    for (int y : {130, 10, 100}) {
+        SCOPED_TRACE(y);
+        root.DeleteChildren();
+        bar = Add<TestScrollBar>(&root, 30, 50, 0, 20, 140);
+        bar->SetRange(180);
+        bar->SetPos(50);
+        Add<TakesReleases>(&root, 41, 0, 0, 1, 1);
+        driver.Step(&root, {{kDown, 60, y}}, 0.01f);
+        driver.Step(&root, {}, 0.01f);
+        EXPECT_EQ(2, std::abs(bar->GetScrollPosition() - 50));
+        driver.Step(&root, {{kUp, 60, y}}, 0.01f);
+        EXPECT_EQ(0, bar->IsHolding());
+        for (int i = 0; i < 10; ++i)
+            driver.Step(&root, {}, 0.01f);
+        EXPECT_EQ(2, std::abs(bar->GetScrollPosition() - 50));
+    }
 }
 
 TEST(SlideBar, TakesPressesInsideAndReportsThemTwice) {

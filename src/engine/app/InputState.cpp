@@ -16,19 +16,32 @@ void InputState::SetKeyUp(int index) {
 
 int InputState::PushChar(int code) {
     charQueue.Add(code);
+    charModifiers.Add((keyDown[kKeyShift] ? kTypedShift : 0) | (keyDown[kKeyCtrl] ? kTypedCtrl : 0));
     return 1;
 }
 
-int InputState::PopChar(int* out) {
+int InputState::PopChar(int* out) { return PopChar(out, nullptr); }
+
+int InputState::PopChar(int* out, int* modifiers) {
     if (charQueue.GetCount() == 0)
         return 0;
     if (out)
         *out = charQueue[0];
     charQueue.RemoveAt(0);
+    int mods = 0;
+    if (charModifiers.GetCount() > 0) {  // kept in step by PushChar
+        mods = charModifiers[0];
+        charModifiers.RemoveAt(0);
+    }
+    if (modifiers)
+        *modifiers = mods;
     return 1;
 }
 
-void InputState::FreeCharQueue() { charQueue.Free(); }
+void InputState::FreeCharQueue() {
+    charQueue.Free();
+    charModifiers.Free();
+}
 
 int InputState::EndFrame() {
     FreeCharQueue();

@@ -27,6 +27,12 @@ enum KeyIndex {
     kKeyIndexCount = 135,
 };
 
+// Bits of the modifiers held when a code was queued (InputState::PopChar).
+enum TypedModifier {
+    kTypedShift = 1,
+    kTypedCtrl = 2,
+};
+
 // One mouse latch: the flag says the event happened since the last frame (or,
 // for the right button, ever); pos is the position of the last such event.
 struct MouseEvent {
@@ -46,10 +52,16 @@ public:
     // consumer clears it.
     void SetKeyUp(int index);
 
+    // Queues the code with the Shift and Ctrl flags held right now, so that a
+    // reader sees the modifiers of the moment the key was typed, not those
+    // of the frame (Ctrl+V released before the frame runs is still a paste).
     int PushChar(int code);
     // 0 on an empty queue (out untouched); else the oldest code goes to out
     // (when not null), the rest move forward, and the result is 1.
     int PopChar(int* out);
+    // The same, with the code's TypedModifier bits to `modifiers` (when not
+    // null).
+    int PopChar(int* out, int* modifiers);
     void FreeCharQueue();
 
     // After every update: drops the typed codes and the left-button and move
@@ -68,4 +80,6 @@ public:
     MouseEvent rightDown;
     MouseEvent rightUp;
     Array<int> charQueue;
+    // Beside charQueue, one entry per code: its TypedModifier bits.
+    Array<int> charModifiers;
 };

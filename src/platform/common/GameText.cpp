@@ -1,11 +1,18 @@
 #include "platform/GameText.h"
 
 namespace platform {
+namespace {
+
+// The TIS-620 bytes of Thai characters: 0xA1..0xFB less 0xDB..0xDE, which
+// the standard leaves unassigned (as Unicode leaves U+0E3B..U+0E3E).
+bool IsThaiByte(unsigned b) { return b >= 0xA1 && b <= 0xFB && !(b >= 0xDB && b <= 0xDE); }
+
+}  // namespace
 
 int GameByteOfCodePoint(unsigned cp) {
     if (cp >= 0x20 && cp < 0x7F)
         return static_cast<int>(cp);
-    if (cp >= 0x0E01 && cp <= 0x0E5B)
+    if (cp >= 0x0E01 && cp <= 0x0E5B && IsThaiByte(cp - 0x0E00 + 0xA0))
         return static_cast<int>(cp - 0x0E00 + 0xA0);
     return -1;
 }
@@ -72,9 +79,11 @@ std::string Utf8ToGameText(const char* utf8) {
 std::string GameTextToUtf8(const std::string& text) {
     std::string out;
     for (unsigned char b : text) {
+        if (b == 0)
+            break;
         if (b < 0x80) {
             out.push_back(static_cast<char>(b));
-        } else if (b >= 0xA1 && b <= 0xFB) {
+        } else if (IsThaiByte(b)) {
             const unsigned cp = 0x0E00 + (b - 0xA0);  // three UTF-8 bytes
             out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
             out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));

@@ -2,17 +2,21 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Links.h"
+#include "platform/common/ClipboardMemory.h"
 
 namespace platform {
 namespace {
 
-std::string& Clip() {
-    static std::string text;
-    return text;
-}
-bool& HasClip() {
-    static bool has = false;
-    return has;
+// The desktop's clipboard as SDL shows it: UTF-8 text, "" for none.
+struct DesktopClipboard {
+    std::string utf8;
+    bool failPuts = false;
+    ClipboardMemory memory;
+};
+
+DesktopClipboard& Clip() {
+    static DesktopClipboard clip;
+    return clip;
 }
 std::vector<std::string>& Links() {
     static std::vector<std::string> links;
@@ -22,13 +26,18 @@ std::vector<std::string>& Links() {
 }  // namespace
 
 bool GetClipboardText(std::string* out) {
-    *out = HasClip() ? Clip() : std::string();
-    return HasClip();
+    out->clear();
+    if (Clip().utf8.empty())
+        return false;
+    *out = Clip().memory.Read(Clip().utf8.c_str());
+    return true;
 }
 
 bool SetClipboardText(const std::string& gameText) {
-    Clip() = gameText;
-    HasClip() = true;
+    if (Clip().failPuts)
+        return false;
+    Clip().utf8 = ClipboardMemory::Utf8Of(gameText);
+    Clip().memory.Remember(gameText, Clip().utf8);
     return true;
 }
 
@@ -44,10 +53,13 @@ namespace headless {
 const std::vector<std::string>& GetOpenedLinks() { return Links(); }
 void ClearOpenedLinks() { Links().clear(); }
 
-void ClearClipboard() {
-    Clip().clear();
-    HasClip() = false;
-}
+void ClearClipboard() { Clip().utf8.clear(); }
+
+void SetDesktopClipboard(const std::string& utf8) { Clip().utf8 = utf8.c_str(); }
+
+const std::string& GetDesktopClipboard() { return Clip().utf8; }
+
+void FailClipboardPuts(bool fail) { Clip().failPuts = fail; }
 
 }  // namespace headless
 }  // namespace platform

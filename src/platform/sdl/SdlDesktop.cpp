@@ -7,6 +7,7 @@
 #include "platform/GameText.h"
 #include "platform/Links.h"
 #include "platform/MessageBox.h"
+#include "platform/common/ClipboardMemory.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace platform {
@@ -30,20 +31,36 @@ void ShowMessageBox(const Window* owner, const char* text, const char* caption, 
     SDL_ShowCursor(cursor);
 }
 
+namespace {
+
+ClipboardMemory& Memory() {
+    static ClipboardMemory memory;
+    return memory;
+}
+
+}  // namespace
+
 bool GetClipboardText(std::string* out) {
     out->clear();
+    // SDL cannot tell an empty clipboard from none: both are no text.
     if (!SDL_HasClipboardText())
         return false;
     char* text = SDL_GetClipboardText();
     if (!text)
         return false;
-    *out = Utf8ToGameText(text);
+    const bool any = text[0] != '\0';  // "" also stands for an error
+    if (any)
+        *out = Memory().Read(text);
     SDL_free(text);
-    return true;
+    return any;
 }
 
 bool SetClipboardText(const std::string& gameText) {
-    return SDL_SetClipboardText(GameTextToUtf8(gameText).c_str()) == 0;
+    const std::string utf8 = ClipboardMemory::Utf8Of(gameText);
+    if (SDL_SetClipboardText(utf8.c_str()) != 0)
+        return false;
+    Memory().Remember(gameText, utf8);
+    return true;
 }
 
 bool OpenLink(const char* url) {
