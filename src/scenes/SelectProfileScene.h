@@ -19,7 +19,6 @@ class ScrollListBox;
 class SelectProfileScene : public FrontEndScene {
 public:
     static constexpr const char* kSceneName = "SCENE_SELECT_PROFILE";
-    static constexpr const char* kProfileRoot = "profile";
 
     // What the name entry or the message dialog is doing.
     enum Context {

@@ -1,13 +1,10 @@
 #include "scenes/TitleScene.h"
 
-#include <vector>
-
 #include "engine/app/ShareData.h"
-#include "engine/core/Log.h"
 #include "engine/gfx/Gf2D.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
-#include "platform/Files.h"
+#include "scenes/PlayerFolders.h"
 
 TitleScene::TitleScene() : SceneServices(this) {}
 
@@ -59,13 +56,8 @@ int TitleScene::Update(float fElapsedTime, int) {
         if (pressed && m_fClock > kKeyDelay)
             m_bDone = 1;
     }
-    if (m_bDone) {
-        // Without a player the profile selection comes first; while that
-        // scene is not part of the game the menu stands in for it.
-        const GameSystem* gs = GetGameSystem();
-        const bool canSelect = gs != nullptr && gs->FindScene(kSelectProfileScene) != nullptr;
-        m_sNextName = AnyProfileExists() || !canSelect ? kMainMenuScene : kSelectProfileScene;
-    }
+    if (m_bDone)
+        m_sNextName = AnyProfileExists() ? kMainMenuScene : kSelectProfileScene;
     return 1;
 }
 
@@ -77,16 +69,6 @@ int TitleScene::Render() {
 }
 
 int TitleScene::AnyProfileExists() {
-    std::vector<platform::FolderEntry> entries;
-    if (!platform::ListFolder(kProfileFolder, &entries)) {
-        WriteLog("Can't Find Save Data Directory");
-        return 0;
-    }
-    for (const platform::FolderEntry& entry : entries) {
-        // A name that begins with '.' is this platform's hidden entry.
-        const bool hidden = !entry.name.empty() && entry.name[0] == '.';
-        if (entry.attributes == platform::kAttrFolder && !hidden)
-            return 1;
-    }
-    return 0;
+    StringArray names;
+    return player_folders::ListPlayerFolders(&names) && names.GetCount() > 0 ? 1 : 0;
 }
