@@ -34,7 +34,11 @@ int TitleScene::Update(float fElapsedTime, int) {
     const int cards = m_pTitle != nullptr ? m_pTitle->GetAnimCount() : 0;
     const SpriteAnim* card = m_pTitle != nullptr ? m_pTitle->GetAnim(m_nCard) : nullptr;
     const float duration = card != nullptr ? card->GetDuration() : 0.0f;
-    if (m_fClock > duration) {
+    // Without any card (a missing or empty title sprite) the title is over
+    // at its first update.
+    if (cards == 0) {
+        m_bDone = 1;
+    } else if (m_fClock > duration) {
         if (m_nCard < cards - 1) {
             ++m_nCard;
             m_fClock = 0.0f;
