@@ -328,6 +328,12 @@ void SelectProfileScene::OnNameOk() {
     }
     switch (m_nContext) {
         case kContextFirstRun:
+            // Nothing is listed, but an entry on disk may hold the name.
+            if (IsDuplicateName(text)) {
+                OpenMessage(kDuplicate, 1, kContextMessage, 1);
+                Enable(m_pNameDialog, 0);
+                break;
+            }
             m_sChosenName = text;
             m_aNames.Add(text);
             for (int i = m_aNames.GetCount() - 1; i > 0; --i)

@@ -334,10 +334,14 @@ const std::vector<std::string> kBadNames = {
 };
 
 TEST_F(ProfileFixture, EveryRefusalOfTheFirstNameCanBeAnsweredAndAGoodNameThenGoesOn) {
+    folder.MakeDir("profile");
+    folder.MakeDir("profile/Frozen");  // not a player: read-only
+    chmod(folder.Host("profile/Frozen").c_str(), 0500);
     Start({}, "");
     ASSERT_EQ(scene->GetContext(), S::kContextFirstRun);
     for (const std::string& name : kBadNames) Refuse(name, kEnterName);
-    EXPECT_EQ(folder.Names("profile"), std::vector<std::string>{});
+    Refuse("frozen", kDuplicate);
+    EXPECT_EQ(folder.Names("profile"), std::vector<std::string>{"Frozen"});
     Type("Zoe");
     ClickOn(scene->GetNameButton(0));
     EXPECT_TRUE(folder.Exists("profile/Zoe"));
