@@ -106,8 +106,8 @@ int HighScoreScene::Enter() {
     m_nNewScore = share != nullptr ? share->m_nLastTotalScore : 0;
     const int mode = share != nullptr ? share->m_nGameMode : 0;
 
-    m_pNameDialog = AddImageDialog(this, kNameDialogId, m_sprites, "EDIT_NAME_DLG",
-                                   FindLayoutLayer(m_sprites, "EDIT_NAME_POS", "DLG_POS", 0));
+    m_pNameDialog = AddImageDialogOnAnim(this, kNameDialogId, m_sprites, "EDIT_NAME_DLG",
+                                         FindLayoutAnim(m_sprites, "EDIT_NAME_POS", "DLG_POS"));
     AddDialogButton(m_pNameDialog, kNameOkId, m_sprites, FindLayoutLayer(m_sprites, "EDIT_NAME_POS", "POS", 1),
                     "Ok");
     m_pNameEdit = new ImageEditBox;

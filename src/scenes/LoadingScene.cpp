@@ -84,7 +84,10 @@ void LoadingScene::OnLoadProgress(float fFraction) {
     const bool hasBar = BarRect(&bar);
     DrawPicture(gf2d);
     if (hasBar) {
-        const int width = static_cast<int>(static_cast<float>(bar.Width()) * fFraction);
+        // The cache's step assumes a smaller archive, so the fraction may
+        // pass 1: the bar never grows wider than its rectangle.
+        const float drawn = fFraction < 0.0f ? 0.0f : (fFraction > 1.0f ? 1.0f : fFraction);
+        const int width = static_cast<int>(static_cast<float>(bar.Width()) * drawn);
         gf2d->DrawSurfaceRect(&m_barPicture, 0, 0, width, bar.Height(), bar.left, bar.top, 0, Color(0, 0, 0), 0,
                               1.0f);
     }

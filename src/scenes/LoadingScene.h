@@ -33,10 +33,11 @@ public:
     float GetHold() const { return m_fHold; }
     int IsLoaded() const { return m_bLoaded; }
 
-private:
     // Layer 0 of the loading sprite's animation 0 at time 0: the bar's
     // rectangle; false (nothing drawn) without one.
     bool BarRect(Rect* out) const;
+
+private:
     void DrawPicture(Gf2D* gf2d) const;
 
     float m_fClock = 0.0f;

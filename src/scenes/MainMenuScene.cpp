@@ -18,44 +18,22 @@ struct MenuButton {
     int id;
     int layer;  // of "MENU"/"POS"
     StateSprites sprites;
-    const char* target;  // the scene it leads to; null: no switch
 };
 
 const MenuButton kMenuButtons[] = {
     {MainMenuScene::kHighScores, 1,
-     {"BUTTON_HIGH_SCORE_NORMAL", "BUTTON_HIGH_SCORE_OVER", "BUTTON_HIGH_SCORE_CLICK"}, "SCENE_HIGH_SCORE"},
-    {MainMenuScene::kOptions, 2, {"BUTTON_OPTION_NORMAL", "BUTTON_OPTION_OVER", "BUTTON_OPTION_CLICK"},
-     "SCENE_OPTION"},
-    {MainMenuScene::kChangePlayer, 3, {"BUTTON_CHANGE_NORMAL", "BUTTON_CHANGE_OVER", "BUTTON_CHANGE_CLICK"},
-     "SCENE_SELECT_PROFILE"},
-    {MainMenuScene::kExit, 4, {"BUTTON_EXIT_NORMAL", "BUTTON_EXIT_OVER", "BUTTON_EXIT_CLICK"}, nullptr},
-    {MainMenuScene::kExtraMoney, 7, {"BUTTON_EXTRA_NORMAL", "BUTTON_EXTRA_OVER", "BUTTON_EXTRA_CLICK"},
-     "SCENE_EXTRAMONEY"},
-    {MainMenuScene::kPlay, 6, {"BUTTON_PLAYGAME_NORMAL", "BUTTON_PLAYGAME_OVER", "BUTTON_PLAYGAME_CLICK"},
-     nullptr},
+     {"BUTTON_HIGH_SCORE_NORMAL", "BUTTON_HIGH_SCORE_OVER", "BUTTON_HIGH_SCORE_CLICK"}},
+    {MainMenuScene::kOptions, 2, {"BUTTON_OPTION_NORMAL", "BUTTON_OPTION_OVER", "BUTTON_OPTION_CLICK"}},
+    {MainMenuScene::kChangePlayer, 3, {"BUTTON_CHANGE_NORMAL", "BUTTON_CHANGE_OVER", "BUTTON_CHANGE_CLICK"}},
+    {MainMenuScene::kExit, 4, {"BUTTON_EXIT_NORMAL", "BUTTON_EXIT_OVER", "BUTTON_EXIT_CLICK"}},
+    {MainMenuScene::kExtraMoney, 7, {"BUTTON_EXTRA_NORMAL", "BUTTON_EXTRA_OVER", "BUTTON_EXTRA_CLICK"}},
+    {MainMenuScene::kPlay, 6, {"BUTTON_PLAYGAME_NORMAL", "BUTTON_PLAYGAME_OVER", "BUTTON_PLAYGAME_CLICK"}},
 };
-
-// The scene each play entry leads to (entry i is mode i - 1).
-const char* PlayEntryTarget(int nMode) {
-    switch (nMode) {
-        case 0:
-        case 1:
-        case 2: return "SCENE_UPGRADEOPTION";
-        case 3: return "SCENE_LOAD_REPLAY";
-        case 4: return "SCENE_HALL_OF_FAME";
-        default: return nullptr;
-    }
-}
 
 const char kContinueQuestion[] =
     "Continue your last game? If you don't\r\nyour saved game will be lost or back\r\nto game menu.";
 
 }  // namespace
-
-bool MainMenuScene::TargetExists(const char* scene) const {
-    const GameSystem* gs = GetGameSystem();
-    return scene == nullptr || (gs != nullptr && gs->FindScene(scene) != nullptr);
-}
 
 bool MainMenuScene::IsHandled(int nId) const {
     switch (nId) {
@@ -101,12 +79,8 @@ void MainMenuScene::BuildMenuDialog() {
         text->SetAlignment(AlignCentre);
         m_pMenuDialog->AddChild(text);
     }
-    for (const MenuButton& b : kMenuButtons) {
-        ImageButton* button = AddImageButton(m_pMenuDialog, b.id, m_sprites, b.sprites,
-                                             FindLayoutLayer(m_sprites, "MENU", "POS", b.layer));
-        if (!TargetExists(b.target))
-            button->SetEnabled(0);
-    }
+    for (const MenuButton& b : kMenuButtons)
+        AddImageButton(m_pMenuDialog, b.id, m_sprites, b.sprites, FindLayoutLayer(m_sprites, "MENU", "POS", b.layer));
 }
 
 void MainMenuScene::BuildPlayPanel() {
@@ -123,11 +97,8 @@ void MainMenuScene::BuildPlayPanel() {
     for (int i = 1; i <= m_nPlayEntries; ++i) {
         const String base = String("BUTTON_PLAY_MODE") + String::FromInt(i, 10);
         const String normal = base + "_NORMAL", over = base + "_OVER", click = base + "_CLICK";
-        ImageButton* entry = AddImageButton(m_pPlayPanel, kPlayEntryBase + i, m_sprites,
-                                            {normal.GetData(), over.GetData(), click.GetData()},
-                                            places->GetLayer(i));
-        if (!TargetExists(PlayEntryTarget(i - 1)))
-            entry->SetEnabled(0);
+        AddImageButton(m_pPlayPanel, kPlayEntryBase + i, m_sprites, {normal.GetData(), over.GetData(), click.GetData()},
+                       places->GetLayer(i));
     }
 }
 
@@ -155,17 +126,9 @@ void MainMenuScene::BuildContinueDialog() {
 }
 
 void MainMenuScene::BuildExitDialog() {
-    m_pExitDialog = new ImageDialog;
-    m_pExitDialog->m_nId = kExitDialog;
-    const Sprite* pos = m_sprites.Find("DIALOG_SMALL_POS");
-    const SpriteAnim* dlgPos = pos != nullptr ? pos->FindAnim("DLG_POS") : nullptr;
-    Rect bounds;
-    if (dlgPos != nullptr && dlgPos->GetBounds(&bounds, 0.0f))
-        m_pExitDialog->SetPosition(Vec2(static_cast<float>(bounds.left), static_cast<float>(bounds.top)));
-    m_pExitDialog->SetBackground(m_sprites.Find("DIALOG_SMALL"));
-    m_pExitDialog->FitToImage();
+    m_pExitDialog = AddImageDialogOnAnim(this, kExitDialog, m_sprites, "DIALOG_SMALL",
+                                         FindLayoutAnim(m_sprites, "DIALOG_SMALL_POS", "DLG_POS"));
     m_pExitDialog->SetVisible(0);
-    AddChild(m_pExitDialog);
     AddImageButton(m_pExitDialog, kExitYes, m_sprites, {"BUTTON_YES_NORMAL", "BUTTON_YES_OVER", "BUTTON_YES_CLICK"},
                    FindLayoutLayer(m_sprites, "DIALOG_SMALL_POS", "POS", 0), "Yes");
     AddImageButton(m_pExitDialog, kExitNo, m_sprites, {"BUTTON_NO_NORMAL", "BUTTON_NO_OVER", "BUTTON_NO_CLICK"},

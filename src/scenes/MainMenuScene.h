@@ -15,11 +15,8 @@ class Sprite;
 // options, the profile selection, the extra-money pages, quitting, and a
 // play panel that starts or continues a game in one of the three modes or
 // opens the replay browser or the hall of fame. Fades in and out with its
-// own sprites; its widgets stay live during both fades.
-//
-// A control whose target scene is not registered is disabled, so the menu
-// never names a scene that would end the program; the exit dialog's "Exit"
-// is the one name that does, on purpose.
+// own sprites; its widgets stay live during both fades. The exit dialog's
+// "Exit" names no scene, so the program ends after the fade-out.
 class MainMenuScene : public FrontEndScene {
 public:
     static constexpr const char* kSpritesPath = "data\\mainmenu.kan";
@@ -68,8 +65,6 @@ public:
 private:
     // A control the scene acts on (the cursor turns and the cues play).
     bool IsHandled(int nId) const;
-    // The button leads to a scene that exists (or is not a scene switch).
-    bool TargetExists(const char* scene) const;
     void BuildMenuDialog();
     void BuildPlayPanel();
     void BuildContinueDialog();

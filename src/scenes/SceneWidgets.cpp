@@ -83,3 +83,12 @@ ImageDialog* AddImageDialog(WindowContainer* parent, int nId, const SpriteCollec
     parent->AddChild(dialog);
     return dialog;
 }
+
+ImageDialog* AddImageDialogOnAnim(WindowContainer* parent, int nId, const SpriteCollection& sprites,
+                                  const char* background, const SpriteAnim* place) {
+    ImageDialog* dialog = AddImageDialog(parent, nId, sprites, background, nullptr);
+    Rect bounds;
+    if (place != nullptr && place->GetBounds(&bounds, 0.0f))
+        dialog->SetPosition(Vec2(static_cast<float>(bounds.left), static_cast<float>(bounds.top)));
+    return dialog;
+}

@@ -54,3 +54,8 @@ ImageCheckBox* AddImageCheckBox(WindowContainer* parent, int nId, const SpriteCo
 // sprite, its top-left on `place` (none: (0, 0)), fitted to the background.
 ImageDialog* AddImageDialog(WindowContainer* parent, int nId, const SpriteCollection& sprites,
                             const char* background, const SpriteLayer* place);
+
+// As AddImageDialog, its top-left on the bounds of the whole animation
+// `place` at time 0 (all its layers; none: (0, 0)).
+ImageDialog* AddImageDialogOnAnim(WindowContainer* parent, int nId, const SpriteCollection& sprites,
+                                  const char* background, const SpriteAnim* place);

@@ -1,7 +1,5 @@
 #include "scenes/SelectProfileScene.h"
 
-#include <vector>
-
 #include "engine/app/ShareData.h"
 #include "engine/core/FileRights.h"
 #include "engine/core/Log.h"
@@ -11,6 +9,7 @@
 #include "gwk/EditBox.h"
 #include "gwk/ListBox.h"
 #include "platform/Files.h"
+#include "scenes/PlayerFolders.h"
 #include "scenes/SceneWidgets.h"
 
 namespace {
@@ -18,25 +17,11 @@ namespace {
 constexpr const char* kSpritesPath = "data\\SelectProfile.kan";
 constexpr const char* kListSpritesPath = "data\\SelectProfileList.kan";
 constexpr const char* kMainMenu = "SCENE_MAIN_MENU";
-constexpr const char* kPlayerNameFile = "profile\\nplay.dat";
 
 constexpr const char* kPleaseSelect = "DIALOG_SMALL_PLEASE_SEL";
 constexpr const char* kAreYouSure = "DIALOG_SMALL_ARE_U_DEL";
 constexpr const char* kDuplicate = "DIALOG_SMALL_DUPLICATE_PLAY";
 constexpr const char* kEnterName = "DIALOG_SMALL_PL_ENTER_NAME";
-
-String ProfilePath(const String& name) {
-    String path(SelectProfileScene::kProfileRoot);
-    path.AppendCString("\\");
-    path.AppendCString(name.GetData());
-    return path;
-}
-
-String Upper(const String& s) {
-    String u = s;
-    u.MakeUpper();
-    return u;
-}
 
 void Show(Window* w, int on) {
     if (w == nullptr)
@@ -56,45 +41,45 @@ SelectProfileScene::SelectProfileScene() = default;
 SelectProfileScene::~SelectProfileScene() = default;
 
 int SelectProfileScene::EnumerateProfiles() {
-    m_aNames.Free();
-    std::vector<platform::FolderEntry> entries;
-    if (!platform::ListFolder(kProfileRoot, &entries)) {
-        WriteLog("Can't Find Save Data Directory");
-        return 0;
-    }
-    for (const platform::FolderEntry& e : entries) {
-        if (e.attributes != platform::kAttrFolder || e.name == "." || e.name == "..")
-            continue;
-        m_aNames.Add(String(e.name.c_str()));
-    }
+    player_folders::ListPlayerFolders(&m_aNames);
     return m_aNames.GetCount() > 0 ? 1 : 0;
 }
 
 void SelectProfileScene::CreateProfileFolder(const String& name, int createRoot) {
-    if (createRoot)
-        platform::MakeFolder(kProfileRoot);
-    platform::MakeFolder(ProfilePath(name).GetData());
+    // The player is not told (the list shows the new name all the same);
+    // the log keeps the failure.
+    if (createRoot && !platform::MakeFolder(player_folders::kProfileRoot))
+        WriteLog(String("Can't create the folder ") + player_folders::kProfileRoot);
+    const String path = player_folders::FolderPath(name);
+    if (!platform::MakeFolder(path.GetData()))
+        WriteLog(String("Can't create the folder ") + path);
 }
 
 int SelectProfileScene::DeleteProfileFolder(const String& name) {
     // Only a name that is one folder inside "profile" may be deleted.
     if (name.GetLength() == 0 || !IsValidPlayerName(name))
         return 0;
-    return DeleteTree(ProfilePath(name).GetData()) == 1 ? 1 : 0;
+    return DeleteTree(player_folders::FolderPath(name).GetData()) == 1 ? 1 : 0;
 }
 
 int SelectProfileScene::RenameProfileFolder(const String& from, const String& to) {
     if (from.GetLength() == 0 || to.GetLength() == 0 || !IsValidPlayerName(from) || !IsValidPlayerName(to))
         return 0;
-    return platform::RenameNoReplace(ProfilePath(from).GetData(), ProfilePath(to).GetData()) ? 1 : 0;
+    const String fromPath = player_folders::FolderPath(from), toPath = player_folders::FolderPath(to);
+    if (platform::RenameNoReplace(fromPath.GetData(), toPath.GetData()))
+        return 1;
+    WriteLog(String("Can't rename the folder ") + fromPath + " to " + toPath);
+    return 0;
 }
 
 int SelectProfileScene::IsDuplicateName(const String& name) const {
-    const String wanted = Upper(name);
+    const String wanted = name.Upper();
     for (int i = 0; i < m_aNames.GetCount(); ++i)
-        if (Upper(m_aNames[i]) == wanted)
+        if (m_aNames[i].Upper() == wanted)
             return 1;
-    return 0;
+    // An entry that is not listed (a read-only folder, a file, a link) holds
+    // the name on disk all the same: its folder could never be made.
+    return player_folders::EntryExists(name) ? 1 : 0;
 }
 
 void SelectProfileScene::RefreshButtons() {
@@ -165,8 +150,8 @@ void SelectProfileScene::ShowMainEdit(const String& text) {
 
 void SelectProfileScene::BuildWidgets(int profilesExist) {
     const char* const posSprite = "DIALOG_SELPRO_POS";
-    m_pMainDialog = AddImageDialog(this, kMainDialogId, m_sprites, "DIALOG",
-                                   FindLayoutLayer(m_sprites, posSprite, "DLG_POS", 0));
+    m_pMainDialog = AddImageDialogOnAnim(this, kMainDialogId, m_sprites, "DIALOG",
+                                         FindLayoutAnim(m_sprites, posSprite, "DLG_POS"));
     m_pMainDialog->SetDraggable(0);
     const StateSprites mainButtons[5] = {
         {"BUTTON_ADD_NORMAL", "BUTTON_ADD_OVER", "BUTTON_ADD_CLICK"},
@@ -201,22 +186,11 @@ void SelectProfileScene::BuildWidgets(int profilesExist) {
     m_pMainDialog->AddChild(m_pList);
     Show(m_pMainDialog, profilesExist);
 
+    // Created in drawing order: the message is in front of the name dialog
+    // (and is offered each click first) because it is the one to answer.
     const char* const smallPos = "DIALOG_SMALL_POS";
-    const SpriteLayer* smallPlace = FindLayoutLayer(m_sprites, smallPos, "DLG_POS", 0);
-    m_pMessageDialog = AddImageDialog(this, kMessageDialogId, m_sprites, "DIALOG_SMALL", smallPlace);
-    m_pMessageDialog->SetDraggable(0);
-    const StateSprites messageButtons[3] = {
-        {"BUTTON_YES_NORMAL", "BUTTON_YES_OVER", "BUTTON_YES_CLICK"},
-        {"BUTTON_NO_NORMAL", "BUTTON_NO_OVER", "BUTTON_NO_CLICK"},
-        {"BUTTON_OK_NORMAL", "BUTTON_OK_OVER", "BUTTON_OK_CLICK"},
-    };
-    const int messageLayers[3] = {2, 3, 1};
-    for (int i = 0; i < 3; ++i)
-        m_apMessageButtons[i] = AddImageButton(m_pMessageDialog, kYesId + i, m_sprites, messageButtons[i],
-                                               FindLayoutLayer(m_sprites, smallPos, "POS", messageLayers[i]));
-    ShowMessage(0, 1, 0, 0);
-
-    m_pNameDialog = AddImageDialog(this, kNameDialogId, m_sprites, "DIALOG_SMALL", smallPlace);
+    const SpriteAnim* smallPlace = FindLayoutAnim(m_sprites, smallPos, "DLG_POS");
+    m_pNameDialog = AddImageDialogOnAnim(this, kNameDialogId, m_sprites, "DIALOG_SMALL", smallPlace);
     m_pNameDialog->SetDraggable(0);
     Label* label = new Label;
     label->m_nId = kNameLabelId;
@@ -241,6 +215,19 @@ void SelectProfileScene::BuildWidgets(int profilesExist) {
     m_pNameEdit->SetFocus(1);
     m_pNameDialog->AddChild(m_pNameEdit);
     ShowNameEntry(profilesExist ? 0 : 1, 0, m_nContext, String());
+
+    m_pMessageDialog = AddImageDialogOnAnim(this, kMessageDialogId, m_sprites, "DIALOG_SMALL", smallPlace);
+    m_pMessageDialog->SetDraggable(0);
+    const StateSprites messageButtons[3] = {
+        {"BUTTON_YES_NORMAL", "BUTTON_YES_OVER", "BUTTON_YES_CLICK"},
+        {"BUTTON_NO_NORMAL", "BUTTON_NO_OVER", "BUTTON_NO_CLICK"},
+        {"BUTTON_OK_NORMAL", "BUTTON_OK_OVER", "BUTTON_OK_CLICK"},
+    };
+    const int messageLayers[3] = {2, 3, 1};
+    for (int i = 0; i < 3; ++i)
+        m_apMessageButtons[i] = AddImageButton(m_pMessageDialog, kYesId + i, m_sprites, messageButtons[i],
+                                               FindLayoutLayer(m_sprites, smallPos, "POS", messageLayers[i]));
+    ShowMessage(0, 1, 0, 0);
 }
 
 int SelectProfileScene::Enter() {
@@ -324,7 +311,7 @@ void SelectProfileScene::OnYes() {
                 share->SavePlayerName();
             }
         } else if (share != nullptr && deleted == share->m_sPlayerName) {
-            platform::DeleteFile(kPlayerNameFile);
+            platform::DeleteFile(player_folders::kPlayerNameFile);
         }
         RefreshButtons();
     }
@@ -334,13 +321,19 @@ void SelectProfileScene::OnNameOk() {
     const String text = m_pNameEdit != nullptr ? m_pNameEdit->GetText() : String();
     GameShareData* share = GetShareData();
     // The name becomes a folder inside "profile": it must be one folder name.
-    if (text.GetLength() == 0 || !IsValidPlayerName(text)) {
+    if (!player_folders::IsAllowedNewName(text)) {
         OpenMessage(kEnterName, 1, 0, 0);
         Enable(m_pNameDialog, 0);
         return;
     }
     switch (m_nContext) {
         case kContextFirstRun:
+            // Nothing is listed, but an entry on disk may hold the name.
+            if (IsDuplicateName(text)) {
+                OpenMessage(kDuplicate, 1, kContextMessage, 1);
+                Enable(m_pNameDialog, 0);
+                break;
+            }
             m_sChosenName = text;
             m_aNames.Add(text);
             for (int i = m_aNames.GetCount() - 1; i > 0; --i)

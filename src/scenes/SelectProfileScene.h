@@ -19,7 +19,6 @@ class ScrollListBox;
 class SelectProfileScene : public FrontEndScene {
 public:
     static constexpr const char* kSceneName = "SCENE_SELECT_PROFILE";
-    static constexpr const char* kProfileRoot = "profile";
 
     // What the name entry or the message dialog is doing.
     enum Context {
@@ -60,19 +59,21 @@ public:
     int Render() override;
     int OnEvent(int nId, int nCode, intptr_t x, intptr_t y) override;
 
-    // names := the profile folders in listing order: entries of "profile"
-    // that are plain folders (no other attribute, so read-only folders and
-    // links are left out). Without a readable "profile" the log says so and
-    // the list is empty. 1 when there is at least one.
+    // names := the player folders in listing order (the rule of
+    // PlayerFolders.h, shared with the title). Without a readable "profile"
+    // the log says so and the list is empty. 1 when there is at least one.
     int EnumerateProfiles();
-    // Creates "profile" (when createRoot) and "profile\<name>"; failures
-    // (the folder exists) are ignored.
+    // Creates "profile" (when createRoot) and "profile\<name>"; a folder
+    // that cannot be made is logged, and the scene goes on as if it were.
     static void CreateProfileFolder(const String& name, int createRoot);
     // Deletes "profile\<name>" with everything in it. 1 on success.
     static int DeleteProfileFolder(const String& name);
-    // Renames "profile\<from>" to "profile\<to>" without replacing anything.
+    // Renames "profile\<from>" to "profile\<to>" without replacing anything;
+    // a failure is logged. 1 on success.
     static int RenameProfileFolder(const String& from, const String& to);
-    // 1 when a listed name equals `name` with a-z upper-cased on both sides.
+    // 1 when a listed name, or any entry of "profile" on disk (a folder that
+    // is not listed, a file, a link), equals `name` with a-z upper-cased on
+    // both sides.
     int IsDuplicateName(const String& name) const;
     void RefreshButtons();
     void ShowNameEntry(int show, int buttons, int context, const String& text);

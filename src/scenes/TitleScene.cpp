@@ -1,13 +1,10 @@
 #include "scenes/TitleScene.h"
 
-#include <vector>
-
 #include "engine/app/ShareData.h"
-#include "engine/core/Log.h"
 #include "engine/gfx/Gf2D.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
-#include "platform/Files.h"
+#include "scenes/PlayerFolders.h"
 
 TitleScene::TitleScene() : SceneServices(this) {}
 
@@ -37,7 +34,11 @@ int TitleScene::Update(float fElapsedTime, int) {
     const int cards = m_pTitle != nullptr ? m_pTitle->GetAnimCount() : 0;
     const SpriteAnim* card = m_pTitle != nullptr ? m_pTitle->GetAnim(m_nCard) : nullptr;
     const float duration = card != nullptr ? card->GetDuration() : 0.0f;
-    if (m_fClock > duration) {
+    // Without any card (a missing or empty title sprite) the title is over
+    // at its first update.
+    if (cards == 0) {
+        m_bDone = 1;
+    } else if (m_fClock > duration) {
         if (m_nCard < cards - 1) {
             ++m_nCard;
             m_fClock = 0.0f;
@@ -59,13 +60,8 @@ int TitleScene::Update(float fElapsedTime, int) {
         if (pressed && m_fClock > kKeyDelay)
             m_bDone = 1;
     }
-    if (m_bDone) {
-        // Without a player the profile selection comes first; while that
-        // scene is not part of the game the menu stands in for it.
-        const GameSystem* gs = GetGameSystem();
-        const bool canSelect = gs != nullptr && gs->FindScene(kSelectProfileScene) != nullptr;
-        m_sNextName = AnyProfileExists() || !canSelect ? kMainMenuScene : kSelectProfileScene;
-    }
+    if (m_bDone)
+        m_sNextName = AnyProfileExists() ? kMainMenuScene : kSelectProfileScene;
     return 1;
 }
 
@@ -77,16 +73,6 @@ int TitleScene::Render() {
 }
 
 int TitleScene::AnyProfileExists() {
-    std::vector<platform::FolderEntry> entries;
-    if (!platform::ListFolder(kProfileFolder, &entries)) {
-        WriteLog("Can't Find Save Data Directory");
-        return 0;
-    }
-    for (const platform::FolderEntry& entry : entries) {
-        // A name that begins with '.' is this platform's hidden entry.
-        const bool hidden = !entry.name.empty() && entry.name[0] == '.';
-        if (entry.attributes == platform::kAttrFolder && !hidden)
-            return 1;
-    }
-    return 0;
+    StringArray names;
+    return player_folders::ListPlayerFolders(&names) && names.GetCount() > 0 ? 1 : 0;
 }

@@ -8,11 +8,10 @@ class Sprite;
 // "SCENE_TITLE": the title cards, one animation of "data\Title.spr" each,
 // shown for its duration; Enter or Escape ends them once a card has shown
 // for a second. Then the main menu when a player profile exists, else the
-// profile selection (the main menu while that scene is not registered). Keys only; no widgets, no cursor; music track 2.
+// profile selection. Keys only; no widgets, no cursor; music track 2.
 class TitleScene : public Scene, private SceneServices {
 public:
     static constexpr const char* kTitlePath = "data\\Title.spr";
-    static constexpr const char* kProfileFolder = "profile";
     static constexpr const char* kMainMenuScene = "SCENE_MAIN_MENU";
     static constexpr const char* kSelectProfileScene = "SCENE_SELECT_PROFILE";
     static constexpr int kMusicTrack = 2;
@@ -26,9 +25,9 @@ public:
     int Update(float fElapsedTime, int bPaused) override;
     int Render() override;
 
-    // 1 when "profile" holds a player folder: an entry whose attribute word
-    // is the folder attribute alone (not read-only, hidden or a link); 0
-    // when it holds none, and 0 logged when it cannot be listed.
+    // 1 when "profile" holds a player folder (the rule of PlayerFolders.h,
+    // shared with the profile selection); 0 when it holds none, and 0 logged
+    // when it cannot be listed.
     virtual int AnyProfileExists();
 
     int GetCard() const { return m_nCard; }

@@ -4,7 +4,11 @@
 
 #include <sys/stat.h>
 
+#include "engine/gfx/Gf2D.h"
+#include "engine/gfx/Surface.h"
+#include "gwk/Button.h"
 #include "gwk/CheckBox.h"
+#include "gwk/Dialog.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/OptionScene.h"
@@ -33,6 +37,36 @@ const int kYesX = 260, kYesY = 277;
 const int kPlayX = 320, kPlayY = 196;
 int EntryY(int mode) { return 175 + 46 * mode; }
 const int kNewX = 320, kContinueX = 210, kDialogButtonY = 298;
+
+// The widget with this id anywhere below `root`; null when there is none.
+Window* FindById(const WindowContainer* root, int id) {
+    for (int i = 0; i < root->GetChildCount(); ++i) {
+        Window* child = root->GetChild(i);
+        if (child == nullptr) continue;
+        if (child->m_nId == id) return child;
+        if (child->IsContainer())
+            if (Window* found = FindById(static_cast<const WindowContainer*>(child), id)) return found;
+    }
+    return nullptr;
+}
+
+// A 24-bit, top-down, uncompressed TGA of one colour.
+std::string SolidTga(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = static_cast<char>(width & 0xFF);
+    bytes[13] = static_cast<char>(width >> 8);
+    bytes[14] = static_cast<char>(height & 0xFF);
+    bytes[15] = static_cast<char>(height >> 8);
+    bytes[16] = 24;
+    bytes[17] = 0x20;
+    for (int i = 0; i < width * height; ++i) {
+        bytes += static_cast<char>(b);
+        bytes += static_cast<char>(g);
+        bytes += static_cast<char>(r);
+    }
+    return bytes;
+}
 
 TEST(LoadingScene, LoadsTheArchiveFillsTheBarAndRereadsTheSound) {
     GameFolder folder;
@@ -73,6 +107,41 @@ TEST(LoadingScene, AMissingArchiveAndPicturesStillLeadToTheTitle) {
     EXPECT_EQ(game.share->m_bSoundOn, 1);  // no "Sound.dat": on
 }
 
+// The bar is drawn trunc(width * fraction) wide, and never wider than its
+// rectangle: the cache's fraction passes 1 for a large archive. The bar
+// picture here is wider than the bar, so only the clamp keeps it inside.
+TEST(LoadingScene, TheBarIsDrawnAtItsFractionAndNeverPastItsRectangle) {
+    GameFolder folder;
+    folder.Write("data/MainMenu/gate_preload.tga", SolidTga(640, 64, 255, 0, 255));
+    TestGame game;
+    LoadingScene* load = game.Add<LoadingScene>("SCENE_LOAD");
+    game.Add<StandIn>("SCENE_TITLE");
+    game.Start("SCENE_LOAD");
+    Rect bar;
+    ASSERT_TRUE(load->BarRect(&bar));
+    ASSERT_LT(bar.left + bar.Width() + 10, 640);
+    const int y = bar.top + bar.Height() / 2;
+    const Surface* back = game.share->m_gf2d.GetBackBuffer();
+    load->OnLoadProgress(0.0f);
+    const Color empty = back->GetPixel(bar.left, y);
+    load->OnLoadProgress(1.0f);
+    const Color picture = back->GetPixel(bar.left, y);
+    ASSERT_FALSE(picture == empty);
+    auto barEnd = [&]() {  // the first column from the bar's left that is not the bar picture
+        int x = bar.left;
+        while (x < back->GetWidth() && back->GetPixel(x, y) == picture) ++x;
+        return x - bar.left;
+    };
+    for (const auto& c : {std::pair<float, int>{0.4f, static_cast<int>(bar.Width() * 0.4f)},
+                          {1.0f, bar.Width()},
+                          {1.11f, bar.Width()},
+                          {-0.5f, 0}}) {
+        load->OnLoadProgress(c.first);
+        EXPECT_EQ(barEnd(), c.second) << c.first;
+        EXPECT_EQ(load->GetBar(), c.first);  // the bar's own value is the cache's
+    }
+}
+
 TEST(TitleScene, KeysEndTheCardsOnlyAfterASecond) {
     GameFolder folder;
     folder.MakeDir("profile");
@@ -102,50 +171,80 @@ TEST(TitleScene, KeysEndTheCardsOnlyAfterASecond) {
 }
 
 TEST(TitleScene, OnlyAPlainPlayerFolderCountsAsAProfile) {
+    enum Kind { kNone, kFolder, kReadOnly, kLinked, kFile };
     struct Case {
         const char* what;
-        const char* folder;  // below "profile", or null
+        const char* name;  // below "profile"
         bool makeProfile;
-        bool readOnly;
+        Kind kind;
         int expected;
     };
     const Case cases[] = {
-        {"no profile folder", nullptr, false, false, 0},
-        {"an empty profile folder", nullptr, true, false, 0},
-        {"a player", "Player1", true, false, 1},
-        {"a hidden player", ".Player1", true, false, 0},
-        {"a read-only player", "Player1", true, true, 0},
+        {"no profile folder", "", false, kNone, 0},
+        {"an empty profile folder", "", true, kNone, 0},
+        {"a player", "Player1", true, kFolder, 1},
+        {"a hidden player", ".Player1", true, kFolder, 0},
+        {"a read-only player", "Player1", true, kReadOnly, 0},
+        {"a linked player", "Player1", true, kLinked, 0},
+        {"a file", "Player1", true, kFile, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameFolder folder(false);
+        folder.MakeDir("Log");
+        folder.MakeDir("outside");
         if (c.makeProfile)
             folder.MakeDir("profile");
-        if (c.folder) {
-            folder.MakeDir(std::string("profile/") + c.folder);
-            if (c.readOnly)
-                chmod(folder.Host(std::string("profile/") + c.folder).c_str(), 0500);
-        }
+        const std::string path = std::string("profile/") + c.name;
+        if (c.kind == kFolder || c.kind == kReadOnly)
+            folder.MakeDir(path);
+        if (c.kind == kReadOnly)
+            chmod(folder.Host(path).c_str(), 0500);
+        if (c.kind == kLinked)
+            folder.Link(folder.Host("outside"), path);
+        if (c.kind == kFile)
+            folder.Write(path, std::string("x"));
         TestGame game;
         TitleScene* title = game.Add<TitleScene>("SCENE_TITLE");
         EXPECT_EQ(title->AnyProfileExists(), c.expected);
+        std::string log;
+        for (const std::string& name : folder.Names("Log")) log += folder.Read("Log/" + name);
+        EXPECT_EQ(log.find("Can't Find Save Data Directory") != std::string::npos, !c.makeProfile);
     }
 }
 
-TEST(TitleScene, WithoutAPlayerTheProfileSelectionFollowsWhenItExists) {
-    for (bool registered : {true, false}) {
+TEST(TitleScene, WithoutAPlayerTheProfileSelectionFollows) {
+    GameFolder folder;
+    TestGame game;
+    game.Add<TitleScene>("SCENE_TITLE");
+    game.Add<StandIn>("SCENE_MAIN_MENU");
+    game.Add<StandIn>("SCENE_SELECT_PROFILE");
+    game.Start("SCENE_TITLE");
+    game.Run(1.5f);
+    game.ReleaseKey(kKeyEscape);
+    game.Frame();
+    game.Frame();
+    EXPECT_EQ(game.Current(), "SCENE_SELECT_PROFILE");
+}
+
+// Without cards the first update finds the title done.
+TEST(TitleScene, AnEmptyOrMissingTitleSpriteEndsAtOnce) {
+    for (bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "empty" : "missing");
         GameFolder folder;
+        if (empty)
+            folder.Write("data/Title.spr", std::string());
+        else
+            std::remove(folder.Host("data/Title.spr").c_str());
+        folder.MakeDir("profile");
+        folder.MakeDir("profile/Ann");
         TestGame game;
-        game.Add<TitleScene>("SCENE_TITLE");
+        TitleScene* title = game.Add<TitleScene>("SCENE_TITLE");
         game.Add<StandIn>("SCENE_MAIN_MENU");
-        if (registered)
-            game.Add<StandIn>("SCENE_SELECT_PROFILE");
         game.Start("SCENE_TITLE");
-        game.Run(1.5f);
-        game.ReleaseKey(kKeyEscape);
+        EXPECT_TRUE(title->IsDone());
         game.Frame();
-        game.Frame();
-        EXPECT_EQ(game.Current(), registered ? "SCENE_SELECT_PROFILE" : "SCENE_MAIN_MENU");
+        EXPECT_EQ(game.Current(), "SCENE_MAIN_MENU");
     }
 }
 
@@ -180,18 +279,76 @@ TEST_F(MenuTest, QuittingSavesTheNameAndEndsTheProgramAfterTheFade) {
     EXPECT_EQ(game.Run(0.2f), 0);  // "Exit" names no scene
 }
 
-TEST_F(MenuTest, AControlWhoseSceneIsMissingIsDisabled) {
+TEST_F(MenuTest, TheGreetingNamesThePlayerAndTheCursorTurnsOverAControl) {
+    game.share->m_sPlayerName = "Ann";
+    StartMenu({"SCENE_OPTION"});
+    const Window* welcome = FindById(menu, 0);
+    const Window* name = FindById(menu, 1);
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(welcome->GetText().GetData(), "Welcome");
+    EXPECT_STREQ(name->GetText().GetData(), "Ann");
+    EXPECT_EQ(name->GetPosition().y - welcome->GetPosition().y, 22.0f);
+    EXPECT_FALSE(name->IsEnabled());
+
+    FadeIn();
+    EXPECT_EQ(menu->GetCursorAnim(), 0);
+    game.Frame(1.0f / 60.0f, {{scenetest::kMove, kOptionsX, kOptionsY}});
+    EXPECT_EQ(menu->GetCursorAnim(), 1);
+    EXPECT_EQ(TestGame::CueCalls(kHoverCue), 1);
+    game.Frame(1.0f / 60.0f, {{scenetest::kMove, 5, 5}});  // the button's leave comes last
+    EXPECT_EQ(menu->GetCursorAnim(), 1);
+    game.Frame(1.0f / 60.0f, {{scenetest::kMove, 6, 6}});
+    EXPECT_EQ(menu->GetCursorAnim(), 0);
+}
+
+TEST_F(MenuTest, TheExitDialogsNoAndThePlayPanelsBackGiveTheMenuBack) {
     StartMenu({"SCENE_OPTION"});
     FadeIn();
-    game.Click(kHighScoresX, kHighScoresY);  // no high-score scene
+    const Window* exitDialog = FindById(menu, MainMenuScene::kExitDialog);
+    const Window* panel = FindById(menu, MainMenuScene::kPlayPanel);
+    const Window* back = FindById(menu, MainMenuScene::kPlayBack);
+    ASSERT_TRUE(exitDialog && panel && back);
+    game.Click(kExitX, kExitY);
+    EXPECT_TRUE(exitDialog->IsVisible());
+    const Window* no = FindById(menu, MainMenuScene::kExitNo);
+    Vec2 at;
+    no->LocalToGlobal(at, Vec2(no->GetSize().x / 2, no->GetSize().y / 2));
+    game.Click(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_FALSE(exitDialog->IsVisible());
     EXPECT_EQ(menu->GetFade().GetState(), FadeTransition::kRunning);
-    EXPECT_EQ(TestGame::CueCalls(kClickCue), 0);
-    EXPECT_EQ(TestGame::CueCalls(kHoverCue), 0);
+
+    game.Click(kPlayX, kPlayY);
+    EXPECT_TRUE(panel->IsVisible());
+    back->LocalToGlobal(at, Vec2(back->GetSize().x / 2, back->GetSize().y / 2));
+    game.Click(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_FALSE(panel->IsVisible());
+    EXPECT_EQ(TestGame::CueCalls(kClickCue), 4);
+
+    // The menu takes clicks again.
     game.Click(kOptionsX, kOptionsY);
     EXPECT_EQ(menu->GetFade().GetState(), FadeTransition::kFadingOut);
-    EXPECT_EQ(TestGame::CueCalls(kHoverCue), 1);
-    game.Run(0.6f);
+    EXPECT_EQ(game.Run(0.6f), 1);
     EXPECT_EQ(game.Current(), "SCENE_OPTION");
+}
+
+TEST_F(MenuTest, ThePlayPanelHoldsFiveEntriesAndTheReplayEntryNeverAsks) {
+    folder.MakeDir("Classic_Mode");
+    folder.Write("Classic_Mode/Current.Opt", "x");
+    StartMenu({"SCENE_LOAD_REPLAY"});
+    const WindowContainer* panel = static_cast<const WindowContainer*>(FindById(menu, MainMenuScene::kPlayPanel));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetChildCount(), 1 + 5);  // Back and the five modes
+    for (int i = 1; i <= 5; ++i) EXPECT_NE(FindById(panel, MainMenuScene::kPlayEntryBase + i), nullptr) << i;
+    FadeIn();
+    game.Click(kPlayX, kPlayY);
+    game.Click(kPlayX, EntryY(3));
+    EXPECT_EQ(game.share->m_nGameMode, 3);
+    EXPECT_FALSE(FindById(menu, MainMenuScene::kContinueDialog)->IsVisible());
+    EXPECT_EQ(menu->GetFade().GetState(), FadeTransition::kFadingOut);
+    EXPECT_TRUE(folder.Exists("Classic_Mode/Current.Opt"));
+    game.Run(0.6f);
+    EXPECT_EQ(game.Current(), "SCENE_LOAD_REPLAY");
 }
 
 TEST_F(MenuTest, HighScoresClearThePendingEntryAndExtraMoneyIsSilent) {

@@ -4,6 +4,12 @@
 
 #include "gwk/Button.h"
 #include "gwk/Dialog.h"
+#include "engine/gfx/Gf2D.h"
+#include "engine/gfx/Surface.h"
+#include "engine/sprite/BitmapFont.h"
+#include "engine/sprite/SpriteAnim.h"
+#include "engine/sprite/SpriteCollection.h"
+#include "engine/sprite/SpriteLayer.h"
 #include "gwk/EditBox.h"
 #include "scenes/HighScoreScene.h"
 
@@ -115,9 +121,102 @@ TEST_F(HighScoreFixture, ADamagedFileShowsTheDefaultsAndIsMendedOnLeaving) {
     ASSERT_EQ(scene->GetTables().classic.GetCount(), 5);
     EXPECT_EQ(scene->GetTables().classic.scores[0], 40000000);
     Click(H::kNoId);  // a stray No changes nothing
+    EXPECT_FALSE(scene->GetResetDialog()->IsVisible());
+    EXPECT_TRUE(scene->GetBackButton()->IsEnabled());
+    EXPECT_TRUE(scene->GetResetButton()->IsEnabled());
+    EXPECT_EQ(scene->GetTables().classic.scores[0], 40000000);
+    EXPECT_EQ(game.Current(), H::kSceneName);
     Click(H::kBackId);
     game.Frame();
     EXPECT_EQ(folder.Read("data/hscore.dat").size(), 8u + 80u + 30u);
+}
+
+TEST_F(HighScoreFixture, WithoutTheDataFolderTheSaveFailsAndTheGameGoesOn) {
+    GameFolder bare(false);  // no "data" folder: nothing to draw, nowhere to save
+    TestGame g;
+    g.share->m_nGameMode = 0;
+    g.share->m_nLastTotalScore = 50000000;
+    g.share->m_bHighScorePending = 1;
+    HighScoreScene* s = g.Add<HighScoreScene>(H::kSceneName);
+    g.Add<HighScoreScene>("SCENE_MAIN_MENU");
+    g.Start(H::kSceneName);
+    s->GetNameEdit()->SetText("Mo");
+    s->OnEvent(H::kNameOkId, ButtonClick, 0, 0);
+    EXPECT_STREQ(s->GetTables().classic.names[0].GetData(), "Mo");
+    EXPECT_EQ(s->SaveScores(), 0);
+    s->OnEvent(H::kBackId, ButtonClick, 0, 0);
+    EXPECT_EQ(g.Frame(), 1);
+    EXPECT_EQ(g.Current(), "SCENE_MAIN_MENU");
+    EXPECT_FALSE(bare.Exists("data"));
+}
+
+// The drawn score of the new row: light text right-aligned on the layout's
+// score rectangle, starting where the measured width of the grouped number
+// puts it, with a dark copy one pixel down and right. The row blinks, so a
+// frame that hides it shows no text there at all.
+TEST_F(HighScoreFixture, ScoresAreDrawnRightAlignedWithSeparatorsAndAShadow) {
+    Start(0, 45000000, 1);
+    scene->GetNameEdit()->SetText("Zed");
+    Click(H::kNameOkId);
+    ASSERT_EQ(scene->GetNewRow(), 0);
+    ASSERT_EQ(scene->GetTables().classic.scores[0], 45000000);
+
+    SpriteCollection layout;
+    layout.SetImageCache(&game.share->m_imageCache);
+    ASSERT_TRUE(layout.LoadFromFile("data\\high.kan"));
+    const Sprite* table = layout.Find("HIGH_SCORE");
+    ASSERT_NE(table, nullptr);
+    Rect rect;
+    ASSERT_TRUE(table->FindAnim("SCORE_POS_MODE1")->GetLayer(5)->GetBounds(&rect, 0.0f));
+    BitmapFont font;
+    ASSERT_TRUE(font.LoadFromFile("GWK\\Data\\NL.kvf"));
+    int grouped = 0, plain = 0, height = 0;
+    font.MeasureText("45,000,000", &grouped, &height);
+    font.MeasureText("45000000", &plain, &height);
+    ASSERT_GT(grouped, plain);
+
+    // Frames that hide and show the row (hidden while trunc(2 * clock) is
+    // even): the row's ink is where they differ.
+    const Surface* back = game.share->m_gf2d.GetBackBuffer();
+    auto frameWithRow = [&](bool shown) {
+        game.Frame();
+        for (int i = 0; i < 60 && (scene->IsRowShown(0, 0) == 1) != shown; ++i) game.Frame();
+        EXPECT_EQ(scene->IsRowShown(0, 0) == 1, shown);
+        std::vector<Color> pixels;
+        for (int y = 0; y < back->GetHeight(); ++y)
+            for (int x = 0; x < back->GetWidth(); ++x) pixels.push_back(back->GetPixel(x, y));
+        return pixels;
+    };
+    const std::vector<Color> hidden = frameWithRow(false);
+    const std::vector<Color> shown = frameWithRow(true);
+    const int w = back->GetWidth();
+    auto at = [&](int x, int y) { return static_cast<size_t>(y) * w + x; };
+    auto dark = [](const Color& c) { return c.GetRed() <= 40 && c.GetGreen() <= 40 && c.GetBlue() <= 40; };
+    int lightRight = -1, inkRight = -1, inkTop = 1 << 20, cornerX = -1, cornerY = -1;
+    for (int y = 0; y < back->GetHeight(); ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (shown[at(x, y)] == hidden[at(x, y)]) continue;
+            inkRight = std::max(inkRight, x);
+            inkTop = std::min(inkTop, y);
+            if (dark(shown[at(x, y)])) continue;
+            lightRight = std::max(lightRight, x);
+            if (x + y > cornerX + cornerY) cornerX = x, cornerY = y;
+        }
+    }
+    ASSERT_GE(lightRight, 0) << "no text drawn";
+    EXPECT_GE(inkTop, rect.top);
+    // The score's light text: right-aligned, as wide as the grouped number.
+    EXPECT_LT(lightRight, rect.right);
+    EXPECT_GE(lightRight, rect.right - 3);
+    int scoreLeft = w;
+    for (int y = rect.top; y <= rect.top + height; ++y)
+        for (int x = rect.right - grouped - 4; x < rect.right; ++x)
+            if (!(shown[at(x, y)] == hidden[at(x, y)]) && !dark(shown[at(x, y)])) scoreLeft = std::min(scoreLeft, x);
+    EXPECT_GE(scoreLeft, rect.right - grouped);
+    EXPECT_LT(scoreLeft, rect.right - plain);  // wider than the ungrouped digits
+    // The dark copy one pixel down and right.
+    EXPECT_EQ(inkRight, lightRight + 1);
+    EXPECT_TRUE(dark(shown[at(cornerX + 1, cornerY + 1)]));
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "scenes/PlayerFolders.h"
+
+#include <vector>
+
+#include "engine/app/ShareData.h"
+#include "engine/core/Log.h"
+#include "platform/Files.h"
+
+namespace player_folders {
+
+bool IsPlayerFolder(const platform::FolderEntry& entry) {
+    // Exactly the folder bit: links and read-only folders carry other bits.
+    return entry.attributes == platform::kAttrFolder && !entry.name.empty() && entry.name[0] != '.';
+}
+
+bool ListPlayerFolders(StringArray* names) {
+    names->Free();
+    std::vector<platform::FolderEntry> entries;
+    if (!platform::ListFolder(kProfileRoot, &entries)) {
+        WriteLog("Can't Find Save Data Directory");
+        return false;
+    }
+    for (const platform::FolderEntry& entry : entries)
+        if (IsPlayerFolder(entry))
+            names->Add(String(entry.name.c_str()));
+    return true;
+}
+
+bool IsAllowedNewName(const String& name) {
+    if (name.GetLength() == 0 || name.GetLength() > kMaxNameLength || name.GetAt(0) == '.' ||
+        !IsValidPlayerName(name))
+        return false;
+    return !(name.Upper() == String(kPlayerNameFileName).Upper());
+}
+
+bool EntryExists(const String& name) {
+    std::vector<platform::FolderEntry> entries;
+    if (!platform::ListFolder(kProfileRoot, &entries))
+        return false;
+    const String wanted = name.Upper();
+    for (const platform::FolderEntry& entry : entries)
+        if (String(entry.name.c_str()).Upper() == wanted)
+            return true;
+    return false;
+}
+
+String FolderPath(const String& name) {
+    String path(kProfileRoot);
+    path.AppendCString("\\");
+    path.AppendCString(name.GetData());
+    return path;
+}
+
+}  // namespace player_folders

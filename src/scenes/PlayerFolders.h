@@ -1,0 +1,43 @@
+// The player folders inside "profile", one rule for every scene that asks
+// which players exist or may be added.
+#pragma once
+
+#include "engine/core/String.h"
+#include "engine/core/StringArray.h"
+
+namespace platform {
+struct FolderEntry;
+}
+
+namespace player_folders {
+
+constexpr const char* kProfileRoot = "profile";
+// The file inside "profile" that keeps the current player's name.
+constexpr const char* kPlayerNameFileName = "nplay.dat";
+constexpr const char* kPlayerNameFile = "profile\\nplay.dat";
+
+// A player folder is a real folder (not a link) the owner may write, whose
+// name does not begin with '.' (this platform's hidden entries).
+bool IsPlayerFolder(const platform::FolderEntry& entry);
+
+// names := the player folders of "profile" in listing order. When the folder
+// cannot be listed the log says so, names is empty and the result is false.
+bool ListPlayerFolders(StringArray* names);
+
+// The longest folder name the file system takes, in bytes.
+constexpr int kMaxNameLength = 255;
+
+// A name a new or renamed player may take: one folder name (see
+// IsValidPlayerName) of 1 to kMaxNameLength bytes, not beginning with '.',
+// and not the name of a file that "profile" itself holds (letter case
+// ignored).
+bool IsAllowedNewName(const String& name);
+
+// 1 when "profile" holds any entry (folder, file or link, listed as a player
+// or not) whose name equals `name` with letter case ignored.
+bool EntryExists(const String& name);
+
+// The game path "profile\<name>".
+String FolderPath(const String& name);
+
+}  // namespace player_folders
