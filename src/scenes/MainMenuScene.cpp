@@ -103,7 +103,7 @@ void MainMenuScene::BuildMenuDialog() {
     }
     for (const MenuButton& b : kMenuButtons) {
         ImageButton* button = AddImageButton(m_pMenuDialog, b.id, m_sprites, b.sprites,
-                                             FindLayoutLayer(m_sprites, "MENU", "POS", b.layer));
+                                             FindLayoutLayer(m_sprites, "MENU", "POS", b.layer), PressOffset::kMenu);
         if (!TargetExists(b.target))
             button->SetEnabled(0);
     }
@@ -116,7 +116,7 @@ void MainMenuScene::BuildPlayPanel() {
     m_pPlayPanel->SetVisible(0);
     AddImageButton(m_pPlayPanel, kPlayBack, m_sprites,
                    {"BUTTON_PLAY_BACK_NORMAL", "BUTTON_PLAY_BACK_OVER", "BUTTON_PLAY_BACK_CLICK"},
-                   FindLayoutLayer(m_sprites, "MENU", "PLAYGAME_POS", 0));
+                   FindLayoutLayer(m_sprites, "MENU", "PLAYGAME_POS", 0), PressOffset::kMenu);
     const SpriteAnim* places = FindLayoutAnim(m_sprites, "MENU", "PLAYGAME_POS");
     const int layers = places != nullptr ? places->GetLayerCount() : 0;
     m_nPlayEntries = layers - 2 < 0 ? 0 : (layers - 2 > kLastPlayEntry ? kLastPlayEntry : layers - 2);
@@ -125,7 +125,7 @@ void MainMenuScene::BuildPlayPanel() {
         const String normal = base + "_NORMAL", over = base + "_OVER", click = base + "_CLICK";
         ImageButton* entry = AddImageButton(m_pPlayPanel, kPlayEntryBase + i, m_sprites,
                                             {normal.GetData(), over.GetData(), click.GetData()},
-                                            places->GetLayer(i));
+                                            places->GetLayer(i), PressOffset::kMenu);
         if (!TargetExists(PlayEntryTarget(i - 1)))
             entry->SetEnabled(0);
     }
@@ -140,11 +140,11 @@ void MainMenuScene::BuildContinueDialog() {
         m_pContinueDialog->SetPositionFromFrame(place->GetLayer(place->GetLayerCount() - 1));
     m_pContinueDialog->SetVisible(0);
     AddImageButton(m_pContinueDialog, kContinue, m_sprites, {"NORMAL_CONTINUE", "HILIGHT_CONTINUE", "PRESS_CONTINUE"},
-                   FindLayoutLayer(m_sprites, "POSITION", nullptr, 0), "Continue");
+                   FindLayoutLayer(m_sprites, "POSITION", nullptr, 0), PressOffset::kKit, "Continue");
     AddImageButton(m_pContinueDialog, kNewGame, m_sprites, {"NORMAL_NEWGAME", "HILIGHT_NEWGAME", "PRESS_NEWGAME"},
-                   FindLayoutLayer(m_sprites, "POSITION", nullptr, 1), "New");
+                   FindLayoutLayer(m_sprites, "POSITION", nullptr, 1), PressOffset::kKit, "New");
     AddImageButton(m_pContinueDialog, kContinueBack, m_sprites, {"NORMAL_EXIT", "HILIGHT_EXIT", "PRESS_EXIT"},
-                   FindLayoutLayer(m_sprites, "POSITION", nullptr, 2), "Back");
+                   FindLayoutLayer(m_sprites, "POSITION", nullptr, 2), PressOffset::kKit, "Back");
     Label* text = new Label;
     text->m_nId = kContinueText;
     text->SetRectFromFrame(FindLayoutLayer(m_sprites, "POSITION", nullptr, 3));
@@ -167,9 +167,9 @@ void MainMenuScene::BuildExitDialog() {
     m_pExitDialog->SetVisible(0);
     AddChild(m_pExitDialog);
     AddImageButton(m_pExitDialog, kExitYes, m_sprites, {"BUTTON_YES_NORMAL", "BUTTON_YES_OVER", "BUTTON_YES_CLICK"},
-                   FindLayoutLayer(m_sprites, "DIALOG_SMALL_POS", "POS", 0), "Yes");
+                   FindLayoutLayer(m_sprites, "DIALOG_SMALL_POS", "POS", 0), PressOffset::kKit, "Yes");
     AddImageButton(m_pExitDialog, kExitNo, m_sprites, {"BUTTON_NO_NORMAL", "BUTTON_NO_OVER", "BUTTON_NO_CLICK"},
-                   FindLayoutLayer(m_sprites, "DIALOG_SMALL_POS", "POS", 1), "No");
+                   FindLayoutLayer(m_sprites, "DIALOG_SMALL_POS", "POS", 1), PressOffset::kKit, "No");
 }
 
 // ---------------------------------------------------------------- the scene
