@@ -43,9 +43,9 @@ const char* LinkButtonCaption(int kind) {
 
 const char* LinkPurpose(int kind) {
     switch (kind) {
-        case 0: return "the game's help page";
-        case 1: return "the game's web page";
-        case 2: return "the game's news page";
+        case 0: return "help";
+        case 1: return "web";
+        case 2: return "news";
         default: return "";
     }
 }
@@ -54,14 +54,14 @@ std::string LinkSentence(const std::vector<int>& setKinds) {
     if (setKinds.empty())
         return std::string();
     if (setKinds.size() == 1)
-        return std::string("The button below opens ") + LinkPurpose(setKinds[0]) + ".";
-    std::string sentence = "The buttons below open ";
+        return std::string("The button below opens the game's ") + LinkPurpose(setKinds[0]) + " page.";
+    std::string sentence = "The buttons open the game's ";
     for (size_t i = 0; i < setKinds.size(); ++i) {
         if (i > 0)
             sentence += i + 1 == setKinds.size() ? " and " : ", ";
         sentence += LinkPurpose(setKinds[i]);
     }
-    return sentence + ".";
+    return sentence + " pages.";
 }
 
 }  // namespace content

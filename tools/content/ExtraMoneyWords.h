@@ -21,7 +21,7 @@ const std::vector<ExtraMoneyPageWords>& ExtraMoneyPages();
 constexpr int kLinkKindCount = 3;
 // A link button's caption.
 const char* LinkButtonCaption(int kind);
-// What the link is for ("the game's web page").
+// What the link is for: "help", "web" or "news" (the game's ... page).
 const char* LinkPurpose(int kind);
 // The sentence under a page's words about its link buttons, from their kinds
 // in the page's order, only those whose link is set; empty when none is.
