@@ -223,6 +223,36 @@ TEST_F(UpgradeSceneTest, ExitsLeadWhereTheirButtonsSay) {
     }
 }
 
+TEST_F(UpgradeSceneTest, LastStageIsLookedForInTheCurrentModesFolder) {
+    AddStubs();
+    // The Relax folder's record names another mode; its replay is the one the
+    // play scene would show, and the Classic folder's is not.
+    game.share->m_nGameMode = kGameModeRelax;
+    GetModeFolder(kGameModeRelax, "");
+    GetModeFolder(kGameModeClassic, "");
+    Record(0).SaveToFile("Relax_Mode\\Current.Opt");
+    Record(0).SaveToFile("Relax_Mode\\Replay.Opt");
+    Open();
+    Click(kLastStage);
+    game.Run(1.1f);
+    EXPECT_EQ(game.Current(), "SCENE_PLAY_VELMORA_REPLAY");
+
+    GameFolder otherFolder;
+    TestGame other;
+    other.Add<UpgradeScene>("SCENE_UPGRADEOPTION");
+    other.Add<StubScene>("SCENE_PLAY_VELMORA_REPLAY");
+    other.share->m_nGameMode = kGameModeRelax;
+    GetModeFolder(kGameModeRelax, "");
+    GetModeFolder(kGameModeClassic, "");
+    Record(0).SaveToFile("Relax_Mode\\Current.Opt");
+    Record(0).SaveToFile("Classic_Mode\\Replay.Opt");
+    other.Start("SCENE_UPGRADEOPTION");
+    other.Run(1.1f);
+    other.Click(kLastStage.x, kLastStage.y);
+    other.Run(1.1f);
+    EXPECT_EQ(other.Current(), "SCENE_UPGRADEOPTION") << "no replay in the Relax folder";
+}
+
 TEST_F(UpgradeSceneTest, SlideOutSwitchesOnlyAfterTheTimerPassesOne) {
     AddStubs();
     Open();
