@@ -1,7 +1,8 @@
 // The extra-money pages: "data\ExtraMoney.kan" (eight pages on a sky
 // backdrop, their buttons and layouts, the fade sprites) and the link table
-// "Data\QXLink.qx", written by the game's own value-table writer so that it
-// carries the build's scrambled-file key.
+// "Data\QXLink.qx" with the links the build was given, written by the game's
+// own value-table writer so that it carries the build's scrambled-file key.
+// A page mentions its link buttons only when their links are set.
 #include "content/Art.h"
 #include "content/Layout.h"
 #include "content/Modules.h"
