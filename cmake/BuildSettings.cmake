@@ -24,3 +24,21 @@ set(PLOMVER_SCRAMBLED_FILE_KEY "0xA7C35E19" CACHE STRING "Key of the scrambled f
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettings.h.in
                ${PROJECT_BINARY_DIR}/generated/BuildSettings.h @ONLY)
+
+# The three web links of the extra-money pages (ids 0, 1 and 2 of the link
+# file Data\QXLink.qx): a help page, the game's web page and a news page.
+# Empty by default: a link that is not set is left out of the link file and
+# its buttons are not shown. A packager sets them at configure time, e.g.
+#   -DPLOMVER_LINK_WEBSITE=https://example.org/plomver/
+set(PLOMVER_LINK_HELP "" CACHE STRING "Link 0 of the extra-money pages: the game's help page")
+set(PLOMVER_LINK_WEBSITE "" CACHE STRING "Link 1 of the extra-money pages: the game's web page")
+set(PLOMVER_LINK_NEWS "" CACHE STRING "Link 2 of the extra-money pages: the game's news page")
+# As C++ string literals for the content generator's header.
+foreach(_link PLOMVER_LINK_HELP PLOMVER_LINK_WEBSITE PLOMVER_LINK_NEWS)
+    string(REPLACE "\\" "\\\\" _literal "${${_link}}")
+    string(REPLACE "\"" "\\\"" _literal "${_literal}")
+    string(REPLACE "\n" "\\n" _literal "${_literal}")
+    set(${_link}_LITERAL "${_literal}")
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/LinkSettings.h.in
+               ${PROJECT_BINARY_DIR}/generated/LinkSettings.h @ONLY)

@@ -1,5 +1,6 @@
-// Opens a web link in the desktop's browser. Only links that begin with
-// "http://" or "https://" are opened, and no shell ever sees them.
+// Opens a web link in the desktop's browser. Only http and https links with
+// a host, in printable ASCII and at most 2,048 bytes long, are opened (the
+// scheme in any letter case), and no shell ever sees them.
 #pragma once
 
 namespace platform {

@@ -8,7 +8,6 @@
 #include "gwk/Button.h"
 #include "gwk/Dialog.h"
 #include "platform/Links.h"
-#include "scenes/GuardedSwitch.h"
 #include "scenes/SceneWidgets.h"
 
 namespace {
@@ -74,12 +73,17 @@ int ExtraMoneyScene::Enter() {
     m_cursorSprite.Load(SceneCursor::kCursorFile, GetImageCache());
     m_fade.Bind(m_sprites, "IN", "OUT");
     m_fade.Start();
-    for (int n = 1; n <= kPageCount; ++n) BuildPage(n);
+    // The link buttons show only for the links the link file holds and the
+    // browser would be given; a missing file leaves the table empty, every
+    // link "Not Found" and no link button shown. Clicks read it afresh.
+    ValueTable links;
+    links.LoadFromFile(kLinkFile);
+    for (int n = 1; n <= kPageCount; ++n) BuildPage(n, links);
     PlayMusic(kMusicTrack);
     return 1;
 }
 
-void ExtraMoneyScene::BuildPage(int nPage) {
+void ExtraMoneyScene::BuildPage(int nPage, const ValueTable& links) {
     const PageLayout& layout = kPages[nPage - 1];
     const String digits = TwoDigits(nPage);
     const String buttonPos = "DLG_" + digits + "_POS";
@@ -96,9 +100,21 @@ void ExtraMoneyScene::BuildPage(int nPage) {
     for (int k = 0; k < layout.count; ++k) {
         const String base = layout.buttons[k].base;
         const String normal = base + "_NORMAL", over = base + "_ON", press = base + "_PRESS";
-        AddImageButton(page, ButtonId(nPage, k), m_sprites, {normal.GetData(), over.GetData(), press.GetData()},
-                       FindLayoutLayer(m_sprites, buttonPos.GetData(), "BACKGROUND_POS", k));
+        ImageButton* button =
+            AddImageButton(page, ButtonId(nPage, k), m_sprites, {normal.GetData(), over.GetData(), press.GetData()},
+                           FindLayoutLayer(m_sprites, buttonPos.GetData(), "BACKGROUND_POS", k),
+                           PressOffset::kKit);
+        const int action = layout.buttons[k].action;
+        if (action <= kLinkSignUp) {
+            const int usable = IsLinkUsable(links, action) ? 1 : 0;
+            button->SetVisible(usable);
+            button->SetEnabled(usable);
+        }
     }
+}
+
+bool ExtraMoneyScene::IsLinkUsable(const ValueTable& links, int nKind) {
+    return platform::IsOpenableLink(links.GetValue(nKind).GetData());
 }
 
 int ExtraMoneyScene::Leave() {
@@ -123,12 +139,13 @@ void ExtraMoneyScene::ShowPage(int nPage) {
 }
 
 int ExtraMoneyScene::Update(float fElapsedTime, int bPaused) {
-    // No caller pauses the scenes; a paused frame would leave the pages,
-    // the pointer and the fades as they are.
+    // The timer runs first and in every frame, paused or not; the widgets
+    // then see it, so a close during this frame starts its fade-out at 0.
+    m_fade.AdvanceClock(fElapsedTime);
     if (bPaused) return 1;
     ProcessWidgets(fElapsedTime);
     TakePointer(&m_vCursor, kTakeMoveDownUp);
-    m_fade.Advance(fElapsedTime, this);
+    m_fade.CheckEnd(this);
     return 1;
 }
 
@@ -159,9 +176,7 @@ int ExtraMoneyScene::OnEvent(int nId, int nCode, intptr_t x, intptr_t y) {
             case kLinkSignUp: OpenLink(action); break;
             case kNextPage: ShowPage(page + 1); break;
             case kPreviousPage: ShowPage(page - 1); break;
-            case kClose:
-                if (CanSwitchTo(*this, "SCENE_MAIN_MENU")) m_fade.FadeOutTo("SCENE_MAIN_MENU");
-                break;
+            case kClose: m_fade.FadeOutTo("SCENE_MAIN_MENU"); break;
         }
     } else if (action >= 0 && nCode == MouseEnter) {
         PlayHoverSound();

@@ -1,6 +1,6 @@
-// "SCENE_EXTRAMONEY": eight picture pages about the club, paged forward and
-// back, with buttons that open the club's web links and one that returns to
-// the main menu. Fades in and out with its own full-screen sprites, draws its
+// "SCENE_EXTRAMONEY": eight picture pages on how the game pays out, paged
+// forward and back, with buttons that open the web links of the link file
+// (shown only for the links it holds) and one that returns to the main menu. Fades in and out with its own full-screen sprites, draws its
 // own cursor (which lights up over a button) and keeps its cursor to itself.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "scenes/SceneTransitions.h"
 
 class ImageDialog;
+class ValueTable;
 
 class ExtraMoneyScene : public FrontEndScene {
 public:
@@ -32,6 +33,9 @@ public:
     // browser; read afresh at every call. A missing link file is logged.
     static void OpenLink(int nKind);
     static constexpr const char* kLinkFile = "Data\\QXLink.qx";
+    // Whether the table's link of that kind would be opened: set, found and
+    // an acceptable web link.
+    static bool IsLinkUsable(const ValueTable& links, int nKind);
 
     // Control ids: page n (1..8) is n * 0x10000 + 1, its k-th button (from 0)
     // n * 0x10000 + 2 + k.
@@ -42,13 +46,14 @@ public:
 
     // 0 fading in, 1 running, 2 fading out (FadeTransition's states).
     int GetState() const { return m_fade.GetState(); }
+    const FadeTransition& GetFade() const { return m_fade; }
     int GetCursorAnim() const { return m_cursorSprite.GetAnim(); }
     const Vec2& GetCursor() const { return m_vCursor; }
     // The shown page (1..8), 0 when none is.
     int GetShownPage() const;
 
 private:
-    void BuildPage(int nPage);
+    void BuildPage(int nPage, const ValueTable& links);
     void ShowPage(int nPage);
     void RenderPage();
 

@@ -7,7 +7,6 @@
 #include "gwk/Button.h"
 #include "gwk/Dialog.h"
 #include "play/GameProgress.h"
-#include "scenes/GuardedSwitch.h"
 #include "scenes/SceneWidgets.h"
 
 namespace {
@@ -184,10 +183,8 @@ int HallOfFameScene::OnEvent(int nId, int nCode, intptr_t x, intptr_t y) {
     const int base = TrophyOf(nId, 0xF0040000u);
     const int earned = TrophyOf(nId, 0xF0010000u);
     if (nId == kIdBack && nCode == ButtonClick) {
-        if (CanSwitchTo(*this, kSceneMainMenu)) {
-            m_fade.FadeOutTo(kSceneMainMenu);
-            if (m_pPanel) m_pPanel->SetEnabled(0);  // and with it every control on it
-        }
+        m_fade.FadeOutTo(kSceneMainMenu);
+        if (m_pPanel) m_pPanel->SetEnabled(0);  // and with it every control on it
         PlayCue(kClickCue);
     } else if (nId == kIdBack && nCode == MouseEnter) {
         PlayCue(kPointCue);

@@ -22,7 +22,7 @@ const StateSprites kDialogButton = {"BTN_NORMAL", "BTN_HILIGHT", "BTN_PRESS"};
 
 ImageButton* AddDialogButton(WindowContainer* parent, int nId, const SpriteCollection& sprites,
                              const SpriteLayer* place, const char* caption) {
-    ImageButton* b = AddImageButton(parent, nId, sprites, kDialogButton, place, caption);
+    ImageButton* b = AddImageButton(parent, nId, sprites, kDialogButton, place, PressOffset::kKit, caption);
     return b;
 }
 
@@ -77,11 +77,11 @@ void HighScoreScene::InsertScore(int mode) {
 void HighScoreScene::BuildWidgets() {
     m_pBack = AddImageButton(this, kBackId, m_sprites,
                              {"BUTTON_BACK_NORMAL", "BUTTON_BACK_OVER", "BUTTON_BACK_CLICK"},
-                             FindLayoutLayer(m_sprites, "BUTTON_POS", "POS", 0));
+                             FindLayoutLayer(m_sprites, "BUTTON_POS", "POS", 0), PressOffset::kMenu);
     m_pBack->SetSize(Vec2(108.0f, 38.0f));
     m_pReset = AddImageButton(this, kResetId, m_sprites,
                               {"BUTTON_SEND_NORMAL", "BUTTON_SEND_OVER", "BUTTON_SEND_CLICK"},
-                              FindLayoutLayer(m_sprites, "BUTTON_POS", "POS", 1));
+                              FindLayoutLayer(m_sprites, "BUTTON_POS", "POS", 1), PressOffset::kMenu);
     m_pReset->SetSize(Vec2(108.0f, 38.0f));
 }
 

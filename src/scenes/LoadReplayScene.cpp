@@ -37,9 +37,11 @@ void LoadReplayScene::BuildWidgets() {
 
     m_pMainDialog = AddImageDialog(this, 0, s, "DLG_VIEW", FindLayoutLayer(s, "POSITION", nullptr, 8));
     m_pMainDialog->SetDraggable(0);
-    AddImageButton(m_pMainDialog, kViewId, s, kViewButton, FindLayoutLayer(s, "POSITION", nullptr, 2), "View");
-    AddImageButton(m_pMainDialog, kDeleteId, s, kViewButton, FindLayoutLayer(s, "POSITION", nullptr, 3), "Delete");
-    AddImageButton(m_pMainDialog, kCancelId, s, kViewButton, FindLayoutLayer(s, "POSITION", nullptr, 4), "Cancel");
+    AddImageButton(m_pMainDialog, kViewId, s, kViewButton, FindLayoutLayer(s, "POSITION", nullptr, 2), PressOffset::kKit, "View");
+    AddImageButton(m_pMainDialog, kDeleteId, s, kViewButton, FindLayoutLayer(s, "POSITION", nullptr, 3), PressOffset::kKit,
+                   "Delete");
+    AddImageButton(m_pMainDialog, kCancelId, s, kViewButton, FindLayoutLayer(s, "POSITION", nullptr, 4), PressOffset::kKit,
+                   "Cancel");
     AddReplayListBox(m_pMainDialog, 0);
     AddDetailsPanel(m_pMainDialog, kDetailsId);
     AddNameBox(m_pMainDialog, 6, 5);
@@ -58,9 +60,9 @@ void LoadReplayScene::BuildWidgets() {
     question->SetText("Do you want to Delete ?");
     m_pConfirmDialog->AddChild(question);
     AddImageButton(m_pConfirmDialog, kConfirmDeleteId, s, kConfirmButton, FindLayoutLayer(s, "POS_CONFIRM", nullptr, 1),
-                   "Delete");
+                   PressOffset::kKit, "Delete");
     AddImageButton(m_pConfirmDialog, kCancelDeleteId, s, kConfirmButton, FindLayoutLayer(s, "POS_CONFIRM", nullptr, 2),
-                   "Cancel");
+                   PressOffset::kKit, "Cancel");
 }
 
 int LoadReplayScene::UpdateControls() {

@@ -80,7 +80,8 @@ void MainMenuScene::BuildMenuDialog() {
         m_pMenuDialog->AddChild(text);
     }
     for (const MenuButton& b : kMenuButtons)
-        AddImageButton(m_pMenuDialog, b.id, m_sprites, b.sprites, FindLayoutLayer(m_sprites, "MENU", "POS", b.layer));
+        AddImageButton(m_pMenuDialog, b.id, m_sprites, b.sprites, FindLayoutLayer(m_sprites, "MENU", "POS", b.layer),
+                       PressOffset::kMenu);
 }
 
 void MainMenuScene::BuildPlayPanel() {
@@ -90,7 +91,7 @@ void MainMenuScene::BuildPlayPanel() {
     m_pPlayPanel->SetVisible(0);
     AddImageButton(m_pPlayPanel, kPlayBack, m_sprites,
                    {"BUTTON_PLAY_BACK_NORMAL", "BUTTON_PLAY_BACK_OVER", "BUTTON_PLAY_BACK_CLICK"},
-                   FindLayoutLayer(m_sprites, "MENU", "PLAYGAME_POS", 0));
+                   FindLayoutLayer(m_sprites, "MENU", "PLAYGAME_POS", 0), PressOffset::kMenu);
     const SpriteAnim* places = FindLayoutAnim(m_sprites, "MENU", "PLAYGAME_POS");
     const int layers = places != nullptr ? places->GetLayerCount() : 0;
     m_nPlayEntries = layers - 2 < 0 ? 0 : (layers - 2 > kLastPlayEntry ? kLastPlayEntry : layers - 2);
@@ -98,7 +99,7 @@ void MainMenuScene::BuildPlayPanel() {
         const String base = String("BUTTON_PLAY_MODE") + String::FromInt(i, 10);
         const String normal = base + "_NORMAL", over = base + "_OVER", click = base + "_CLICK";
         AddImageButton(m_pPlayPanel, kPlayEntryBase + i, m_sprites, {normal.GetData(), over.GetData(), click.GetData()},
-                       places->GetLayer(i));
+                       places->GetLayer(i), PressOffset::kMenu);
     }
 }
 
@@ -111,11 +112,11 @@ void MainMenuScene::BuildContinueDialog() {
         m_pContinueDialog->SetPositionFromFrame(place->GetLayer(place->GetLayerCount() - 1));
     m_pContinueDialog->SetVisible(0);
     AddImageButton(m_pContinueDialog, kContinue, m_sprites, {"NORMAL_CONTINUE", "HILIGHT_CONTINUE", "PRESS_CONTINUE"},
-                   FindLayoutLayer(m_sprites, "POSITION", nullptr, 0), "Continue");
+                   FindLayoutLayer(m_sprites, "POSITION", nullptr, 0), PressOffset::kKit, "Continue");
     AddImageButton(m_pContinueDialog, kNewGame, m_sprites, {"NORMAL_NEWGAME", "HILIGHT_NEWGAME", "PRESS_NEWGAME"},
-                   FindLayoutLayer(m_sprites, "POSITION", nullptr, 1), "New");
+                   FindLayoutLayer(m_sprites, "POSITION", nullptr, 1), PressOffset::kKit, "New");
     AddImageButton(m_pContinueDialog, kContinueBack, m_sprites, {"NORMAL_EXIT", "HILIGHT_EXIT", "PRESS_EXIT"},
-                   FindLayoutLayer(m_sprites, "POSITION", nullptr, 2), "Back");
+                   FindLayoutLayer(m_sprites, "POSITION", nullptr, 2), PressOffset::kKit, "Back");
     Label* text = new Label;
     text->m_nId = kContinueText;
     text->SetRectFromFrame(FindLayoutLayer(m_sprites, "POSITION", nullptr, 3));
@@ -130,9 +131,9 @@ void MainMenuScene::BuildExitDialog() {
                                          FindLayoutAnim(m_sprites, "DIALOG_SMALL_POS", "DLG_POS"));
     m_pExitDialog->SetVisible(0);
     AddImageButton(m_pExitDialog, kExitYes, m_sprites, {"BUTTON_YES_NORMAL", "BUTTON_YES_OVER", "BUTTON_YES_CLICK"},
-                   FindLayoutLayer(m_sprites, "DIALOG_SMALL_POS", "POS", 0), "Yes");
+                   FindLayoutLayer(m_sprites, "DIALOG_SMALL_POS", "POS", 0), PressOffset::kKit, "Yes");
     AddImageButton(m_pExitDialog, kExitNo, m_sprites, {"BUTTON_NO_NORMAL", "BUTTON_NO_OVER", "BUTTON_NO_CLICK"},
-                   FindLayoutLayer(m_sprites, "DIALOG_SMALL_POS", "POS", 1), "No");
+                   FindLayoutLayer(m_sprites, "DIALOG_SMALL_POS", "POS", 1), PressOffset::kKit, "No");
 }
 
 // ---------------------------------------------------------------- the scene

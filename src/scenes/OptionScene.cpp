@@ -20,7 +20,7 @@ int OptionScene::Enter() {
     m_pSoundOff = AddImageCheckBox(this, kSoundOff, m_sprites, {"NORMAL_OFF", "HILIGHT_OFF", "PRESS_OFF"},
                                    FindLayoutLayer(m_sprites, "POSITION", "POS", 1), "Sound Off", !soundOn);
     m_pAccept = AddImageButton(this, kAccept, m_sprites, {"NORMAL_BACK", "HILIGHT_BACK", "PRESS_BACK"},
-                               FindLayoutLayer(m_sprites, "POSITION", "POS", 2), "Accept");
+                               FindLayoutLayer(m_sprites, "POSITION", "POS", 2), PressOffset::kKit, "Accept");
     PlayMusic(kMusicTrack);
     return 1;
 }

@@ -63,7 +63,13 @@ float FadeTransition::GetFadeInDuration() const { return Duration(m_pFadeIn, m_n
 float FadeTransition::GetFadeOutDuration() const { return Duration(m_pFadeOut, m_nOutAnim); }
 
 void FadeTransition::Advance(float fElapsedTime, Scene* scene) {
-    m_fClock += fElapsedTime;
+    AdvanceClock(fElapsedTime);
+    CheckEnd(scene);
+}
+
+void FadeTransition::AdvanceClock(float fElapsedTime) { m_fClock += fElapsedTime; }
+
+void FadeTransition::CheckEnd(Scene* scene) {
     if (m_nState == kFadingIn) {
         if (GetFadeInDuration() <= m_fClock) {
             m_nState = kRunning;
@@ -113,14 +119,18 @@ void SnapshotFade::Advance(float fElapsedTime, Scene* scene) {
     }
 }
 
+float SnapshotFade::GetAlpha() const {
+    if (m_fFadeOut > 0.0f && m_fFadeOut < 1.0f)
+        return m_fFadeOut * m_fFadeOut;
+    if (m_fFadeOut == 0.0f && m_fClock < 1.0f)
+        return (1.0f - m_fClock) * (1.0f - m_fClock);
+    return 0.0f;
+}
+
 void SnapshotFade::DrawOver(Gf2D* gf2d) const {
     if (gf2d == nullptr || !m_snapshot.HasPixels())
         return;
-    float alpha = -1.0f;
-    if (m_fFadeOut > 0.0f && m_fFadeOut < 1.0f)
-        alpha = m_fFadeOut * m_fFadeOut;
-    else if (m_fFadeOut == 0.0f && m_fClock < 1.0f)
-        alpha = (1.0f - m_fClock) * (1.0f - m_fClock);
+    const float alpha = GetAlpha();
     if (alpha > 0.0f)
         gf2d->DrawSurface(&m_snapshot, 0, 0, 0, Color(0, 0, 0), 1, alpha);
 }

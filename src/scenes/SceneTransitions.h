@@ -45,6 +45,10 @@ public:
     // fading out, once it lasts no longer than the clock the pending name is
     // written to the scene's next name, every frame until the switch.
     void Advance(float fElapsedTime, Scene* scene);
+    // The two halves of Advance, for a scene that runs its widgets between
+    // them: the clock alone, then the end of a fade at the clock as it is.
+    void AdvanceClock(float fElapsedTime);
+    void CheckEnd(Scene* scene);
 
     // While fading: animation 0 of the fade sprite at (0, 0) at the clock,
     // and true. Running: nothing drawn, false (the scene draws its frame).
@@ -86,6 +90,8 @@ public:
     // Over everything the scene drew: the copy with alpha (1 - t)^2 while the
     // clock t < 1, and with alpha u^2 while the fade-out timer 0 < u < 1.
     void DrawOver(Gf2D* gf2d) const;
+    // The copy's alpha for this moment; 0 when it is not drawn.
+    float GetAlpha() const;
 
     float GetClock() const { return m_fClock; }
     float GetFadeOut() const { return m_fFadeOut; }

@@ -41,7 +41,8 @@ bool LayerBounds(const SpriteLayer* layer, Rect* out) {
 }
 
 ImageButton* AddImageButton(WindowContainer* parent, int nId, const SpriteCollection& sprites,
-                            const StateSprites& names, const SpriteLayer* place, const char* caption) {
+                            const StateSprites& names, const SpriteLayer* place, PressOffset offset,
+                            const char* caption) {
     ImageButton* button = new ImageButton;
     button->m_nId = nId;
     button->SetNormalSprite(FindState(sprites, names.normal));
@@ -49,7 +50,8 @@ ImageButton* AddImageButton(WindowContainer* parent, int nId, const SpriteCollec
     button->SetPressedSprite(FindState(sprites, names.click));
     button->SetPositionFromFrame(place);
     button->FitToImage();
-    button->SetPressOffset(Vec2(-3.0f, 3.0f));
+    if (offset == PressOffset::kMenu)
+        button->SetPressOffset(Vec2(-3.0f, 3.0f));
     if (caption != nullptr)
         button->SetText(caption);
     parent->AddChild(button);

@@ -37,11 +37,17 @@ struct StateSprites {
     const char* click;
 };
 
+// How far a pressed button's caption and picture move: the kit's own
+// offset, or (-3, 3), which the main menu's buttons and play panel and the
+// high-score scene's back and reset buttons have.
+enum class PressOffset { kKit, kMenu };
+
 // A new enabled ImageButton in parent: id, the collection's state sprites
 // (missing ones stay null), its top-left on `place`, fitted to its normal
-// picture, press offset (-3, 3), no caption unless one is given.
+// picture, the given press offset, no caption unless one is given.
 ImageButton* AddImageButton(WindowContainer* parent, int nId, const SpriteCollection& sprites,
-                            const StateSprites& names, const SpriteLayer* place, const char* caption = nullptr);
+                            const StateSprites& names, const SpriteLayer* place, PressOffset offset,
+                            const char* caption = nullptr);
 
 // A new enabled ImageCheckBox in parent: normal, pressed and checked sprites
 // in that order, placed and fitted as above, with its caption and check state

@@ -162,7 +162,7 @@ void SelectProfileScene::BuildWidgets(int profilesExist) {
     };
     for (int i = 0; i < 5; ++i)
         m_apMainButtons[i] = AddImageButton(m_pMainDialog, kAddId + i, m_sprites, mainButtons[i],
-                                            FindLayoutLayer(m_sprites, posSprite, "POS", 2 + i));
+                                            FindLayoutLayer(m_sprites, posSprite, "POS", 2 + i), PressOffset::kKit);
 
     m_pMainEdit = new ImageEditBox;
     m_pMainEdit->m_nId = kMainEditId;
@@ -200,11 +200,11 @@ void SelectProfileScene::BuildWidgets(int profilesExist) {
     m_pNameDialog->AddChild(label);
     m_apNameButtons[0] = AddImageButton(m_pNameDialog, kNameOkId, m_sprites,
                                         {"BUTTON_OK_NORMAL", "BUTTON_OK_OVER", "BUTTON_OK_CLICK"},
-                                        FindLayoutLayer(m_sprites, smallPos, "POS", 2));
+                                        FindLayoutLayer(m_sprites, smallPos, "POS", 2), PressOffset::kKit);
     m_apNameButtons[1] = AddImageButton(
         m_pNameDialog, kNameCancelId, m_sprites,
         {"BUTTON_CANCEL_CONFIRM_NORMAL", "BUTTON_CANCEL_CONFIRM_OVER", "BUTTON_CANCEL_CONFIRM_CLICK"},
-        FindLayoutLayer(m_sprites, smallPos, "POS", 3));
+        FindLayoutLayer(m_sprites, smallPos, "POS", 3), PressOffset::kKit);
     m_pNameEdit = new ImageEditBox;
     m_pNameEdit->m_nId = kNameEditId;
     m_pNameEdit->SetNormalSprite(m_sprites.Find("EDIT_SMALL"));
@@ -226,7 +226,8 @@ void SelectProfileScene::BuildWidgets(int profilesExist) {
     const int messageLayers[3] = {2, 3, 1};
     for (int i = 0; i < 3; ++i)
         m_apMessageButtons[i] = AddImageButton(m_pMessageDialog, kYesId + i, m_sprites, messageButtons[i],
-                                               FindLayoutLayer(m_sprites, smallPos, "POS", messageLayers[i]));
+                                               FindLayoutLayer(m_sprites, smallPos, "POS", messageLayers[i]),
+                                               PressOffset::kKit);
     ShowMessage(0, 1, 0, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/app/ShareData.h"
 #include "engine/core/CompressedFile.h"
+#include "engine/core/Log.h"
 #include "gwk/Button.h"
 #include "gwk/Dialog.h"
 #include "gwk/EditBox.h"
@@ -50,19 +51,26 @@ int ShowResultScene::Enter() {
 
     GameShareData* share = GetShareData();
     CompressedFileReader reader;
+    bool stageFileFound = false;
     if (share != nullptr) {
         const String goesOn = ModeFile(share, "Replay.Opt");
         const String gameOver = ModeFile(share, "LastGame.Opt");
         if (m_stageProgress.LoadFromFile(goesOn)) {
+            stageFileFound = true;
             reader.Open(goesOn, kReplayReadBuffer);
         } else if (m_stageProgress.LoadFromFile(gameOver)) {
+            stageFileFound = true;
             reader.Open(gameOver, kReplayReadBuffer);
             m_sTarget = kHighScoreScene;
             share->m_bHighScorePending = 1;
         }
     }
     if (!reader.IsOpen()) {
-        m_sNextName = "Exit";
+        // Nothing to show: without any stage file of the mode the game ends.
+        if (!stageFileFound) {
+            WriteLog("Can't open Replay.Opt or LastGame.Opt at ShowResultScene::Enter exit");
+            m_sNextName = "Exit";
+        }
         return 0;
     }
     ReplaySummary summary;
@@ -93,17 +101,18 @@ void ShowResultScene::BuildWidgets() {
     m_pResultBox->SetAlignment(15);
     m_pResultBox->SetEnabled(0);
     m_pResultDialog->AddChild(m_pResultBox);
-    AddImageButton(m_pResultDialog, kOkId, s, kConfirmButton, FindLayoutLayer(s, "POS_CONFIRM", nullptr, 2), "OK");
+    AddImageButton(m_pResultDialog, kOkId, s, kConfirmButton, FindLayoutLayer(s, "POS_CONFIRM", nullptr, 2), PressOffset::kKit, "OK");
     AddImageButton(m_pResultDialog, kSaveReplayId, s, kConfirmButton, FindLayoutLayer(s, "POS_CONFIRM", nullptr, 3),
-                   "Save Replay");
+                   PressOffset::kKit, "Save Replay");
 
     // Saving: the replays already kept, the details of one, the name.
     m_pSaveDialog = AddImageDialog(this, 0, s, "DLG_VIEW", FindLayoutLayer(s, "POSITION", nullptr, 7));
     m_pSaveDialog->SetVisible(0);
     m_pSaveDialog->SetDraggable(0);
-    AddImageButton(m_pSaveDialog, kSaveId, s, kViewButton, FindLayoutLayer(s, "POSITION", nullptr, 2), "Save");
+    AddImageButton(m_pSaveDialog, kSaveId, s, kViewButton, FindLayoutLayer(s, "POSITION", nullptr, 2), PressOffset::kKit,
+                   "Save");
     AddImageButton(m_pSaveDialog, kCancelSaveId, s, kViewButton, FindLayoutLayer(s, "POSITION", nullptr, 3),
-                   "Cancel");
+                   PressOffset::kKit, "Cancel");
     AddReplayListBox(m_pSaveDialog, 0);
     AddDetailsPanel(m_pSaveDialog, kDetailsId);
     AddNameBox(m_pSaveDialog, 5, 4);
@@ -121,9 +130,9 @@ void ShowResultScene::BuildWidgets() {
     question->SetText(" File was Exists !!\r\n Do you want to Replace ?");
     m_pReplaceDialog->AddChild(question);
     AddImageButton(m_pReplaceDialog, kReplaceId, s, kReplaceButton, FindLayoutLayer(s, "POS_CONFIRM2", nullptr, 1),
-                   "Replace it");
+                   PressOffset::kKit, "Replace it");
     AddImageButton(m_pReplaceDialog, kCancelReplaceId, s, kReplaceButton,
-                   FindLayoutLayer(s, "POS_CONFIRM2", nullptr, 2), "Cancel");
+                   FindLayoutLayer(s, "POS_CONFIRM2", nullptr, 2), PressOffset::kKit, "Cancel");
 }
 
 int ShowResultScene::UpdateResultText() {

@@ -46,6 +46,7 @@ public:
     ImageDialog* GetReplaceDialog() const { return m_pReplaceDialog; }
     ImageDialog* GetDetailsPanel() const { return m_pDetails; }
     ImageEditBox* GetNameBox() const { return m_pNameBox; }
+    ScrollListBox* GetListBox() const { return m_pListBox; }
     ImageEditBox* GetResultBox() const { return m_pResultBox; }
 
 private:

@@ -2,12 +2,12 @@
 
 #include "engine/app/ShareData.h"
 #include "engine/core/CompressedFile.h"
+#include "engine/core/Log.h"
 #include "engine/gfx/Gf2D.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
 #include "gwk/Button.h"
 #include "gwk/Dialog.h"
-#include "scenes/GuardedSwitch.h"
 #include "scenes/SceneWidgets.h"
 
 namespace {
@@ -67,18 +67,21 @@ void UpgradeScene::LoadOrStartProgress(int nMode) {
         m_progress.SetBoardSize(shortGame ? kMaxBoardSize : 0);
         for (int i = 0; i < kEggColourCount; ++i) m_progress.SetEggLevel(i, shortGame ? 1 : 0);
         m_progress.SaveToFile(m_sProgressPath);
-        if (shortGame && CanSwitchTo(*this, kScenePlay)) m_sNextName = kScenePlay;
-        if (!m_progress.LoadFromFile(m_sProgressPath)) m_sNextName = kSceneQuit;
+        if (shortGame) m_sNextName = kScenePlay;
+        if (!m_progress.LoadFromFile(m_sProgressPath)) {
+            WriteLog("Can't read " + m_sProgressPath + " back at UpgradeScene::Enter exit");
+            m_sNextName = kSceneQuit;
+        }
         return;
     }
 
     // Between stages the file holds the progress record alone; anything
-    // longer is a whole stage left before its end, resumed at once. Such a
-    // file is never overwritten here, even where the play scene is missing.
+    // longer is a whole stage left before its end, resumed at once and never
+    // overwritten here.
     CompressedFileReader reader;
     if (reader.Open(m_sProgressPath, kStageFileBuffer) && reader.GetSize() != GameProgress::kRecordSize) {
         m_bGoStraightToPlay = 1;
-        if (CanSwitchTo(*this, kScenePlay)) m_sNextName = kScenePlay;
+        m_sNextName = kScenePlay;
     }
     reader.Close();
 }
@@ -135,9 +138,11 @@ void UpgradeScene::BuildWidgets() {
     AddPanelButton(kIdPlay, "BTN_PLAY", 7, "Play Game Now");
     m_pAutoPlay = AddPanelButton(kIdAutoPlay, "BTN_PLAY", 9, "Angelegg Work For Me");
     SceneImageButton* lastStage = AddPanelButton(kIdLastStage, "BTN_PLAY", 8, "Show Me Lastgame");
+    // The replay the play scene would show: "Replay.Opt" of the current
+    // mode's folder, whatever mode the loaded record names.
     const GameShareData* share = GetShareData();
-    const String replayPath =
-        GetModeFolder(m_progress.GetMode(), share ? share->GetProfileFolder() : String()) + "Replay.Opt";
+    const int mode = share ? share->m_nGameMode : kGameModeClassic;
+    const String replayPath = GetModeFolder(mode, share ? share->GetProfileFolder() : String()) + "Replay.Opt";
     GameProgress scratch;
     lastStage->SetEnabled(scratch.LoadFromFile(replayPath));
 
@@ -198,7 +203,7 @@ int UpgradeScene::Render() {
 }
 
 void UpgradeScene::LeaveFor(const char* target) {
-    if (CanSwitchTo(*this, target)) m_slide.FadeOutTo(target);
+    m_slide.FadeOutTo(target);
 }
 
 int UpgradeScene::OnEvent(int nId, int nCode, intptr_t x, intptr_t y) {

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "engine/core/String.h"
+#include "play/Board.h"  // kEggColourCount
 
 class GameProgress;
 
 constexpr int kMaxBoardSize = 7;
 constexpr int kMaxAngelEggs = 3;
 constexpr int kComboShotPrice = 200000;
-constexpr int kEggColourCount = 4;
 
 // One button's caption and whether it can be pressed.
 struct UpgradeOffer {

@@ -136,4 +136,16 @@ TEST_F(HallOfFameSceneTest, PreviousFrameDissolvesOverTheFirstSecond) {
     EXPECT_GT(after, halfway);
 }
 
+TEST_F(HallOfFameSceneTest, CopysAlphaIsTheSquareOfTheTimeLeftOrGone) {
+    game.Start("SCENE_HALL_OF_FAME");
+    game.Frame(0.5f);
+    EXPECT_FLOAT_EQ(scene->GetFade().GetAlpha(), 0.25f) << "(1 - 0.5)^2 coming in";
+    game.Frame(0.5f);
+    EXPECT_EQ(scene->GetFade().GetAlpha(), 0.0f);
+    game.Click(kBackX, kBackY);
+    // The fade-out timer starts at 0.00001 in the click's frame.
+    game.Frame(0.5f - 0.00001f);
+    EXPECT_NEAR(scene->GetFade().GetAlpha(), 0.25f, 1e-5f) << "u^2 going out";
+}
+
 }  // namespace

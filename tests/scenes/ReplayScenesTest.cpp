@@ -54,6 +54,26 @@ constexpr int kCancelReplaceX = 150 + 180 + 67;
 constexpr int kViewX = 20 + 334 + 40, kDeleteX = 20 + 419 + 40, kCancelX = 20 + 504 + 40, kBrowseY = kSaveY;
 constexpr int kConfirmDeleteX = kReplaceX, kConfirmY = kReplaceY;
 
+// A widget's top-left on the screen: its position and its parents'.
+Vec2 ScreenOf(const Window* w) {
+    Vec2 at;
+    for (; w != nullptr; w = w->GetParent()) at += w->GetPosition();
+    return at;
+}
+
+// The screen point of row i of a replay list box (rows of 30 pixels).
+Point RowAt(const ScrollListBox* list, int i) {
+    const Vec2 top = ScreenOf(list->GetList());
+    return Point(static_cast<int>(top.x) + 20, static_cast<int>(top.y) + 30 * i + 15);
+}
+
+// The five labels of a details panel, in their order.
+std::vector<std::string> DetailWords(const ImageDialog* panel) {
+    std::vector<std::string> words;
+    for (int i = 0; i < panel->GetChildCount(); ++i) words.push_back(panel->GetChild(i)->GetText().GetData());
+    return words;
+}
+
 }  // namespace
 
 TEST(ReplayNames, PathsFromTypedNames) {
@@ -149,6 +169,7 @@ TEST(ShowResultScene, StageFileChoosesTheTarget) {
     for (const Case& c : cases) {
         GameFolder folder;
         folder.MakeDir("Classic_Mode");
+        folder.MakeDir("Log");
         if (c.goesOn)
             WriteStageFile("Classic_Mode\\Replay.Opt", 0, 1500000, 300, 500000, 100);
         if (c.gameOver)
@@ -161,6 +182,9 @@ TEST(ShowResultScene, StageFileChoosesTheTarget) {
         EXPECT_EQ(game.share->m_bHighScorePending, c.pending);
         if (!c.enter) {
             EXPECT_STREQ(scene->m_sNextName.GetData(), "Exit");
+            std::string log;
+            for (const std::string& name : folder.Names("Log")) log += folder.Read("Log/" + name);
+            EXPECT_NE(log.find("ShowResultScene::Enter exit"), std::string::npos) << "the end is logged: " << log;
             EXPECT_EQ(scene->GetResultBox(), nullptr);
             EXPECT_EQ(TestGame::CallsOf("loop"), 0);
         } else if (c.goesOn) {
@@ -266,6 +290,67 @@ TEST_F(ShowResultFlow, ClicksInTheFirstSecondDoNothing) {
     EXPECT_FALSE(scene->GetSaveDialog()->IsVisible());
 }
 
+TEST_F(ShowResultFlow, TypedNamesMakeTheirPaths) {
+    struct Case {
+        const char* typed;
+        const char* file;  // as it is found in the folder
+    } cases[] = {{"abc.rp", "ABC.RP"}, {"abc", "abc.RP"}, {"", ".RP"}};
+    for (const Case& c : cases) {
+        GameFolder caseFolder;
+        caseFolder.MakeDir("Classic_Mode");
+        WriteStageFile("Classic_Mode\\Replay.Opt", 0, 900, 50, 400, 20, "this stage");
+        TestGame caseGame;
+        caseGame.Add<NamedScene>("SCENE_UPGRADEOPTION");
+        ShowResultScene* caseScene = caseGame.Add<ShowResultScene>(ShowResultScene::kSceneName);
+        caseGame.Start(ShowResultScene::kSceneName);
+        caseGame.Run(1.1f);
+        caseGame.Click(kSaveReplayX, kSaveReplayY);
+        caseScene->GetNameBox()->SetText(c.typed);
+        caseGame.Click(kSaveX, kSaveY);
+        EXPECT_EQ(caseFolder.Names("Replay"), std::vector<std::string>{c.file}) << c.typed;
+        EXPECT_EQ(caseFolder.Read(std::string("Replay/") + c.file), caseFolder.Read("Classic_Mode/Replay.Opt"));
+        EXPECT_TRUE(caseScene->IsLeaving()) << c.typed;
+    }
+}
+
+TEST_F(ShowResultFlow, TheEnterKeyInTheNameBoxSavesNothing) {
+    Start();
+    game.Click(kSaveReplayX, kSaveReplayY);
+    ASSERT_TRUE(scene->GetNameBox()->GetFocus());
+    // The key as the window delivers it: held, the edit code queued, released.
+    game.share->m_input.SetKeyDown(kKeyEnter);
+    game.share->m_input.PushChar(kEditEnter);
+    game.Frame();
+    game.share->m_input.SetKeyUp(kKeyEnter);
+    game.Frame();
+    ASSERT_EQ(game.share->m_input.charQueue.GetCount(), 0) << "the name box took the key";
+    EXPECT_TRUE(folder.Names("Replay").empty());
+    EXPECT_TRUE(scene->GetSaveDialog()->IsVisible());
+    EXPECT_FALSE(scene->IsLeaving());
+}
+
+TEST_F(ShowResultFlow, PickingAListedReplayFillsTheNameAndShowsItsDetailsWithCues) {
+    folder.MakeDir("Replay");
+    WriteStageFile("Replay\\A.RP", 0, 1234567, 10, 234567, 5);
+    WriteStageFile("Replay\\b.RP", 1, 5000, 10, 1000, 5);
+    Start();
+    game.Click(kSaveReplayX, kSaveReplayY);
+    const int clicks = TestGame::CueCalls(kClickCue), hovers = TestGame::CueCalls(kHoverCue);
+    const Point row = RowAt(scene->GetListBox(), 1);
+    game.Click(row.x, row.y);
+    EXPECT_STREQ(scene->GetNameBox()->GetText().GetData(), "b");
+    EXPECT_EQ(TestGame::CueCalls(kClickCue), clicks + 1) << "the selection clicks here";
+    EXPECT_EQ(TestGame::CueCalls(kHoverCue), hovers + 1) << "and the list hovers";
+    ImageDialog* panel = scene->GetDetailsPanel();
+    ASSERT_TRUE(panel->IsVisible());
+    EXPECT_EQ(panel->GetPosition().y, row.y < 213 ? 267.0f : 63.0f);
+    EXPECT_EQ(DetailWords(panel),
+              (std::vector<std::string>{"RELAX_MODE", "Game Score ", "Game Summary ", "4,000", "5,000"}));
+    // Saving under the picked name asks before replacing it.
+    game.Click(kSaveX, kSaveY);
+    EXPECT_TRUE(scene->GetReplaceDialog()->IsVisible());
+}
+
 class ReplayBrowserFlow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -297,23 +382,67 @@ TEST_F(ReplayBrowserFlow, ListsTheFolderAndViewsTheNamedFile) {
     EXPECT_EQ(game.Current(), PlayScene::kSceneReplayAnyFile);
 }
 
-TEST_F(ReplayBrowserFlow, SelectingShowsTheDetailsAwayFromThePointer) {
-    struct Case {
-        int cursorY;
-        float panelY;
+TEST_F(ReplayBrowserFlow, PickingAReplayShowsItsDetailsAwayFromThePointerWithoutACue) {
+    const int clicks = TestGame::CueCalls(kClickCue), hovers = TestGame::CueCalls(kHoverCue);
+    const struct {
+        int row;
+        std::vector<std::string> words;
+    } cases[] = {
+        {0, {"CLASSIC_MODE", "Game Score ", "Game Summary ", "1,000,000", "1,234,567"}},
+        {1, {"RELAX_MODE", "Game Score ", "Game Summary ", "4,000", "5,000"}},
     };
-    for (const Case& c : {Case{212, 253.0f}, Case{213, 50.0f}}) {
-        game.Frame(1.0f / 60.0f, {{scenetest::kMove, 30, c.cursorY}});
+    for (const auto& c : cases) {
+        const Point row = RowAt(scene->GetListBox(), c.row);
+        game.Click(row.x, row.y);
+        ImageDialog* panel = scene->GetDetailsPanel();
+        ASSERT_TRUE(panel->IsVisible()) << c.row;
+        EXPECT_EQ(panel->GetPosition().y, row.y < 213 ? 253.0f : 50.0f);
+        EXPECT_EQ(DetailWords(panel), c.words);
+        EXPECT_STREQ(scene->GetNameBox()->GetText().GetData(), c.row == 0 ? "A" : "b");
+    }
+    EXPECT_EQ(TestGame::CueCalls(kClickCue), clicks) << "the browser's list plays no cue";
+    EXPECT_EQ(TestGame::CueCalls(kHoverCue), hovers);
+}
+
+TEST_F(ReplayBrowserFlow, DetailsStandAboveOrBelowThePointer) {
+    // The pointer's row decides: 212 is the upper part of the screen, 213 not.
+    for (const auto& c : {std::pair<int, float>{212, 253.0f}, std::pair<int, float>{213, 50.0f}}) {
+        game.Frame(1.0f / 60.0f, {{scenetest::kMove, 30, c.first}});
         scene->GetListBox()->SetSelectedIndex(1);
         scene->OnEvent(1, ListSelect, 0, 0);
-        ImageDialog* panel = scene->GetDetailsPanel();
-        EXPECT_TRUE(panel->IsVisible());
-        EXPECT_EQ(panel->GetPosition().y, c.panelY);
-        EXPECT_STREQ(scene->GetNameBox()->GetText().GetData(), "b");
+        EXPECT_EQ(scene->GetDetailsPanel()->GetPosition().y, c.second) << c.first;
     }
     scene->GetListBox()->SetSelectedIndex(-1);
     scene->OnEvent(1, ListSelect, 0, 0);
     EXPECT_FALSE(scene->GetDetailsPanel()->IsVisible());
+}
+
+TEST_F(ReplayBrowserFlow, CancelInTheConfirmationKeepsTheFile) {
+    scene->GetNameBox()->SetText("b");
+    game.Click(kDeleteX, kBrowseY);
+    ASSERT_TRUE(scene->GetConfirmDialog()->IsVisible());
+    game.Click(kCancelReplaceX, kConfirmY);
+    EXPECT_FALSE(scene->GetConfirmDialog()->IsVisible());
+    EXPECT_NE(folder.Read("Replay/b.RP"), "");
+    EXPECT_EQ(scene->GetReplayList().GetCount(), 2);
+    EXPECT_FALSE(scene->IsLeaving());
+}
+
+TEST(ReplayBrowser, AnEmptyFolderListsNothingAndViewsNothing) {
+    GameFolder folder;
+    folder.MakeDir("Replay");
+    TestGame game;
+    game.Add<NamedScene>(PlayScene::kSceneReplayAnyFile);
+    LoadReplayScene* scene = game.Add<LoadReplayScene>(LoadReplayScene::kSceneName);
+    game.Start(LoadReplayScene::kSceneName);
+    game.Run(1.1f);
+    EXPECT_EQ(scene->GetListBox()->GetList()->m_aItems.GetCount(), 0);
+    EXPECT_STREQ(scene->GetNameBox()->GetText().GetData(), "");
+    game.Click(kViewX, kBrowseY);
+    game.Click(kDeleteX, kBrowseY);
+    EXPECT_FALSE(scene->IsLeaving());
+    EXPECT_FALSE(scene->GetConfirmDialog()->IsVisible());
+    EXPECT_TRUE(game.share->m_sReplayPath.IsEmpty());
 }
 
 TEST_F(ReplayBrowserFlow, DeleteAsksThenRemovesAndRelists) {

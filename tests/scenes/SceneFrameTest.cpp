@@ -279,6 +279,9 @@ TEST(SceneTransitions, SnapshotFadeDrawsThePreviousFrameAway) {
     // t = 0: the copy alone; t = 0.5: a quarter of it; t >= 1: nothing.
     for (const Step& s : {Step{0.0f, 240, 255}, Step{0.5f, 50, 75}, Step{0.5f, 0, 0}}) {
         fade.Advance(s.dt, nullptr);
+        if (fade.GetClock() == 0.5f) {
+            EXPECT_FLOAT_EQ(fade.GetAlpha(), 0.25f);
+        }
         g->Clear(Color(0, 0, 0));
         fade.DrawOver(g);
         EXPECT_GE(red(), s.redAtLeast) << fade.GetClock();
@@ -290,6 +293,7 @@ TEST(SceneTransitions, SnapshotFadeDrawsThePreviousFrameAway) {
     g->Clear(Color(0, 0, 0));
     fade.DrawOver(g);
     EXPECT_GT(red(), 50);  // coming back in: u^2 = 0.25
+    EXPECT_NEAR(fade.GetAlpha(), 0.25f, 1e-4f);
     EXPECT_TRUE(scene.m_sNextName.IsEmpty());
     fade.Advance(0.6f, &scene);
     EXPECT_EQ(scene.m_sNextName, String("NEXT"));

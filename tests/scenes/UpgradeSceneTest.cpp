@@ -3,6 +3,8 @@
 // moves, the exits and what Leave writes.
 #include "SceneTestSupport.h"
 
+#include <functional>
+
 #include "engine/core/CompressedFile.h"
 #include "scenes/UpgradeScene.h"
 
@@ -51,6 +53,23 @@ protected:
         return p;
     }
     int Click(At at) { return game.Click(at.x, at.y); }
+    // A widget anywhere in the scene's tree: by id, or by its caption.
+    static const Window* Find(const WindowContainer& in, const std::function<bool(const Window&)>& match) {
+        for (int i = 0; i < in.GetChildCount(); ++i) {
+            const Window* w = in.GetChild(i);
+            if (match(*w)) return w;
+            if (const auto* c = dynamic_cast<const WindowContainer*>(w))
+                if (const Window* found = Find(*c, match)) return found;
+        }
+        return nullptr;
+    }
+    std::string TextOf(int nId) const {
+        const Window* w = Find(*scene, [nId](const Window& x) { return x.m_nId == nId; });
+        return w ? std::string(w->GetText().GetData()) : std::string("<none>");
+    }
+    const Window* FindText(const char* text) const {
+        return Find(*scene, [text](const Window& x) { return x.GetText() == text; });
+    }
     // Into the scene and past the slide.
     void Open() {
         game.Start("SCENE_UPGRADEOPTION");
@@ -107,25 +126,37 @@ TEST_F(UpgradeSceneTest, StageInProgressIsResumedAndNotOverwritten) {
     EXPECT_EQ(folder.Read("Classic_Mode/Current.Opt"), before);
 }
 
-TEST_F(UpgradeSceneTest, WithoutThePlaySceneTheStageFileStaysAndTheProgramRunsOn) {
-    {
-        CompressedFileWriter w;
-        GetModeFolder(kGameModeClassic, "");
-        ASSERT_TRUE(w.Open(kProgressFile, 1 << 20));
-        Record(5000).Write(&w);
-        w.Write("more", 4);
-        ASSERT_TRUE(w.Close());
+TEST_F(UpgradeSceneTest, ARecordThatCannotBeReadBackEndsTheGameWithALogLine) {
+    folder.MakeDir("Log");
+    GetModeFolder(kGameModeClassic, "");
+    folder.MakeDir("Classic_Mode/Current.Opt");  // a folder where the record should go
+    game.share->SetCurrentByName("SCENE_UPGRADEOPTION");
+    EXPECT_EQ(game.share->Update(0.0f, 0), 0) << "the program ends";
+    std::string log;
+    for (const std::string& name : folder.Names("Log")) log += folder.Read("Log/" + name);
+    EXPECT_NE(log.find("Current.Opt"), std::string::npos) << log;
+}
+
+TEST_F(UpgradeSceneTest, PanelShowsStageScoreAndMoneyAndTheTipOfThePointedButton) {
+    GetModeFolder(kGameModeClassic, "");
+    Record(1234567).SaveToFile(kProgressFile);
+    Open();
+    EXPECT_NE(FindText("Stage 5   "), nullptr) << "stage 4 cleared: the fifth is next";
+    EXPECT_EQ(TextOf(0x20001), "123,456");
+    EXPECT_EQ(TextOf(0x20000), "1,234,567");
+    EXPECT_EQ(TextOf(0x30001), "Welcome to Plomver Egg");
+    const struct {
+        At at;
+        const char* tip;
+    } tips[] = {{kBoard, "Increase table size"}, {kEgg0, "Increase Plomver Egg Level 1"}, {kExit, "Back to Main Menu"},
+                {kPlay, "Play Game"}, {kCombo, "Use combo get more score"}};
+    for (const auto& t : tips) {
+        game.Frame(1.0f / 60.0f, {{scenetest::kMove, t.at.x, t.at.y}});
+        EXPECT_EQ(TextOf(0x30001), t.tip);
     }
-    const std::string before = folder.Read("Classic_Mode/Current.Opt");
-    game.Start("SCENE_UPGRADEOPTION");
-    EXPECT_EQ(game.Run(1.1f), 1);
-    EXPECT_EQ(Click(kPlay), 1);
-    game.Run(1.5f);
-    EXPECT_EQ(game.Current(), "SCENE_UPGRADEOPTION");
-    EXPECT_EQ(scene->GetSlide().GetFadeOut(), 0.0f) << "an exit to a missing scene is refused";
-    game.share->SetCurrent(nullptr);  // Leave is not run by this; run it as a switch would
-    scene->Leave();
-    EXPECT_EQ(folder.Read("Classic_Mode/Current.Opt"), before);
+    // A purchase shows the new money at once.
+    Click(kEgg0);
+    EXPECT_EQ(TextOf(0x20000), "734,567");
 }
 
 TEST_F(UpgradeSceneTest, PurchasesByClickAreSavedOnLeaving) {
@@ -192,6 +223,36 @@ TEST_F(UpgradeSceneTest, ExitsLeadWhereTheirButtonsSay) {
     }
 }
 
+TEST_F(UpgradeSceneTest, LastStageIsLookedForInTheCurrentModesFolder) {
+    AddStubs();
+    // The Relax folder's record names another mode; its replay is the one the
+    // play scene would show, and the Classic folder's is not.
+    game.share->m_nGameMode = kGameModeRelax;
+    GetModeFolder(kGameModeRelax, "");
+    GetModeFolder(kGameModeClassic, "");
+    Record(0).SaveToFile("Relax_Mode\\Current.Opt");
+    Record(0).SaveToFile("Relax_Mode\\Replay.Opt");
+    Open();
+    Click(kLastStage);
+    game.Run(1.1f);
+    EXPECT_EQ(game.Current(), "SCENE_PLAY_VELMORA_REPLAY");
+
+    GameFolder otherFolder;
+    TestGame other;
+    other.Add<UpgradeScene>("SCENE_UPGRADEOPTION");
+    other.Add<StubScene>("SCENE_PLAY_VELMORA_REPLAY");
+    other.share->m_nGameMode = kGameModeRelax;
+    GetModeFolder(kGameModeRelax, "");
+    GetModeFolder(kGameModeClassic, "");
+    Record(0).SaveToFile("Relax_Mode\\Current.Opt");
+    Record(0).SaveToFile("Classic_Mode\\Replay.Opt");
+    other.Start("SCENE_UPGRADEOPTION");
+    other.Run(1.1f);
+    other.Click(kLastStage.x, kLastStage.y);
+    other.Run(1.1f);
+    EXPECT_EQ(other.Current(), "SCENE_UPGRADEOPTION") << "no replay in the Relax folder";
+}
+
 TEST_F(UpgradeSceneTest, SlideOutSwitchesOnlyAfterTheTimerPassesOne) {
     AddStubs();
     Open();
@@ -205,7 +266,7 @@ TEST_F(UpgradeSceneTest, SlideOutSwitchesOnlyAfterTheTimerPassesOne) {
     EXPECT_EQ(game.Current(), "SCENE_MAIN_MENU");
 }
 
-TEST_F(UpgradeSceneTest, PointingWritesTheTipAndPlaysTheHoverCue) {
+TEST_F(UpgradeSceneTest, PointingPlaysTheHoverCueOncePerEntry) {
     Open();
     game.Frame(1.0f / 60.0f, {{scenetest::kMove, kEgg1.x, kEgg1.y}});  // disabled: no tip
     EXPECT_EQ(TestGame::CueCalls(kHoverCue), 0);

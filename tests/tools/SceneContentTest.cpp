@@ -1,6 +1,7 @@
 // The generated data of the upgrade, hall-of-fame and extra-money scenes:
 // every sprite and animation they ask for is there, and the link file loads
 // through the game's own reader with the build's key and holds web links.
+#include "LinkSettings.h"
 #include "engine/core/ValueTable.h"
 #include "engine/gfx/ImageCache.h"
 #include "engine/sprite/Sprite.h"
@@ -83,11 +84,17 @@ TEST_F(SceneContent, ExtraMoneyPagesFadesAndButtons) {
             EXPECT_TRUE(Has(*c, std::string(base) + state)) << base << state;
 }
 
-TEST_F(SceneContent, LinkFileHoldsThreeWebLinksUnderTheBuildsKey) {
+TEST_F(SceneContent, LinkFileHoldsTheBuildsLinksUnderTheBuildsKey) {
     ValueTable links;
     EXPECT_EQ(links.LoadFromFile("Data\\QXLink.qx"), 1);
-    for (int id = 0; id < 3; ++id)
-        EXPECT_TRUE(platform::IsOpenableLink(links.GetValue(id).GetData())) << id << " " << links.GetValue(id).GetData();
+    for (int id = 0; id < 3; ++id) {
+        const std::string set = build_settings::kLinks[id];
+        // A link the build was not given is not in the file at all.
+        EXPECT_EQ(std::string(links.GetValue(id).GetData()), set.empty() ? "Not Found" : set) << id;
+        if (!set.empty()) {
+            EXPECT_TRUE(platform::IsOpenableLink(set.c_str())) << id << " " << set;
+        }
+    }
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 // The extra-money pages: "data\ExtraMoney.kan" (eight pages on a sky
 // backdrop, their buttons and layouts, the fade sprites) and the link table
-// "Data\QXLink.qx", written by the game's own value-table writer so that it
-// carries the build's scrambled-file key.
+// "Data\QXLink.qx" with the links the build was given, written by the game's
+// own value-table writer so that it carries the build's scrambled-file key.
+// A page mentions its link buttons only when their links are set.
 #include "content/Art.h"
 #include "content/Layout.h"
 #include "content/Modules.h"
 #include "content/OutlineFonts.h"
 #include "content/FrontEndPaint.h"
+#include "content/ExtraMoneyWords.h"
+
+#include "LinkSettings.h"
 
 #include "engine/core/ValueTable.h"
 #include "platform/Files.h"
+#include "platform/Links.h"
 #include "platform/common/ClockOverride.h"
 
 #include <unistd.h>
@@ -48,59 +53,42 @@ enum class Action { Link, Close, Next, Previous };
 struct ButtonSpec {
     const char* base;  // sprite base; "BUTTON01" for the page controls
     Action action;
-    const char* caption;  // link buttons only
+    int linkKind;  // link buttons only: id 0, 1 or 2 of the link file
 };
 
 struct PageSpec {
-    const char* title;
-    std::vector<const char*> lines;
+    const ExtraMoneyPageWords& words;
     std::vector<ButtonSpec> buttons;
 };
 
+const ButtonSpec kClose{"BUTTON01", Action::Close, -1};
+const ButtonSpec kNext{"BUTTON01", Action::Next, -1};
+const ButtonSpec kPrevious{"BUTTON01", Action::Previous, -1};
+
 const std::vector<PageSpec>& Pages() {
+    const std::vector<ExtraMoneyPageWords>& w = ExtraMoneyPages();
     static const std::vector<PageSpec> pages = {
-        {"Extra Money",
-         {"Short of coins for the next upgrade?", "The Plomver Ruzo club has a few ideas,",
-          "and bonus coins for every member."},
-         {{"P1_SIGHUP", Action::Link, "Sign Me Up"}, {"BUTTON01", Action::Close, nullptr},
-          {"BUTTON01", Action::Next, nullptr}}},
-        {"Big Groups Pay More",
-         {"A group scores the square of its size:", "ten eggs pay 100, twenty eggs pay 400.",
-          "Wait for the big ones before you click."},
-         {{"P2_SIGHUP", Action::Link, "Sign Me Up"}, {"BUTTON01", Action::Close, nullptr},
-          {"BUTTON01", Action::Next, nullptr}, {"BUTTON01", Action::Previous, nullptr}}},
-        {"Tablets and Bonuses",
-         {"Eggs that carry a tablet add its bonus", "to the whole group. Clear most of the",
-          "board in one go for two, three or seven times!"},
-         {{"P3_SIGHUP", Action::Link, "Sign Me Up"}, {"BUTTON01", Action::Close, nullptr},
-          {"BUTTON01", Action::Next, nullptr}, {"BUTTON01", Action::Previous, nullptr}}},
-        {"What Do I Need?",
-         {"An e-mail address and a minute or two.", "Membership is free, and you can leave",
-          "whenever you like."},
-         {{"P4_NEED", Action::Link, "Tell Me More"}, {"P4_SIGHUP", Action::Link, "Sign Me Up"},
-          {"BUTTON01", Action::Next, nullptr}, {"BUTTON01", Action::Close, nullptr},
-          {"BUTTON01", Action::Previous, nullptr}}},
-        {"Join the Club",
-         {"Members get a weekly puzzle, tips from", "the best players and bonus coins",
-          "to spend between stages."},
-         {{"P5_JOIN", Action::Link, "Join Now"}, {"BUTTON01", Action::Close, nullptr},
-          {"BUTTON01", Action::Next, nullptr}, {"BUTTON01", Action::Previous, nullptr}}},
-        {"The Combo Shot",
-         {"With the combo shot, every group cleared", "before the board rests adds one to the",
-          "combo, and the combo adds to every group."},
-         {{"P6_SIGHUP", Action::Link, "Sign Me Up"}, {"BUTTON01", Action::Close, nullptr},
-          {"BUTTON01", Action::Next, nullptr}, {"BUTTON01", Action::Previous, nullptr}}},
-        {"Visit Our Website",
-         {"News, the best scores of the week", "and the club's own pages,", "all in one place."},
-         {{"P7_WEBSITE", Action::Link, "Our Website"}, {"P7_SIGHUP", Action::Link, "Sign Me Up"},
-          {"BUTTON01", Action::Close, nullptr}, {"BUTTON01", Action::Next, nullptr},
-          {"BUTTON01", Action::Previous, nullptr}}},
-        {"Ready?",
-         {"The club's page opens in your web browser.", "The game waits here for you."},
-         {{"P8_READY", Action::Link, "I'm Ready!"}, {"P8_NEED", Action::Link, "Tell Me More"},
-          {"BUTTON01", Action::Previous, nullptr}, {"BUTTON01", Action::Close, nullptr}}},
+        {w[0], {{"P1_SIGHUP", Action::Link, 2}, kClose, kNext}},
+        {w[1], {{"P2_SIGHUP", Action::Link, 2}, kClose, kNext, kPrevious}},
+        {w[2], {{"P3_SIGHUP", Action::Link, 2}, kClose, kNext, kPrevious}},
+        {w[3], {{"P4_NEED", Action::Link, 0}, {"P4_SIGHUP", Action::Link, 2}, kNext, kClose, kPrevious}},
+        {w[4], {{"P5_JOIN", Action::Link, 2}, kClose, kNext, kPrevious}},
+        {w[5], {{"P6_SIGHUP", Action::Link, 2}, kClose, kNext, kPrevious}},
+        {w[6], {{"P7_WEBSITE", Action::Link, 1}, {"P7_SIGHUP", Action::Link, 2}, kClose, kNext, kPrevious}},
+        {w[7], {{"P8_READY", Action::Link, 2}, {"P8_NEED", Action::Link, 0}, kPrevious, kClose}},
     };
     return pages;
+}
+
+// The build's link of that kind; "" when not set.
+std::string LinkOf(int kind) { return build_settings::kLinks[kind]; }
+
+// The page's link kinds whose link is set, in the page's order.
+std::vector<int> SetLinkKinds(const PageSpec& page) {
+    std::vector<int> kinds;
+    for (const ButtonSpec& b : page.buttons)
+        if (b.action == Action::Link && !LinkOf(b.linkKind).empty()) kinds.push_back(b.linkKind);
+    return kinds;
 }
 
 std::string TwoDigits(int n) {
@@ -119,12 +107,16 @@ Image PagePicture(const PageSpec& page, int number) {
     Canvas c(640, 480);
     cairo_t* cr = c.Cr();
     c.Paint(Card(600, 452, 0xFFF8E8, 0x3E86CF), 20, 14);
-    DrawOutlinedText(cr, BoldSansFont(), page.title, 34, 320, 92, Rgb(0xFFFFFF), Rgb(0x2F5D9A), 6,
+    DrawOutlinedText(cr, BoldSansFont(), page.words.title, 34, 320, 92, Rgb(0xFFFFFF), Rgb(0x2F5D9A), 6,
                      TextAlign::Centre);
     DrawText(cr, BoldSansFont(), "Page " + std::to_string(number) + " of 8", 13, 560, 56, Rgb(0x8A93A8),
              TextAlign::Centre);
+    // The words, then what the page's link buttons open, when they show.
+    std::vector<std::string> lines = page.words.lines;
+    const std::string links = LinkSentence(SetLinkKinds(page));
+    if (!links.empty()) lines.push_back(links);
     double y = 150;
-    for (const char* line : page.lines) {
+    for (const std::string& line : lines) {
         DrawText(cr, SansFont(), line, 19, 320, y, Rgb(0x3A4660), TextAlign::Centre);
         y += 30;
     }
@@ -176,10 +168,18 @@ SpriteDesc FadeSprite(const std::string& name, const std::string& anim, const st
 }
 
 void WriteLinkTable(OutputFolder& out) {
+    // Only the links the build was given; a link the game would refuse
+    // stops the build rather than ship a button that does nothing.
+    static const char* const kNames[kLinkKindCount] = {"HELP", "WEBSITE", "NEWS"};
     ValueTable table;
-    table.Add("NEED", 0, "https://plomver-ruzo.example/club/what-you-need");
-    table.Add("WEBSITE", 1, "https://plomver-ruzo.example/");
-    table.Add("SIGNUP", 2, "https://plomver-ruzo.example/club/sign-up");
+    for (int kind = 0; kind < kLinkKindCount; ++kind) {
+        const std::string link = LinkOf(kind);
+        if (link.empty()) continue;
+        if (!platform::IsOpenableLink(link.c_str()))
+            throw std::runtime_error("link " + std::to_string(kind) + " is not an http or https link the game opens: " +
+                                     link);
+        table.Add(kNames[kind], kind, link.c_str());
+    }
 
     // The scrambled file starts with random bytes seeded from the tick
     // count: a fixed tick keeps the generator's output the same every run.
@@ -262,21 +262,18 @@ void WriteExtraMoneyContent(OutputFolder& out) {
             if (b.action == Action::Link) {
                 p = links == 1 ? kLinkSingle : linkIndex == 0 ? kLinkLeft : kLinkRight;
                 ++linkIndex;
-                const ButtonColours& colours = std::string(b.base).find("SIGHUP") != std::string::npos ||
-                                                       std::string(b.base) == "P5_JOIN" ||
-                                                       std::string(b.base) == "P8_READY"
-                                                   ? kGreenButton
-                                                   : kOrangeButton;
+                const ButtonColours& colours = b.linkKind == 2 ? kGreenButton : kOrangeButton;
+                const char* caption = LinkButtonCaption(b.linkKind);
                 // Buttons with one caption and size share their pictures.
-                const std::string key = std::string(b.caption) + "_" + std::to_string(p.w);
+                const std::string key = std::string(caption) + "_" + std::to_string(p.w);
                 std::string name;
                 for (char ch : key) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                 if (!linkPictures.count(key))
                     linkPictures[key] = {
                         PutPicture(out, File("Link_" + name + "_Normal"),
-                                   PillButton(p.w, p.h, b.caption, 19, colours, ButtonState::Normal)),
+                                   PillButton(p.w, p.h, caption, 19, colours, ButtonState::Normal)),
                         PutPicture(out, File("Link_" + name + "_On"),
-                                   PillButton(p.w, p.h, b.caption, 19, colours, ButtonState::Over)),
+                                   PillButton(p.w, p.h, caption, 19, colours, ButtonState::Over)),
                         ""};
                 // Pressed: the pointed-at picture, moved by the button's press offset.
                 linkPictures[key][2] = linkPictures[key][1];

@@ -1,0 +1,67 @@
+#include "content/ExtraMoneyWords.h"
+
+namespace content {
+
+const std::vector<ExtraMoneyPageWords>& ExtraMoneyPages() {
+    static const std::vector<ExtraMoneyPageWords> pages = {
+        {"Extra Money",
+         {"Every point a stage scores is paid to you", "as money, to spend on upgrades between stages.",
+          "These pages show where the big money is."}},
+        {"Big Groups Pay More",
+         {"A group scores its size times itself:", "10 eggs pay 100, 20 eggs pay 400.",
+          "One click on 20 beats two clicks on 10 (200)."}},
+        {"Tablets",
+         {"A tablet adds to its group's size before it", "is squared: small +1, medium +5, large +10.",
+          "So 10 eggs with a large tablet pay 400."}},
+        {"The Special Egg",
+         {"The special egg takes every egg of its colour", "and adds 10. A click on 20 eggs leaves 1 large,",
+          "2 medium and 4 small tablets in the new eggs."}},
+        {"Clear the Board",
+         {"Take 80 % of the board in one click: x2.", "90 %: x3. The whole board at once: x7!",
+          "72 of 90 eggs pay 10,368 instead of 5,184."}},
+        {"The Combo Shot",
+         {"With the combo shot (200,000) each click made", "while eggs still fall raises the combo:",
+          "10 eggs at combo 3 add 110 instead of 100."}},
+        {"Angel Eggs",
+         {"Angel eggs clear lone eggs you cannot click,", "for 1 point each. They cost 15,000, 60,000",
+          "and 100,000. Own 3 and they play for you."}},
+        {"Spend It Well",
+         {"A bigger board costs from 5,000; a colour from", "500,000. Then its groups of 20 pay 666, not",
+          "400, and more as the other colours follow."}},
+    };
+    return pages;
+}
+
+const char* LinkButtonCaption(int kind) {
+    switch (kind) {
+        case 0: return "Help Page";
+        case 1: return "Web Page";
+        case 2: return "News Page";
+        default: return "";
+    }
+}
+
+const char* LinkPurpose(int kind) {
+    switch (kind) {
+        case 0: return "help";
+        case 1: return "web";
+        case 2: return "news";
+        default: return "";
+    }
+}
+
+std::string LinkSentence(const std::vector<int>& setKinds) {
+    if (setKinds.empty())
+        return std::string();
+    if (setKinds.size() == 1)
+        return std::string("The button below opens the game's ") + LinkPurpose(setKinds[0]) + " page.";
+    std::string sentence = "The buttons open the game's ";
+    for (size_t i = 0; i < setKinds.size(); ++i) {
+        if (i > 0)
+            sentence += i + 1 == setKinds.size() ? " and " : ", ";
+        sentence += LinkPurpose(setKinds[i]);
+    }
+    return sentence + " pages.";
+}
+
+}  // namespace content
