@@ -8,6 +8,7 @@
 // with the optimised build, after a deliberate change of a rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,11 @@ namespace {
 
 constexpr int kClickEvery = 9;
 constexpr float kLeaveAt = 150.0f;
+// The second half: no clicks from kPauseFrom to kPauseTo, then one a second
+// until kSlowUntil.
+constexpr float kPauseFrom = 200.0f;
+constexpr float kPauseTo = 240.0f;
+constexpr float kSlowUntil = 270.0f;
 
 std::string DataDir() { return std::string(PLOMVER_SOURCE_DIR) + "/tests/e2e/data/"; }
 
@@ -79,12 +85,14 @@ void RecordFirstHalf(const std::string& sOut) {
 struct ResumedEnd {
     StageEnd end;
     std::vector<uint8_t> progress, replay, trophies;
+    uint64_t uGaugeTrace = kFnvBasis;  // the gauge after every update
     int nSpecialsTaken = 0;
 
     uint64_t Digest() const {
         uint64_t h = Fnv1a(kFnvBasis, end.board);
         h = Fnv1a(h, &end.nScore, sizeof end.nScore);
         h = Fnv1a(h, &end.fGauge, sizeof end.fGauge);
+        h = Fnv1a(h, &uGaugeTrace, sizeof uGaugeTrace);
         h = Fnv1a(h, progress);
         h = Fnv1a(h, replay);
         return Fnv1a(h, trophies);
@@ -115,14 +123,22 @@ TEST(ResumedStageGolden, ResumedStageWithAngelsPlaysOutAndReplaysToItsDigest) {
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(p->GetBoard()->m_anEggLevel[c], kEggLevels[c]) << "colour " << c;
 
-    // Plays it out, counting the special eggs taken (their flying eggs).
+    // Plays it out, counting the special eggs taken (their flying eggs) and
+    // tracing the gauge. The bot pauses for a while so that the gauge runs
+    // low and its gains show before it is full again.
     ResumedEnd got;
     int nFlying = 0;
+    float fMinGauge = 1.0f;
     for (int i = 0; i < 40000 && h.Play(); ++i) {
-        if (h.Frame() % kClickEvery == kClickEvery - 1)
+        const float t = h.Play()->GetStageClock();
+        const int nEvery = t > kPauseFrom && t < kPauseTo ? 0 : t >= kPauseTo && t < kSlowUntil ? 60 : kClickEvery;
+        if (nEvery > 0 && h.Frame() % nEvery == nEvery - 1)
             h.Click();
         h.Step();
         if (PlayScene* q = h.Play()) {
+            const float fGauge = q->GetGauge();
+            got.uGaugeTrace = Fnv1a(got.uGaugeTrace, &fGauge, sizeof fGauge);
+            fMinGauge = std::min(fMinGauge, fGauge);
             int n = 0;
             for (int e = 0; e < q->GetBoard()->NumRemovalEffects(); ++e)
                 n += q->GetBoard()->GetRemovalEffect(e).eKind == kEggSpecial ? 1 : 0;
@@ -136,6 +152,7 @@ TEST(ResumedStageGolden, ResumedStageWithAngelsPlaysOutAndReplaysToItsDigest) {
     ASSERT_TRUE(got.end.bCaptured);
     EXPECT_GT(got.end.fClock, 310.0f);
     EXPECT_GT(got.nSpecialsTaken, 0);
+    EXPECT_LT(fMinGauge, 0.5f);
     got.progress = h.ReadBytes("Current.Opt");
     got.replay = h.ReadBytes("Replay.Opt");
     got.trophies = Harness::ReadGameFile(TrophyFile());
