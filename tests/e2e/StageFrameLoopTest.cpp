@@ -4,6 +4,8 @@
 // End in a replay, and the angel windows' states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -110,17 +112,42 @@ TEST(StageFrameLoop, ReplayAtOtherWallClockStepsEndsTheSame) {
         h.Step(fStep);
         ASSERT_NE(h.Play(), nullptr);
         const int nFrames = h.Play()->GetRecording().GetCount();
-        const int nSteps = 1 + h.RunStage(0, 200000, fStep);
+        // Per drawn frame, how many recorded frames it ran (trophy pop-ups,
+        // which hold the replay, aside).
+        // The stage clock also keeps within a fraction of a second of the
+        // time the replay has run.
+        int nWaited = 0, nCaughtUp = 0;
+        float fWall = fStep, fWorstLag = 0.0f;
+        for (int i = 0; i < 200000 && (h.Play() || h.Share().IsEnterPending()); ++i) {
+            const PlayScene* p = h.Play();
+            const ReplayEvent* pBefore = p ? p->GetCurrentFrame() : nullptr;
+            const bool bHeld = p && p->GetTrophyPopup() >= 0;
+            h.Step(fStep);
+            const PlayScene* q = h.Play();
+            if (!q || !pBefore || bHeld || q->GetTrophyPopup() >= 0)
+                continue;
+            fWall += fStep;
+            fWorstLag = std::max(fWorstLag, std::fabs(q->GetStageClock() - fWall));
+            int nRun = 0;
+            for (const ReplayEvent* e = pBefore; e && e != q->GetCurrentFrame(); e = e->GetNext())
+                ++nRun;
+            nWaited += nRun == 0 ? 1 : 0;
+            nCaughtUp += nRun >= 2 ? 1 : 0;
+        }
+        EXPECT_LT(fWorstLag, 0.5f);
         EXPECT_EQ(h.Current(), "SCENE_LOAD_REPLAY");
         ASSERT_TRUE(LastEnd().bCaptured);
         EXPECT_EQ(LastEnd().nScore, nExpectedScore);
         EXPECT_EQ(LastEnd().Digest(), expected);
-        // The pacing did run: fewer drawn frames than recorded ones at 1/30 s,
-        // several per recorded frame at 1/240 s.
-        if (fStep > kFrame)
-            EXPECT_LT(nSteps, nFrames * 3 / 4);
-        else
-            EXPECT_GT(nSteps, nFrames * 3);
+        // The pacing did run: at 1/30 s most drawn frames catch up on a
+        // second recorded one; at 1/240 s most wait.
+        if (fStep > kFrame) {
+            EXPECT_GT(nCaughtUp, nFrames / 3);
+            EXPECT_LT(nWaited, nFrames / 100);
+        } else {
+            EXPECT_GT(nWaited, nFrames * 2);
+            EXPECT_LT(nCaughtUp, nFrames / 100);
+        }
     }
 }
 
