@@ -272,7 +272,7 @@ TEST(StageE2E, StageFileRoundTripsAndRefusesDamage) {
 }
 
 // A stage recorded once by the optimised build: every build must replay it
-// to the same board and score. PLOMVER_RECORD_GOLDEN=1 records it anew.
+// to the same board and score. scripts/record-goldens records it anew.
 TEST(StageE2E, CheckedInStageReplaysToItsDigest) {
     const std::string dataDir = std::string(PLOMVER_SOURCE_DIR) + "/tests/e2e/data/";
     const std::string stageFile = dataDir + "classic_stage.opt";
