@@ -18,6 +18,7 @@
 #include "e2e/StageHarness.h"
 #include "play/AngelEgg.h"
 #include "play/TrophyCounters.h"
+#include "play/TutorialFlags.h"
 
 using stagetest::Fnv1a;
 using stagetest::Harness;
@@ -46,7 +47,7 @@ std::string HostPath(const std::string& sGamePath) {
     return host;
 }
 
-std::string TrophyFile() { return std::string("profile\\Tester\\HOF\\") + kTrophyFileName; }
+std::string HallOfFameFile(const char* pName) { return std::string("profile\\Tester\\HOF\\") + pName; }
 
 // Plays the first half and copies the "Current.Opt" it leaves to sOut.
 void RecordFirstHalf(const std::string& sOut) {
@@ -81,10 +82,12 @@ void RecordFirstHalf(const std::string& sOut) {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-// What the resumed stage left: its end and every file it wrote.
+// What the resumed stage left: its end, the gauge's course and every file it
+// wrote (the progress record, the whole stage, the trophy counters and the
+// tutorial pages shown).
 struct ResumedEnd {
     StageEnd end;
-    std::vector<uint8_t> progress, replay, trophies;
+    std::vector<uint8_t> progress, replay, trophies, tutorial;
     uint64_t uGaugeTrace = kFnvBasis;  // the gauge after every update
     int nSpecialsTaken = 0;
 
@@ -95,7 +98,8 @@ struct ResumedEnd {
         h = Fnv1a(h, &uGaugeTrace, sizeof uGaugeTrace);
         h = Fnv1a(h, progress);
         h = Fnv1a(h, replay);
-        return Fnv1a(h, trophies);
+        h = Fnv1a(h, trophies);
+        return Fnv1a(h, tutorial);
     }
 };
 
@@ -155,10 +159,12 @@ TEST(ResumedStageGolden, ResumedStageWithAngelsPlaysOutAndReplaysToItsDigest) {
     EXPECT_LT(fMinGauge, 0.5f);
     got.progress = h.ReadBytes("Current.Opt");
     got.replay = h.ReadBytes("Replay.Opt");
-    got.trophies = Harness::ReadGameFile(TrophyFile());
+    got.trophies = Harness::ReadGameFile(HallOfFameFile(kTrophyFileName));
+    got.tutorial = Harness::ReadGameFile(HallOfFameFile(kTutorialFileName));
     ASSERT_EQ(got.progress.size(), static_cast<size_t>(GameProgress::kRecordSize));
     ASSERT_GT(got.replay.size(), 3056u);
     ASSERT_FALSE(got.trophies.empty());
+    ASSERT_FALSE(got.tutorial.empty());
     const GameProgress progress = h.ReadProgress("Current.Opt");
 
     if (std::getenv("PLOMVER_RECORD_GOLDEN")) {
