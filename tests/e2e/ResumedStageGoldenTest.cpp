@@ -1,7 +1,7 @@
 // A Classic stage with three angel eggs, upgraded colours and special eggs,
 // left through the quit dialog half way: the "Current.Opt" it wrote is
 // checked in. Every build resumes it, plays it out with the bot, and must
-// end on the board, score, gauge and files the recording build wrote; the
+// end on the board, score, gauge and files the recording build left; the
 // replay of the whole stage from its "Replay.Opt" must end there too.
 //
 // scripts/record-goldens records it (and the other checked-in stages) anew
@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
