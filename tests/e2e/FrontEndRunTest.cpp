@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -48,9 +49,23 @@ int FirstFrameAfter(const std::string& runner, const std::string& scene, int lim
     return lo;
 }
 
-TEST(FrontEndRun, FromTheLoadingScreenToTheMenuAndOut) {
-    char tmpl[] = "/tmp/plomver_e2e_XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+// A temporary folder for the run, removed whatever the test's outcome.
+class FrontEndRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/plomver_e2e_XXXXXX";
+        const char* made = mkdtemp(tmpl);
+        ASSERT_NE(made, nullptr);
+        dir = made;
+    }
+    void TearDown() override {
+        if (!dir.empty())
+            std::filesystem::remove_all(dir);
+    }
+    std::string dir;
+};
+
+TEST_F(FrontEndRun, FromTheLoadingScreenToTheMenuAndOut) {
     const std::string game = dir + "/game";
     std::system(("cp -r '" PLOMVER_GAME_DIR "' '" + game + "' && mkdir -p '" + game + "/profile/Tester'").c_str());
     // A player who played before, so the title goes straight to the menu.
@@ -83,7 +98,6 @@ TEST(FrontEndRun, FromTheLoadingScreenToTheMenuAndOut) {
     out = RunCommand(base + " --frames 100000 2>&1", &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(ReadFile(game + "/profile/nplay.dat"), kName);
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

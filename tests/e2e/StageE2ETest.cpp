@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "e2e/StageHarness.h"
+#include "platform/headless/HeadlessWindow.h"
 #include "play/AngelEgg.h"
 #include "play/TrophyCounters.h"
 
@@ -204,11 +206,20 @@ TEST(StageE2E, EnterWithContentSetsUpTheAngelWindows) {
     EXPECT_TRUE(p->GetAngelButton(0).bVisible);
     EXPECT_EQ(p->GetAngelButton(0).sCaption, "Busy");
 
-    // Drawn with content, a frame shows more than one colour.
+    // Drawn with content, a frame shows the background, the board and the
+    // panel: many colours, where a frame left undrawn holds one.
+    platform::Window* window = platform::headless::CreateHeadlessWindow(640, 480);
+    ASSERT_TRUE(h.Share().m_gf2d.Create(window, 0));
+    h.Share().m_gf2d.Clear(Color(0, 0, 0));
     PlayScene::SetDrawingSkipped(false);
-    h.Share().m_gf2d.Create(nullptr, 0);
     h.Step();
     PlayScene::SetDrawingSkipped(true);
+    const Surface* back = h.Share().m_gf2d.GetBackBuffer();
+    ASSERT_TRUE(back->HasPixels());
+    const std::set<uint16_t> colours(back->GetPixels(), back->GetPixels() + back->GetPitch() * back->GetHeight());
+    EXPECT_GT(colours.size(), 50u);
+    h.Share().m_gf2d.Destroy();
+    platform::headless::DestroyHeadlessWindow(window);
 }
 
 TEST(StageE2E, StageFileRoundTripsAndRefusesDamage) {
@@ -261,7 +272,7 @@ TEST(StageE2E, StageFileRoundTripsAndRefusesDamage) {
 }
 
 // A stage recorded once by the optimised build: every build must replay it
-// to the same board and score. PLOMVER_RECORD_GOLDEN=1 records it anew.
+// to the same board and score. scripts/record-goldens records it anew.
 TEST(StageE2E, CheckedInStageReplaysToItsDigest) {
     const std::string dataDir = std::string(PLOMVER_SOURCE_DIR) + "/tests/e2e/data/";
     const std::string stageFile = dataDir + "classic_stage.opt";

@@ -35,6 +35,18 @@ public:
     int Render() override { return 1; }
 };
 
+// FNV-1a over n bytes, continuing from h.
+constexpr uint64_t kFnvBasis = 1469598103934665603ull;
+inline uint64_t Fnv1a(uint64_t h, const void* p, size_t n) {
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= b[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+inline uint64_t Fnv1a(uint64_t h, const std::vector<uint8_t>& bytes) { return Fnv1a(h, bytes.data(), bytes.size()); }
+
 // The state of a stage when it named its next scene.
 struct StageEnd {
     bool bCaptured = false;
@@ -42,20 +54,17 @@ struct StageEnd {
     int nScore = 0;
     uint32_t uCounter = 0;
     float fClock = 0.0f;
+    float fGauge = 0.0f;
     std::string sNext;
 
     bool SameStage(const StageEnd& o) const { return board == o.board && nScore == o.nScore && uCounter == o.uCounter; }
     // A short fingerprint (FNV-1a over the board bytes, then the score).
     uint64_t Digest() const {
-        uint64_t h = 1469598103934665603ull;
-        auto mix = [&h](uint8_t b) {
-            h ^= b;
-            h *= 1099511628211ull;
-        };
-        for (uint8_t b : board)
-            mix(b);
-        for (int i = 0; i < 4; ++i)
-            mix(static_cast<uint8_t>(static_cast<uint32_t>(nScore) >> (8 * i)));
+        uint64_t h = Fnv1a(kFnvBasis, board);
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t b = static_cast<uint8_t>(static_cast<uint32_t>(nScore) >> (8 * i));
+            h = Fnv1a(h, &b, 1);
+        }
         return h;
     }
 };
@@ -71,6 +80,7 @@ inline void CaptureEnd(PlayScene* pScene) {
     e.bCaptured = true;
     e.sNext = pScene->m_sNextName.GetData();
     e.fClock = pScene->GetStageClock();
+    e.fGauge = pScene->GetGauge();
     e.uCounter = GetRandomSeed();
     if (Board* b = pScene->GetBoard()) {
         MemoryWriter w;
@@ -137,10 +147,13 @@ public:
             return -1;
         return r.GetSize();
     }
-    std::vector<uint8_t> ReadBytes(const char* pName) const {
+    std::vector<uint8_t> ReadBytes(const char* pName) const { return ReadGameFile(ModeFile(pName)); }
+    // The inflated content of a container file at a game path; empty when
+    // it cannot be opened.
+    static std::vector<uint8_t> ReadGameFile(const std::string& sPath) {
         std::vector<uint8_t> out;
         CompressedFileReader r;
-        if (!r.Open(ModeFile(pName).c_str(), 1 << 20))
+        if (!r.Open(sPath.c_str(), 1 << 20))
             return out;
         out.resize(static_cast<size_t>(r.GetSize()));
         if (!out.empty())
@@ -195,6 +208,22 @@ public:
         const int y = o.y + static_cast<int>((cell.y + 0.5f) * 46.0f);
         PressAt(x, y);
     }
+    // The play scene's widget with that control id; null when there is none.
+    Window* Widget(int nId) const {
+        PlayScene* p = Play();
+        for (int i = 0; p && i < p->GetChildCount(); ++i)
+            if (p->GetChild(i)->m_nId == nId)
+                return p->GetChild(i);
+        return nullptr;
+    }
+    // Clicks the middle of a widget (nothing when there is none).
+    void PressWidget(int nId) {
+        if (Window* w = Widget(nId)) {
+            const Vec2 at = w->GetPosition();
+            const Vec2 size = w->GetSize();
+            PressAt(static_cast<int>(at.x + size.x / 2.0f), static_cast<int>(at.y + size.y / 2.0f));
+        }
+    }
     void PressAt(int x, int y) {
         InputState& in = m_pShare->m_input;
         in.move.flag = in.leftDown.flag = in.leftUp.flag = 1;
@@ -232,15 +261,17 @@ public:
     }
     // Plays (clicking every nClickEvery frames; 0 never) until the current
     // scene is no play scene any more or nMaxSteps ran. The number of steps.
-    int RunStage(int nClickEvery, int nMaxSteps = 40000) {
+    // Every step takes fStep seconds of the wall clock.
+    int RunStage(int nClickEvery, int nMaxSteps = 40000, float fStep = kFrame) {
         int i = 0;
         for (; i < nMaxSteps && (Play() || m_pShare->IsEnterPending()); ++i) {
             if (nClickEvery > 0 && m_nFrame % nClickEvery == nClickEvery - 1)
                 Click();
-            Step();
+            Step(fStep);
         }
         return i;
     }
+    int Frame() const { return m_nFrame; }
     // Plays until the stage clock passes fClock.
     void RunTo(float fClock, int nClickEvery) {
         for (int i = 0; i < 40000; ++i) {

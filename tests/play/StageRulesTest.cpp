@@ -124,10 +124,15 @@ TEST(StageRulesTest, FlightHopsToTheHouseThenDrops) {
     EXPECT_FLOAT_EQ(p1.y, 640.0f);
 }
 
+// The shortest time between two plays of each cue, in seconds, cue by cue.
 TEST(StageRulesTest, CueIntervals) {
-    EXPECT_FLOAT_EQ(CueMinInterval(0), 0.33f);
-    EXPECT_FLOAT_EQ(CueMinInterval(4), 0.63f);
-    EXPECT_FLOAT_EQ(CueMinInterval(21), 1.6f);
-    EXPECT_FLOAT_EQ(CueMinInterval(32), 0.63f);
-    EXPECT_FLOAT_EQ(CueMinInterval(33), 0.0f);
+    const float kIntervals[kCueCount] = {
+        0.33f, 0.44f, 0.46f, 0.48f, 0.63f, 0.16f, 0.96f, 0.78f, 1.12f, 1.0f, 0.8f,  // 0..10
+        0.33f, 2.29f, 2.29f, 1.63f, 2.29f, 1.73f, 0.8f,  0.16f, 0.5f,  2.3f, 1.6f,  // 11..21
+        1.74f, 2.3f,  2.3f,  1.74f, 1.74f, 1.19f, 1.74f, 1.74f, 2.3f,  2.3f, 0.63f, // 22..32
+    };
+    for (int cue = 0; cue < kCueCount; ++cue)
+        EXPECT_FLOAT_EQ(CueMinInterval(cue), kIntervals[cue]) << "cue " << cue;
+    EXPECT_FLOAT_EQ(CueMinInterval(kCueCount), 0.0f);
+    EXPECT_FLOAT_EQ(CueMinInterval(-1), 0.0f);
 }
