@@ -59,7 +59,9 @@ int EnsureOwnAccessAt(int dirFd, const char* name, const struct stat& st) {
     }
     const int wanted = R_OK | W_OK | (folder ? X_OK : 0);
     if (faccessat(held.Get(), "", wanted, AT_EACCESS | AT_EMPTY_PATH) == 0) return 0;
-    return errno;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A kernel that cannot ask a descriptor: ask by name (a check, no act).
+    return faccessat(dirFd, name, wanted, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 // Opens a folder of a tree being removed for listing: where the user owns
