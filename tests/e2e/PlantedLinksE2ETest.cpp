@@ -24,17 +24,22 @@ namespace {
 using stagetest::Harness;
 using testsupport::SentinelFolder;
 
-// What the outside folder holds: names the game would write or delete there.
-void FillSentinel(const SentinelFolder& outside) {
-    for (const char* name : {"Current.Opt", "Replay.Opt", "HOF.dat", "TTR.dat", "nplay.dat", "hscore.dat", "Old.RP"})
-        outside.Write(name, std::string("outside ") + name, 0400);
-    outside.MakeDir("Classic_Mode");
-    outside.Write("Classic_Mode/Current.Opt", "outside save", 0400);
-    outside.MakeDir("Mallory");
-    outside.Write("Mallory/keep.txt", "keep", 0400);
-    chmod(outside.Host("Classic_Mode").c_str(), 0500);
-    chmod(outside.Path().c_str(), 0500);
-}
+// The outside folder, holding names the game would write or delete there,
+// and what it held before the game ran.
+struct Sentinel : SentinelFolder {
+    Sentinel() {
+        for (const char* name : {"Current.Opt", "Replay.Opt", "HOF.dat", "TTR.dat", "nplay.dat", "hscore.dat", "Old.RP"})
+            Write(name, std::string("outside ") + name, 0400);
+        MakeDir("Classic_Mode");
+        Write("Classic_Mode/Current.Opt", "outside save", 0400);
+        MakeDir("Mallory");
+        Write("Mallory/keep.txt", "keep", 0400);
+        chmod(Host("Classic_Mode").c_str(), 0500);
+        chmod(Path().c_str(), 0500);
+        before = Snap();
+    }
+    testsupport::FolderSnapshot before;
+};
 
 void Plant(const std::string& target, const std::string& link) {
     ASSERT_EQ(0, symlink(target.c_str(), link.c_str())) << link;
@@ -65,31 +70,27 @@ TEST(PlantedLinksE2E, PlayingAsAPlayerWhoseFoldersAreLinksWritesNothingOutside) 
          "Current.Opt"},
     };
     for (const StageRow& row : rows) {
-        SentinelFolder outside;
-        FillSentinel(outside);
-        const testsupport::FolderSnapshot before = outside.Snap();
+        Sentinel outside;
         Harness h(kGameModeClassic);
         const std::string dir = h.Dir();
         std::filesystem::create_directories(dir + "/" + row.link);
         std::filesystem::remove(dir + "/" + row.link);
         Plant(*row.target ? outside.Host(row.target) : outside.Path(), dir + "/" + row.link);
         PlayStage(h, row.player);
-        EXPECT_EQ(before, outside.Snap()) << row.what;
+        EXPECT_EQ(outside.before, outside.Snap()) << row.what;
 
         // A real player beside the link plays and saves as always.
         PlayStage(h, "Tester");
         EXPECT_TRUE(h.Exists("LastGame.Opt")) << row.what;
         EXPECT_TRUE(platform::FileExists("profile\\Tester\\HOF\\HOF.dat")) << row.what;
-        EXPECT_EQ(before, outside.Snap()) << row.what;
+        EXPECT_EQ(outside.before, outside.Snap()) << row.what;
     }
 }
 
 // The profile folder itself a link: nothing outside is listed, made, renamed,
 // deleted or written.
 TEST(PlantedLinksE2E, ProfileFolderThatIsALink) {
-    SentinelFolder outside;
-    FillSentinel(outside);
-    const testsupport::FolderSnapshot before = outside.Snap();
+    Sentinel outside;
     testsupport::TempFolder game;
     Plant(outside.Path(), game.Host("profile"));
 
@@ -103,14 +104,12 @@ TEST(PlantedLinksE2E, ProfileFolderThatIsALink) {
         share.m_sPlayerName = "Newbie";
         EXPECT_EQ(share.SavePlayerName(), 0);
     }
-    EXPECT_EQ(before, outside.Snap());
+    EXPECT_EQ(outside.before, outside.Snap());
 }
 
 // The replay folder a link, and a replay file that is a link beside real ones.
 TEST(PlantedLinksE2E, ReplayFolderAndReplayFilesThatAreLinks) {
-    SentinelFolder outside;
-    FillSentinel(outside);
-    const testsupport::FolderSnapshot before = outside.Snap();
+    Sentinel outside;
     testsupport::TempFolder game;
     game.Write("Stage.Opt", "a stage");
     auto opens = [](const String& path) {
@@ -125,7 +124,7 @@ TEST(PlantedLinksE2E, ReplayFolderAndReplayFilesThatAreLinks) {
     EXPECT_FALSE(platform::DeleteFile(MakeReplayPath("Old").GetData()));
     EXPECT_FALSE(platform::CopyFile("Stage.Opt", MakeReplayPath("Saved").GetData(), true));
     EXPECT_FALSE(platform::MakeFolder(kReplayFolder));
-    EXPECT_EQ(before, outside.Snap());
+    EXPECT_EQ(outside.before, outside.Snap());
 
     std::filesystem::remove(game.Host("Replay"));
     game.MakeDir("Replay");
@@ -138,14 +137,12 @@ TEST(PlantedLinksE2E, ReplayFolderAndReplayFilesThatAreLinks) {
     EXPECT_FALSE(opens(MakeReplayPath("Linked")));
     EXPECT_TRUE(platform::CopyFile("Stage.Opt", MakeReplayPath("Saved").GetData(), true));
     EXPECT_FALSE(platform::CopyFile("Stage.Opt", MakeReplayPath("Linked").GetData(), false));
-    EXPECT_EQ(before, outside.Snap());
+    EXPECT_EQ(outside.before, outside.Snap());
 }
 
 // "data" and "Log" links: the high scores and the log are not written outside.
 TEST(PlantedLinksE2E, DataAndLogFoldersThatAreLinks) {
-    SentinelFolder outside;
-    FillSentinel(outside);
-    const testsupport::FolderSnapshot before = outside.Snap();
+    Sentinel outside;
     testsupport::TempFolder game;
     Plant(outside.Path(), game.Host("data"));
     Plant(outside.Path(), game.Host("Log"));
@@ -154,7 +151,7 @@ TEST(PlantedLinksE2E, DataAndLogFoldersThatAreLinks) {
     tables.Reset();
     EXPECT_EQ(tables.Save(), 0);
     WriteLog("a message for the log");
-    EXPECT_EQ(before, outside.Snap());
+    EXPECT_EQ(outside.before, outside.Snap());
 }
 
 // Whole runs of the game on its real content, each with a link planted.
@@ -168,16 +165,14 @@ TEST(PlantedLinksE2E, HeadlessRunsWithLinksPlanted) {
         {"Log", "SCENE_TITLE"},
     };
     for (const Row& row : rows) {
-        SentinelFolder outside;
-        FillSentinel(outside);
-        const testsupport::FolderSnapshot before = outside.Snap();
+        Sentinel outside;
         testsupport::TempFolder game;
         std::filesystem::copy(PLOMVER_GAME_DIR, game.Path(), std::filesystem::copy_options::recursive);
         std::filesystem::remove_all(game.Host(row.link));
         Plant(outside.Path(), game.Host(row.link));
         const std::string out = e2etest::RunHeadless(game.Path(), row.start, 150, "");
         EXPECT_NE(out.find("SCENE"), std::string::npos) << row.link << ": " << out;
-        EXPECT_EQ(before, outside.Snap()) << row.link;
+        EXPECT_EQ(outside.before, outside.Snap()) << row.link;
     }
 }
 
