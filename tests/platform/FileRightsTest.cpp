@@ -141,8 +141,21 @@ TEST(FileRights, TreeRemovalTakesPipesSocketsAndAFolderWithoutItsSearchBit) {
     }
     chmod(tmp.Host("gone/inner").c_str(), 0600);  // no search bit
     chmod(tmp.Host("gone").c_str(), 0600);
+    // As root the bits bind nobody: hand the tree to "nobody" and remove it
+    // as that account.
+    const bool asNobody = geteuid() == 0;
+    const uid_t nobody = 65534;
+    if (asNobody) {
+        for (const char* entry : {"", "gone", "gone/inner", "gone/inner/f", "gone/fifo", "gone/inner/fifo", "gone/sock"})
+            ASSERT_EQ(0, lchown(tmp.Host(entry).c_str(), nobody, nobody)) << entry;
+        ASSERT_EQ(0, seteuid(nobody));
+    }
     int refused = 0;
-    EXPECT_TRUE(platform::RemoveFolderTree("GONE", [&](int) { ++refused; }));
+    const bool removed = platform::RemoveFolderTree("GONE", [&](int) { ++refused; });
+    if (asNobody) {
+        ASSERT_EQ(0, seteuid(0));
+    }
+    EXPECT_TRUE(removed);
     EXPECT_FALSE(tmp.Exists("gone"));
     EXPECT_EQ(0, refused);
     EXPECT_FALSE(platform::RemoveFolderTree("gone", nullptr));
