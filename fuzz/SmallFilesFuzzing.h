@@ -105,7 +105,11 @@ inline bool DecodeReplaySummary(const uint8_t* data, size_t size) {
     Store("Replay\\fuzz.RP", data, size);
     ReplayList list;
     Check(list.Scan() == 1);
-    Check(list.GetCount() == 1);
+    CompressedFileReader reader;
+    const bool opens = reader.Open("Replay\\fuzz.RP", kReplayReadBuffer) == 1;
+    // A file the container reader refuses is left out of the list.
+    Check(list.GetCount() == (opens ? 1 : 0));
+    if (!opens) return false;
     const ReplaySummary* s = list.SummaryAt(0);
     const GameProgress* p = s->progress;
     Check(p[2].GetMoney() == static_cast<int>(static_cast<unsigned>(p[0].GetMoney()) -
@@ -114,8 +118,6 @@ inline bool DecodeReplaySummary(const uint8_t* data, size_t size) {
                                                    static_cast<unsigned>(p[1].GetTotalScore())));
     Check(p[2].GetStage() == 0 && p[2].GetBoardSize() == 0 && p[2].GetMode() == 0);
     // Taken as a stage file when both records were there.
-    CompressedFileReader reader;
-    Check(reader.Open("Replay\\fuzz.RP", kReplayReadBuffer) == 1);
     return reader.GetSize() >= 2 * 92;
 }
 
