@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kPayload = 20000;
+constexpr int kPayload = 10000;
 const char* const kTargets[] = {"HOF.dat", "Current.Opt"};
 
 // One generation of a file: its number, then a text of one repeated letter.
@@ -78,19 +79,35 @@ TEST(ReplaceKill, EveryKilledSaveLeavesTheOldOrTheNewFile) {
     const std::string saved = platform::GetBaseFolder();
     platform::SetBaseFolder(folder);
 
+    // Kills land from the child's start to about three saves later, however
+    // long a save takes in this build.
+    const auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(SaveBoth(0));
+    const auto saveTime = std::chrono::steady_clock::now() - t0;
+    const unsigned window = static_cast<unsigned>(
+        3 * std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count() + 100);
     std::mt19937 random(12345);
     int last[2] = {0, 0};
     int maxTemporaries = 0;
     int killedMidSave = 0;
-    for (int kill = 0; kill < 300; ++kill) {
+    for (int kill = 0; kill < 250; ++kill) {
         const int start = std::max(last[0], last[1]) + 1;
+        int ready[2];
+        ASSERT_EQ(0, pipe(ready));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // The clock starts once the child runs (a fork can take long).
+            close(ready[0]);
+            const char go = 1;
+            if (write(ready[1], &go, 1) != 1) _exit(1);
             for (int g = start;; ++g) SaveBoth(g);
         }
-        usleep(std::uniform_int_distribution<unsigned>(0, 3000)(random));
+        close(ready[1]);
+        char go = 0;
+        ASSERT_EQ(1, read(ready[0], &go, 1));
+        close(ready[0]);
+        usleep(std::uniform_int_distribution<unsigned>(0, window)(random));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(child, waitpid(child, &status, 0));

@@ -40,7 +40,7 @@ std::function<void(const std::string&)> g_treeEntryHook;
 // descriptor open.
 constexpr int kMaxTreeDepth = 256;
 
-// EnsureOwnAccess on the entry `name` of an open folder, whose lstat is *st:
+// EnsureOwnAccess on the entry `name` of an open folder, whose lstat is st:
 // acts only on a descriptor of that very entry, opened without following.
 int EnsureOwnAccessAt(int dirFd, const char* name, const struct stat& st) {
     const bool owned = st.st_uid == geteuid();
