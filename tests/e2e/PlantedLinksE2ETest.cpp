@@ -163,6 +163,7 @@ TEST(PlantedLinksE2E, HeadlessRunsWithLinksPlanted) {
         {"profile", "SCENE_SELECT_PROFILE"},
         {"Replay", "SCENE_LOAD_REPLAY"},
         {"Log", "SCENE_TITLE"},
+        {"data", "SCENE_HIGH_SCORE"},  // no content: the scene runs on without its pictures
     };
     for (const Row& row : rows) {
         Sentinel outside;
