@@ -1,5 +1,8 @@
-// Save and load of a stage-sized container, and NameMap lookups as the image
-// cache and sprite collections do them.
+// Save and load of a stage-sized container, NameMap lookups as the image
+// cache and sprite collections do them, and opening a game file through the
+// resolver (three folders deep, spelt as on disk or in another letter case,
+// which lists each folder; with the kernel's one-call resolution and with the
+// folder-by-folder walk).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -113,5 +116,26 @@ void BM_NameMapFind(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2);
 }
 BENCHMARK(BM_NameMapFind)->Arg(16)->Arg(256)->Arg(2048);
+
+void BM_OpenGameFile(benchmark::State& state) {
+    UseBenchFolder();
+    std::error_code ec;
+    const std::string folder = platform::GetBaseFolder() + "/Data/MainMenu/Gate";
+    std::filesystem::create_directories(folder, ec);
+    for (int i = 0; i < 40; ++i) std::fclose(std::fopen((folder + "/pic" + std::to_string(i) + ".tga").c_str(), "wb"));
+    platform::UseOpenat2ForTests(state.range(0) == 1);
+    const char* path = state.range(1) == 0 ? "Data\\MainMenu\\Gate\\pic7.tga" : "DATA\\mainmenu\\GATE\\PIC7.TGA";
+    for (auto _ : state) {
+        FILE* f = platform::OpenFile(path, "rb");
+        if (!f) {
+            state.SkipWithError("not found");
+            break;
+        }
+        std::fclose(f);
+    }
+    platform::UseOpenat2ForTests(true);
+}
+// Args: openat2 (1) or the walk (0); the spelling on disk (0) or another case (1).
+BENCHMARK(BM_OpenGameFile)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1});
 
 }  // namespace

@@ -4,20 +4,40 @@
 // file-ownership helpers before replays are listed and profiles deleted.
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace platform {
 
 // Makes sure the current user may read and write the entry: where the user
 // owns it, the owner's read and write bits (and a folder's search bit) are
 // added; an entry of another account is left as it is and passes only when
 // the user may already read and write it. A symbolic link passes when the
-// user owns the link itself (a link has no rights of its own). 0 on success,
-// else the system's error code (errno).
+// user owns the link itself (a link has no rights of its own). Acts on a
+// descriptor of the entry opened without following. 0 on success, else the
+// system's error code (errno).
 int EnsureOwnAccess(const char* gamePath);
 
 // Clears the read-only attribute of a file or folder of the current user
 // (adds the owner's write bit). True when the entry is now writable by its
 // owner; false for a link, a missing entry or another account's entry.
 bool ClearReadOnly(const char* gamePath);
+
+// Deletes a folder and everything below it, depth first, then the folder.
+// Nothing is followed or resolved by path once the folder is open: each
+// folder is listed through its descriptor and its entries are removed with
+// the *at calls, so a subfolder swapped for a link mid-walk cannot lead it
+// outside. Links, pipes, sockets and devices are unlinked, never opened;
+// files and folders first get EnsureOwnAccess, and onEntryRefused is called
+// once with the error code for each that it cannot give the user; the user's
+// own folders get the owner's read, write and search bits before they are
+// listed. Folders on another file system are not entered. True when the
+// folder itself was removed; false, with nothing deleted, when it is missing,
+// no folder or a link. Called when a profile is deleted.
+bool RemoveFolderTree(const char* gamePath, const std::function<void(int error)>& onEntryRefused);
+// Test seam: called with each entry's name after the walk has looked at it
+// and before it acts on it. An empty function turns it off.
+void SetTreeEntryHookForTests(std::function<void(const std::string& name)> hook);
 
 // Whether the system knows the account: "everyone" (the well-known group of
 // all accounts, any letter case) or a local user or group name. False with

@@ -8,6 +8,11 @@
 //     (so created files keep their names);
 //   - absolute paths, empty, "." and ".." components are refused: the
 //     operation fails.
+// No operation reaches outside the base folder and none follows a link: each
+// path is resolved from a descriptor of the base folder (opened once; it may
+// itself be a link), folder by folder with O_NOFOLLOW, and acted on with the
+// *at calls. A link anywhere below the base folder is "not found" for reads,
+// a refusal for writes, and never listed.
 // Nothing here is opened to other accounts: new files are made 0600, new
 // folders 0700; a replaced file keeps the old one's permission bits.
 #pragma once
@@ -25,25 +30,33 @@ void SetBaseFolder(const std::string& hostFolder);
 const std::string& GetBaseFolder();
 
 // Game path -> host path (existing entries matched case-blind). False when
-// the path is refused. Called by every operation below.
+// the path is refused or leads through a link. Called by tests and tools that
+// read or plant files beside the game.
 bool ResolveGamePath(const char* gamePath, std::string* hostPath);
+// Test seam: false makes every resolution walk folder by folder, as on a
+// kernel without openat2; true (the default) uses openat2 where it exists.
+void UseOpenat2ForTests(bool use);
 
 // fopen with mode "rb", "wb" or "ab" (no other mode) on a resolved path; a
 // folder, a named pipe or a socket never opens as a file (so nothing can
 // block the game). Null on failure. Called by the file streams.
 FILE* OpenFile(const char* gamePath, const char* mode);
 
-// Whole-file replace: the data goes to a unique temporary file in the target's
-// folder; CommitReplace flushes, syncs and renames it over the target (and
-// syncs the folder); AbortReplace drops it and leaves the old file as it was.
-// BeginReplace fails for a folder, a missing parent folder, or an existing
-// file the user may not write (as opening it "wb" would). Commit and Abort
-// always close the file and clear the struct; both may be called again.
-// Called by the file writers for every file the game writes whole.
+// Whole-file replace: the data goes to a new temporary file
+// ".<target>.<pid>.<n>.tmp" made in the target's folder (through the folder's
+// descriptor, O_CREAT | O_EXCL); CommitReplace flushes, syncs and renames it
+// over the target in that same folder (and syncs the folder); AbortReplace
+// drops it and leaves the old file as it was. BeginReplace first removes the
+// target's temporaries whose writer no longer runs, and fails for a folder, a
+// link, a missing parent folder, or an existing file the user may not write
+// (as opening it "wb" would). Commit and Abort always close the file and the
+// folder and clear the struct; both may be called again. Called by the file
+// writers for every file the game writes whole.
 struct ReplaceFile {
     FILE* file = nullptr;
-    std::string tempPath;    // host path of the temporary file
-    std::string targetPath;  // host path of the file it replaces
+    int folder = -1;         // descriptor of the target's folder
+    std::string tempName;    // the temporary file's name in that folder
+    std::string targetName;  // the name of the file it replaces
 };
 bool BeginReplace(const char* gamePath, ReplaceFile* out);
 bool CommitReplace(ReplaceFile* rf);   // false (old file kept) on any failure
@@ -58,32 +71,33 @@ enum : uint32_t {
     kAttrReadOnly = 0x01,   // the owner may not write
     kAttrFolder = 0x10,
     kAttrFile = 0x20,
-    kAttrLink = 0x400,      // a symbolic link (never followed)
 };
 struct FolderEntry {
     std::string name;
     uint32_t attributes = 0;
 };
-// Entries of a folder (no "." / ".."; names holding '\' and entries that
-// are neither file, folder nor link are skipped), sorted case-blind; a link
-// is reported as kAttrLink alone. False when the folder cannot be read.
-// Called by the profile and replay scenes.
+// Files and folders of a folder, sorted case-blind: no "." / "..", no links,
+// pipes, sockets or devices, no names holding '\', and no temporary files of
+// a replace (exactly the pattern above; other names beginning with '.' are
+// listed). False when the folder cannot be read or is a link. Called by the
+// profile and replay scenes.
 bool ListFolder(const char* gamePath, std::vector<FolderEntry>* out);
-// As ListFolder, but fails when the folder itself is a symbolic link. Called
-// when a folder tree is deleted.
-bool ListFolderNoFollow(const char* gamePath, std::vector<FolderEntry>* out);
+// Whether a name has the pattern of a replace's temporary file.
+bool IsTemporaryName(const std::string& name);
 
 bool FileExists(const char* gamePath);    // a regular file (links not followed)
 bool FolderExists(const char* gamePath);  // a folder (links not followed)
 bool MakeFolder(const char* gamePath);    // one level; true if it now exists
-bool DeleteFile(const char* gamePath);    // a file or a link, never a folder
+// Removes the entry itself (a link goes, never its target), never a folder.
+bool DeleteFile(const char* gamePath);
 bool DeleteEmptyFolder(const char* gamePath);
-// Never replaces an existing entry (renameat2 RENAME_NOREPLACE). A new name
-// that differs from the old one only in letter case renames to that spelling.
+// Never replaces an existing entry (renameat2 RENAME_NOREPLACE) and never
+// moves a link. A new name that differs from the old one only in letter case
+// renames to that spelling.
 bool RenameNoReplace(const char* fromPath, const char* toPath);
-// Copies a regular file through a temporary file beside the target: with
-// failIfExists an existing target is never touched, without it the target is
-// replaced atomically.
+// Copies a regular file (not a link) through a temporary file beside the
+// target, as BeginReplace makes it: with failIfExists an existing target is
+// never touched, without it the target is replaced atomically.
 bool CopyFile(const char* fromPath, const char* toPath, bool failIfExists);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "scenes/HighScoreTable.h"
 
+#include "engine/app/ShareData.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/Stream.h"
 
@@ -46,9 +47,9 @@ bool ReadTable(InputStream* in, ScoreTable* table) {
         const uint32_t length = static_cast<uint32_t>(lengthBytes[0]) | static_cast<uint32_t>(lengthBytes[1]) << 8 |
                                 static_cast<uint32_t>(lengthBytes[2]) << 16 |
                                 static_cast<uint32_t>(lengthBytes[3]) << 24;
-        // A name is one line of a short entry box; a length the file cannot
-        // hold marks a damaged file.
-        if (length > in->GetBytesLeft())
+        // A name is a player's name, bounded as those are; a longer one, or a
+        // length the file cannot hold, marks a damaged file.
+        if (length > static_cast<uint32_t>(kMaxPlayerNameLength) || length > in->GetBytesLeft())
             return false;
         String name;
         if (length > 0) {

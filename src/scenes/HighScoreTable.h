@@ -36,7 +36,8 @@ public:
     void Reset();
     // Reads the file into the tables (emptied first). 0 when it cannot be
     // opened or is damaged: a count other than five rows, a row cut short,
-    // a stored name that is not a plain text, or bytes after the last row.
+    // a stored name that is not a plain text or is longer than a player's
+    // name may be (kMaxPlayerNameLength), or bytes after the last row.
     // A damaged file leaves both tables empty, so the caller shows defaults.
     int Load(const char* path = kHighScoreFile);
     // Writes both tables through an atomic replace: a failed write keeps the

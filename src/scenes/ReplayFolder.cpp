@@ -11,8 +11,10 @@ void ReadReplaySummary(InputStream* pStream, ReplaySummary* summary) {
     GameProgress* p = summary->progress;
     p[0].Read(pStream);
     p[1].Read(pStream);
-    p[2].SetMoney(p[0].GetMoney() - p[1].GetMoney());
-    p[2].SetTotalScore(p[0].GetTotalScore() - p[1].GetTotalScore());
+    // A file's values are any int32: the differences wrap, never overflow.
+    auto difference = [](int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); };
+    p[2].SetMoney(difference(p[0].GetMoney(), p[1].GetMoney()));
+    p[2].SetTotalScore(difference(p[0].GetTotalScore(), p[1].GetTotalScore()));
 }
 
 int ReplayList::Scan() {

@@ -103,6 +103,32 @@ TEST_F(FileRightsTest, DeleteTreeRemovesReadOnlyEntriesAndOnlyUnlinksLinks) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// An entry of another account that the user may not read and write shows
+// one box, not one per step, and goes when its folder allows it.
+TEST_F(FileRightsTest, DeleteTreeShowsOneBoxPerEntryOfAnotherAccount) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to own files as two accounts";
+    const uid_t nobody = 65534;
+    tmp.MakeDir("profile");
+    tmp.MakeDir("profile/Zed");
+    tmp.Write("profile/Zed/theirs.dat", "x");
+    tmp.Write("profile/Zed/also.dat", "y");
+    tmp.Write("profile/Zed/mine.dat", "z");
+    chmod(tmp.Host("profile/Zed/theirs.dat").c_str(), 0600);
+    chmod(tmp.Host("profile/Zed/also.dat").c_str(), 0644);
+    ASSERT_EQ(chown(tmp.Host("profile/Zed/mine.dat").c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chown(tmp.Host("profile/Zed").c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chown(tmp.Host("profile").c_str(), nobody, nobody), 0);
+    chmod(tmp.Path().c_str(), 0711);
+
+    ASSERT_EQ(seteuid(nobody), 0);
+    const int deleted = DeleteTree("profile\\zed");
+    ASSERT_EQ(seteuid(0), 0);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_FALSE(tmp.Exists("profile/Zed"));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error in SetFileSecurity Error No : 13",
+                                                 "Error in SetFileSecurity Error No : 13"}));
+}
+
 TEST_F(FileRightsTest, DeleteTreeOfAnEmptyMissingOrLinkedFolder) {
     tmp.MakeDir("empty");
     EXPECT_EQ(DeleteTree("empty"), 1);

@@ -3,8 +3,6 @@
 // it leaves in the working folder.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,21 +10,12 @@
 #include "play/GameProgress.h"
 #include "platform/Files.h"
 #include "support/TempFolder.h"
+#include "HeadlessRunner.h"
 
 namespace {
 
 std::string RunGame(const std::string& dir, const std::string& start, int frames, const std::string& script) {
-    const std::string scriptPath = dir + "/script.txt";
-    std::ofstream(scriptPath) << script;
-    const std::string cmd = std::string(PLOMVER_BINARY_DIR) + "/plomver-headless --dir '" + dir + "' --start " + start +
-                            " --frames " + std::to_string(frames) + " --script '" + scriptPath + "' 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 256> buf;
-    while (fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
-    EXPECT_EQ(pclose(p), 0) << out;
-    return out;
+    return e2etest::RunHeadless(dir, start, frames, script);
 }
 
 class SceneRun : public ::testing::Test {

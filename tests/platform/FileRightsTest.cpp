@@ -8,8 +8,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 
 #include "platform/Files.h"
+#include "support/FolderSnapshot.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -70,10 +77,88 @@ TEST(FileRights, LinksAreNeverFollowed) {
     EXPECT_FALSE(platform::ClearReadOnly("lnk"));
     EXPECT_EQ(ModeOf(tmp.Host("target")), 0400u);
 
-    std::vector<platform::FolderEntry> entries;
-    EXPECT_TRUE(platform::ListFolder("dirlnk", &entries));
-    EXPECT_FALSE(platform::ListFolderNoFollow("dirlnk", &entries));
-    EXPECT_TRUE(platform::ListFolderNoFollow("DIR", &entries));
+    EXPECT_FALSE(platform::ClearReadOnly("dirlnk"));
+    EXPECT_EQ(platform::EnsureOwnAccess("dirlnk\\x"), ELOOP);
+}
+
+// A tree removal holds each folder open: a subfolder swapped for a link to
+// an outside folder between the walk's look and its act is unlinked, and the
+// outside folder with same-named entries keeps every byte and mode.
+TEST(FileRights, TreeRemovalIsNotRedirectedByALinkSwappedInMidWalk) {
+    TempFolder tmp;
+    testsupport::SentinelFolder outside;
+    outside.Write("a.dat", "outside a", 0400);
+    outside.MakeDir("deep");
+    outside.Write("deep/b.dat", "outside b", 0400);
+    chmod(outside.Host("deep").c_str(), 0500);
+    chmod(outside.Path().c_str(), 0500);
+    const testsupport::FolderSnapshot before = outside.Snap();
+
+    for (const char* swapped : {"sub", "deep"}) {
+        tmp.MakeDir("profile");
+        tmp.MakeDir("profile/Eve");
+        tmp.MakeDir("profile/Eve/sub");
+        tmp.Write("profile/Eve/sub/a.dat", "a");
+        tmp.MakeDir("profile/Eve/sub/deep");
+        tmp.Write("profile/Eve/sub/deep/b.dat", "b");
+        chmod(tmp.Host("profile/Eve/sub").c_str(), 0500);
+        tmp.MakeDir("parked");
+        int swaps = 0;
+        const std::string folder = std::string(swapped) == "sub" ? "profile/Eve/sub" : "profile/Eve/sub/deep";
+        platform::SetTreeEntryHookForTests([&](const std::string& name) {
+            if (name != swapped || swaps++ > 0) return;
+            chmod(tmp.Host("profile/Eve/sub").c_str(), 0700);
+            ASSERT_EQ(0, rename(tmp.Host(folder).c_str(), tmp.Host("parked/x").c_str()));
+            ASSERT_EQ(0, symlink(outside.Path().c_str(), tmp.Host(folder).c_str()));
+        });
+        EXPECT_TRUE(platform::RemoveFolderTree("Profile\\eve", nullptr)) << swapped;
+        platform::SetTreeEntryHookForTests(nullptr);
+        EXPECT_EQ(1, swaps) << swapped;
+        EXPECT_FALSE(tmp.Exists("profile/Eve")) << swapped;
+        EXPECT_EQ(before, outside.Snap()) << swapped;
+        std::filesystem::remove_all(tmp.Host("parked"));
+    }
+}
+
+TEST(FileRights, TreeRemovalTakesPipesSocketsAndAFolderWithoutItsSearchBit) {
+    TempFolder tmp;
+    tmp.MakeDir("gone");
+    tmp.MakeDir("gone/inner");
+    tmp.Write("gone/inner/f", "f");
+    ASSERT_EQ(0, mkfifo(tmp.Host("gone/fifo").c_str(), 0600));
+    ASSERT_EQ(0, mkfifo(tmp.Host("gone/inner/fifo").c_str(), 0000));
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sockPath = tmp.Host("gone/sock");
+    ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, sockPath.c_str(), sockPath.size() + 1);
+    ASSERT_EQ(0, bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+    close(sock);
+    if (geteuid() == 0) {
+        ASSERT_EQ(0, mknod(tmp.Host("gone/null").c_str(), S_IFCHR | 0600, makedev(1, 3)));
+    }
+    chmod(tmp.Host("gone/inner").c_str(), 0600);  // no search bit
+    chmod(tmp.Host("gone").c_str(), 0600);
+    // As root the bits bind nobody: hand the tree to "nobody" and remove it
+    // as that account.
+    const bool asNobody = geteuid() == 0;
+    const uid_t nobody = 65534;
+    if (asNobody) {
+        for (const char* entry : {"", "gone", "gone/inner", "gone/inner/f", "gone/fifo", "gone/inner/fifo", "gone/sock"})
+            ASSERT_EQ(0, lchown(tmp.Host(entry).c_str(), nobody, nobody)) << entry;
+        ASSERT_EQ(0, seteuid(nobody));
+    }
+    int refused = 0;
+    const bool removed = platform::RemoveFolderTree("GONE", [&](int) { ++refused; });
+    if (asNobody) {
+        ASSERT_EQ(0, seteuid(0));
+    }
+    EXPECT_TRUE(removed);
+    EXPECT_FALSE(tmp.Exists("gone"));
+    EXPECT_EQ(0, refused);
+    EXPECT_FALSE(platform::RemoveFolderTree("gone", nullptr));
 }
 
 TEST(FileRights, AccountsTheSystemKnows) {

@@ -59,7 +59,8 @@ TEST_F(Files, ResolverMatchesExactlyThenCaseBlindAndKeepsMissingSpelling) {
         {"mix\\aBC", "mix/ABC"},      // tie: first in byte order
         {"mix\\\xC9t\xC9", "mix/\xC9T\xC9"},  // only ASCII letters fold
         {"mix\\\xE9T\xE9", "mix/\xE9T\xE9"},
-        {"LNK\\bg1.kan", "lnk/BG1.kan"},
+        {"LNK\\bg1.kan", "<refused>"},  // never through a link
+        {"lnk", "lnk"},                 // the link itself is named, not followed
         {"data\\bg1.kan\\x", "Data/BG1.kan/x"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.host, Resolved(c.gamePath)) << c.gamePath;
@@ -148,15 +149,23 @@ TEST_F(Files, ListingIsSortedCaseBlindWithAttributesAndNeverFollowsLinks) {
     tmp.Link("b.RP", "list/filelink");
     tmp.Link("nowhere", "list/dangling");
     ASSERT_EQ(0, mkfifo(tmp.Host("list/fifo").c_str(), 0600));
+    // Temporaries of a replace are left out by their exact pattern; other
+    // names that begin with '.' are listed (".RP" is a replay saved unnamed).
+    tmp.Write("list/.b.RP.4242.0.tmp", "");
+    tmp.Write("list/.Current.Opt.1.17.tmp", "");
+    tmp.Write("list/.RP", "");
+    tmp.Write("list/.x.tmp", "");
+    tmp.Write("list/.x.12.tmp", "");
+    tmp.Write("list/b.RP.tmp27a", "");
 
     std::vector<platform::FolderEntry> list;
     ASSERT_TRUE(platform::ListFolder("LIST", &list));
     std::vector<std::pair<std::string, uint32_t>> got;
     for (const auto& e : list) got.emplace_back(e.name, e.attributes);
     std::vector<std::pair<std::string, uint32_t>> want = {
-        {".hidden", 0x10}, {"A.rp", 0x20},   {"a.rp", 0x20},       {"b.RP", 0x20},
-        {"dangling", 0x400}, {"dirlink", 0x400}, {"filelink", 0x400}, {"ro.txt", 0x21},
-        {"RoDir", 0x11},   {"Zeta", 0x10},
+        {".hidden", 0x10}, {".RP", 0x20},  {".x.12.tmp", 0x20}, {".x.tmp", 0x20},
+        {"A.rp", 0x20},    {"a.rp", 0x20}, {"b.RP", 0x20},      {"b.RP.tmp27a", 0x20},
+        {"ro.txt", 0x21},  {"RoDir", 0x11}, {"Zeta", 0x10},
     };
     EXPECT_EQ(want, got);
 
@@ -168,6 +177,8 @@ TEST_F(Files, ListingIsSortedCaseBlindWithAttributesAndNeverFollowsLinks) {
 
     EXPECT_FALSE(platform::ListFolder("Data\\BG1.kan", &list));
     EXPECT_FALSE(platform::ListFolder("absent", &list));
+    EXPECT_FALSE(platform::ListFolder("list\\dirlink", &list));
+    EXPECT_FALSE(platform::ListFolder("lnk", &list));
     EXPECT_TRUE(list.empty());
 }
 
@@ -271,8 +282,10 @@ TEST_F(Files, AtomicReplaceKeepsTheOldFileUntilCommit) {
     platform::ReplaceFile rf;
     ASSERT_TRUE(platform::BeginReplace("profile\\nplay.dat", &rf));
     ASSERT_NE(nullptr, rf.file);
-    EXPECT_EQ(tmp.Host("profile/NPLAY.DAT"), rf.targetPath);
-    EXPECT_EQ(tmp.Host("profile/"), rf.tempPath.substr(0, tmp.Host("profile/").size()));
+    EXPECT_EQ("NPLAY.DAT", rf.targetName);
+    EXPECT_EQ(0u, rf.tempName.find(".NPLAY.DAT." + std::to_string(getpid()) + ".")) << rf.tempName;
+    EXPECT_TRUE(platform::IsTemporaryName(rf.tempName)) << rf.tempName;
+    EXPECT_TRUE(tmp.Exists("profile/" + rf.tempName));
     fputs("new name", rf.file);
     fflush(rf.file);
     EXPECT_EQ("old name", tmp.Read("profile/NPLAY.DAT"));
@@ -302,7 +315,7 @@ TEST_F(Files, AtomicReplaceKeepsTheOldFileUntilCommit) {
     ASSERT_TRUE(platform::BeginReplace("profile\\two.dat", &rf));
     platform::ReplaceFile rf2;
     ASSERT_TRUE(platform::BeginReplace("profile\\two.dat", &rf2));
-    EXPECT_NE(rf.tempPath, rf2.tempPath);
+    EXPECT_NE(rf.tempName, rf2.tempName);
     platform::AbortReplace(&rf);
     platform::AbortReplace(&rf2);
 
@@ -353,14 +366,16 @@ TEST_F(Files, ReplaceRefusesAFileTheOwnerMayNotWrite) {
     EXPECT_EQ("keep", tmp.Read("locked.dat"));
 }
 
-TEST_F(Files, DevFullThroughALinkFailsAtFlush) {
+TEST(FilesBase, DevFullFailsAtFlush) {
     // Plain writes (the log) report a full disk at the flush.
-    tmp.Link("/dev/full", "full");
+    std::string saved = platform::GetBaseFolder();
+    platform::SetBaseFolder("/dev");
     FILE* f = platform::OpenFile("FULL", "ab");
     ASSERT_NE(nullptr, f);
     fputs("x", f);
     EXPECT_NE(0, fflush(f));
     fclose(f);
+    platform::SetBaseFolder(saved);
 }
 
 TEST(FilesBase, BaseFolderIsThePrefixOfEveryPath) {

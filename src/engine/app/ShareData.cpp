@@ -78,9 +78,20 @@ int ShareData::LoadPlayerName() {
     FileReader reader;
     if (!reader.Open(kPlayerNameFile, kFileBufferSize))
         return 0;
-    String name = m_sPlayerName;
-    ReadString(&reader, &name);
+    // At most the stored length and the longest name are read: a longer
+    // stored length is no player, whatever the file holds after it.
+    unsigned char stored[4 + kMaxPlayerNameLength];
+    const int got = reader.Read(stored, sizeof stored);
     reader.Close();
+    String name = m_sPlayerName;
+    if (got >= 4) {
+        const uint32_t length = static_cast<uint32_t>(stored[0]) | static_cast<uint32_t>(stored[1]) << 8 |
+                                static_cast<uint32_t>(stored[2]) << 16 | static_cast<uint32_t>(stored[3]) << 24;
+        if (static_cast<int32_t>(length) > kMaxPlayerNameLength)
+            name = String();
+    }
+    MemoryReader bounded(stored, got > 0 ? static_cast<unsigned>(got) : 0u);
+    ReadString(&bounded, &name);
     // The name becomes a folder path; a tampered one must not lead outside
     // the profile folder.
     m_sPlayerName = IsValidPlayerName(name) ? name : String();

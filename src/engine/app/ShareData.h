@@ -14,6 +14,10 @@ constexpr int kMusicTrackCount = 5;
 extern const char* const kSoundCueFiles[kSoundCueCount];
 extern const char* const kMusicTrackFiles[kMusicTrackCount];
 
+// The longest player name: the longest file name the system allows, as the
+// name becomes a folder. A stored name that is longer counts as no player.
+constexpr int kMaxPlayerNameLength = 255;
+
 // A player name that can be used as one folder name: no '\', '/', ':' or
 // control byte, and not "." or "..". The empty name (no player) passes.
 bool IsValidPlayerName(const String& name);
@@ -39,7 +43,8 @@ public:
     // "" without a player, else "profile\<name>" without a trailing '\'.
     String GetProfileFolder() const;
     // 1 when "profile\nplay.dat" could be opened. A stored name that is not a
-    // valid folder name counts as no player.
+    // valid folder name, or longer than kMaxPlayerNameLength, counts as no
+    // player.
     int LoadPlayerName();
     // Writes the name (4 zero bytes for none); 0 when the file cannot be
     // written, e.g. without a "profile" folder.

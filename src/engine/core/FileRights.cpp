@@ -1,11 +1,8 @@
 #include "engine/core/FileRights.h"
 
 #include <cstdio>
-#include <string>
-#include <vector>
 
 #include "platform/FileRights.h"
-#include "platform/Files.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -45,20 +42,8 @@ int GrantAccess(const char* path, const char* accountName, uint32_t accessMask) 
 }
 
 int DeleteTree(const char* folder) {
-    std::vector<platform::FolderEntry> entries;
-    if (!platform::ListFolderNoFollow(folder, &entries)) return 0;
-    // Removing entries needs write access to their folder.
-    platform::ClearReadOnly(folder);
-    for (const platform::FolderEntry& entry : entries) {
-        const std::string path = std::string(folder) + "\\" + entry.name;
-        if (entry.attributes & platform::kAttrReadOnly) platform::ClearReadOnly(path.c_str());
-        TakeOwnership(path.c_str());
-        GrantAccess(path.c_str(), "everyone", kGenericAll);
-        // A link is reported as a link alone, so it is unlinked, not entered.
-        if (entry.attributes & platform::kAttrFolder)
-            DeleteTree(path.c_str());
-        else
-            platform::DeleteFile(path.c_str());
-    }
-    return platform::DeleteEmptyFolder(folder) ? 1 : 0;
+    // One box for each entry that cannot be made the user's own.
+    const bool removed = platform::RemoveFolderTree(
+        folder, [](int error) { ShowError("Error in SetFileSecurity Error No : %d", error); });
+    return removed ? 1 : 0;
 }

@@ -23,9 +23,11 @@ int TakeOwnership(const char* path);
 int GrantAccess(const char* path, const char* accountName, uint32_t accessMask);
 
 // Deletes everything below the folder, depth first, then the folder: each
-// entry loses its read-only attribute and passes through TakeOwnership and
-// GrantAccess (their results are not consulted). Symbolic links are removed,
-// never followed, and a folder that is itself a link is not touched. 1 when
-// the folder itself was removed; 0 (and nothing deleted) when it cannot be
-// listed.
+// file and folder is made the user's own as by TakeOwnership (one message
+// box "Error in SetFileSecurity Error No : <code>" for each that cannot be);
+// links, pipes, sockets and devices are unlinked, never followed or opened,
+// and a folder that is itself a link is not touched. The walk holds each
+// folder open, so nothing swapped in meanwhile leads it outside. 1 when the
+// folder itself was removed; 0 (and nothing deleted) when it cannot be
+// opened.
 int DeleteTree(const char* folder);

@@ -1,9 +1,11 @@
 // The current user's own rights over files and folders, through the POSIX
-// permission bits.
+// permission bits, and the removal of a folder tree. Both act only on
+// descriptors opened without following links.
 #include "platform/FileRights.h"
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/Files.h"
+#include "platform/common/GameFolder.h"
 
 namespace platform {
 
@@ -29,46 +32,113 @@ bool EqualsCaseBlind(const char* a, const char* b) {
     return *a == *b;
 }
 
-// Sets the permission bits of an entry that lstat showed is no link.
-int ChangeMode(const std::string& host, mode_t mode) {
-    if (fchmodat(AT_FDCWD, host.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0) return 0;
-    int error = errno;
-    if (error != ENOTSUP && error != EOPNOTSUPP) return error;
-    // The no-follow form needs /proc; without it look again, then chmod.
+using detail::Fd;
+
+std::function<void(const std::string&)> g_treeEntryHook;
+
+// Folders nested deeper than this are left in place: each level holds a
+// descriptor open.
+constexpr int kMaxTreeDepth = 256;
+
+// EnsureOwnAccess on the entry `name` of an open folder, whose lstat is st:
+// acts only on a descriptor of that very entry, opened without following.
+int EnsureOwnAccessAt(int dirFd, const char* name, const struct stat& st) {
+    const bool owned = st.st_uid == geteuid();
+    if (S_ISLNK(st.st_mode)) return owned ? 0 : EPERM;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return EPERM;
+    Fd held(openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!held.IsOpen()) return errno;
+    struct stat now;
+    if (fstat(held.Get(), &now) != 0) return errno;
+    if ((now.st_mode & S_IFMT) != (st.st_mode & S_IFMT)) return EPERM;  // swapped meanwhile
+    const bool folder = S_ISDIR(now.st_mode);
+    if (now.st_uid == geteuid()) {
+        const mode_t want = S_IRUSR | S_IWUSR | (folder ? S_IXUSR : 0);
+        if ((now.st_mode & want) == want) return 0;
+        return detail::ChangeModeOfHeld(held.Get(), (now.st_mode & 07777) | want);
+    }
+    const int wanted = R_OK | W_OK | (folder ? X_OK : 0);
+    if (faccessat(held.Get(), "", wanted, AT_EACCESS | AT_EMPTY_PATH) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A kernel that cannot ask a descriptor: ask by name (a check, no act).
+    return faccessat(dirFd, name, wanted, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// Opens a folder of a tree being removed for listing: where the user owns
+// it, the owner's read, write and search bits are added first, on the held
+// descriptor. -1 for anything but a folder on the given file system.
+int OpenTreeFolder(int dirFd, const char* name, dev_t device) {
+    Fd held(detail::OpenFolderPathAt(dirFd, name));
+    if (!held.IsOpen()) return -1;
     struct stat st;
-    if (lstat(host.c_str(), &st) != 0) return errno;
-    if (S_ISLNK(st.st_mode)) return EPERM;
-    return chmod(host.c_str(), mode) == 0 ? 0 : errno;
+    if (fstat(held.Get(), &st) != 0 || st.st_dev != device) return -1;
+    if (st.st_uid == geteuid() && (st.st_mode & S_IRWXU) != S_IRWXU)
+        detail::ChangeModeOfHeld(held.Get(), (st.st_mode & 07777) | S_IRWXU);
+    return openat(held.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Removes everything in an open folder, depth first, by descriptors only.
+void RemoveEntries(int dirFd, dev_t device, int depth, const std::function<void(int)>& onRefused) {
+    std::vector<std::string> names;
+    if (!detail::ReadNames(dirFd, &names)) return;
+    for (const std::string& name : names) {
+        struct stat st;
+        if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (g_treeEntryHook) g_treeEntryHook(name);
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+            // Links, pipes, sockets, devices: the entry goes, never opened.
+            unlinkat(dirFd, name.c_str(), 0);
+            continue;
+        }
+        const int error = EnsureOwnAccessAt(dirFd, name.c_str(), st);
+        if (error != 0 && onRefused) onRefused(error);
+        if (!S_ISDIR(st.st_mode)) {
+            unlinkat(dirFd, name.c_str(), 0);
+            continue;
+        }
+        if (depth < kMaxTreeDepth) {
+            Fd sub(OpenTreeFolder(dirFd, name.c_str(), device));
+            if (sub.IsOpen()) RemoveEntries(sub.Get(), device, depth + 1, onRefused);
+        }
+        // A folder swapped for a link meanwhile: the link goes.
+        if (unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) != 0 && errno == ENOTDIR)
+            unlinkat(dirFd, name.c_str(), 0);
+    }
 }
 
 }  // namespace
 
 int EnsureOwnAccess(const char* gamePath) {
-    std::string host;
-    if (!ResolveGamePath(gamePath, &host)) return EINVAL;
-    struct stat st;
-    if (lstat(host.c_str(), &st) != 0) return errno;
-    const bool owned = st.st_uid == geteuid();
-    if (S_ISLNK(st.st_mode)) return owned ? 0 : EPERM;
-    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return EPERM;
-    const bool folder = S_ISDIR(st.st_mode);
-    if (owned) {
-        const mode_t want = S_IRUSR | S_IWUSR | (folder ? S_IXUSR : 0);
-        if ((st.st_mode & want) == want) return 0;
-        return ChangeMode(host, (st.st_mode & 07777) | want);
-    }
-    const int wanted = R_OK | W_OK | (folder ? X_OK : 0);
-    return faccessat(AT_FDCWD, host.c_str(), wanted, AT_EACCESS) == 0 ? 0 : errno;
+    detail::GamePathAt at;
+    if (!detail::ResolveAt(gamePath, &at)) return errno;
+    if (!at.exists) return ENOENT;
+    return EnsureOwnAccessAt(at.folder.Get(), at.name.c_str(), at.st);
 }
 
 bool ClearReadOnly(const char* gamePath) {
-    std::string host;
-    if (!ResolveGamePath(gamePath, &host)) return false;
+    detail::GamePathAt at;
+    if (!detail::ResolveAt(gamePath, &at) || !at.exists) return false;
+    if (!S_ISREG(at.st.st_mode) && !S_ISDIR(at.st.st_mode)) return false;
+    Fd held(openat(at.folder.Get(), at.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st;
-    if (lstat(host.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+    if (!held.IsOpen() || fstat(held.Get(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
     if (st.st_mode & S_IWUSR) return true;
     if (st.st_uid != geteuid()) return false;
-    return ChangeMode(host, (st.st_mode & 07777) | S_IWUSR) == 0;
+    return detail::ChangeModeOfHeld(held.Get(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool RemoveFolderTree(const char* gamePath, const std::function<void(int error)>& onEntryRefused) {
+    detail::GamePathAt at;
+    if (!detail::ResolveAt(gamePath, &at) || !at.exists || !S_ISDIR(at.st.st_mode)) return false;
+    Fd top(OpenTreeFolder(at.folder.Get(), at.name.c_str(), at.st.st_dev));
+    if (!top.IsOpen()) return false;
+    RemoveEntries(top.Get(), at.st.st_dev, 1, onEntryRefused);
+    top.Reset();
+    return unlinkat(at.folder.Get(), at.name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+void SetTreeEntryHookForTests(std::function<void(const std::string& name)> hook) {
+    g_treeEntryHook = std::move(hook);
 }
 
 bool LookUpAccount(const char* accountName, int* error) {

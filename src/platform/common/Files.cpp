@@ -1,18 +1,26 @@
-// POSIX files and folders behind the game's Windows-style paths.
+// POSIX files and folders behind the game's Windows-style paths. Every path is
+// resolved from a descriptor of the base folder, component by component, and
+// acted on with the *at calls: no link below the base folder is ever followed.
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE 1  // fopencookie, renameat2 flags
 #endif
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include "platform/common/GameFolder.h"
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -20,13 +28,67 @@
 
 namespace platform {
 
-namespace {
+namespace detail {
 
-std::string g_baseFolder;
+void Fd::Reset(int fd) {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = fd;
+}
+
+// Names in an open folder (O_PATH or not); false when it cannot be read.
+bool ReadNames(int dirFd, std::vector<std::string>* names) {
+    int fd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return false;
+    }
+    while (struct dirent* e = readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        names->push_back(e->d_name);
+    }
+    closedir(dir);
+    return true;
+}
+
+}  // namespace detail
+
+using detail::Fd;
+using detail::GamePathAt;
+using detail::ReadNames;
+
+namespace {
 
 // Files the game creates are private to the user.
 constexpr mode_t kNewFileMode = 0600;
 constexpr mode_t kNewFolderMode = 0700;
+
+// ---- the base folder: opened once (it may itself be a link) ----
+
+std::mutex g_baseMutex;
+std::string g_baseFolder;
+int g_baseFd = -1;
+std::atomic<bool> g_openat2Disabled{false};
+
+// A duplicate of the base folder's descriptor, -1 when it cannot be opened.
+// A base folder that was removed (and perhaps made again) is opened anew.
+int DupBaseFolder() {
+    std::lock_guard<std::mutex> lock(g_baseMutex);
+    struct stat st;
+    if (g_baseFd >= 0 && (fstat(g_baseFd, &st) != 0 || st.st_nlink == 0)) {
+        close(g_baseFd);
+        g_baseFd = -1;
+    }
+    if (g_baseFd < 0) {
+        const char* host = g_baseFolder.empty() ? "." : g_baseFolder.c_str();
+        g_baseFd = open(host, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (g_baseFd < 0) return -1;
+    }
+    return fcntl(g_baseFd, F_DUPFD_CLOEXEC, 0);
+}
+
+// ---- names ----
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
@@ -51,37 +113,6 @@ bool CaseBlindLess(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-// Host folder for a host-path prefix; "" means the working folder.
-const char* FolderForOpen(const std::string& hostPrefix) {
-    return hostPrefix.empty() ? "." : hostPrefix.c_str();
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    if (folder.back() == '/') return folder + name;
-    return folder + "/" + name;
-}
-
-bool Exists(const std::string& hostPath) {
-    struct stat st;
-    return lstat(hostPath.c_str(), &st) == 0;
-}
-
-// The entry of hostFolder whose name equals `name` case-blind, the first in
-// the resolver's order when several do. Empty when none does.
-std::string FindCaseBlind(const std::string& hostFolder, const std::string& name) {
-    DIR* dir = opendir(FolderForOpen(hostFolder));
-    if (!dir) return std::string();
-    std::string best;
-    while (struct dirent* e = readdir(dir)) {
-        std::string entry(e->d_name);
-        if (!EqualsCaseBlind(entry, name)) continue;
-        if (best.empty() || CaseBlindLess(entry, best)) best = entry;
-    }
-    closedir(dir);
-    return best;
-}
-
 // Splits a game path into components; false for refused paths.
 bool SplitGamePath(const char* gamePath, std::vector<std::string>* parts) {
     if (!gamePath || !*gamePath) return false;
@@ -104,41 +135,113 @@ bool SplitGamePath(const char* gamePath, std::vector<std::string>* parts) {
     return true;
 }
 
-// Resolves and also reports the spelling given for the last component.
-bool Resolve(const char* gamePath, std::string* hostPath, std::string* givenLeaf = nullptr) {
-    std::vector<std::string> parts;
-    if (!SplitGamePath(gamePath, &parts)) return false;
-    std::string host = g_baseFolder;
-    bool matching = true;  // false once a component matched nothing
-    for (const std::string& part : parts) {
-        std::string next = Join(host, part);
-        if (matching && !Exists(next)) {
-            std::string found = FindCaseBlind(host, part);
-            if (found.empty())
-                matching = false;
-            else
-                next = Join(host, found);
-        }
-        host = next;
-    }
-    *hostPath = host;
-    if (givenLeaf) *givenLeaf = parts.back();
+// ---- temporary files: ".<target>.<pid>.<n>.tmp" ----
+
+// A temporary names at most this much of its target, so that it fits in a
+// file name wherever the target does.
+constexpr size_t kTempStemMax = 200;
+constexpr char kTempSuffix[] = ".tmp";
+
+std::atomic<unsigned> g_tempCounter{0};
+
+std::string TempStem(const std::string& target) { return target.substr(0, kTempStemMax); }
+
+// Reads the decimal number ending at `end` (exclusive) back to a '.'.
+bool TakeNumberBack(const std::string& s, size_t* end, unsigned long* value) {
+    size_t i = *end;
+    while (i > 0 && s[i - 1] >= '0' && s[i - 1] <= '9') --i;
+    const size_t digits = *end - i;
+    if (digits == 0 || digits > 10 || i == 0 || s[i - 1] != '.') return false;
+    *value = std::stoul(s.substr(i, digits));
+    *end = i - 1;
     return true;
 }
 
-std::string FolderOf(const std::string& hostPath) {
-    size_t slash = hostPath.rfind('/');
-    if (slash == std::string::npos) return std::string();
-    return hostPath.substr(0, slash + 1);
+bool ParseTemporaryName(const std::string& name, std::string* stem, unsigned long* pid) {
+    const size_t suffix = sizeof kTempSuffix - 1;
+    if (name.size() < 1 + suffix || name[0] != '.' || name.compare(name.size() - suffix, suffix, kTempSuffix) != 0)
+        return false;
+    size_t end = name.size() - suffix;
+    unsigned long sequence = 0;
+    if (!TakeNumberBack(name, &end, &sequence) || !TakeNumberBack(name, &end, pid)) return false;
+    if (end < 2) return false;  // no target name
+    stem->assign(name, 1, end - 1);
+    return true;
 }
 
-std::string LeafOf(const std::string& hostPath) {
-    size_t slash = hostPath.rfind('/');
-    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+// ---- resolving ----
+
+// The entry of a folder that a component names: exactly, else the first
+// case-blind match in the resolver's order. False when none is there.
+bool FindEntry(int dirFd, const std::string& part, std::string* name, struct stat* st) {
+    if (fstatat(dirFd, part.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0) {
+        *name = part;
+        return true;
+    }
+    if (errno != ENOENT) return false;
+    std::vector<std::string> names;
+    ReadNames(dirFd, &names);
+    std::string best;
+    for (const std::string& entry : names) {
+        if (!EqualsCaseBlind(entry, part)) continue;
+        if (best.empty() || CaseBlindLess(entry, best)) best = entry;
+    }
+    if (best.empty() || fstatat(dirFd, best.c_str(), st, AT_SYMLINK_NOFOLLOW) != 0) {
+        errno = ENOENT;
+        return false;
+    }
+    *name = best;
+    return true;
 }
 
-void SyncFolder(const std::string& hostFolder) {
-    int fd = open(FolderForOpen(hostFolder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// The folders on the way spelt exactly, in one call that refuses every link
+// and every step outside the base folder. -1 when the kernel lacks it or a
+// folder on the way is not spelt exactly (the walk then decides).
+int OpenExactFolders(int baseFd, const std::vector<std::string>& parts) {
+    if (g_openat2Disabled.load()) return -1;
+    std::string path;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) path += (i ? "/" : "") + parts[i];
+    struct open_how how;
+    std::memset(&how, 0, sizeof how);
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = syscall(SYS_openat2, baseFd, path.c_str(), &how, sizeof how);
+    if (fd < 0 && (errno == ENOSYS || errno == EPERM || errno == E2BIG)) g_openat2Disabled = true;
+    return static_cast<int>(fd);
+}
+
+// Walks the folders on the way, one at a time from the base folder, to the
+// folder that holds the last component.
+bool WalkFolders(const std::vector<std::string>& parts, Fd* folder) {
+    Fd dir(DupBaseFolder());
+    if (!dir.IsOpen()) return false;
+    if (parts.size() > 1) {
+        int exact = OpenExactFolders(dir.Get(), parts);
+        if (exact >= 0) {
+            *folder = Fd(exact);
+            return true;
+        }
+    }
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        std::string name;
+        struct stat st;
+        if (!FindEntry(dir.Get(), parts[i], &name, &st)) return false;
+        if (S_ISLNK(st.st_mode)) {
+            errno = ELOOP;
+            return false;
+        }
+        Fd next(detail::OpenFolderPathAt(dir.Get(), name.c_str()));
+        if (!next.IsOpen()) return false;
+        dir = std::move(next);
+    }
+    *folder = std::move(dir);
+    return true;
+}
+
+// ---- renames and syncs on descriptors ----
+
+void SyncFolder(int folderFd) {
+    int fd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     // The rename has happened; a folder that cannot be synced (some file
     // systems refuse) does not undo it.
@@ -146,20 +249,21 @@ void SyncFolder(const std::string& hostFolder) {
     close(fd);
 }
 
-int RenameAt2NoReplace(const char* from, const char* to) {
-    return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
-}
-
 // Renames without ever replacing an existing entry. File systems without
 // renameat2 flags fall back to link + unlink, also atomic, for files.
-bool RenameHostNoReplace(const std::string& from, const std::string& to) {
-    if (RenameAt2NoReplace(from.c_str(), to.c_str()) == 0) return true;
+bool RenameNoReplaceAt(int fromDir, const std::string& from, int toDir, const std::string& to) {
+    if (syscall(SYS_renameat2, fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     struct stat st;
-    if (lstat(from.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    if (link(from.c_str(), to.c_str()) != 0) return false;
-    unlink(from.c_str());
+    if (fstatat(fromDir, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (linkat(fromDir, from.c_str(), toDir, to.c_str(), 0) != 0) return false;
+    unlinkat(fromDir, from.c_str(), 0);
     return true;
+}
+
+bool SameFolder(int a, int b) {
+    struct stat sa, sb;
+    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // ---- test seam: a simulated full disk for replace files ----
@@ -213,14 +317,62 @@ FILE* WrapWithLimit(int fd, uint64_t limit) {
     return f;
 }
 
-// Unique temporary file beside hostTarget, private to the user.
-FILE* CreateTempBeside(const std::string& hostTarget, std::string* tempPath) {
-    std::string pattern = Join(FolderOf(hostTarget), LeafOf(hostTarget) + ".tmpXXXXXX");
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    int fd = mkostemp(buf.data(), O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    tempPath->assign(buf.data());
+// ---- whole-file replace ----
+
+// Removes the temporaries of a target whose writer no longer runs: what a
+// save killed part way left behind.
+void RemoveStaleTemporaries(int folderFd, const std::string& target) {
+    std::vector<std::string> names;
+    if (!ReadNames(folderFd, &names)) return;
+    const std::string stem = TempStem(target);
+    const unsigned long self = static_cast<unsigned long>(getpid());
+    for (const std::string& name : names) {
+        std::string entryStem;
+        unsigned long pid = 0;
+        if (!ParseTemporaryName(name, &entryStem, &pid) || entryStem != stem || pid == self) continue;
+        if (pid == 0 || pid > 0x7FFFFFFFul) continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        struct stat st;
+        if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            unlinkat(folderFd, name.c_str(), 0);
+    }
+}
+
+// The target of a whole-file write must be a file the owner may write, or
+// absent (a read-only file is not replaced, as on Windows). A link is refused.
+bool CanReplace(const GamePathAt& at) {
+    if (!at.exists) return true;
+    if (S_ISDIR(at.st.st_mode) || S_ISLNK(at.st.st_mode)) return false;
+    if (S_ISREG(at.st.st_mode) &&
+        faccessat(at.folder.Get(), at.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    return true;
+}
+
+void ClearReplace(ReplaceFile* rf) {
+    if (rf->folder >= 0) close(rf->folder);
+    rf->file = nullptr;
+    rf->folder = -1;
+    rf->tempName.clear();
+    rf->targetName.clear();
+}
+
+// A new temporary file in the target's folder, private to the user (with the
+// old file's permission bits when it replaces one); it takes over the folder
+// descriptor. False when it cannot be made.
+bool CreateTemp(GamePathAt* at, ReplaceFile* out) {
+    RemoveStaleTemporaries(at->folder.Get(), at->name);
+    const std::string prefix = "." + TempStem(at->name) + "." + std::to_string(getpid()) + ".";
+    int fd = -1;
+    std::string temp;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = prefix + std::to_string(g_tempCounter++) + kTempSuffix;
+        fd = openat(at->folder.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    kNewFileMode);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    if (at->exists && S_ISREG(at->st.st_mode)) fchmod(fd, at->st.st_mode & 07777);
     FILE* f = nullptr;
     if (g_fullDiskFiles > 0) {
         --g_fullDiskFiles;
@@ -230,76 +382,145 @@ FILE* CreateTempBeside(const std::string& hostTarget, std::string* tempPath) {
     }
     if (!f) {
         close(fd);
-        unlink(tempPath->c_str());
-        tempPath->clear();
+        unlinkat(at->folder.Get(), temp.c_str(), 0);
+        return false;
     }
-    return f;
+    out->file = f;
+    out->folder = at->folder.Release();
+    out->tempName = temp;
+    out->targetName = at->name;
+    return true;
 }
 
 // Writes the temporary file to disk before it takes the target's place.
-bool FlushAndSync(FILE* f, const std::string& tempPath) {
-    if (fflush(f) != 0 || ferror(f)) return false;
-    int fd = fileno(f);
+bool FlushAndSync(const ReplaceFile& rf) {
+    if (fflush(rf.file) != 0 || ferror(rf.file)) return false;
+    int fd = fileno(rf.file);
     if (fd >= 0) return fsync(fd) == 0;
-    // A wrapped stream has no descriptor of its own: sync the file by name.
-    int rfd = open(tempPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // A wrapped stream has no descriptor of its own: open the file again.
+    int rfd = openat(rf.folder, rf.tempName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (rfd < 0) return false;
     bool ok = fsync(rfd) == 0;
     close(rfd);
     return ok;
 }
 
-// The target of a whole-file write must be a file the owner may write, or
-// absent (a read-only file is not replaced, as on Windows).
-bool CanReplace(const std::string& hostTarget, struct stat* existing, bool* exists) {
-    *exists = lstat(hostTarget.c_str(), existing) == 0;
-    if (!*exists) return errno == ENOENT;
-    if (S_ISDIR(existing->st_mode)) return false;
-    if (S_ISREG(existing->st_mode) && access(hostTarget.c_str(), W_OK) != 0) return false;
-    return true;
-}
-
-void ClearReplace(ReplaceFile* rf) {
-    rf->file = nullptr;
-    rf->tempPath.clear();
-    rf->targetPath.clear();
-}
-
 // Finishes a temporary file: flush, sync, close, then rename it to the
-// target (never replacing when noReplace). The temporary file is removed on
-// any failure.
+// target in the same folder (never replacing when noReplace). The temporary
+// file is removed on any failure.
 bool FinishTemp(ReplaceFile* rf, bool noReplace) {
     if (!rf->file) return false;
-    bool ok = FlushAndSync(rf->file, rf->tempPath);
+    bool ok = FlushAndSync(*rf);
     if (fclose(rf->file) != 0) ok = false;
     rf->file = nullptr;
     if (ok) {
-        ok = noReplace ? RenameHostNoReplace(rf->tempPath, rf->targetPath)
-                       : rename(rf->tempPath.c_str(), rf->targetPath.c_str()) == 0;
+        ok = noReplace ? RenameNoReplaceAt(rf->folder, rf->tempName, rf->folder, rf->targetName)
+                       : renameat(rf->folder, rf->tempName.c_str(), rf->folder, rf->targetName.c_str()) == 0;
     }
     if (ok)
-        SyncFolder(FolderOf(rf->targetPath));
+        SyncFolder(rf->folder);
     else
-        unlink(rf->tempPath.c_str());
+        unlinkat(rf->folder, rf->tempName.c_str(), 0);
     ClearReplace(rf);
     return ok;
 }
 
-bool LstatResolved(const char* gamePath, struct stat* st) {
-    std::string host;
-    if (!Resolve(gamePath, &host)) return false;
-    return lstat(host.c_str(), st) == 0;
+// Opens an existing regular file of the game folder for reading.
+int OpenRegularForRead(const GamePathAt& at) {
+    if (!at.exists || !S_ISREG(at.st.st_mode)) return -1;
+    int fd = openat(at.folder.Get(), at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
 
-void SetBaseFolder(const std::string& hostFolder) { g_baseFolder = hostFolder; }
+namespace detail {
+
+int OpenFolderPathAt(int dirFd, const char* name) {
+    int fd = openat(dirFd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
+        close(fd);
+        errno = ENOTDIR;
+        return -1;
+    }
+    return fd;
+}
+
+int ChangeModeOfHeld(int fd, mode_t mode) {
+    if (fchmod(fd, mode) == 0) return 0;
+    if (errno != EBADF) return errno;
+    // An O_PATH descriptor: change the entry it holds through its /proc name,
+    // which names that very entry whatever happens to its path meanwhile.
+    const std::string held = "/proc/self/fd/" + std::to_string(fd);
+    if (chmod(held.c_str(), mode) == 0) return 0;
+    int error = errno;
+#ifdef SYS_fchmodat2
+    if (error == ENOENT && syscall(SYS_fchmodat2, fd, "", mode, AT_EMPTY_PATH) == 0) return 0;
+    if (error == ENOENT) error = errno;
+#endif
+    return error;
+}
+
+bool ResolveAt(const char* gamePath, GamePathAt* out) {
+    std::vector<std::string> parts;
+    if (!SplitGamePath(gamePath, &parts)) {
+        errno = EINVAL;
+        return false;
+    }
+    Fd folder;
+    if (!WalkFolders(parts, &folder)) return false;
+    out->given = parts.back();
+    out->exists = FindEntry(folder.Get(), parts.back(), &out->name, &out->st);
+    if (!out->exists) out->name = parts.back();
+    out->folder = std::move(folder);
+    return true;
+}
+
+}  // namespace detail
+
+void SetBaseFolder(const std::string& hostFolder) {
+    std::lock_guard<std::mutex> lock(g_baseMutex);
+    g_baseFolder = hostFolder;
+    if (g_baseFd >= 0) close(g_baseFd);
+    const char* host = hostFolder.empty() ? "." : hostFolder.c_str();
+    // Opened once here (a base folder that is missing now is opened when
+    // first used); a link as the base folder is followed this once.
+    g_baseFd = open(host, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
 
 const std::string& GetBaseFolder() { return g_baseFolder; }
 
+void UseOpenat2ForTests(bool use) { g_openat2Disabled = !use; }
+
 bool ResolveGamePath(const char* gamePath, std::string* hostPath) {
-    std::string host;
-    if (!Resolve(gamePath, &host)) return false;
+    std::vector<std::string> parts;
+    if (!SplitGamePath(gamePath, &parts)) return false;
+    std::string host = g_baseFolder;
+    auto append = [&host](const std::string& name) {
+        if (!host.empty() && host.back() != '/') host += '/';
+        host += name;
+    };
+    Fd dir(DupBaseFolder());
+    size_t i = 0;
+    for (; i < parts.size(); ++i) {
+        std::string name;
+        struct stat st;
+        if (!dir.IsOpen() || !FindEntry(dir.Get(), parts[i], &name, &st)) break;
+        append(name);
+        if (i + 1 == parts.size()) continue;
+        if (S_ISLNK(st.st_mode)) return false;  // never through a link
+        // Not a folder: the rest keeps the spelling given.
+        dir = Fd(detail::OpenFolderPathAt(dir.Get(), name.c_str()));
+    }
+    for (; i < parts.size(); ++i) append(parts[i]);
     *hostPath = host;
     return true;
 }
@@ -315,11 +536,12 @@ FILE* OpenFile(const char* gamePath, const char* mode) {
         flags = O_WRONLY | O_CREAT | O_APPEND;
     else
         return nullptr;
-    std::string host;
-    if (!Resolve(gamePath, &host)) return nullptr;
-    // Non-blocking open so that a named pipe can never hang the game; it is
-    // refused below, as are folders.
-    int fd = open(host.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, kNewFileMode);
+    GamePathAt at;
+    if (!detail::ResolveAt(gamePath, &at)) return nullptr;
+    // Never through a link, and non-blocking so that a named pipe can never
+    // hang the game; pipes and folders are refused below.
+    int fd = openat(at.folder.Get(), at.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                    kNewFileMode);
     if (fd < 0) return nullptr;
     struct stat st;
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
@@ -338,20 +560,9 @@ FILE* OpenFile(const char* gamePath, const char* mode) {
 
 bool BeginReplace(const char* gamePath, ReplaceFile* out) {
     ClearReplace(out);
-    std::string host;
-    if (!Resolve(gamePath, &host)) return false;
-    struct stat existing;
-    bool exists = false;
-    if (!CanReplace(host, &existing, &exists)) return false;
-    std::string temp;
-    FILE* f = CreateTempBeside(host, &temp);
-    if (!f) return false;
-    // The new file keeps the old one's permission bits.
-    if (exists && S_ISREG(existing.st_mode)) chmod(temp.c_str(), existing.st_mode & 07777);
-    out->file = f;
-    out->tempPath = temp;
-    out->targetPath = host;
-    return true;
+    GamePathAt at;
+    if (!detail::ResolveAt(gamePath, &at) || !CanReplace(at)) return false;
+    return CreateTemp(&at, out);
 }
 
 bool CommitReplace(ReplaceFile* rf) { return FinishTemp(rf, false); }
@@ -359,7 +570,7 @@ bool CommitReplace(ReplaceFile* rf) { return FinishTemp(rf, false); }
 void AbortReplace(ReplaceFile* rf) {
     if (rf->file) {
         fclose(rf->file);
-        unlink(rf->tempPath.c_str());
+        unlinkat(rf->folder, rf->tempName.c_str(), 0);
     }
     ClearReplace(rf);
 }
@@ -369,125 +580,98 @@ void FailReplaceWritesForTests(int fileCount, uint64_t bytesAccepted) {
     g_fullDiskBytes = bytesAccepted;
 }
 
-namespace {
+bool IsTemporaryName(const std::string& name) {
+    std::string stem;
+    unsigned long pid = 0;
+    return ParseTemporaryName(name, &stem, &pid);
+}
 
-bool ListFolderWith(const char* gamePath, int openFlags, std::vector<FolderEntry>* out) {
+bool ListFolder(const char* gamePath, std::vector<FolderEntry>* out) {
     out->clear();
-    std::string host;
-    if (!Resolve(gamePath, &host)) return false;
-    int dfd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | openFlags);
-    if (dfd < 0) return false;
-    DIR* dir = fdopendir(dfd);
-    if (!dir) {
-        close(dfd);
-        return false;
-    }
-    while (struct dirent* e = readdir(dir)) {
-        const char* name = e->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        if (std::strchr(name, '\\')) continue;  // cannot round-trip a game path
+    GamePathAt at;
+    if (!detail::ResolveAt(gamePath, &at) || !at.exists || !S_ISDIR(at.st.st_mode)) return false;
+    Fd dir(openat(at.folder.Get(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dir.IsOpen()) return false;
+    std::vector<std::string> names;
+    if (!ReadNames(dir.Get(), &names)) return false;
+    for (const std::string& name : names) {
+        if (name.find('\\') != std::string::npos) continue;  // cannot round-trip a game path
+        if (IsTemporaryName(name)) continue;                   // a save in progress, or a dead one's
         struct stat st;
-        if (fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         uint32_t attr;
-        if (S_ISLNK(st.st_mode))
-            attr = kAttrLink;
-        else if (S_ISDIR(st.st_mode))
+        if (S_ISDIR(st.st_mode))
             attr = kAttrFolder;
         else if (S_ISREG(st.st_mode))
             attr = kAttrFile;
         else
-            continue;  // pipes, sockets, devices: nothing the game can use
-        if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) attr |= kAttrReadOnly;
+            continue;  // links, pipes, sockets, devices: nothing the game may use
+        if (!(st.st_mode & S_IWUSR)) attr |= kAttrReadOnly;
         FolderEntry entry;
         entry.name = name;
         entry.attributes = attr;
         out->push_back(entry);
     }
-    closedir(dir);
     std::sort(out->begin(), out->end(),
               [](const FolderEntry& a, const FolderEntry& b) { return CaseBlindLess(a.name, b.name); });
     return true;
 }
 
-}  // namespace
-
-bool ListFolder(const char* gamePath, std::vector<FolderEntry>* out) { return ListFolderWith(gamePath, 0, out); }
-
-bool ListFolderNoFollow(const char* gamePath, std::vector<FolderEntry>* out) {
-    return ListFolderWith(gamePath, O_NOFOLLOW, out);
-}
-
 bool FileExists(const char* gamePath) {
-    struct stat st;
-    return LstatResolved(gamePath, &st) && S_ISREG(st.st_mode);
+    GamePathAt at;
+    return detail::ResolveAt(gamePath, &at) && at.exists && S_ISREG(at.st.st_mode);
 }
 
 bool FolderExists(const char* gamePath) {
-    struct stat st;
-    return LstatResolved(gamePath, &st) && S_ISDIR(st.st_mode);
+    GamePathAt at;
+    return detail::ResolveAt(gamePath, &at) && at.exists && S_ISDIR(at.st.st_mode);
 }
 
 bool MakeFolder(const char* gamePath) {
-    std::string host;
-    if (!Resolve(gamePath, &host)) return false;
-    if (mkdir(host.c_str(), kNewFolderMode) == 0) return true;
+    GamePathAt at;
+    if (!detail::ResolveAt(gamePath, &at)) return false;
+    if (mkdirat(at.folder.Get(), at.name.c_str(), kNewFolderMode) == 0) return true;
     if (errno != EEXIST) return false;
     struct stat st;
-    return lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return fstatat(at.folder.Get(), at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool DeleteFile(const char* gamePath) {
-    std::string host;
-    if (!Resolve(gamePath, &host)) return false;
-    return unlink(host.c_str()) == 0;
+    GamePathAt at;
+    if (!detail::ResolveAt(gamePath, &at) || !at.exists || S_ISDIR(at.st.st_mode)) return false;
+    return unlinkat(at.folder.Get(), at.name.c_str(), 0) == 0;
 }
 
 bool DeleteEmptyFolder(const char* gamePath) {
-    std::string host;
-    if (!Resolve(gamePath, &host)) return false;
-    return rmdir(host.c_str()) == 0;
+    GamePathAt at;
+    if (!detail::ResolveAt(gamePath, &at) || !at.exists || !S_ISDIR(at.st.st_mode)) return false;
+    return unlinkat(at.folder.Get(), at.name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 bool RenameNoReplace(const char* fromPath, const char* toPath) {
-    std::string from, to, givenLeaf;
-    if (!Resolve(fromPath, &from) || !Resolve(toPath, &to, &givenLeaf)) return false;
-    if (to == from) {
+    GamePathAt from, to;
+    if (!detail::ResolveAt(fromPath, &from) || !detail::ResolveAt(toPath, &to)) return false;
+    if (!from.exists || S_ISLNK(from.st.st_mode)) return false;
+    if (to.exists && to.name == from.name && SameFolder(from.folder.Get(), to.folder.Get())) {
         // The new name differs from the old one only in letter case (or not
         // at all): rename to the spelling given, as Windows does.
-        to = Join(FolderOf(from), givenLeaf);
-        if (to == from) return Exists(from);
+        if (to.given == from.name) return true;
+        return RenameNoReplaceAt(from.folder.Get(), from.name, to.folder.Get(), to.given);
     }
-    return RenameHostNoReplace(from, to);
+    return RenameNoReplaceAt(from.folder.Get(), from.name, to.folder.Get(), to.name);
 }
 
 bool CopyFile(const char* fromPath, const char* toPath, bool failIfExists) {
-    std::string from, to;
-    if (!Resolve(fromPath, &from) || !Resolve(toPath, &to)) return false;
-    int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (in < 0) return false;
-    struct stat src;
-    if (fstat(in, &src) != 0 || !S_ISREG(src.st_mode)) {
-        close(in);
-        return false;
-    }
-    struct stat existing;
-    bool exists = false;
-    if (!CanReplace(to, &existing, &exists) || (exists && failIfExists)) {
-        close(in);
-        return false;
-    }
+    GamePathAt from, to;
+    if (!detail::ResolveAt(fromPath, &from) || !detail::ResolveAt(toPath, &to)) return false;
+    Fd in(OpenRegularForRead(from));
+    if (!in.IsOpen() || !CanReplace(to) || (to.exists && failIfExists)) return false;
     ReplaceFile rf;
-    rf.file = CreateTempBeside(to, &rf.tempPath);
-    if (!rf.file) {
-        close(in);
-        return false;
-    }
-    rf.targetPath = to;
-    if (exists && S_ISREG(existing.st_mode)) chmod(rf.tempPath.c_str(), existing.st_mode & 07777);
+    if (!CreateTemp(&to, &rf)) return false;
     bool ok = true;
     char buf[65536];
     for (;;) {
-        ssize_t n = read(in, buf, sizeof buf);
+        ssize_t n = read(in.Get(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
@@ -496,7 +680,6 @@ bool CopyFile(const char* fromPath, const char* toPath, bool failIfExists) {
             break;
         }
     }
-    close(in);
     if (!ok) {
         AbortReplace(&rf);
         return false;

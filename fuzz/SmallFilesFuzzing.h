@@ -1,0 +1,124 @@
+// What the fuzz targets of the small save files do with one input, shared
+// with the unit test that runs every seed of their corpora: the input is
+// stored under the file's own name in the base folder and read back by the
+// game's reader, whose result must obey the file's rules. Each returns true
+// when the reader took the file as valid.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/app/ShareData.h"
+#include "engine/core/CompressedFile.h"
+#include "platform/Files.h"
+#include "scenes/HighScoreTable.h"
+#include "scenes/ReplayFolder.h"
+
+namespace smallfilesfuzz {
+
+inline void Check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+inline void Store(const char* gamePath, const uint8_t* data, size_t size) {
+    std::string host;
+    Check(platform::ResolveGamePath(gamePath, &host));
+    FILE* f = std::fopen(host.c_str(), "wb");
+    Check(f != nullptr);
+    Check(size == 0 || std::fwrite(data, 1, size, f) == size);
+    std::fclose(f);
+}
+
+inline uint32_t Le32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+// "data\hscore.dat": a table that loads has five rows a side with bounded
+// names without zero bytes, and saves back to the very bytes read.
+inline bool DecodeHighScores(const uint8_t* data, size_t size) {
+    platform::MakeFolder("data");
+    Store(kHighScoreFile, data, size);
+    HighScoreTables tables;
+    const int loaded = tables.Load();
+    if (!loaded) {
+        Check(tables.classic.GetCount() == 0 && tables.shortGame.GetCount() == 0);
+        return false;
+    }
+    for (const ScoreTable* t : {&tables.classic, &tables.shortGame}) {
+        Check(t->GetCount() == kHighScoreRows && t->names.GetCount() == kHighScoreRows);
+        for (int r = 0; r < kHighScoreRows; ++r) Check(t->names[r].GetLength() <= kMaxPlayerNameLength);
+    }
+    Check(tables.Save() == 1);
+    std::string host;
+    Check(platform::ResolveGamePath(kHighScoreFile, &host));
+    FILE* f = std::fopen(host.c_str(), "rb");
+    Check(f != nullptr);
+    std::string back(size + 1, '\0');
+    const size_t got = std::fread(&back[0], 1, back.size(), f);
+    std::fclose(f);
+    Check(got == size && (size == 0 || std::memcmp(back.data(), data, size) == 0));
+    return true;
+}
+
+// "Sound.dat": the bytes present replace the low-order bytes of 1.
+inline bool DecodeSoundSetting(const uint8_t* data, size_t size) {
+    Store("Sound.dat", data, size);
+    uint8_t expected[4] = {1, 0, 0, 0};
+    std::memcpy(expected, data, size < 4 ? size : 4);
+    Check(ShareData::ReadSoundSetting() == static_cast<int>(Le32(expected)));
+    return size >= 4;
+}
+
+// "profile\nplay.dat": the player read is a valid folder name of at most
+// kMaxPlayerNameLength bytes: the stored text up to its first zero byte, or
+// no player.
+inline bool DecodePlayerName(ShareData* share, const uint8_t* data, size_t size) {
+    platform::MakeFolder("profile");
+    Store("profile\\nplay.dat", data, size);
+    share->m_sPlayerName = String();
+    Check(share->LoadPlayerName() == 1);
+    const String& name = share->m_sPlayerName;
+    Check(name.GetLength() <= kMaxPlayerNameLength && IsValidPlayerName(name));
+    if (size < 4) {
+        Check(name.IsEmpty());
+        return false;
+    }
+    const uint32_t length = Le32(data);
+    if (length == 0 || length > static_cast<uint32_t>(kMaxPlayerNameLength) || size - 4 < length) {
+        Check(name.IsEmpty());
+        return false;
+    }
+    const char* stored = reinterpret_cast<const char*>(data + 4);
+    const std::string text(stored, strnlen(stored, length));
+    if (name.IsEmpty()) return false;
+    Check(text == name.GetData());
+    return true;
+}
+
+// A replay file as the folder scan lists it: the summary's third record is
+// the difference of the first two, and only money and total score are set.
+inline bool DecodeReplaySummary(const uint8_t* data, size_t size) {
+    platform::MakeFolder(kReplayFolder);
+    Store("Replay\\fuzz.RP", data, size);
+    ReplayList list;
+    Check(list.Scan() == 1);
+    CompressedFileReader reader;
+    const bool opens = reader.Open("Replay\\fuzz.RP", kReplayReadBuffer) == 1;
+    // A file the container reader refuses is left out of the list.
+    Check(list.GetCount() == (opens ? 1 : 0));
+    if (!opens) return false;
+    const ReplaySummary* s = list.SummaryAt(0);
+    const GameProgress* p = s->progress;
+    Check(p[2].GetMoney() == static_cast<int>(static_cast<unsigned>(p[0].GetMoney()) -
+                                              static_cast<unsigned>(p[1].GetMoney())));
+    Check(p[2].GetTotalScore() == static_cast<int>(static_cast<unsigned>(p[0].GetTotalScore()) -
+                                                   static_cast<unsigned>(p[1].GetTotalScore())));
+    Check(p[2].GetStage() == 0 && p[2].GetBoardSize() == 0 && p[2].GetMode() == 0);
+    // Taken as a stage file when both records were there.
+    return reader.GetSize() >= 2 * 92;
+}
+
+}  // namespace smallfilesfuzz

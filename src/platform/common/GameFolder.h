@@ -1,0 +1,72 @@
+// Inside the platform layer only: game paths resolved to descriptors below the
+// base folder, never through a symbolic link. Files.cpp and FileRights.cpp act
+// on what this gives with the *at calls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace platform {
+namespace detail {
+
+// An owned file descriptor; -1 for none.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() { Reset(); }
+    Fd(Fd&& other) noexcept : m_fd(other.Release()) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            m_fd = other.Release();
+        }
+        return *this;
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+
+    int Get() const { return m_fd; }
+    bool IsOpen() const { return m_fd >= 0; }
+    int Release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+    void Reset(int fd = -1);
+
+private:
+    int m_fd = -1;
+};
+
+// The last component of a game path, held as (open folder, name in it).
+struct GamePathAt {
+    Fd folder;              // the folder that holds the entry (O_PATH)
+    std::string name;       // the entry's name as the folder spells it, or as given when none matches
+    std::string given;      // the last component as the game path spells it
+    bool exists = false;    // an entry of that name is there (of any kind, links included)
+    struct stat st = {};    // that entry, the link itself for a link
+};
+
+// Resolves a game path: every folder on the way is matched (exactly, else
+// case-blind) and opened from the one before with O_NOFOLLOW, starting at the
+// base folder. False (errno set) for a refused path, a missing folder on the
+// way or one that is a link or no folder.
+bool ResolveAt(const char* gamePath, GamePathAt* out);
+
+// Opens a folder entry below dirFd as an O_PATH descriptor, never through a
+// link; -1 when it is no folder.
+int OpenFolderPathAt(int dirFd, const char* name);
+
+// Names in an open folder (O_PATH or not), "." and ".." left out; false
+// when it cannot be read.
+bool ReadNames(int dirFd, std::vector<std::string>* names);
+
+// Sets the permission bits of the entry held by an O_PATH descriptor (or a
+// real one). 0 or errno.
+int ChangeModeOfHeld(int fd, mode_t mode);
+
+}  // namespace detail
+}  // namespace platform
