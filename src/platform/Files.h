@@ -87,6 +87,10 @@ bool IsTemporaryName(const std::string& name);
 
 bool FileExists(const char* gamePath);    // a regular file (links not followed)
 bool FolderExists(const char* gamePath);  // a folder (links not followed)
+// Any entry of that name (case-blind), links and other kinds included; no
+// link is followed. Called where a name must be free on disk, not only free
+// of listed entries.
+bool EntryExists(const char* gamePath);
 bool MakeFolder(const char* gamePath);    // one level; true if it now exists
 // Removes the entry itself (a link goes, never its target), never a folder.
 bool DeleteFile(const char* gamePath);

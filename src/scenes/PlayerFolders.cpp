@@ -34,14 +34,7 @@ bool IsAllowedNewName(const String& name) {
 }
 
 bool EntryExists(const String& name) {
-    std::vector<platform::FolderEntry> entries;
-    if (!platform::ListFolder(kProfileRoot, &entries))
-        return false;
-    const String wanted = name.Upper();
-    for (const platform::FolderEntry& entry : entries)
-        if (String(entry.name.c_str()).Upper() == wanted)
-            return true;
-    return false;
+    return platform::EntryExists(FolderPath(name).GetData());
 }
 
 String FolderPath(const String& name) {

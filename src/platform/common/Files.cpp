@@ -627,6 +627,11 @@ bool FolderExists(const char* gamePath) {
     return detail::ResolveAt(gamePath, &at) && at.exists && S_ISDIR(at.st.st_mode);
 }
 
+bool EntryExists(const char* gamePath) {
+    GamePathAt at;
+    return detail::ResolveAt(gamePath, &at) && at.exists;
+}
+
 bool MakeFolder(const char* gamePath) {
     GamePathAt at;
     if (!detail::ResolveAt(gamePath, &at)) return false;
