@@ -47,7 +47,7 @@ double CpuNow() {
 }
 
 struct Stamps {
-    double main = 0, firstFrame = 0, loadStart = 0, loadEnd = 0, title = 0, cpuAtTitle = 0, barAfterLoad = 0;
+    double main = 0, firstFrame = 0, cpuAtFirstFrame = 0, loadStart = 0, loadEnd = 0, title = 0, cpuAtTitle = 0, barAfterLoad = 0;
 };
 
 // The game from start-up to its first title frame, run the way the main loop
@@ -62,6 +62,7 @@ int RunChild(const char* folder, int fd) {
     if (!host.Start())
         return 1;
     s.firstFrame = Now();  // Start ends with the first paint
+    s.cpuAtFirstFrame = CpuNow();
     GameSystem* gs = host.GetApplication()->GetGameSystem();
     const LoadingScene* load = dynamic_cast<const LoadingScene*>(gs->FindScene("SCENE_LOAD"));
     uint32_t prev = platform::GetTickCount32();
@@ -118,7 +119,7 @@ void BM_StartUp(benchmark::State& state) {
         state.SkipWithError("no game folder");
         return;
     }
-    double first = 0, loadS = 0, title = 0, work = 0, cpu = 0, toMain = 0;
+    double first = 0, loadS = 0, title = 0, work = 0, cpu = 0, toMain = 0, cpuFirst = 0;
     int runs = 0;
     for (auto _ : state) {
         int fds[2];
@@ -154,6 +155,7 @@ void BM_StartUp(benchmark::State& state) {
         title += s.title - t0;
         work += s.title - t0 - waits;
         cpu += s.cpuAtTitle;
+        cpuFirst += s.cpuAtFirstFrame;
         ++runs;
     }
     if (runs == 0)
@@ -164,9 +166,11 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["title_s"] = title / runs;
     state.counters["work_s"] = work / runs;
     state.counters["cpu_to_title_s"] = cpu / runs;
+    state.counters["cpu_to_first_frame_s"] = cpuFirst / runs;
     std::printf("start-up (%d runs): first frame %.3f s; archive load %.3f s; first title frame %.3f s, of which "
-                "%.3f s work beside the loading scene's waits; %.3f s of processor time\n",
-                runs, first / runs, loadS / runs, title / runs, work / runs, cpu / runs);
+                "%.3f s work beside the loading scene's waits; processor time %.3f s to the first frame, %.3f s to the "
+                "title\n",
+                runs, first / runs, loadS / runs, title / runs, work / runs, cpuFirst / runs, cpu / runs);
 }
 BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

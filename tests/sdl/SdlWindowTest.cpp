@@ -8,7 +8,6 @@
 
 #include <vector>
 
-#include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/GameWindow.h"
 
@@ -40,7 +39,6 @@ TEST(SdlWindow, FullScreenCoversTheDisplayAndTheMouseMapsOntoThePicture) {
     platform::Window* w = platform::CreateGameWindow("plomver-test", "Plomver Ruzo test", false);
     ASSERT_NE(w, nullptr) << SDL_GetError();
     platform::ShowGameWindow(w);
-    ASSERT_TRUE(platform::DisplayInit(w, 640, 480, false));
     SDL_Rect bounds;
     ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
     SDL_Window* sdl = SDL_GetWindowFromID(1);
