@@ -2,8 +2,9 @@
 // an RGB565 back buffer in plain memory; presenting copies it to the screen
 // and waits until the display has taken the frame (vsync, or a sleep to the
 // refresh period where presents come back early), which paces the main loop.
-// Backends: platform/sdl (an RGB565 streaming texture; logical 640 x 480
-// scaled to the desktop, or a 1280 x 960 window with every pixel doubled)
+// Backends: platform/sdl (a streaming texture; the 640 x 480 picture
+// scaled by the renderer's real output size, or a 1280 x 960 window with
+// every pixel doubled)
 // and platform/headless (frames kept in memory, see HeadlessDisplay.h).
 #pragma once
 
@@ -31,11 +32,18 @@ bool DisplayInit(Window* window, int width, int height, bool doubled);
 bool DisplayIsReady();
 
 // Copies one frame (RGB565, `pitch` pixels from row to row, top row first)
-// to the display and blocks until the display accepted it. False when the
-// frame was dropped (no display; the device was reset, in which case the
-// backend has rebuilt its texture for the next frame). Called once per frame
-// by Gf2D::Present.
+// to the display and blocks until the display accepted it. A frame equal to
+// the one shown is not copied again; only the wait for the refresh stays.
+// False when the frame was not shown (no display; a progress frame skipped;
+// the device was reset, in which case the backend has rebuilt its texture for
+// the next frame). Called once per frame by Gf2D::Present.
 bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height);
+
+// Progress presents, while a long load holds the main loop and draws its
+// progress: a present less than one refresh period after the last shown
+// frame is skipped at once, and none waits for the display. Set around each
+// progress call by the image cache.
+void SetProgressPresents(bool on);
 
 // Releases what DisplayInit made. Called by ~Gf2D.
 void DisplayShutdown();

@@ -35,6 +35,16 @@ struct Event {
 // the main loop on every turn while the window is not minimised.
 bool PollEvent(Event* out);
 
+// Handles the window's events while a long load holds the main loop (the
+// window stays movable and closable): a quit request and the window's own
+// events are kept for the main loop's next PollEvent, and so are key
+// releases (no key stays held); key presses, typed text and the mouse are
+// dropped. Called by the image cache at each step of a load it reports.
+void PumpEventsDuringLoad();
+// The rule of that pump, shared by the backends: true for the input a load
+// drops.
+bool IsInputDroppedDuringLoad(EventType type);
+
 // Waits up to timeoutMs (-1: without end) for the next event. False when none
 // came. Called by the main loop while minimised or inactive.
 bool WaitEvent(Event* out, int timeoutMs);

@@ -15,9 +15,13 @@ bool ClaimSingleInstance(const char* className);
 void ReleaseSingleInstance();
 
 // The game window, hidden: full screen on the desktop with a 640 x 480
-// picture, or a 1280 x 960 window at (100, 100) when doubled. Null when no
-// window can be made. Called once at start-up.
+// picture, or when doubled a 1280 x 960 window placed by PlaceDoubledWindow
+// (WindowLayout.h) on the desktop's usable area; where it does not fit, full
+// screen without doubling. Null when no window can be made. Called once at
+// start-up.
 Window* CreateGameWindow(const char* className, const char* title, bool doubled);
+// Whether the window is the doubled one (asked for and fitting the desktop).
+bool IsGameWindowDoubled(const Window* window);
 // Shows the window and gives it the focus. Called once after the first update.
 void ShowGameWindow(Window* window);
 // The window's state right now (some window managers never report a focus

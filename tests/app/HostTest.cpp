@@ -5,6 +5,7 @@
 #include "engine/app/WinMain.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessClock.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "platform/headless/HeadlessEvents.h"
 #include "platform/headless/HeadlessGameWindow.h"
 
@@ -212,6 +213,115 @@ TEST_F(Host, SceneNamingExitEndsTheLoop) {
     log.clear();
     host.Shutdown();
     EXPECT_TRUE(log.empty());  // no current scene: no second Leave
+}
+
+TEST_F(Host, DoubledModeFallsBackToFullScreenWhenTheDesktopIsTooSmall) {
+    dir.WriteFile("Double.kvn", "");
+    dir.MakeFolder("Log");
+    hl::SetDesktopUsableArea(platform::ScreenRect{0, 0, 1280, 930});
+    GameHost host(&MakeTestApp);
+    const bool started = host.Start();
+    hl::SetDesktopUsableArea(platform::ScreenRect{0, 0, 1920, 1080});
+    ASSERT_TRUE(started);
+    Application* app = host.GetApplication();
+    EXPECT_EQ(app->IsDoubled(), 0);
+    EXPECT_FALSE(hl::IsDisplayDoubled());
+    EXPECT_EQ(app->GetGameSystem()->m_gf2d.GetWidth(), 640);
+    EXPECT_EQ(app->GetGameSystem()->m_gf2d.GetHeight(), 480);
+    platform::Event e;
+    e.type = platform::EventType::LeftDown;
+    e.x = 639;
+    e.y = 479;
+    host.Dispatch(e);  // not halved
+    EXPECT_EQ(app->GetGameSystem()->m_input.leftDown.pos.x, 639);
+    EXPECT_EQ(app->GetGameSystem()->m_input.leftDown.pos.y, 479);
+    host.Shutdown();
+    std::vector<platform::FolderEntry> logs;
+    ASSERT_TRUE(platform::ListFolder("Log", &logs));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(dir.ReadFile("Log/" + logs[0].name).find("does not fit"), std::string::npos);
+}
+
+// A scene that loads three pictures through the game system's cache in its
+// second update (the first runs inside the start-up), listening to the progress like the loading scene: each call
+// draws and presents. At the first call the window is closed and the player
+// clicks and presses a key.
+class ProgressScene : public Scene {
+public:
+    ProgressScene() { m_sName = "LOADER"; }
+    int Enter() override { return 1; }
+    int Leave() override { return 1; }
+    int Render() override { return 1; }
+    int Update(float, int) override {
+        ++updates;
+        if (updates == 2) {
+            GameSystem* gs = GetGameSystem();
+            gs->m_imageCache.m_pListener = this;
+            for (const char* name : {"A.TGA", "B.TGA", "C.TGA"})
+                gs->m_imageCache.Acquire(name);
+            gs->m_imageCache.m_pListener = nullptr;
+        }
+        return 1;
+    }
+    void OnLoadProgress(float) override {
+        if (++calls == 1) {
+            for (platform::EventType t : {platform::EventType::LeftDown, platform::EventType::Quit,
+                                          platform::EventType::KeyDown, platform::EventType::MouseMove}) {
+                platform::Event e;
+                e.type = t;
+                e.key = 0x0D;
+                e.x = 123;
+                e.y = 45;
+                hl::PushEvent(e);
+            }
+        }
+        GetGameSystem()->m_gf2d.Clear(Color(0, 0, 0));
+        GetGameSystem()->m_gf2d.Present();
+    }
+    int updates = 0;
+    int calls = 0;
+};
+
+class ProgressApp : public Application {
+public:
+    int CreateGameSystem() override {
+        m_pGameSystem = new GameShareData;
+        return Application::CreateGameSystem();
+    }
+    int RegisterScenes(int) override {
+        scene = new ProgressScene;
+        m_pGameSystem->AddScene(scene);
+        m_pGameSystem->SetCurrentByName("LOADER");
+        return 1;
+    }
+    ProgressScene* scene = nullptr;
+};
+
+Application* MakeProgressApp() { return new ProgressApp; }
+
+TEST_F(Host, ACloseDuringALoadEndsTheGameAfterItAndOtherInputIsDropped) {
+    for (const char* name : {"A.TGA", "B.TGA", "C.TGA"})
+        dir.WriteFile(name, std::string("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\20\0\xff\xff", 20));
+    GameHost host(&MakeProgressApp);
+    ASSERT_TRUE(host.Start());
+    ProgressScene* scene = static_cast<ProgressApp*>(host.GetApplication())->scene;
+    hl::ResetDisplay();
+    const int pumps = hl::GetLoadPumpCount();
+    host.RunMainLoop();  // the load's frame, then the kept close request
+    EXPECT_EQ(scene->updates, 2);
+    EXPECT_EQ(scene->calls, 3);
+    EXPECT_EQ(hl::GetLoadPumpCount() - pumps, 3);  // at every progress call
+    // Every progress frame went out as a progress present; the frame after
+    // the load is an ordinary one.
+    EXPECT_EQ(hl::GetProgressPresentCount(), 3);
+    EXPECT_EQ(hl::GetPresentCount(), 4);
+    const InputState& in = host.GetApplication()->GetGameSystem()->m_input;
+    EXPECT_EQ(in.leftDown.pos.x, 0);  // the click never reached the game
+    EXPECT_EQ(in.move.pos.x, 0);
+    EXPECT_EQ(in.keyDown[31], 0);
+    EXPECT_EQ(hl::GetQueuedEventCount(), 0);
+    host.Shutdown();
+    EXPECT_EQ(hl::GetGameWindowCount(), 0);
 }
 
 }  // namespace

@@ -70,6 +70,14 @@ TEST_F(SdlAudio, OneShotLoopAndIndependentClips) {
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(platform::AudioLoad("missing.wav", false), nullptr);
+    // A wave is decoded at its first play, but a file that is no sound at
+    // all is still refused at load.
+    {
+        std::ofstream(m_dir + "/Text.Wav") << "not a sound file, only some text in it";
+        std::ofstream(m_dir + "/Short.Wav") << "RIFF";
+    }
+    EXPECT_EQ(platform::AudioLoad("Text.Wav", false), nullptr);
+    EXPECT_EQ(platform::AudioLoad("Short.Wav", false), nullptr);
 
     platform::AudioPlay(a, false);
     EXPECT_TRUE(platform::AudioIsPlaying(a));

@@ -56,6 +56,9 @@ public:
 
     GameSystem* GetGameSystem() const { return m_pGameSystem; }
     int IsDoubled() const { return m_bDoubled; }
+    // Doubling off, for a desktop too small for the doubled window (the
+    // window is then full screen and positions are not halved).
+    void CancelDoubled() { m_bDoubled = 0; }
     int IsWindowCreated() const { return m_bWindowCreated; }
 
 protected:

@@ -45,6 +45,10 @@ bool GameHost::Start() {
         ReleaseEarly();
         return false;
     }
+    if (m_pApp->IsDoubled() && !platform::IsGameWindowDoubled(m_pWindow)) {
+        WriteLog("Double window does not fit the desktop, full screen at CreateGameWindow");
+        m_pApp->CancelDoubled();
+    }
     InitSound();  // without sound every sound operation does nothing
     if (!m_pApp->CreateGameSystem()) {
         WriteLog("Failed to create share data");

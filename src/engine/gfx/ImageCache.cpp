@@ -2,6 +2,8 @@
 
 #include "engine/gfx/LoadProgressListener.h"
 #include "engine/gfx/Surface.h"
+#include "platform/Display.h"
+#include "platform/Events.h"
 
 ImageCache::~ImageCache() { Clear(); }
 
@@ -14,9 +16,19 @@ int ImageCache::Acquire(const String& name) {
     slot->entry->m_nRefCount = 1;
     m_entries.Insert(name, slot);
     if (m_pListener) {
-        m_pListener->OnLoadProgress(float(m_entries.GetCount()) * kProgressPerPicture);
+        ReportProgress(float(m_entries.GetCount()) * kProgressPerPicture);
     }
     return CreateSurface(name, &slot->entry->m_pSurface);
+}
+
+// The listener draws the progress; what it presents is shown only when the
+// display is due for a frame, never waited for. The window's events are
+// handled meanwhile, so it stays movable and a close request is kept.
+void ImageCache::ReportProgress(float fLoaded) {
+    platform::SetProgressPresents(true);
+    m_pListener->OnLoadProgress(fLoaded);
+    platform::SetProgressPresents(false);
+    platform::PumpEventsDuringLoad();
 }
 
 ImageCache::Entry* ImageCache::Find(const String& name) const {

@@ -62,6 +62,7 @@ private:
     struct Slot {
         EntryHandle entry;
     };
+    void ReportProgress(float fLoaded);
     void DropEntry(Slot* slot);
     void RemoveKey(const String& name);
 

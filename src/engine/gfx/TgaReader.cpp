@@ -71,7 +71,8 @@ int DecodeTga(const uint8_t* data, size_t size, Image* image, int64_t maxPixels)
         return 0;
     }
 
-    uint8_t* block = new (std::nothrow) uint8_t[blockSize]();
+    // Every byte is written below (or the file is refused).
+    uint8_t* block = new (std::nothrow) uint8_t[blockSize];
     if (!block) {
         return 0;
     }

@@ -15,6 +15,8 @@ struct DisplayState {
     int width = 0;
     int height = 0;
     int presents = 0;
+    int progressPresents = 0;
+    bool progress = false;
     headless::Frame last;
 };
 
@@ -49,8 +51,12 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
         std::memcpy(&f.pixels[static_cast<size_t>(y) * width], pixels + static_cast<ptrdiff_t>(y) * pitch,
                     static_cast<size_t>(width) * sizeof(uint16_t));
     ++s.presents;
+    if (s.progress)
+        ++s.progressPresents;
     return true;
 }
+
+void SetProgressPresents(bool on) { State().progress = on; }
 
 void DisplayShutdown() { State().ready = false; }
 
@@ -58,6 +64,7 @@ namespace headless {
 
 const Frame& GetLastFrame() { return State().last; }
 int GetPresentCount() { return State().presents; }
+int GetProgressPresentCount() { return State().progressPresents; }
 bool IsDisplayDoubled() { return State().doubled; }
 
 void SetDisplayAvailable(bool available) {
@@ -67,6 +74,7 @@ void SetDisplayAvailable(bool available) {
 
 void ResetDisplay() {
     State().presents = 0;
+    State().progressPresents = 0;
     State().last = Frame();
 }
 

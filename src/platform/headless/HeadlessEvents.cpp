@@ -8,6 +8,7 @@ namespace {
 struct EventState {
     std::deque<Event> queue;
     std::function<void()> idleHook;
+    int pumps = 0;
 };
 
 EventState& State() {
@@ -32,12 +33,20 @@ bool PollEvent(Event* out) { return Take(out); }
 
 bool WaitEvent(Event* out, int) { return Take(out); }
 
+void PumpEventsDuringLoad() {
+    std::deque<Event>& q = State().queue;
+    for (auto it = q.begin(); it != q.end();)
+        it = IsInputDroppedDuringLoad(it->type) ? q.erase(it) : it + 1;
+    ++State().pumps;
+}
+
 namespace headless {
 
 void PushEvent(const Event& event) { State().queue.push_back(event); }
 void ClearEvents() { State().queue.clear(); }
 int GetQueuedEventCount() { return static_cast<int>(State().queue.size()); }
 void SetIdleHook(std::function<void()> hook) { State().idleHook = std::move(hook); }
+int GetLoadPumpCount() { return State().pumps; }
 
 }  // namespace headless
 }  // namespace platform

@@ -18,6 +18,9 @@ int GetQueuedEventCount();
 // Called with the queue empty, before PollEvent / WaitEvent answer; events it
 // pushes are handed out at once. Empty by default.
 void SetIdleHook(std::function<void()> hook);
+// Calls of PumpEventsDuringLoad so far (which filters the queue as the real
+// backend filters its events).
+int GetLoadPumpCount();
 
 }  // namespace headless
 }  // namespace platform

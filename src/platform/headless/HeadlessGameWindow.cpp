@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessGameWindow.h"
 
 #include "platform/GameWindow.h"
+#include "platform/WindowLayout.h"
 #include "platform/headless/HeadlessWindow.h"
 
 namespace platform {
@@ -11,6 +12,8 @@ struct WindowState {
     bool shown = false;
     bool cursorShown = true;
     int windows = 0;
+    bool doubled = false;
+    ScreenRect usable{0, 0, 1920, 1080};
 };
 
 WindowState& State() {
@@ -30,8 +33,12 @@ Window* CreateGameWindow(const char*, const char*, bool doubled) {
         return nullptr;
     ++s.windows;
     s.shown = false;
-    return doubled ? headless::CreateHeadlessWindow(1280, 960) : headless::CreateHeadlessWindow(640, 480);
+    int x = 0, y = 0;
+    s.doubled = doubled && PlaceDoubledWindow(s.usable, 1280, 960, &x, &y);
+    return s.doubled ? headless::CreateHeadlessWindow(1280, 960) : headless::CreateHeadlessWindow(640, 480);
 }
+
+bool IsGameWindowDoubled(const Window* window) { return window && State().doubled; }
 
 void ShowGameWindow(Window* window) {
     if (window)
@@ -60,6 +67,7 @@ bool IsGameWindowShown() { return State().shown; }
 bool IsSystemCursorShown() { return State().cursorShown; }
 int GetGameWindowCount() { return State().windows; }
 void SetGameWindowAvailable(bool available) { State().available = available; }
+void SetDesktopUsableArea(const ScreenRect& usable) { State().usable = usable; }
 
 }  // namespace headless
 }  // namespace platform

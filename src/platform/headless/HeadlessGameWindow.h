@@ -1,6 +1,8 @@
 // What the headless game window records for tests.
 #pragma once
 
+#include "platform/WindowLayout.h"
+
 namespace platform {
 namespace headless {
 
@@ -12,6 +14,9 @@ bool IsSystemCursorShown();
 int GetGameWindowCount();
 // false: the next CreateGameWindow fails (default true).
 void SetGameWindowAvailable(bool available);
+// The desktop's usable area the doubled window is placed on (default
+// 1920 x 1080 at (0, 0)).
+void SetDesktopUsableArea(const ScreenRect& usable);
 
 }  // namespace headless
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/Audio.h"
@@ -12,11 +14,18 @@ struct AudioClip {
     bool isMidi = false;
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
+    // A wave is checked at load and decoded at its first play: decoding and
+    // resampling the music tracks would otherwise hold the start-up.
+    std::string deferredPath;
 };
 
 namespace {
 
 constexpr int kChannels = 64;
+// The device plays what the game's sounds are made of (22,050 Hz, mono), so
+// loading a sound converts nothing; other files are converted to it.
+constexpr int kDeviceRate = 22050;
+constexpr int kDeviceChannels = 1;
 
 bool g_ready = false;
 const AudioClip* g_currentMusic = nullptr;  // the MIDI clip last started
@@ -29,7 +38,7 @@ bool AudioInit() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     Mix_Init(MIX_INIT_MID);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, 512) != 0) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -54,18 +63,66 @@ bool AudioShutdown() {
 
 bool AudioIsReady() { return g_ready; }
 
-AudioClip* AudioLoad(const char* gamePath, bool isMidi) {
-    if (!g_ready || !gamePath)
+namespace {
+
+// A reader over the game file (links below the game folder are not followed).
+SDL_RWops* OpenClipFile(const char* gamePath) {
+    FILE* f = OpenFile(gamePath, "rb");
+    if (!f)
         return nullptr;
-    std::string host;
-    if (!ResolveGamePath(gamePath, &host) || !FileExists(gamePath))
+    SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
+    if (!rw)
+        std::fclose(f);
+    return rw;
+}
+
+// True for a RIFF file of the WAVE form with a format chunk of plain PCM or
+// float samples of a sane shape, as the mixer decodes it; other files are
+// decoded at once, so that loading answers as decoding would.
+bool LooksLikePcmWave(const char* gamePath) {
+    FILE* f = OpenFile(gamePath, "rb");
+    if (!f)
+        return false;
+    unsigned char h[36];
+    const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
+    std::fclose(f);
+    if (!read || std::memcmp(h, "RIFF", 4) != 0 || std::memcmp(h + 8, "WAVEfmt ", 8) != 0)
+        return false;
+    auto u16 = [&](int at) { return static_cast<unsigned>(h[at] | h[at + 1] << 8); };
+    auto u32 = [&](int at) { return u16(at) | static_cast<uint32_t>(u16(at + 2)) << 16; };
+    const unsigned format = u16(20), channels = u16(22), bits = u16(34);
+    const uint32_t rate = u32(24);
+    return (format == 1 || format == 3) && channels >= 1 && channels <= 8 && rate >= 1000 && rate <= 384000 &&
+           (bits == 8 || bits == 16 || bits == 24 || bits == 32) && u32(16) >= 16;
+}
+
+// Decodes a deferred wave; false when it cannot be decoded.
+bool DecodeDeferred(AudioClip* clip) {
+    if (clip->chunk || clip->deferredPath.empty())
+        return clip->chunk != nullptr;
+    if (SDL_RWops* rw = OpenClipFile(clip->deferredPath.c_str()))
+        clip->chunk = Mix_LoadWAV_RW(rw, 1);
+    clip->deferredPath.clear();  // a failed decode is not tried again
+    return clip->chunk != nullptr;
+}
+
+}  // namespace
+
+AudioClip* AudioLoad(const char* gamePath, bool isMidi) {
+    if (!g_ready || !gamePath || !FileExists(gamePath))
         return nullptr;
     AudioClip* clip = new AudioClip;
     clip->isMidi = isMidi;
-    if (isMidi)
-        clip->music = Mix_LoadMUS(host.c_str());
-    else
-        clip->chunk = Mix_LoadWAV(host.c_str());
+    if (!isMidi && LooksLikePcmWave(gamePath)) {
+        clip->deferredPath = gamePath;
+        return clip;
+    }
+    if (SDL_RWops* rw = OpenClipFile(gamePath)) {
+        if (isMidi)
+            clip->music = Mix_LoadMUS_RW(rw, 1);
+        else
+            clip->chunk = Mix_LoadWAV_RW(rw, 1);
+    }
     if (!clip->chunk && !clip->music) {
         delete clip;
         return nullptr;
@@ -83,6 +140,8 @@ void AudioStop(AudioClip* clip) {
         }
         return;
     }
+    if (!clip->chunk)
+        return;  // never played
     for (int i = 0; i < kChannels; ++i)
         if (Mix_Playing(i) && Mix_GetChunk(i) == clip->chunk)
             Mix_HaltChannel(i);
@@ -109,7 +168,8 @@ void AudioPlay(AudioClip* clip, bool loop) {
             g_currentMusic = clip;
         return;
     }
-    Mix_PlayChannel(-1, clip->chunk, loop ? -1 : 0);
+    if (DecodeDeferred(clip))
+        Mix_PlayChannel(-1, clip->chunk, loop ? -1 : 0);
 }
 
 bool AudioIsPlaying(const AudioClip* clip) {
@@ -117,6 +177,8 @@ bool AudioIsPlaying(const AudioClip* clip) {
         return false;
     if (clip->isMidi)
         return g_currentMusic == clip && Mix_PlayingMusic();
+    if (!clip->chunk)
+        return false;
     for (int i = 0; i < kChannels; ++i)
         if (Mix_Playing(i) && Mix_GetChunk(i) == clip->chunk)
             return true;

@@ -1,7 +1,9 @@
+#include <cstddef>
 #include <deque>
 #include <vector>
 
 #include "platform/Events.h"
+#include "platform/WindowLayout.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -17,15 +19,15 @@ Event Simple(EventType type) {
     return e;
 }
 
-// Client pixels, clamped to the client area (captured drags can leave it).
+// Client pixels of the picture under the pointer, clamped to the client area
+// (captured drags can leave it).
 void PushMouse(EventType type, int x, int y) {
     Window* w = sdl::CurrentWindow();
-    const int maxX = w ? w->clientWidth - 1 : 639;
-    const int maxY = w ? w->clientHeight - 1 : 479;
     Event e;
     e.type = type;
-    e.x = x < 0 ? 0 : (x > maxX ? maxX : x);
-    e.y = y < 0 ? 0 : (y > maxY ? maxY : y);
+    if (w)
+        MapMouseToClient(x, y, w->windowW, w->windowH, w->outputW, w->outputH, w->picture, w->clientWidth,
+                         w->clientHeight, &e.x, &e.y);
     g_pending.push_back(e);
 }
 
@@ -41,7 +43,10 @@ void Translate(const SDL_Event& ev) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: g_pending.push_back(Simple(EventType::Restored)); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    sdl::UpdateLayout(w);
+                    g_pending.push_back(Simple(EventType::Restored));
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (w)
                         w->focusLost = false;
@@ -57,7 +62,11 @@ void Translate(const SDL_Event& ev) {
                     g_pending.push_back(Simple(EventType::FocusLost));
                     break;
                 }
-                case SDL_WINDOWEVENT_EXPOSED: g_pending.push_back(Simple(EventType::Exposed)); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (w)
+                        w->redraw = true;  // the picture must be shown again
+                    g_pending.push_back(Simple(EventType::Exposed));
+                    break;
                 default: break;
             }
             break;
@@ -120,6 +129,17 @@ bool PollEvent(Event* out) {
             return true;
     }
     return false;
+}
+
+void PumpEventsDuringLoad() {
+    CheckRaise();
+    SDL_Event ev;
+    const size_t kept = g_pending.size();
+    while (SDL_PollEvent(&ev))
+        Translate(ev);
+    for (size_t i = g_pending.size(); i > kept; --i)
+        if (IsInputDroppedDuringLoad(g_pending[i - 1].type))
+            g_pending.erase(g_pending.begin() + static_cast<std::ptrdiff_t>(i - 1));
 }
 
 bool WaitEvent(Event* out, int timeoutMs) {

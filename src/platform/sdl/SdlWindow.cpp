@@ -1,10 +1,10 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "platform/GameWindow.h"
 #include "platform/InstanceLock.h"
+#include "platform/WindowLayout.h"
 
 namespace platform {
 namespace {
@@ -12,35 +12,11 @@ namespace {
 Window* g_window = nullptr;
 InstanceLock g_lock;
 
-// Sleeps until the performance counter reaches `target`.
-void SleepUntil(uint64_t target) {
-    const uint64_t freq = SDL_GetPerformanceFrequency();
-    for (;;) {
-        const uint64_t now = SDL_GetPerformanceCounter();
-        if (now >= target)
-            return;
-        const double left = static_cast<double>(target - now) / static_cast<double>(freq);
-        timespec ts;
-        ts.tv_sec = static_cast<time_t>(left);
-        ts.tv_nsec = static_cast<long>((left - static_cast<double>(ts.tv_sec)) * 1e9);
-        nanosleep(&ts, nullptr);
-    }
-}
-
 }  // namespace
 
 namespace sdl {
 
 Window* CurrentWindow() { return g_window; }
-
-void RecreateTexture(Window* w) {
-    if (!w || !w->renderer)
-        return;
-    if (w->texture)
-        SDL_DestroyTexture(w->texture);
-    w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w->frameWidth,
-                                   w->frameHeight);
-}
 
 void RaiseWindow(Window* w) {
     if (!w || !w->sdl)
@@ -60,6 +36,23 @@ bool ClaimSingleInstance(const char* className) {
 
 void ReleaseSingleInstance() { g_lock.Release(); }
 
+namespace {
+
+// The primary display's bounds and usable area; 640 x 480 at (0, 0) where SDL
+// cannot tell.
+void DisplayAreas(ScreenRect* bounds, ScreenRect* usable) {
+    SDL_Rect b{0, 0, 640, 480};
+    if (SDL_GetDisplayBounds(0, &b) != 0)
+        b = SDL_Rect{0, 0, 640, 480};
+    SDL_Rect u = b;
+    if (SDL_GetDisplayUsableBounds(0, &u) != 0)
+        u = b;
+    *bounds = ScreenRect{b.x, b.y, b.w, b.h};
+    *usable = ScreenRect{u.x, u.y, u.w, u.h};
+}
+
+}  // namespace
+
 Window* CreateGameWindow(const char* className, const char* title, bool doubled) {
     if (g_window)
         return nullptr;
@@ -71,16 +64,28 @@ Window* CreateGameWindow(const char* className, const char* title, bool doubled)
         std::fprintf(stderr, "plomver: no video: %s\n", SDL_GetError());
         return nullptr;
     }
+    ScreenRect bounds, usable;
+    DisplayAreas(&bounds, &usable);
+    int x = 0, y = 0;
+    if (doubled && !PlaceDoubledWindow(usable, 1280, 960, &x, &y)) {
+        std::fprintf(stderr,
+                     "plomver: the doubled 1280 x 960 window does not fit the desktop's %d x %d; full screen without "
+                     "doubling\n",
+                     usable.w, usable.h);
+        doubled = false;
+    }
     Window* w = new Window;
     w->doubled = doubled;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (doubled) {
         w->clientWidth = 1280;
         w->clientHeight = 960;
-        w->sdl = SDL_CreateWindow(title, 100, 100, 1280, 960, flags);
+        w->sdl = SDL_CreateWindow(title, x, y, 1280, 960, flags);
     } else {
+        // Asked for at the display's own size and place: without a window
+        // manager nobody else makes a full-screen window cover the display.
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        w->sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480, flags);
+        w->sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h, flags);
     }
     if (!w->sdl) {
         std::fprintf(stderr, "plomver: no window: %s\n", SDL_GetError());
@@ -93,16 +98,31 @@ Window* CreateGameWindow(const char* className, const char* title, bool doubled)
         w->refreshSeconds = 1.0 / mode.refresh_rate;
     SDL_StartTextInput();
     g_window = w;
+    sdl::UpdateLayout(w);
     return w;
 }
+
+bool IsGameWindowDoubled(const Window* w) { return w && w->doubled; }
 
 void ShowGameWindow(Window* w) {
     if (!w || !w->sdl)
         return;
     SDL_ShowWindow(w->sdl);
     SDL_RaiseWindow(w->sdl);
+    if (!w->doubled) {
+        // Where the window came back smaller than the display, ask again.
+        ScreenRect bounds, usable;
+        DisplayAreas(&bounds, &usable);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w->sdl, &ww, &wh);
+        if (ww < bounds.w || wh < bounds.h) {
+            SDL_SetWindowPosition(w->sdl, bounds.x, bounds.y);
+            SDL_SetWindowSize(w->sdl, bounds.w, bounds.h);
+        }
+    }
     w->shown = true;
     w->focusLost = false;
+    sdl::UpdateLayout(w);
 }
 
 void GetGameWindowState(const Window* w, bool* notMinimised, bool* active) {
@@ -132,86 +152,5 @@ void DestroyGameWindow(Window* w) {
 }
 
 void ShowSystemCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
-
-bool GetWindowClientSize(const Window* w, int* width, int* height) {
-    if (!w)
-        return false;
-    *width = w->clientWidth;
-    *height = w->clientHeight;
-    return true;
-}
-
-bool DisplayInit(Window* w, int width, int height, bool doubled) {
-    DisplayShutdown();
-    if (!w || !w->sdl || width <= 0 || height <= 0)
-        return false;
-    w->renderer = SDL_CreateRenderer(w->sdl, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->renderer)
-        w->renderer = SDL_CreateRenderer(w->sdl, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->renderer)
-        w->renderer = SDL_CreateRenderer(w->sdl, -1, 0);
-    if (!w->renderer) {
-        std::fprintf(stderr, "plomver: no renderer: %s\n", SDL_GetError());
-        return false;
-    }
-    w->frameWidth = width;
-    w->frameHeight = height;
-    if (!doubled) {
-        // The picture fills the desktop, scaled by a whole number where that
-        // fits, letterboxed; mouse positions come back in picture pixels.
-        SDL_RenderSetLogicalSize(w->renderer, width, height);
-        int ow = 0, oh = 0;
-        if (SDL_GetRendererOutputSize(w->renderer, &ow, &oh) == 0 && ow >= width && oh >= height)
-            SDL_RenderSetIntegerScale(w->renderer, SDL_TRUE);
-    }
-    sdl::RecreateTexture(w);
-    if (!w->texture) {
-        DisplayShutdown();
-        return false;
-    }
-    SDL_RaiseWindow(w->sdl);
-    return true;
-}
-
-bool DisplayIsReady() { return g_window && g_window->renderer && g_window->texture; }
-
-bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
-    Window* w = g_window;
-    if (!DisplayIsReady() || !pixels || width != w->frameWidth || height != w->frameHeight || pitch < width)
-        return false;
-    if (SDL_UpdateTexture(w->texture, nullptr, pixels, pitch * 2) != 0) {
-        sdl::RecreateTexture(w);
-        return false;
-    }
-    SDL_SetRenderDrawColor(w->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w->renderer);
-    SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr);
-    const uint64_t freq = SDL_GetPerformanceFrequency();
-    const uint64_t before = SDL_GetPerformanceCounter();
-    SDL_RenderPresent(w->renderer);
-    const uint64_t after = SDL_GetPerformanceCounter();
-    // A present that came back at once did not wait for the display: sleep
-    // to the refresh period, so the game never runs faster than the display.
-    const uint64_t period = static_cast<uint64_t>(w->refreshSeconds * static_cast<double>(freq));
-    if (after - before < period / 4 && w->lastPresentEnd != 0 && after - w->lastPresentEnd < period) {
-        SleepUntil(w->lastPresentEnd + period);
-        w->lastPresentEnd += period;
-    } else {
-        w->lastPresentEnd = after;
-    }
-    return true;
-}
-
-void DisplayShutdown() {
-    Window* w = g_window;
-    if (!w)
-        return;
-    if (w->texture)
-        SDL_DestroyTexture(w->texture);
-    if (w->renderer)
-        SDL_DestroyRenderer(w->renderer);
-    w->texture = nullptr;
-    w->renderer = nullptr;
-}
 
 }  // namespace platform

@@ -5,6 +5,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "platform/WindowLayout.h"
 
 namespace platform {
 
@@ -22,6 +25,19 @@ struct Window {
     int frameHeight = 0;
     double refreshSeconds = 1.0 / 60.0;
     uint64_t lastPresentEnd = 0;  // performance counter
+    bool vsync = false;           // the renderer waits for the display now
+    bool keepsPicture = false;    // what was presented stays in the renderer
+    bool progressPresents = false;
+    // Where the picture lands, from the renderer's real output size (a
+    // desktop without a window manager may not give the size asked for).
+    int windowW = 0;  // window coordinates, as mouse events come
+    int windowH = 0;
+    int outputW = 0;  // the renderer's pixels
+    int outputH = 0;
+    ScreenRect picture;
+    // The frame last shown; an identical frame is not shown again.
+    std::vector<uint16_t> shownFrame;
+    bool redraw = true;  // the next frame is shown even when unchanged
 };
 
 namespace sdl {
@@ -30,6 +46,10 @@ namespace sdl {
 Window* CurrentWindow();
 // Rebuilds the texture after the renderer lost it.
 void RecreateTexture(Window* w);
+// Reads the window's and the renderer's real sizes and places the picture;
+// a change makes the next frame show even when unchanged. Called at every
+// present and at every size-change event.
+void UpdateLayout(Window* w);
 // Restores and raises the window (a second copy asked for it).
 void RaiseWindow(Window* w);
 // Polls the one-copy socket; true when a later copy asked for the window.

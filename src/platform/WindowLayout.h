@@ -1,0 +1,35 @@
+// Where the game window goes and where its picture lands inside it: pure
+// rules, shared by the SDL and headless backends and tested as tables.
+#pragma once
+
+namespace platform {
+
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+// The doubled window (width x height) on a display whose usable area (the
+// desktop without its panels) is `usable`: at (100, 100) where the whole
+// window fits the usable area there, else centred on the usable area. False
+// when the window is larger than the usable area: the game then runs full
+// screen without doubling.
+bool PlaceDoubledWindow(const ScreenRect& usable, int width, int height, int* x, int* y);
+
+// The rectangle of a picW x picH picture in an outputW x outputH output:
+// scaled by the largest whole number that fits and centred (letterboxed);
+// where not even the picture's own size fits, scaled down to fit keeping its
+// shape. An empty output or picture gives an empty rectangle.
+ScreenRect FitPicture(int outputW, int outputH, int picW, int picH);
+
+// A mouse position in window coordinates (windowW x windowH, which may differ
+// from the output's pixels on scaled desktops) mapped onto the picture drawn
+// at `picture` in an outputW x outputH output, in client pixels of a
+// clientW x clientH client area (the picture's own size, or twice it in the
+// doubled window), clamped to the client area.
+void MapMouseToClient(int x, int y, int windowW, int windowH, int outputW, int outputH, const ScreenRect& picture,
+                      int clientW, int clientH, int* cx, int* cy);
+
+}  // namespace platform
