@@ -10,7 +10,7 @@
 #include "content/Layout.h"
 #include "content/Modules.h"
 #include "content/OutlineFonts.h"
-#include "content/FrontEndPaint.h"
+#include "content/Painting.h"
 
 #include "play/TrophyCounters.h"  // the trophy count
 
@@ -68,7 +68,7 @@ void Emblem(cairo_t* cr, int i, double cx, double cy, double r) {
         cairo_set_line_width(cr, std::max(1.0, r / 18));
         cairo_stroke(cr);
     } else if (i < 8) {  // eggs sent home: an egg of each colour in turn
-        PaintGlossyEgg(cr, cx, cy, r * 0.42, kEggColours[i - 4], i - 4);
+        PaintEgg(cr, cx, cy, r * 0.42, i - 4);
     } else if (i < 13) {  // perfects: the count on a shield
         DrawOutlinedText(cr, BoldSansFont(), kPerfects[i - 8], r * 0.9, cx, cy + r * 0.32, Rgb(0xFFFFFF),
                          Rgb(0x7A4A10), std::max(2.0, r / 9), TextAlign::Centre);
@@ -92,7 +92,7 @@ void Emblem(cairo_t* cr, int i, double cx, double cy, double r) {
         DrawOutlinedText(cr, BoldSansFont(), "0", r * 0.9, cx, cy + r * 0.32, Rgb(0xFFFFFF), Rgb(0x5A606A),
                          std::max(2.0, r / 9), TextAlign::Centre);
     } else if (i < 20) {  // a perfect on an upgraded colour
-        PaintGlossyEgg(cr, cx, cy, r * 0.42, kEggColours[i - 16], i - 16);
+        PaintEgg(cr, cx, cy, r * 0.42, i - 16);
         DrawText(cr, BoldSansFont(), "+", r * 0.5, cx + r * 0.38, cy - r * 0.2, Rgb(0xFFFFFF), TextAlign::Centre);
     } else {  // scores
         DrawOutlinedText(cr, BoldSansFont(), kScores[i - 20], r * (i == 23 ? 0.5 : 0.62), cx, cy + r * 0.22,
@@ -262,7 +262,7 @@ Image HallPicture(int px, int py) {
             cairo_set_line_width(cr, 6);
             cairo_stroke(cr);
         }
-        for (int i = 0; i < 4; ++i) PaintGlossyEgg(cr, cx - 45 + 30 * i, top + 140, 9, kEggColours[i], i);
+        for (int i = 0; i < 4; ++i) PaintEgg(cr, cx - 45 + 30 * i, top + 140, 9, i);
     }
     // A soft well under every trophy place.
     for (int i = 0; i < kTrophyCount; ++i) {
@@ -297,8 +297,8 @@ void AddHallOfFameSprites(OutputFolder& out, CollectionDesc& hof) {
         layers.push_back(LayoutLayer("TROPHY_" + std::to_string(i), SlotX(i) - px, SlotY(i) - py, kSlot, kSlot));
     places.layers.insert(places.layers.begin(), layers.begin(), layers.end());
 
-    hof.sprites.push_back(StillSprite("HOF_BG", "ANIMATION_0", PutPicture(out, File("Hall"), HallPicture(px, py)),
-                                      float(-px), float(-py)));
+    hof.sprites.push_back(StillSprite("HOF_BG", PutPicture(out, File("Hall"), HallPicture(px, py)), float(-px),
+                                      float(-py)));
 
     const char* const backNames[3] = {"BACK_N", "BACK_O", "BACK_C"};
     const ButtonState backStates[2] = {ButtonState::Normal, ButtonState::Over};
@@ -307,7 +307,7 @@ void AddHallOfFameSprites(OutputFolder& out, CollectionDesc& hof) {
         backPictures[k] =
             PutPicture(out, File(backNames[k]), PillButton(kBackW, kBackH, "<  Back", 17, kBlueButton, backStates[k]));
     backPictures[2] = backPictures[1];  // pressed: moved by the press offset
-    for (int k = 0; k < 3; ++k) hof.sprites.push_back(StillSprite(backNames[k], "ANIMATION_0", backPictures[k], 0, 0));
+    for (int k = 0; k < 3; ++k) hof.sprites.push_back(StillSprite(backNames[k], backPictures[k]));
 
     // One locked medal for all and one glow behind the earned medals: few
     // pictures, so that the loading scene's archive stays small.
@@ -316,8 +316,8 @@ void AddHallOfFameSprites(OutputFolder& out, CollectionDesc& hof) {
     for (int i = 0; i < kTrophyCount; ++i) {
         const std::string n = std::to_string(i);
         const std::string earned = PutPicture(out, File("Earned_" + n), SlotPicture(i, true));
-        hof.sprites.push_back(StillSprite("TRP_B_" + n, "ANIMATION_0", locked, 0, 0));
-        hof.sprites.push_back(StillSprite("TRP_N_" + n, "ANIMATION_0", earned, 0, 0));
+        hof.sprites.push_back(StillSprite("TRP_B_" + n, locked));
+        hof.sprites.push_back(StillSprite("TRP_N_" + n, earned));
         hof.sprites.push_back(TwoLayers("TRP_O_" + n, earned, 0, glow, 0));
         hof.sprites.push_back(TwoLayers("TRP_C_" + n, earned, 2, glow, 2));
         // The cards are the play scene's new-trophy cards.
