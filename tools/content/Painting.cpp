@@ -10,9 +10,9 @@ namespace content {
 // The body colours are chosen so that they stay apart for the common kinds of
 // colour blindness too (the content check simulates them).
 const EggColour kEggColours[4] = {
-    {0xFF9A8A, 0xD8342A, 0x8E1812, 0x5E0C08},  // red: round shine
-    {0xB8F5A0, 0x52CC62, 0x22803A, 0x10501E},  // green: slanted streak
-    {0x9CC0FF, 0x2F5FD0, 0x17337E, 0x0B1C52},  // blue: star sparkle
+    {0xF07060, 0xB01818, 0x6A0A0A, 0x400404},  // red: round shine
+    {0x90F0C0, 0x28A878, 0x14684A, 0x0A4030},  // green: slanted streak
+    {0x90B0FF, 0x2040C0, 0x102470, 0x081448},  // blue: star sparkle
     {0xFFF6B8, 0xF8D23A, 0xC0900E, 0x7A5A00},  // yellow: crescent
 };
 

@@ -688,23 +688,16 @@ void WritePlayContent(OutputFolder& out) {
 
         CollectionDesc col;
         col.sprites.push_back(bg);
-        // 1..3: the scenes between stages: the curtain closing, closed, opening.
-        const std::string curtain = Put(out, "Curtain", Curtain(1.0));
+        // 1..3: the backgrounds of the scenes after a stage (the result and
+        // the replay browser): the sky-and-meadow world of the front end. Each
+        // asks for its coming-in (0), resting (1) and leaving (2) animation.
+        const std::string world = Put(out, "World", SkyBackdrop(8));
         const char* names[3] = {"BG_STAGE_IN", "BG_STAGE_STILL", "BG_STAGE_OUT"};
         for (int k = 0; k < 3; ++k) {
             SpriteDesc s;
             s.name = names[k];
-            LayerDesc l = Still("CURTAIN", curtain, 0, 0);
-            if (k != 1) {
-                l.alphaKeys = {k == 0 ? 0.0f : 1.0f, k == 0 ? 1.0f : 0.0f};
-                l.alphaTimes = {0.0f, 1.0f};
-                l.interpolateAlpha = 1;
-            }
-            s.anims.emplace_back("ANIMATION_0", OneLayer(l));
-            // The front-end scenes over the curtain also ask for their resting
-            // (1) and leaving (2) animations: the closed curtain.
-            s.anims.emplace_back("ANIMATION_1", OneLayer(Still("CURTAIN", curtain, 0, 0)));
-            s.anims.emplace_back("ANIMATION_2", OneLayer(Still("CURTAIN", curtain, 0, 0)));
+            for (int a = 0; a < 3; ++a)
+                s.anims.emplace_back("ANIMATION_" + std::to_string(a), OneLayer(Still("WORLD", world, 0, 0)));
             col.sprites.push_back(s);
         }
         // Sprite 1 is the upgrade scene's background, drawn by its own module.
@@ -804,8 +797,9 @@ void WritePlayContent(OutputFolder& out) {
         col.sprites.push_back(pos);
         const std::string yes[3] = {"BUTTON_YES_NORMAL", "BUTTON_YES_OVER", "BUTTON_YES_CLICK"};
         const std::string no[3] = {"BUTTON_NO_NORMAL", "BUTTON_NO_OVER", "BUTTON_NO_CLICK"};
-        AddButtonSprites(out, col, std::string(kDir) + "Yes", 90, 36, kGreenButton, "Yes", 16, yes);
-        AddButtonSprites(out, col, std::string(kDir) + "No", 90, 36, kRedButton, "No", 16, no);
+        // The scene writes "Yes" and "No" on them.
+        AddCaptionButtonSprites(out, col, std::string(kDir) + "Yes", 90, 36, yes);
+        AddCaptionButtonSprites(out, col, std::string(kDir) + "No", 90, 36, no);
         out.Write("data\\Dlg_Quit.kan", EncodeCollectionFile(col));
     }
 }

@@ -69,7 +69,7 @@ void WriteProfileCollection(OutputFolder& out) {
     const uint32_t cardTop = 0xFFF8E6, cardBottom = 0xFFE2B0, cardBorder = 0x6B3E16;
     col.sprites.push_back(StillSprite(
         "DIALOG_SMALL", Put(out, "DialogSmall", TitledCard(kSmallW, kSmallH, "Your name", "", "",
-                                                          CardLook{cardTop, cardBottom, cardBorder}))));
+                                                          CardLook{0x2A5A96, 0x16345E, 0xFFFFFF, 20, 0x0E2447}))));
     const struct {
         const char* sprite;
         const char* title;
