@@ -226,6 +226,7 @@ struct Place {
     const char* layoutSprite = nullptr;
     const char* layoutAnim = nullptr;
     int layoutLayer = 0;
+    const char* anim = nullptr;  // the sprite's animation under the text; null: animation 0
 };
 
 // A button caption in each state: blue at rest, white when pointed at and
@@ -298,6 +299,8 @@ const Place kPlaces[] = {
     // The stage's quit dialog.
     CAPTION("stage quit: Yes", "data\\Dlg_Quit.kan", "BUTTON_YES_", "NORMAL", "OVER", "CLICK", "Yes"),
     CAPTION("stage quit: No", "data\\Dlg_Quit.kan", "BUTTON_NO_", "NORMAL", "OVER", "CLICK", "No"),
+    // The stage's own Exit button (no picture of its own) on the side panel.
+    {"stage: Exit", "data\\BG1.kan", "BG", 565, 450, 60, 30, kCentre, "Exit", kBlue, nullptr, nullptr, 0, "BG_PANEL"},
     // The hall of fame's description of the trophy pointed at.
     {"hall of fame: description", "data\\hof.kan", "HOF_BG", 185, 80, 295, 45, kCentre, "Clear 100 eggs of one colour",
      kWhite},
@@ -319,6 +322,8 @@ TEST_F(Readability, EveryCaptionAndLabelStandsOutFromItsPicture) {
         SCOPED_TRACE(p.what);
         const Sprite* s = Find(p.kan, p.sprite);
         if (s == nullptr || s->GetAnimCount() == 0) continue;
+        const SpriteAnim* shown = p.anim ? s->FindAnim(String(p.anim)) : s->GetAnim(0);
+        ASSERT_NE(shown, nullptr) << p.anim;
         int x = p.x, y = p.y, w = p.w, h = p.h;
         if (p.layoutSprite != nullptr) {
             const Sprite* layout = Find(p.kan, p.layoutSprite);
@@ -329,7 +334,7 @@ TEST_F(Readability, EveryCaptionAndLabelStandsOutFromItsPicture) {
             x = r.left, y = r.top, w = r.Width(), h = r.Height();
         } else if (w == 0) {
             Rect r;
-            ASSERT_TRUE(s->GetAnim(0)->GetLayer(0) && s->GetAnim(0)->GetLayer(0)->GetBounds(&r, 0.0f));
+            ASSERT_TRUE(shown->GetLayer(0) && shown->GetLayer(0)->GetBounds(&r, 0.0f));
             x = r.left, y = r.top, w = r.Width(), h = r.Height();
         }
         int tw = 0, th = 0;
@@ -340,7 +345,7 @@ TEST_F(Readability, EveryCaptionAndLabelStandsOutFromItsPicture) {
         if ((p.alignment & 12) == 12) ty = y + (h - th) / 2;
         else if (p.alignment & 8) ty = y + h - th;
         Picture pic(tx, ty, tw, th);
-        pic.Compose(*s->GetAnim(0));
+        pic.Compose(*shown);
         std::vector<std::pair<double, Rgb>> under;
         for (size_t k = 0; k < pic.colour.size(); ++k)
             if (pic.alpha[k] > 0.5) under.push_back({Luminance(pic.colour[k]), pic.colour[k]});

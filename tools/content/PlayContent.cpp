@@ -390,6 +390,13 @@ Image SidePanel() {
     RoundedRect(cr, 14, 382, 128, 56, 8);
     SetColour(cr, Rgb(0x6B3E16, 150));
     cairo_fill(cr);
+    // A pale plate under the scene's blue "Exit" at (565, 450).
+    RoundedRect(cr, 72.5, 448.5, 66, 29, 9);
+    SetColour(cr, Rgb(0xFFF6DE));
+    cairo_fill_preserve(cr);
+    SetColour(cr, Rgb(0x6B3E16));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
     return c.ToImage();
 }
 
