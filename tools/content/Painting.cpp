@@ -16,8 +16,25 @@ const EggColour kEggColours[4] = {
     {0xFFF6B8, 0xF8D23A, 0xC0900E, 0x7A5A00},  // yellow: crescent
 };
 
-namespace {
+const Metal kMetals[4] = {
+    {0xF6C79A, 0xC9803F, 0x7A4516},  // bronze
+    {0xFFFFFF, 0xC4CDD8, 0x6F7C8C},  // silver
+    {0xFFF6B0, 0xF2C230, 0x9A6A00},  // gold
+    {0xFFB0C8, 0xE0336A, 0x7E0A30},  // ruby
+};
 
+const TrophyLook kTrophyLooks[24] = {
+    {"100", 0, -1},  {"300", 1, -1},   {"500", 2, -1},   {"700", 3, -1},  // combos
+    {"1,000", 0, -1}, {"10,000", 1, -1}, {"100,000", 2, -1}, {"1M", 3, -1},  // eggs
+    {"x1", 0, -1},   {"x3", 2, -1},    {"x4", 3, -1},    {"x2", 1, -1},   // perfects, Classic
+    {"x5", 3, -1},                                                     // perfects, any mode
+    {"ALL", 2, -1},  {"ALL", 1, -1},                                   // every upgrade
+    {"?!", 0, -1},                                                     // nothing to click
+    {"PERFECT", 2, 0}, {"PERFECT", 2, 1}, {"PERFECT", 2, 2}, {"PERFECT", 2, 3},
+    {"1M", 1, -1},   {"5M", 2, -1},    {"30M", 2, -1},   {"100M", 3, -1},  // scores
+};
+
+namespace {
 
 void Shine(cairo_t* cr, int colour, double cx, double top, double w, double h) {
     cairo_save(cr);
@@ -201,6 +218,55 @@ void PaintEggCharacter(cairo_t* cr, int colour, double cx, double bottom, double
 void PaintEgg(cairo_t* cr, double cx, double cy, double r, int colour) {
     const double w = 2 * r, h = w * 40.0 / 34;
     PaintEggCharacter(cr, colour, cx, cy + h / 2, w, h, EggPose::Rest);
+}
+
+void PaintTrophyMedal(cairo_t* cr, int trophy, double cx, double cy, double r, bool earned) {
+    const TrophyLook& look = kTrophyLooks[trophy];
+    const Metal& m = kMetals[look.tier];
+    const Rgba light = earned ? Rgb(m.light) : Rgb(0xD6DAE0), base = earned ? Rgb(m.base) : Rgb(0xB4B9C0),
+               dark = earned ? Rgb(m.dark) : Rgb(0x8A9098);
+    // Ribbon tails in the metal's dark shade.
+    cairo_new_path(cr);
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_move_to(cr, cx + side * r * 0.55, cy + r * 0.4);
+        cairo_line_to(cr, cx + side * r * 0.75, cy + r * 1.25);
+        cairo_line_to(cr, cx + side * r * 0.35, cy + r * 1.05);
+        cairo_line_to(cr, cx + side * r * 0.1, cy + r * 1.3);
+        cairo_line_to(cr, cx - side * r * 0.1, cy + r * 0.5);
+        cairo_close_path(cr);
+    }
+    SetColour(cr, earned ? Mix(dark, Rgb(0xC8283A), 0.5) : Rgb(0xA0A6AE));
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.35, r * 0.1, cx, cy, r);
+    AddStop(g, 0, Mix(light, Rgb(0xFFFFFF), 0.4));
+    AddStop(g, 0.6, base);
+    AddStop(g, 1, dark);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColour(cr, Mix(dark, Rgb(0x000000), 0.3));
+    cairo_set_line_width(cr, std::max(1.5, r / 12));
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * M_PI);
+    SetColour(cr, Mix(dark, Rgb(0xFFFFFF), 0.2), 0.6);
+    cairo_set_line_width(cr, std::max(1.0, r / 20));
+    cairo_stroke(cr);
+    if (!earned) {
+        DrawTextCentred(cr, BoldSansFont(), "?", r * 0.9, cx, cy, Rgb(0xF2F4F7), Rgb(0xF2F4F7), Rgb(0x7A808A),
+                        std::max(2.0, r / 8));
+        return;
+    }
+    // The plaque word of the pop-up's cup, sized to fit the medal.
+    const std::string word = look.plaque;
+    double size = r * 0.75;
+    while (size > 6 && BoldSansFont().Width(word, size) > r * 1.5) size -= 1;
+    const double wordY = look.gem >= 0 ? cy + r * 0.38 : cy;
+    DrawTextCentred(cr, BoldSansFont(), word, size, cx, wordY, Rgb(0xFFFFFF), Rgb(0xFFFFFF),
+                    Mix(dark, Rgb(0x000000), 0.35), std::max(2.0, r / 8));
+    if (look.gem >= 0) PaintEgg(cr, cx, cy - r * 0.25, r * 0.3, look.gem);
 }
 
 void PaintCoin(cairo_t* cr, double cx, double cy, double r) {

@@ -43,6 +43,27 @@ void PaintEgg(cairo_t* cr, double cx, double cy, double r, int colour);
 // A gold coin centred on (cx, cy).
 void PaintCoin(cairo_t* cr, double cx, double cy, double r);
 
+// ---- trophies ---------------------------------------------------------------
+
+// The four trophy metals: bronze, silver, gold, ruby.
+struct Metal {
+    uint32_t light, base, dark;
+};
+extern const Metal kMetals[4];
+
+// How each of the 24 trophies looks, on its pop-up's cup and on its medal.
+struct TrophyLook {
+    const char* plaque;  // the short word on the cup and the medal
+    int tier;            // its metal: 0 bronze, 1 silver, 2 gold, 3 ruby
+    int gem;             // -1, or the egg colour 0..3 it is for
+};
+extern const TrophyLook kTrophyLooks[24];
+
+// The medal of trophy 0..23 centred on (cx, cy) with radius r: its metal,
+// ribbon and plaque word (and its egg for a colour's trophy); one not earned
+// yet is grey with a question mark.
+void PaintTrophyMedal(cairo_t* cr, int trophy, double cx, double cy, double r, bool earned);
+
 // ---- screens and cards ------------------------------------------------------
 
 // The 640 x 480 sky with soft clouds (placed by `seed`) and a rolling meadow.

@@ -66,39 +66,11 @@ void CardBody(Canvas& c, int w, int h, uint32_t top, uint32_t bottom, uint32_t b
 const int kTrophyW = 320, kTrophyH = 330;
 const int kTrophyX = 160, kTrophyY = 95;  // its name is written at y 380..414
 
-struct TrophyLook {
-    const char* plaque;  // the short word on the cup
-    int tier;            // 0 bronze, 1 silver, 2 gold, 3 ruby
-    int gem;             // -1 or an egg colour 0..3
-};
-
-const TrophyLook kTrophies[24] = {
-    {"100", 0, -1},  {"300", 1, -1},   {"500", 2, -1},   {"700", 3, -1},  // combos
-    {"1,000", 0, -1}, {"10,000", 1, -1}, {"100,000", 2, -1}, {"1M", 3, -1},  // eggs
-    {"x1", 0, -1},   {"x3", 2, -1},    {"x4", 3, -1},    {"x2", 1, -1},   // perfects, Classic
-    {"x5", 3, -1},                                                     // perfects, any mode
-    {"ALL", 2, -1},  {"ALL", 1, -1},                                   // every upgrade
-    {"?!", 0, -1},                                                     // nothing to click
-    {"PERFECT", 2, 0}, {"PERFECT", 2, 1}, {"PERFECT", 2, 2}, {"PERFECT", 2, 3},
-    {"1M", 1, -1},   {"5M", 2, -1},    {"30M", 2, -1},   {"100M", 3, -1},  // scores
-};
-
 const char* const kTrophyKinds[24] = {
     "COMBO", "COMBO", "COMBO", "COMBO", "RUZO", "RUZO", "RUZO", "RUZO", "PERFECT", "PERFECT", "PERFECT",
     "PERFECT", "PERFECT", "CLASSIC", "RELAX", "NO MOVES", "COLOUR 1", "COLOUR 2", "COLOUR 3", "COLOUR 4",
     "STAGE SCORE", "STAGE SCORE", "TOTAL SCORE", "TOTAL SCORE",
 };
-
-struct Metal {
-    uint32_t light, base, dark;
-};
-const Metal kMetals[4] = {
-    {0xF6C79A, 0xC9803F, 0x7A4516},  // bronze
-    {0xFFFFFF, 0xC4CDD8, 0x6F7C8C},  // silver
-    {0xFFF6B0, 0xF2C230, 0x9A6A00},  // gold
-    {0xFFB0C8, 0xE0336A, 0x7E0A30},  // ruby
-};
-const uint32_t kGemColours[4] = {0xE8443A, 0x3DBE4F, 0x3C7FE0, 0xF5C631};
 
 void Cup(cairo_t* cr, double cx, double top, const Metal& m) {
     auto metal = [&](double x0, double x1) {
@@ -165,7 +137,7 @@ void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int poi
 }
 
 Image TrophyCard(int i) {
-    const TrophyLook& look = kTrophies[i];
+    const TrophyLook& look = kTrophyLooks[i];
     const Metal& m = kMetals[look.tier];
     Canvas c(kTrophyW, kTrophyH);
     CardBody(c, kTrophyW, kTrophyH, 0xFFF8E6, 0xFFD98A, 0xA86A10);
@@ -206,12 +178,14 @@ Image TrophyCard(int i) {
     Text(cr, look.plaque, plaqueSize, kTrophyW / 2.0 - 3, 118, Rgb(0xFFFFFF), Rgb(m.light), Rgb(0x000000, 0), 0);
     if (look.gem >= 0) {
         cairo_arc(cr, kTrophyW / 2.0 - 3, 92, 9, 0, 2 * M_PI);
-        SetColour(cr, Rgb(kGemColours[look.gem]));
+        SetColour(cr, Rgb(kEggColours[look.gem].base));
         cairo_fill_preserve(cr);
         SetColour(cr, Rgb(0xFFFFFF));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
+    // The trophy's medal, as the hall of fame shows it once earned.
+    PaintTrophyMedal(cr, i, 58, 170, 24, true);
     // What it is for, then the plate that the game writes the name on.
     Text(cr, kTrophyKinds[i], 15, kTrophyW / 2.0 - 3, 252, Rgb(0x8A4A00), Rgb(0x5A2A00), Rgb(0xFFFFFF, 180), 3);
     RoundedRect(cr, 16, 268, kTrophyW - 42, 52, 10);
@@ -358,7 +332,7 @@ void MiniBoard(cairo_t* cr, double x, double y, int cols, int rows, int taken, c
     int n = 0;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c, ++n) {
-            const uint32_t colour = n < taken ? kGemColours[2] : kGemColours[(n * 7 + r) % 4 == 2 ? 0 : (n * 7 + r) % 4];
+            const uint32_t colour = kEggColours[n < taken ? 2 : (n * 7 + r) % 4 == 2 ? 0 : (n * 7 + r) % 4].base;
             cairo_arc(cr, x + c * 14 + 7, y + r * 14 + 7, 5.5, 0, 2 * M_PI);
             SetColour(cr, Rgb(colour));
             cairo_fill(cr);
