@@ -278,7 +278,7 @@ const Place kPlaces[] = {
     CAPTION("upgrades: play", "data\\UpgradeOption.kan", "BTN_PLAY_", "NORMAL", "OVER", "CLICK", "Play Game Now"),
     CAPTION("upgrades: exit", "data\\UpgradeOption.kan", "BTN_EXIT_", "NORMAL", "OVER", "CLICK", "Exit"),
     // The replay browser and the stage result.
-    CAPTION("replays: View", "data\\ShowReplay.kan", "BTN_", "NORMAL", "HILIGHT", "PRESS", "Delete"),
+    CAPTION("replays: View, Delete, Cancel", "data\\ShowReplay.kan", "BTN_", "NORMAL", "HILIGHT", "PRESS", "Delete"),
     CAPTION("replays: confirm", "data\\ShowReplay.kan", "BTN_CONFIRM_", "N", "H", "P", "Delete"),
     {"replays: details heading", "data\\ShowReplay.kan", "DLG_TEXT", 10, 0, 240, 96, kLeftTop, "CLASSIC_MODE", kBrown},
     {"replays: game score", "data\\ShowReplay.kan", "DLG_TEXT", 10, 30, 230, 96, kLeftTop, "Game Score ", kWhite},

@@ -76,7 +76,7 @@ TEST(ScreenShots, EveryScreenIsPhotographedIntoTheShotsFolder) {
         {"SCENE_OPTION", 100, "", {{90, "05-options"}}, "SCENE_OPTION"},
         {"SCENE_UPGRADEOPTION", 130, "", {{120, "06-upgrades"}}, "SCENE_UPGRADEOPTION"},
         // The first stage opens its first tip after five seconds.
-        {"SCENE_PLAY_VELMORA", 430, "", {{200, "07-stage"}, {420, "08-tip"}}, "SCENE_PLAY_VELMORA"},
+        {"SCENE_PLAY_VELMORA", 430, "", {{270, "07-stage"}, {420, "08-tip"}}, "SCENE_PLAY_VELMORA"},
         // The stage left a replay: the result, then its save dialog, saved.
         {"SCENE_SHOW_RESULT", 300, "150 click 395 322\n260 click 412 253\n",
          {{120, "09-result"}, {240, "09-result-save"}}, nullptr},
