@@ -427,13 +427,17 @@ Image PillButton(int w, int h, const std::string& text, double textSize, const B
     return canvas.ToImage();
 }
 
-Image EntryField(int w, int h, bool disabled) {
+Image EntryField(int w, int h, const FieldLook& look) {
     Canvas c(w, h);
     cairo_t* cr = c.Cr();
     RoundedRect(cr, 1, 1, w - 2, h - 2, 8);
-    SetColour(cr, disabled ? Rgb(0xD6D2C8) : Rgb(0x2C3E5C));
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 1, 0, h - 1);
+    AddStop(g, 0, Rgb(look.top));
+    AddStop(g, 1, Rgb(look.bottom));
+    cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
-    SetColour(cr, Rgb(0x1A2438));
+    cairo_pattern_destroy(g);
+    SetColour(cr, Rgb(look.border));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     RoundedRect(cr, 4, 4, w - 8, 4, 2);

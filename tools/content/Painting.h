@@ -107,8 +107,14 @@ const ButtonColours kCaptionButtonHot{0x3C6EB4, 0x1C3F78, 0x0E2447, 0};
 // is brighter, Pressed sunk by two pixels.
 Image PillButton(int w, int h, const std::string& text, double textSize, const ButtonColours& c, ButtonState s);
 
-// A sunken one-line entry field.
-Image EntryField(int w, int h, bool disabled);
+// A sunken entry or list field: a gradient face in a border with a soft
+// shade along its top.
+struct FieldLook {
+    uint32_t top, bottom, border;
+};
+const FieldLook kDarkField{0x2C3E5C, 0x2C3E5C, 0x1A2438};      // white text on it
+const FieldLook kDisabledField{0xD6D2C8, 0xD6D2C8, 0x1A2438};
+Image EntryField(int w, int h, const FieldLook& look);
 
 // ---- pictures and sprites ---------------------------------------------------
 

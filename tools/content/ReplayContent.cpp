@@ -83,11 +83,6 @@ ButtonFaces PutButtons(Pictures& pics, const std::string& name, int w, int h) {
 // The list box's small parts (thumb, arrows): a warm framed tile.
 Image Tile(int w, int h, uint32_t fill) { return PaintPanel(w, h, Style(0xB5651D, 0xFFFFFF, fill, 0xF29B2E, 9, 0.7)); }
 
-Image Field(int w, int h, uint32_t border, uint32_t fill, uint32_t bottom) {
-    PanelStyle s = Style(border, fill, fill, bottom, 8, 0);
-    s.insetShade = 0.25;
-    return PaintPanel(w, h, s);
-}
 
 LayerDesc Picture(const std::string& name, const std::string& file) {
     return LayerDesc::Still(name, PictureDesc::Whole(file), 0, 0);
@@ -119,8 +114,8 @@ LayerDesc Spare(int i) { return LayoutLayer("SPARE" + std::to_string(i), 0, 0, 1
 const int kListW = 300, kListH = 250, kBarW = 20, kArrowH = 20;
 
 void AddListSprites(Pictures& pics, CollectionDesc& col) {
-    const std::string field = pics.Put("ListField", Field(kListW, kListH, 0x1E4E84, 0x2C60A0, 0x22508A));
-    const std::string fieldOff = pics.Put("ListFieldOff", Field(kListW, kListH, 0x6C7C8C, 0x9AA8B6, 0x8494A4));
+    const std::string field = pics.Put("ListField", EntryField(kListW, kListH, FieldLook{0x2C60A0, 0x22508A, 0x1E4E84}));
+    const std::string fieldOff = pics.Put("ListFieldOff", EntryField(kListW, kListH, FieldLook{0x9AA8B6, 0x8494A4, 0x6C7C8C}));
     const int barX = kListW - kBarW - 4;
     SpriteDesc list;
     list.name = "LIST";
@@ -204,7 +199,7 @@ const int kViewW = 600, kViewH = 400;
 
 void AddViewSprites(Pictures& pics, CollectionDesc& col, uint32_t band, uint32_t bandDark) {
     col.sprites.push_back(OneLayerSprite("DLG_VIEW", Picture("CARD", pics.Put("View", DialogCard(kViewW, kViewH, band, bandDark)))));
-    col.sprites.push_back(OneLayerSprite("EDITBOX", Picture("FIELD", pics.Put("NameField", Field(300, 36, 0x2C5C94, 0xFFFBEA, 0xF2E6C4)))));
+    col.sprites.push_back(OneLayerSprite("EDITBOX", Picture("FIELD", pics.Put("NameField", EntryField(300, 36, FieldLook{0xFFFBEA, 0xF2E6C4, 0x2C5C94})))));
 }
 
 // A small question card.
@@ -225,7 +220,7 @@ void WriteShowResult(OutputFolder& out, Pictures& pics) {
 
     // The result card: the text field, "OK" and "Save Replay".
     col.sprites.push_back(OneLayerSprite("DLG_CONFIRM", Picture("CARD", pics.Put("Result", DialogCard(320, 240, 0x6FD06A, 0x3A9E3E)))));
-    col.sprites.push_back(OneLayerSprite("EDITBOX_CONFIRM", Picture("FIELD", pics.Put("ResultField", Field(280, 112, 0x2A1606, 0x6A3A10, 0x4E2A0A)))));
+    col.sprites.push_back(OneLayerSprite("EDITBOX_CONFIRM", Picture("FIELD", pics.Put("ResultField", EntryField(280, 112, FieldLook{0x6A3A10, 0x4E2A0A, 0x2A1606})))));
     const ButtonFaces confirm = PutButtons(pics, "Confirm", 130, 40);
     AddButtonSprites(col, confirm, "BTN_CONFIRM_N", "BTN_CONFIRM_H", "BTN_CONFIRM_P");
     col.sprites.push_back(LayoutSprite("POS_CONFIRM", {
