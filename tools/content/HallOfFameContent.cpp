@@ -102,9 +102,9 @@ Image HallPicture(int px, int py) {
     DrawOutlinedText(cr, BoldSansFont(), "Hall of", 34, 482, 72, Rgb(0xFFE27A), Rgb(0x9A5F08), 6, TextAlign::Centre);
     DrawOutlinedText(cr, BoldSansFont(), "Fame", 40, 482, 124, Rgb(0xFFE27A), Rgb(0x9A5F08), 6, TextAlign::Centre);
     // The description ribbon: a deep blue field for the white text, inside
-    // the card's right edge (x 614).
+    // the card's right edge.
     const double rx = px + kDescriptionX - 6, ry = py + kDescriptionY - 4;
-    const double rw = std::min(double(kDescriptionW + 12), 604 - rx), rh = kDescriptionH + 8;
+    const double rw = std::min(double(kDescriptionW + 12), 618 - rx), rh = kDescriptionH + 8;
     RoundedRect(cr, rx, ry, rw, rh, rh / 2);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, ry, 0, ry + kDescriptionH + 8);
     AddStop(g, 0, Rgb(0x3F7FC4));

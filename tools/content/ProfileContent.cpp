@@ -41,7 +41,9 @@ void AddButtonSet(OutputFolder& out, CollectionDesc& col, const std::string& pre
         const uint32_t tc = uint32_t(t.r) << 16 | uint32_t(t.g) << 8 | t.b;
         const uint32_t bc = uint32_t(b.r) << 16 | uint32_t(b.g) << 8 | b.b;
         const std::string name = prefix + s.state;
-        col.sprites.push_back(StillSprite(name, Put(out, name, PillButton(w, h, text, h * 0.45, ButtonColours{tc, bc, 0x20304A, 0xFFFFFF}, s.pressed ? ButtonState::Pressed : ButtonState::Normal))));
+        const Image pill = PillButton(w, h, text, h * 0.45, ButtonColours{tc, bc, 0x20304A, 0xFFFFFF},
+                                      s.pressed ? ButtonState::Pressed : ButtonState::Normal);
+        col.sprites.push_back(StillSprite(name, Put(out, name, pill)));
     }
 }
 

@@ -63,8 +63,8 @@ void CardBody(Canvas& c, int w, int h, uint32_t top, uint32_t bottom, uint32_t b
 
 // ---- trophies -------------------------------------------------------------
 
-const int kTrophyW = 320, kTrophyH = 330;
-const int kTrophyX = 160, kTrophyY = 95;  // its name is written at y 380..414
+const int kTrophyW = 360, kTrophyH = 330;
+const int kTrophyX = 140, kTrophyY = 95;  // centred; its name is written at y 380..414
 
 const char* const kTrophyKinds[24] = {
     "COMBO", "COMBO", "COMBO", "COMBO", "RUZO", "RUZO", "RUZO", "RUZO", "PERFECT", "PERFECT", "PERFECT",
@@ -277,7 +277,7 @@ SpriteDesc Position(const std::string& name, const std::string& file, int x, int
 void WriteTrophies(OutputFolder& out) {
     CollectionDesc col;
     const std::string sparkles =
-        Put(out, "TrophySparkles", Sparkles(kTrophyW, kTrophyH, {{70, 90}, {250, 84}, {96, 190}, {228, 170}, {160, 70}}));
+        Put(out, "TrophySparkles", Sparkles(kTrophyW, kTrophyH, {{90, 90}, {270, 84}, {116, 190}, {248, 170}, {180, 70}}));
     std::string first;
     for (int i = 0; i < 24; ++i) {
         const std::string card = Put(out, "Trophy" + std::to_string(i), TrophyCard(i));
