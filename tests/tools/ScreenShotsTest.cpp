@@ -82,7 +82,8 @@ TEST(ScreenShots, EveryScreenIsPhotographedIntoTheShotsFolder) {
          {{120, "09-result"}, {240, "09-result-save"}}, nullptr},
         {"SCENE_LOAD_REPLAY", 190, "100 click 80 120\n", {{180, "10-replays"}}, "SCENE_LOAD_REPLAY"},
         {"SCENE_HIGH_SCORE", 100, "", {{90, "11-high-scores"}}, "SCENE_HIGH_SCORE"},
-        {"SCENE_HALL_OF_FAME", 130, "", {{120, "12-hall-of-fame"}}, "SCENE_HALL_OF_FAME"},
+        // The pointer over the first trophy shows its description.
+        {"SCENE_HALL_OF_FAME", 130, "100 move 56 114\n", {{120, "12-hall-of-fame"}}, "SCENE_HALL_OF_FAME"},
         {"SCENE_EXTRAMONEY", 360, pageClicks, pageShots, "SCENE_EXTRAMONEY"},
     };
     for (const ScreenRun& r : runs) {
