@@ -106,12 +106,7 @@ Image HallPicture(int px, int py) {
     const double rx = px + kDescriptionX - 6, ry = py + kDescriptionY - 4;
     const double rw = std::min(double(kDescriptionW + 12), 618 - rx), rh = kDescriptionH + 8;
     RoundedRect(cr, rx, ry, rw, rh, rh / 2);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, ry, 0, ry + kDescriptionH + 8);
-    AddStop(g, 0, Rgb(0x3F7FC4));
-    AddStop(g, 1, Rgb(0x24548E));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillVertical(cr, ry, ry + rh, Rgb(0x3F7FC4), Rgb(0x24548E));
     SetColour(cr, Rgb(0x183A66));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);

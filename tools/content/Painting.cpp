@@ -183,12 +183,8 @@ void PaintEggCharacter(cairo_t* cr, int colour, double cx, double bottom, double
         EggPath(cr, cx, bottom, w, h);
         cairo_clip(cr);
         cairo_rectangle(cr, cx - w, top + h * 0.8, 2 * w, h * 0.1);
-        cairo_pattern_t* band = cairo_pattern_create_linear(0, top + h * 0.8, 0, top + h * 0.9);
-        AddStop(band, 0, Rgb(0xFFF0A0));
-        AddStop(band, 1, Rgb(0xC98A00));
-        cairo_set_source(cr, band);
-        cairo_fill(cr);
-        cairo_pattern_destroy(band);
+        FillVertical(cr, top + h * 0.8, top + h * 0.9, Rgb(0xFFF0A0), Rgb(0xC98A00));
+        cairo_new_path(cr);
         for (int i = -1; i <= 1; ++i) {
             cairo_arc(cr, cx + i * w * 0.25, top + h * 0.85, 1.6, 0, 2 * M_PI);
             SetColour(cr, Rgb(0xFFFFFF, 230));
@@ -315,12 +311,8 @@ void PaintSkyBackdrop(cairo_t* cr, uint32_t seed) {
     cairo_line_to(cr, 640, 480);
     cairo_line_to(cr, 0, 480);
     cairo_close_path(cr);
-    cairo_pattern_t* grass = cairo_pattern_create_linear(0, 395, 0, 480);
-    AddStop(grass, 0.0, Rgb(0x7CC84E));
-    AddStop(grass, 1.0, Rgb(0x3F8A2C));
-    cairo_set_source(cr, grass);
-    cairo_fill(cr);
-    cairo_pattern_destroy(grass);
+    FillVertical(cr, 395, 480, Rgb(0x7CC84E), Rgb(0x3F8A2C));
+    cairo_new_path(cr);
 }
 
 Image SkyBackdrop(uint32_t seed) {
@@ -403,12 +395,7 @@ Image PillButton(int w, int h, const std::string& text, double textSize, const B
     SetColour(cr, Rgb(c.border));
     cairo_fill(cr);
     RoundedRect(cr, 2, 1 + sink, w - 4, h - 6, r);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 1 + sink, 0, h - 5 + sink);
-    AddStop(g, 0, top);
-    AddStop(g, 1, bottom);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillVertical(cr, 1 + sink, h - 5 + sink, top, bottom);
     SetColour(cr, Rgb(c.border));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
@@ -431,12 +418,7 @@ Image EntryField(int w, int h, const FieldLook& look) {
     Canvas c(w, h);
     cairo_t* cr = c.Cr();
     RoundedRect(cr, 1, 1, w - 2, h - 2, 8);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 1, 0, h - 1);
-    AddStop(g, 0, Rgb(look.top));
-    AddStop(g, 1, Rgb(look.bottom));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillVertical(cr, 1, h - 1, Rgb(look.top), Rgb(look.bottom));
     SetColour(cr, Rgb(look.border));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);

@@ -57,12 +57,8 @@ Image DialogCard(int w, int h, uint32_t band, uint32_t bandDark) {
     cairo_t* cr = c.Cr();
     PaintCard(cr, 2, 2, w - 8, h - 10, CardLook{0xFFFFFF, 0xE8F2FC, 0x2C5C94, 18});
     RoundedRect(cr, 10, 10, w - 26, 34, 12);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 10, 0, 44);
-    AddStop(g, 0, Rgb(band));
-    AddStop(g, 1, Rgb(bandDark));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillVertical(cr, 10, 44, Rgb(band), Rgb(bandDark));
+    cairo_new_path(cr);
     for (int i = 0; i < 4; ++i) PaintEgg(cr, 30 + i * 24, 27, 8, i);
     return c.ToImage();
 }
