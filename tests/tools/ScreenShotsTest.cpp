@@ -72,7 +72,7 @@ TEST(ScreenShots, EveryScreenIsPhotographedIntoTheShotsFolder) {
         {"SCENE_LOAD", 40, "", {{30, "01-loading"}}, "SCENE_LOAD"},
         {"SCENE_TITLE", 310, "", {{100, "02-title-maker"}, {300, "02-title"}}, "SCENE_TITLE"},
         {"SCENE_SELECT_PROFILE", 100, "", {{90, "03-profiles"}}, "SCENE_SELECT_PROFILE"},
-        {"SCENE_MAIN_MENU", 100, "", {{90, "04-menu"}}, "SCENE_MAIN_MENU"},
+        {"SCENE_MAIN_MENU", 170, "100 click 320 196\n", {{90, "04-menu"}, {160, "04-menu-play"}}, "SCENE_MAIN_MENU"},
         {"SCENE_OPTION", 100, "", {{90, "05-options"}}, "SCENE_OPTION"},
         {"SCENE_UPGRADEOPTION", 130, "", {{120, "06-upgrades"}}, "SCENE_UPGRADEOPTION"},
         // The first stage opens its first tip after five seconds.
