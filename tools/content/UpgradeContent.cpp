@@ -44,12 +44,7 @@ Image PanelPicture() {
     static const double kFields[2][4] = {{38, 44, 256, 118}, {326, 18, 290, 44}};
     for (const double* r : kFields) {
         RoundedRect(cr, r[0], r[1], r[2], r[3], 12);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, r[1], 0, r[1] + r[3]);
-        AddStop(g, 0, Rgb(0x3F7FC4));
-        AddStop(g, 1, Rgb(0x24548E));
-        cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
+        FillVertical(cr, r[1], r[1] + r[3], Rgb(0x2F6AAE), Rgb(0x1C467A));
         SetColour(cr, Rgb(0x183A66));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
