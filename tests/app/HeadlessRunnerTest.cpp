@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <zlib.h>
+#include "support/PngFile.h"
 
 #include <array>
 #include <cstdio>
@@ -26,39 +26,6 @@ std::string RunCommand(const std::string& cmd, int* status) {
     return out;
 }
 
-// Decodes our own 8-bit RGB PNG (one IDAT, filter 0 rows) into pixels.
-bool ReadPng(const std::string& path, int* w, int* h, std::vector<uint32_t>* pixels) {
-    std::ifstream f(path, std::ios::binary);
-    std::string d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (d.size() < 33 || d.compare(1, 3, "PNG") != 0)
-        return false;
-    auto be32 = [&](size_t at) {
-        return (uint32_t(uint8_t(d[at])) << 24) | (uint32_t(uint8_t(d[at + 1])) << 16) |
-               (uint32_t(uint8_t(d[at + 2])) << 8) | uint32_t(uint8_t(d[at + 3]));
-    };
-    *w = int(be32(16));
-    *h = int(be32(20));
-    std::string idat;
-    for (size_t at = 8; at + 8 <= d.size();) {
-        const uint32_t len = be32(at);
-        if (d.compare(at + 4, 4, "IDAT") == 0)
-            idat += d.substr(at + 8, len);
-        at += 12 + len;
-    }
-    std::vector<unsigned char> raw(size_t(*h) * (1 + 3 * size_t(*w)));
-    uLongf rawLen = raw.size();
-    if (uncompress(raw.data(), &rawLen, reinterpret_cast<const Bytef*>(idat.data()), uLong(idat.size())) != Z_OK ||
-        rawLen != raw.size())
-        return false;
-    pixels->clear();
-    for (int y = 0; y < *h; ++y)
-        for (int x = 0; x < *w; ++x) {
-            const unsigned char* p = &raw[size_t(y) * (1 + 3 * size_t(*w)) + 1 + 3 * size_t(x)];
-            pixels->push_back((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]);
-        }
-    return true;
-}
-
 TEST(HeadlessRunner, RunsTheGameAndShootsTheBackBuffer) {
     char tmpl[] = "/tmp/plomver_runner_XXXXXX";
     const std::string dir = mkdtemp(tmpl);
@@ -73,7 +40,7 @@ TEST(HeadlessRunner, RunsTheGameAndShootsTheBackBuffer) {
     EXPECT_NE(out.find("SCENE_"), std::string::npos) << out;  // the scene it ended in
     int w = 0, h = 0;
     std::vector<uint32_t> px;
-    ASSERT_TRUE(ReadPng(shot, &w, &h, &px));
+    ASSERT_TRUE(testsupport::ReadPng(shot, &w, &h, &px));
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
     EXPECT_GT(std::set<uint32_t>(px.begin(), px.end()).size(), 16u);  // not one flat colour

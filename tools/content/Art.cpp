@@ -79,6 +79,15 @@ Rgba Mix(const Rgba& a, const Rgba& b, double t) {
     return Rgba{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
 
+void FillVertical(cairo_t* cr, double y0, double y1, const Rgba& top, const Rgba& bottom) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+    AddStop(g, 0, top);
+    AddStop(g, 1, bottom);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+}
+
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
     cairo_new_sub_path(cr);

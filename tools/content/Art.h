@@ -38,6 +38,9 @@ void AddStop(cairo_pattern_t* p, double offset, const Rgba& c, double alphaScale
 Rgba Mix(const Rgba& a, const Rgba& b, double t);
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// Fills the current path (and keeps it) with a gradient from `top` at y0 to
+// `bottom` at y1.
+void FillVertical(cairo_t* cr, double y0, double y1, const Rgba& top, const Rgba& bottom);
 
 // Straight-alpha helpers on Images.
 void BoxBlur(Image& img, int radius, int passes);  // blurs every channel, alpha-weighted

@@ -7,7 +7,7 @@
 #include "content/Layout.h"
 #include "content/Modules.h"
 #include "content/OutlineFonts.h"
-#include "content/FrontEndPaint.h"
+#include "content/Painting.h"
 #include "content/ExtraMoneyWords.h"
 
 #include "LinkSettings.h"
@@ -121,7 +121,7 @@ Image PagePicture(const PageSpec& page, int number) {
         y += 30;
     }
     // Eggs and coins between the text and the buttons.
-    for (int i = 0; i < 4; ++i) PaintGlossyEgg(cr, 190 + 86 * i, 270, 17, kEggColours[(i + number) % 4], (i + number) % 4);
+    for (int i = 0; i < 4; ++i) PaintEgg(cr, 190 + 86 * i, 270, 17, (i + number) % 4);
     for (int i = 0; i < 3; ++i) PaintCoin(cr, 233 + 86 * i, 282, 11);
     for (const ButtonSpec& b : page.buttons) {
         if (b.action == Action::Link) continue;

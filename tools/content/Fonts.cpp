@@ -30,7 +30,9 @@ public:
     bool Has(unsigned cp) const { return FT_Get_Char_Index(m_face, cp) != 0; }
     FT_GlyphSlot Load(unsigned cp) {
         FT_UInt gi = FT_Get_Char_Index(m_face, cp);
-        if (gi == 0 || FT_Load_Glyph(m_face, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return nullptr;
+        // Hinted for whole pixels and rendered in two levels: glyph pixels
+        // are the sheet's exact colour, never a dark blend with the black key.
+        if (gi == 0 || FT_Load_Glyph(m_face, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return nullptr;
         return m_face->glyph;
     }
 
@@ -56,7 +58,8 @@ Cell RenderCell(Face& face, unsigned cp, int width, int originX, int baseline, i
             int x = originX + g->bitmap_left + int(q);
             int y = baseline - g->bitmap_top + int(r);
             if (x < 0 || y < 0 || x >= width || y >= lineHeight) continue;
-            uint8_t v = bm.buffer[r * unsigned(bm.pitch) + q];
+            const unsigned char* row = bm.buffer + r * unsigned(bm.pitch);
+            const uint8_t v = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[q / 8] >> (7 - q % 8)) & 1 ? 255 : 0) : row[q];
             uint8_t& d = c.cov[size_t(y) * size_t(width) + size_t(x)];
             d = std::max(d, v);
         }

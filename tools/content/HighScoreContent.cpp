@@ -3,8 +3,8 @@
 // and reset dialogs and their plain buttons (the kit writes the captions).
 #include "content/Layout.h"
 #include "content/Modules.h"
+#include "content/Painting.h"
 #include "content/PictureFiles.h"
-#include "content/SceneArt.h"
 
 #include <cmath>
 #include <string>
@@ -25,7 +25,7 @@ const int kBoardY = 96, kBoardW = 282, kBoardH = 292, kRowY = 160, kRowStep = 42
 const int kBoardX[2] = {28, 330};
 
 Image Background() {
-    Image bg = SceneBackground("High Scores");
+    Image bg = TitledBackdrop("High Scores", 6);
     Canvas c(640, 480);
     c.Paint(bg, 0, 0);
     cairo_t* cr = c.Cr();
@@ -49,7 +49,7 @@ Image Background() {
         RoundedRect(cr, x + 16, kBoardY + 12, kBoardW - 32, 38, 14);
         SetColour(cr, Rgb(bands[b]));
         cairo_fill(cr);
-        SceneText(cr, titles[b], 22, x + kBoardW / 2.0, kBoardY + 31, Rgb(0xFFFFFF), Rgb(0xFFE7A0), Rgb(0x1A2438), 4);
+        DrawTextCentred(cr, BoldSansFont(), titles[b], 22, x + kBoardW / 2.0, kBoardY + 31, Rgb(0xFFFFFF), Rgb(0xFFE7A0), Rgb(0x1A2438), 4);
         for (int r = 0; r < 5; ++r) {
             const double y = kRowY + r * kRowStep - 8;
             RoundedRect(cr, x + 14, y, kBoardW - 28, 34, 10);
@@ -61,7 +61,7 @@ Image Background() {
             cairo_arc(cr, x + 34, y + 17, 12, 0, 2 * M_PI);
             SetColour(cr, Rgb(medal));
             cairo_fill(cr);
-            SceneText(cr, std::to_string(r + 1), 14, x + 34, y + 17, Rgb(0xFFFFFF), Rgb(0xFFFFFF), Rgb(0x1A2438), 2);
+            DrawTextCentred(cr, BoldSansFont(), std::to_string(r + 1), 14, x + 34, y + 17, Rgb(0xFFFFFF), Rgb(0xFFFFFF), Rgb(0x1A2438), 2);
         }
     }
     return c.ToImage();
@@ -77,17 +77,15 @@ AnimDesc RowLayout(int board) {
     return a;
 }
 
+// A button's three state sprites prefix + states[0..2]; an empty text leaves
+// the caption to the kit.
 void AddStates(OutputFolder& out, CollectionDesc& col, const std::string& prefix, const char* const states[3],
-               const std::string& text, int w, int h, uint32_t top, uint32_t bottom) {
-    const double shades[3] = {0.0, 0.3, -0.2};
-    for (int s = 0; s < 3; ++s) {
-        auto Shade = [&](uint32_t c) {
-            const Rgba m = shades[s] >= 0 ? Mix(Rgb(c), Rgb(0xFFFFFF), shades[s]) : Mix(Rgb(c), Rgb(0), -shades[s]);
-            return uint32_t(m.r) << 16 | uint32_t(m.g) << 8 | m.b;
-        };
-        const std::string name = prefix + states[s];
-        col.sprites.push_back(StillSprite(name, Put(out, name, ScenePill(w, h, text, Shade(top), Shade(bottom), s == 2))));
-    }
+               const std::string& text, int w, int h, const ButtonColours& colours) {
+    const std::string names[3] = {prefix + states[0], prefix + states[1], prefix + states[2]};
+    if (text.empty())
+        AddCaptionButtonSprites(out, col, std::string(kDir) + prefix, w, h, names);
+    else
+        AddButtonSprites(out, col, std::string(kDir) + prefix, w, h, colours, text, 17, names);
 }
 
 SpriteDesc Layout(const std::string& name, const std::string& anim, const std::vector<LayerDesc>& layers) {
@@ -112,19 +110,20 @@ void WriteHighScoreContent(OutputFolder& out) {
     col.sprites.push_back(table);
 
     const char* const bigStates[3] = {"_NORMAL", "_OVER", "_CLICK"};
-    AddStates(out, col, "BUTTON_BACK", bigStates, "Back", 108, 38, 0x7ABCF0, 0x2E6AB8);
-    AddStates(out, col, "BUTTON_SEND", bigStates, "Reset", 108, 38, 0xFF9A7A, 0xD8483A);
+    AddStates(out, col, "BUTTON_BACK", bigStates, "Back", 108, 38, kBlueButton);
+    AddStates(out, col, "BUTTON_SEND", bigStates, "Reset", 108, 38, kRedButton);
     col.sprites.push_back(Layout("BUTTON_POS", "POS",
                                  {LayoutLayer("BACK", 150, 414, 108, 38), LayoutLayer("RESET", 382, 414, 108, 38)}));
 
     // The dialogs' plain buttons: the kit draws "Ok", "Yes" and "No" on them.
     const char* const smallStates[3] = {"NORMAL", "HILIGHT", "PRESS"};
-    AddStates(out, col, "BTN_", smallStates, "", 100, 38, 0x7AD870, 0x2E9A3A);
+    AddStates(out, col, "BTN_", smallStates, "", 100, 38, kCaptionButton);
 
-    const uint32_t top = 0xFFF8E6, bottom = 0xFFE2B0, border = 0x6B3E16;
-    col.sprites.push_back(StillSprite("EDIT_NAME_DLG", Put(out, "NameDialog", SceneCard(320, 170, "New high score!", "", "", top, bottom, border))));
-    col.sprites.push_back(StillSprite("DLG_CONFIRM", Put(out, "ResetDialog", SceneCard(320, 160, "Reset scores", "", "", top, bottom, border))));
-    col.sprites.push_back(StillSprite("EDIT", Put(out, "Edit", SceneField(240, 34, false))));
+    // The kit writes the dialogs' questions in white: deep blue cards.
+    const CardLook look{0x2A5A96, 0x16345E, 0xFFFFFF, 20, 0x0E2447};
+    col.sprites.push_back(StillSprite("EDIT_NAME_DLG", Put(out, "NameDialog", TitledCard(320, 170, "New high score!", "", "", look))));
+    col.sprites.push_back(StillSprite("DLG_CONFIRM", Put(out, "ResetDialog", TitledCard(320, 160, "Reset scores", "", "", look))));
+    col.sprites.push_back(StillSprite("EDIT", Put(out, "Edit", EntryField(240, 34, kDarkField))));
 
     // Animation 0 of "EDIT_NAME_POS" ("POS") places the Ok button (layer 1)
     // and the label (layer 2) inside the dialog; "DLG_POS" the dialog itself.

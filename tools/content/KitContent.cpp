@@ -119,21 +119,22 @@ void WriteKitFonts(OutputFolder& out) {
     FontSpec spec;
     spec.name = "NL";
     spec.latinFace = kDejaVuSansBold;
-    spec.latinPixels = 13;
+    spec.latinPixels = 14;
     spec.thaiFace = kLomaBold;
-    spec.thaiPixels = 14;
+    spec.thaiPixels = 15;
     spec.sheetWidth = 256;
     GlyphSheet sheet = RasteriseFont(spec);
     out.Write(std::string(kKitFolder) + "NL.kvf", EncodeFontFile(sheet.metrics));
-    const Bytes white = pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0xFFFFFF), Rgb(0xE4EEFF))));
-    out.Write(std::string(kKitFolder) + "Font_NL_B.gif",
-              pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0x1C1C24), Rgb(0x14141A)))));
+    // The four kit colours in their own exact shades: black, white, brown, blue.
+    auto sheetIn = [&sheet](uint32_t rgb) {
+        return pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(rgb), Rgb(rgb))));
+    };
+    const Bytes white = sheetIn(kKitWhite);
+    out.Write(std::string(kKitFolder) + "Font_NL_B.gif", sheetIn(kKitBlack));
     out.Write(std::string(kKitFolder) + "Font_NL_W.gif", white);
     out.Write(std::string(kKitFolder) + "Font_NL_White.gif", white);  // the play scene's spelling
-    out.Write(std::string(kKitFolder) + "Font_NL_Br.gif",
-              pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0xA8672E), Rgb(0x7A4318)))));
-    out.Write(std::string(kKitFolder) + "Font_NL_Blue.gif",
-              pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0x3B8CF0), Rgb(0x1A56B8)))));
+    out.Write(std::string(kKitFolder) + "Font_NL_Br.gif", sheetIn(kKitBrown));
+    out.Write(std::string(kKitFolder) + "Font_NL_Blue.gif", sheetIn(kKitBlue));
 }
 
 } // namespace

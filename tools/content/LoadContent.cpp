@@ -1,9 +1,9 @@
 // The loading screen: "data\Load.kan" (sprite 0: layer 0 the bar's
 // rectangle, layer 1 the picture) and the bar itself,
 // "DATA\MainMenu\gate_preload.tga".
-#include "content/FrontEndArt.h"
 #include "content/Layout.h"
 #include "content/Modules.h"
+#include "content/Painting.h"
 #include "content/PictureFiles.h"
 
 namespace content {
@@ -15,11 +15,11 @@ const int kBarX = 172, kBarY = 384, kBarW = 296, kBarH = 18;
 Image LoadingPicture() {
     Canvas canvas(640, 480);
     cairo_t* cr = canvas.Cr();
-    PaintBackdrop(cr, 640, 480);
-    PaintPanel(cr, 120, 96, 400, 150, 28, 0xFFFFFF, 0xE4F2FF, 0x2F6FA8, 0.92);
-    PaintTextCentred(cr, "Plomver Ruzo", 54, 320, 150, Rgb(0x2F5D9A), true, 2.5, Rgb(0xFFFFFF));
-    PaintTextCentred(cr, "A puzzle of eggs in four colours", 18, 320, 206, Rgb(0x44506A), false);
-    for (int i = 0; i < 4; ++i) PaintEgg(cr, 215 + 70 * i, 305 + (i % 2) * 10, 22, kEggColours[i], i);
+    PaintSkyBackdrop(cr, 1);
+    PaintCard(cr, 120, 96, 400, 150, CardLook{0xFFFFFF, 0xE4F2FF, 0x2F6FA8, 28}, 0.94);
+    DrawTextCentred(cr, BoldSansFont(), "Plomver Ruzo", 54, 320, 150, Rgb(0x2F5D9A), Rgb(0x1E4478), Rgb(0xFFFFFF), 5);
+    DrawTextCentred(cr, SansFont(), "A puzzle of eggs in four colours", 18, 320, 206, Rgb(0x34405A), Rgb(0x34405A));
+    for (int i = 0; i < 4; ++i) PaintEgg(cr, 215 + 70 * i, 305 + (i % 2) * 10, 22, i);
     // The trough the bar fills.
     RoundedRect(cr, kBarX - 6, kBarY - 6, kBarW + 12, kBarH + 12, 11);
     SetColour(cr, Rgb(0x1C4A7A), 0.9);
@@ -27,7 +27,7 @@ Image LoadingPicture() {
     SetColour(cr, Rgb(0xFFFFFF), 0.9);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    PaintTextCentred(cr, "Loading...", 16, 320, 432, Rgb(0xFFFFFF), true, 1.5, Rgb(0x1C4A7A));
+    DrawTextCentred(cr, BoldSansFont(), "Loading...", 16, 320, 432, Rgb(0xFFFFFF), Rgb(0xFFFFFF), Rgb(0x1C4A7A), 3);
     return canvas.ToImage();
 }
 

@@ -1,9 +1,9 @@
 // The main menu, "data\mainmenu.kan": the backdrop with the title, the menu
 // buttons, the play panel with its five entries, the continue dialog, the
 // exit dialog, their layout sprites and the fades.
-#include "content/FrontEndArt.h"
 #include "content/Layout.h"
 #include "content/Modules.h"
+#include "content/Painting.h"
 #include "content/PictureFiles.h"
 
 namespace content {
@@ -12,11 +12,6 @@ namespace {
 
 const char* const kFolder = "data\\Frontend\\Menu\\";
 
-const ButtonLook kBlue{0x7CC4FF, 0x2E78D0, 0x1B4E8E};
-const ButtonLook kGreen{0x9BE67A, 0x3FA33A, 0x22662A};
-const ButtonLook kOrange{0xFFCF6E, 0xF08A24, 0x9A4E0C};
-const ButtonLook kRed{0xFF9A8A, 0xD9473C, 0x84231C};
-const ButtonLook kCream{0xFFFDF4, 0xF1E2B8, 0x8A6A2A};  // the kit draws the caption on it
 
 // Where things lie on the screen (and, for dialog children, in the dialog).
 const int kGreetX = 28, kGreetY = 414, kGreetW = 180, kGreetH = 22;
@@ -36,50 +31,52 @@ const Place kSmall{170, 165, 300, 150};
 Image Backdrop() {
     Canvas canvas(640, 480);
     cairo_t* cr = canvas.Cr();
-    PaintBackdrop(cr, 640, 480);
-    PaintTextCentred(cr, "Plomver Ruzo", 56, 320, 88, Rgb(0x2F5D9A), true, 4, Rgb(0xFFFFFF));
+    PaintSkyBackdrop(cr, 3);
+    DrawTextCentred(cr, BoldSansFont(), "Plomver Ruzo", 56, 320, 88, Rgb(0x2F5D9A), Rgb(0x1E4478), Rgb(0xFFFFFF), 8);
     // A nest of eggs on the meadow, right of the exit and left of the greeting.
     const double eggs[6][3] = {{262, 420, 20}, {300, 428, 22}, {340, 421, 20}, {380, 430, 18},
                                {450, 440, 16}, {236, 444, 15}};
-    for (int i = 0; i < 6; ++i) PaintEgg(cr, eggs[i][0], eggs[i][1], eggs[i][2], kEggColours[i % 4], i % 4);
+    for (int i = 0; i < 6; ++i) PaintEgg(cr, eggs[i][0], eggs[i][1], eggs[i][2], i % 4);
     // The greeting's panel: white text on a deep blue plate.
-    PaintPanel(cr, kGreetX - 12, kGreetY - 8, kGreetW + 24, 2 * kGreetH + 20, 14, 0x3C7CC4, 0x1F4F8E, 0xFFFFFF,
-               0.92);
+    PaintCard(cr, kGreetX - 12, kGreetY - 8, kGreetW + 24, 2 * kGreetH + 20, CardLook{0x22508A, 0x14325E, 0xFFFFFF, 14});
     return canvas.ToImage();
 }
 
 Image PlayPanel() {
     Canvas c(kPanel.w + 6, kPanel.h + 8);
     cairo_t* cr = c.Cr();
-    PaintPanel(cr, 0, 0, kPanel.w, kPanel.h, 22, 0xFFFFFF, 0xDCEEFF, 0x2F6FA8);
-    PaintTextCentred(cr, "Choose a game", 22, kPanel.w / 2.0, 30, Rgb(0x2F5D9A), true);
+    PaintCard(cr, 0, 0, kPanel.w, kPanel.h, CardLook{0xFFFFFF, 0xDCEEFF, 0x2F6FA8, 22});
+    DrawTextCentred(cr, BoldSansFont(), "Choose a game", 22, kPanel.w / 2.0, 30, Rgb(0x2F5D9A), Rgb(0x2F5D9A));
     return c.ToImage();
 }
 
 Image ContinueDialog() {
     Canvas c(kDialog.w + 6, kDialog.h + 8);
-    PaintPanel(c.Cr(), 0, 0, kDialog.w, kDialog.h, 20, 0x4A8AD2, 0x1F4F8E, 0xFFFFFF);
+    // The kit writes the question in white: a deep blue card.
+    PaintCard(c.Cr(), 0, 0, kDialog.w, kDialog.h, CardLook{0x22508A, 0x14325E, 0xFFFFFF, 20});
     return c.ToImage();
 }
 
 Image ExitDialog() {
     Canvas c(kSmall.w + 6, kSmall.h + 8);
     cairo_t* cr = c.Cr();
-    PaintPanel(cr, 0, 0, kSmall.w, kSmall.h, 20, 0xFFFFFF, 0xFFEBD6, 0xC0582A);
-    PaintTextCentred(cr, "Do you really want", 20, kSmall.w / 2.0, 34, Rgb(0x7A3414), true);
-    PaintTextCentred(cr, "to leave the game?", 20, kSmall.w / 2.0, 62, Rgb(0x7A3414), true);
+    PaintCard(cr, 0, 0, kSmall.w, kSmall.h, CardLook{0xFFFFFF, 0xFFEBD6, 0xC0582A, 20});
+    DrawTextCentred(cr, BoldSansFont(), "Do you really want", 20, kSmall.w / 2.0, 34, Rgb(0x7A3414), Rgb(0x7A3414));
+    DrawTextCentred(cr, BoldSansFont(), "to leave the game?", 20, kSmall.w / 2.0, 62, Rgb(0x7A3414), Rgb(0x7A3414));
     return c.ToImage();
 }
 
-void Button(OutputFolder& out, CollectionDesc& c, const std::string& stem, const Place& p, const ButtonLook& look,
-            const char* label, double size) {
-    AddButtonSprites(out, c, std::string(kFolder) + stem, p.w, p.h, look, label, size,
-                     "BUTTON_" + stem + "_NORMAL", "BUTTON_" + stem + "_OVER", "BUTTON_" + stem + "_CLICK");
+void Button(OutputFolder& out, CollectionDesc& c, const std::string& stem, const Place& p,
+            const ButtonColours& look, const char* label, double size) {
+    const std::string names[3] = {"BUTTON_" + stem + "_NORMAL", "BUTTON_" + stem + "_OVER",
+                                  "BUTTON_" + stem + "_CLICK"};
+    AddButtonSprites(out, c, std::string(kFolder) + stem, p.w, p.h, look, label, size, names);
 }
 
-void CaptionButton(OutputFolder& out, CollectionDesc& c, const std::string& stem, int w, int h) {
-    AddButtonSprites(out, c, std::string(kFolder) + "Dlg" + stem, w, h, kCream, nullptr, 0, "NORMAL_" + stem,
-                     "HILIGHT_" + stem, "PRESS_" + stem);
+void CaptionButton(OutputFolder& out, CollectionDesc& c, const std::string& file, int w, int h,
+                   const std::string& normal, const std::string& over, const std::string& click) {
+    const std::string names[3] = {normal, over, click};
+    AddCaptionButtonSprites(out, c, std::string(kFolder) + file, w, h, names);
 }
 
 LayerDesc At(const char* name, const Place& p) { return LayoutLayer(name, p.x, p.y, p.w, p.h); }
@@ -90,7 +87,7 @@ void WriteMainMenuContent(OutputFolder& out) {
     CollectionDesc c;
     const std::string bg = std::string(kFolder) + "Backdrop.tga";
     out.Write(bg, EncodeTga(Backdrop(), false));
-    c.sprites.push_back(StillSprite("BG1", bg));
+    c.sprites.push_back(StillSprite("BG1", bg, 0, 0, "0"));
     AddFadeSprites(c, bg, 0.5f);
 
     // The menu dialog spans the screen and draws nothing of its own: its one
@@ -102,12 +99,12 @@ void WriteMainMenuContent(OutputFolder& out) {
     empty.anims.push_back({"0", emptyAnim});
     c.sprites.push_back(empty);
 
-    Button(out, c, "PLAYGAME", kPlay, kGreen, "Play", 34);
-    Button(out, c, "HIGH_SCORE", kHighScores, kBlue, "High Scores", 19);
-    Button(out, c, "OPTION", kOptions, kBlue, "Options", 19);
-    Button(out, c, "CHANGE", kChange, kBlue, "Change Player", 19);
-    Button(out, c, "EXTRA", kExtra, kOrange, "Extra Money", 19);
-    Button(out, c, "EXIT", kExit, kRed, "Exit", 18);
+    Button(out, c, "PLAYGAME", kPlay, kGreenButton, "Play", 34);
+    Button(out, c, "HIGH_SCORE", kHighScores, kBlueButton, "High Scores", 19);
+    Button(out, c, "OPTION", kOptions, kBlueButton, "Options", 19);
+    Button(out, c, "CHANGE", kChange, kBlueButton, "Change Player", 19);
+    Button(out, c, "EXTRA", kExtra, kOrangeButton, "Extra Money", 19);
+    Button(out, c, "EXIT", kExit, kRedButton, "Exit", 18);
 
     // "MENU": "POS" places the greeting (0) and the buttons (1-4, 6, 7);
     // "PLAYGAME_POS" the play panel's back button (0) and entries (1-5),
@@ -128,7 +125,7 @@ void WriteMainMenuContent(OutputFolder& out) {
     }
     const Place entry{40, 58, 220, 42}, back{90, 290, 120, 36};
     const char* const modes[5] = {"Classic", "Relax", "Short Game", "Replays", "Hall of Fame"};
-    const ButtonLook looks[5] = {kGreen, kBlue, kOrange, kBlue, kBlue};
+    const ButtonColours looks[5] = {kGreenButton, kBlueButton, kOrangeButton, kBlueButton, kBlueButton};
     {
         AnimDesc pos;
         pos.layers.push_back(At("BACK", back));
@@ -141,13 +138,13 @@ void WriteMainMenuContent(OutputFolder& out) {
         menu.anims.emplace_back("PLAYGAME_POS", pos);
     }
     c.sprites.push_back(menu);
-    Button(out, c, "PLAY_BACK", back, kRed, "Back", 17);
+    Button(out, c, "PLAY_BACK", back, kRedButton, "Back", 17);
 
     // The play panel: its picture, placed by the last layer of "POS".
     {
         const std::string file = std::string(kFolder) + "PlayPanel.tga";
         out.Write(file, EncodeTga(PlayPanel(), true));
-        SpriteDesc s = StillSprite("DLG_PLAYGAME", file);
+        SpriteDesc s = StillSprite("DLG_PLAYGAME", file, 0, 0, "0");
         AnimDesc pos;
         pos.layers.push_back(At("PANEL", kPanel));
         s.anims.emplace_back("POS", pos);
@@ -159,7 +156,7 @@ void WriteMainMenuContent(OutputFolder& out) {
     {
         const std::string file = std::string(kFolder) + "ContinueDialog.tga";
         out.Write(file, EncodeTga(ContinueDialog(), true));
-        SpriteDesc s = StillSprite("DIALOG", file);
+        SpriteDesc s = StillSprite("DIALOG", file, 0, 0, "0");
         AnimDesc pos;
         pos.layers.push_back(At("DIALOG", kDialog));
         s.anims.emplace_back("POS", pos);
@@ -173,16 +170,16 @@ void WriteMainMenuContent(OutputFolder& out) {
         a.layers.push_back(At("TEXT", Place{20, 22, 320, 90}));
         p.anims.emplace_back("0", a);
         c.sprites.push_back(p);
-        CaptionButton(out, c, "CONTINUE", 100, 40);
-        CaptionButton(out, c, "NEWGAME", 100, 40);
-        CaptionButton(out, c, "EXIT", 100, 40);
+        for (const char* stem : {"CONTINUE", "NEWGAME", "EXIT"})
+            CaptionButton(out, c, std::string("Dlg") + stem, 100, 40, std::string("NORMAL_") + stem,
+                          std::string("HILIGHT_") + stem, std::string("PRESS_") + stem);
     }
 
     // The exit dialog: the question is part of its picture.
     {
         const std::string file = std::string(kFolder) + "ExitDialog.tga";
         out.Write(file, EncodeTga(ExitDialog(), true));
-        c.sprites.push_back(StillSprite("DIALOG_SMALL", file));
+        c.sprites.push_back(StillSprite("DIALOG_SMALL", file, 0, 0, "0"));
         SpriteDesc p;
         p.name = "DIALOG_SMALL_POS";
         AnimDesc dlg;
@@ -193,10 +190,9 @@ void WriteMainMenuContent(OutputFolder& out) {
         pos.layers.push_back(At("NO", Place{160, 92, 100, 40}));
         p.anims.emplace_back("POS", pos);
         c.sprites.push_back(p);
-        AddButtonSprites(out, c, std::string(kFolder) + "YES", 100, 40, kCream, nullptr, 0, "BUTTON_YES_NORMAL",
-                         "BUTTON_YES_OVER", "BUTTON_YES_CLICK");
-        AddButtonSprites(out, c, std::string(kFolder) + "NO", 100, 40, kCream, nullptr, 0, "BUTTON_NO_NORMAL",
-                         "BUTTON_NO_OVER", "BUTTON_NO_CLICK");
+        for (const char* stem : {"YES", "NO"})
+            CaptionButton(out, c, stem, 100, 40, std::string("BUTTON_") + stem + "_NORMAL",
+                          std::string("BUTTON_") + stem + "_OVER", std::string("BUTTON_") + stem + "_CLICK");
     }
     out.Write("data\\mainmenu.kan", EncodeCollectionFile(c));
 }

@@ -1,9 +1,9 @@
 // The options, "data\Option.kan": the backdrop with its panel, the two sound
 // boxes (normal, pressed, checked; the kit draws their captions), the accept
 // button, the layout "POSITION"/"POS" and the fades.
-#include "content/FrontEndArt.h"
 #include "content/Layout.h"
 #include "content/Modules.h"
+#include "content/Painting.h"
 #include "content/PictureFiles.h"
 
 #include <cmath>
@@ -20,10 +20,10 @@ const int kAcceptX = 250, kAcceptY = 318, kAcceptW = 140, kAcceptH = 44;
 Image Backdrop() {
     Canvas canvas(640, 480);
     cairo_t* cr = canvas.Cr();
-    PaintBackdrop(cr, 640, 480);
-    PaintPanel(cr, 130, 90, 380, 300, 28, 0xFFFFFF, 0xE4F2FF, 0x2F6FA8, 0.94);
-    PaintTextCentred(cr, "Options", 40, 320, 132, Rgb(0x2F5D9A), true, 2, Rgb(0xFFFFFF));
-    PaintTextCentred(cr, "Sound", 20, 334, 186, Rgb(0x44506A), true);
+    PaintSkyBackdrop(cr, 5);
+    PaintCard(cr, 130, 90, 380, 300, CardLook{0xFFFFFF, 0xE4F2FF, 0x2F6FA8, 28}, 0.96);
+    DrawTextCentred(cr, BoldSansFont(), "Options", 40, 320, 132, Rgb(0x2F5D9A), Rgb(0x1E4478), Rgb(0xFFFFFF), 4);
+    DrawTextCentred(cr, BoldSansFont(), "Sound", 20, 334, 186, Rgb(0x34405A), Rgb(0x34405A));
     // A little speaker under the title.
     cairo_new_path(cr);
     cairo_move_to(cr, 262, 180);
@@ -35,7 +35,7 @@ Image Backdrop() {
     cairo_close_path(cr);
     SetColour(cr, Rgb(0x44506A));
     cairo_fill(cr);
-    for (int i = 0; i < 4; ++i) PaintEgg(cr, 80 + 160 * i, 440 - (i % 2) * 8, 18, kEggColours[i], i);
+    for (int i = 0; i < 4; ++i) PaintEgg(cr, 80 + 160 * i, 440 - (i % 2) * 8, 18, i);
     return canvas.ToImage();
 }
 
@@ -77,19 +77,18 @@ void WriteOptionContent(OutputFolder& out) {
     CollectionDesc c;
     const std::string bg = std::string(kFolder) + "Backdrop.tga";
     out.Write(bg, EncodeTga(Backdrop(), false));
-    c.sprites.push_back(StillSprite("BG", bg));
+    c.sprites.push_back(StillSprite("BG", bg, 0, 0, "0"));
     AddFadeSprites(c, bg, 0.4f);
 
     const char* const states[3] = {"NORMAL", "HILIGHT", "PRESS"};
     for (int s = 0; s < 3; ++s) {
         const std::string file = std::string(kFolder) + "SoundBox_" + states[s] + ".tga";
         out.Write(file, EncodeTga(SoundBox(s), true));
-        c.sprites.push_back(StillSprite(std::string(states[s]) + "_ON", file));
-        c.sprites.push_back(StillSprite(std::string(states[s]) + "_OFF", file));
+        c.sprites.push_back(StillSprite(std::string(states[s]) + "_ON", file, 0, 0, "0"));
+        c.sprites.push_back(StillSprite(std::string(states[s]) + "_OFF", file, 0, 0, "0"));
     }
-    AddButtonSprites(out, c, std::string(kFolder) + "Accept", kAcceptW, kAcceptH,
-                     ButtonLook{0xFFFDF4, 0xF1E2B8, 0x8A6A2A}, nullptr, 0, "NORMAL_BACK", "HILIGHT_BACK",
-                     "PRESS_BACK");
+    const std::string accept[3] = {"NORMAL_BACK", "HILIGHT_BACK", "PRESS_BACK"};
+    AddCaptionButtonSprites(out, c, std::string(kFolder) + "Accept", kAcceptW, kAcceptH, accept);
 
     SpriteDesc pos;
     pos.name = "POSITION";

@@ -7,6 +7,8 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace content {
@@ -60,7 +62,7 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 }
 
 double StartX(const OutlineFont& font, const std::string& text, double size, double x, TextAlign align) {
-    return align == TextAlign::Centre ? x - font.Width(text, size) / 2 : x;
+    return align == TextAlign::Centre ? x - std::round(font.Width(text, size) / 2) : x;
 }
 
 } // namespace
@@ -77,9 +79,21 @@ OutlineFont::~OutlineFont() {
     delete m_lib;
 }
 
+namespace {
+
+// Hinted outlines at a whole pixel size: stems and baselines fall on pixel
+// edges, so small captions stay sharp.
+const FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
+
+FT_UInt PixelSize(double size) { return FT_UInt(std::max(1L, std::lround(size))); }
+
+} // namespace
+
 void OutlineFont::AddPath(cairo_t* cr, const std::string& text, double size, double x, double y) const {
     FT_Face face = m_lib->face;
-    FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
+    FT_Set_Pixel_Sizes(face, 0, PixelSize(size));
+    x = std::round(x);
+    y = std::round(y);
     FT_Outline_Funcs funcs = {};
     funcs.move_to = &MoveTo;
     funcs.line_to = &LineTo;
@@ -87,21 +101,21 @@ void OutlineFont::AddPath(cairo_t* cr, const std::string& text, double size, dou
     funcs.cubic_to = &CubicTo;
     double penX = x;
     for (unsigned char ch : text) {
-        if (FT_Load_Char(face, ch, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
+        if (FT_Load_Char(face, ch, kLoadFlags) != 0) continue;
         Pen pen{cr, penX, y};
         cairo_new_sub_path(cr);
         FT_Outline_Decompose(&face->glyph->outline, &funcs, &pen);
         cairo_close_path(cr);
-        penX += face->glyph->advance.x / 64.0;
+        penX += std::round(face->glyph->advance.x / 64.0);
     }
 }
 
 double OutlineFont::Width(const std::string& text, double size) const {
     FT_Face face = m_lib->face;
-    FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
+    FT_Set_Pixel_Sizes(face, 0, PixelSize(size));
     double w = 0;
     for (unsigned char ch : text)
-        if (FT_Load_Char(face, ch, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0) w += face->glyph->advance.x / 64.0;
+        if (FT_Load_Char(face, ch, kLoadFlags) == 0) w += std::round(face->glyph->advance.x / 64.0);
     return w;
 }
 
@@ -137,6 +151,31 @@ void DrawOutlinedText(cairo_t* cr, const OutlineFont& font, const std::string& t
     cairo_stroke_preserve(cr);
     SetColour(cr, fill);
     cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void DrawTextCentred(cairo_t* cr, const OutlineFont& font, const std::string& text, double size, double cx,
+                     double cy, const Rgba& top, const Rgba& bottom, const Rgba& outline, double outlineWidth) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    font.AddPath(cr, text, size, 0, 0);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_new_path(cr);
+    font.AddPath(cr, text, size, std::round(cx - (x1 + x2) / 2), std::round(cy - (y1 + y2) / 2));
+    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    if (outlineWidth > 0) {
+        SetColour(cr, outline);
+        cairo_set_line_width(cr, outlineWidth);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y1, 0, y2);
+    AddStop(g, 0, top);
+    AddStop(g, 1, bottom);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
     cairo_restore(cr);
 }
 

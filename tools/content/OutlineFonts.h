@@ -1,6 +1,6 @@
-// Text for the scene pictures, drawn from FreeType glyph outlines as Cairo
-// paths: the same text gives the same pixels on every run, and no font cache
-// outlives the generator.
+// Text for the scene pictures, drawn from hinted FreeType glyph outlines as
+// Cairo paths on whole pixels: crisp at the pixel size, the same pixels on
+// every run, and no font cache outlives the generator.
 #pragma once
 
 #include "content/Image.h"
@@ -18,7 +18,8 @@ public:
     OutlineFont(const OutlineFont&) = delete;
     OutlineFont& operator=(const OutlineFont&) = delete;
 
-    // Appends the outline of the text to the current path, baseline at (x, y).
+    // Appends the outline of the text to the current path, baseline at (x, y)
+    // rounded to whole pixels; the size is a whole number of pixels.
     void AddPath(cairo_t* cr, const std::string& text, double size, double x, double y) const;
     // The advance width of the text at this size.
     double Width(const std::string& text, double size) const;
@@ -40,5 +41,11 @@ void DrawText(cairo_t* cr, const OutlineFont& font, const std::string& text, dou
 void DrawOutlinedText(cairo_t* cr, const OutlineFont& font, const std::string& text, double size, double x,
                       double baseline, const Rgba& fill, const Rgba& outline, double outlineWidth,
                       TextAlign align = TextAlign::Left);
+
+// Text whose ink box is centred on (cx, cy) (snapped to whole pixels), filled
+// with a top-to-bottom gradient over a round outline (none for a width of 0).
+void DrawTextCentred(cairo_t* cr, const OutlineFont& font, const std::string& text, double size, double cx,
+                     double cy, const Rgba& top, const Rgba& bottom, const Rgba& outline = Rgba{},
+                     double outlineWidth = 0);
 
 } // namespace content

@@ -5,7 +5,7 @@
 // texts and the quit dialog. The trophy and tip pop-ups are in TrophyContent.cpp.
 #include "content/Art.h"
 #include "content/Modules.h"
-#include "content/OutlineText.h"
+#include "content/Painting.h"
 #include "content/PictureFiles.h"
 #include "content/SpriteFiles.h"
 
@@ -37,141 +37,27 @@ Image TextBanner(const std::string& text, int w, int h, double size, const Rgba&
     Canvas c(w, h);
     {
         Canvas s(w, h);
-        OutlinedText(s.Cr(), text, size, w / 2.0 + 2, h / 2.0 + 3, Rgb(0x000000, 120), Rgb(0x000000, 120),
+        DrawTextCentred(s.Cr(), BoldSansFont(), text, size, w / 2.0 + 2, h / 2.0 + 3, Rgb(0x000000, 120), Rgb(0x000000, 120),
                      Rgb(0x000000, 120), 7);
         Image sh = s.ToImage();
         BoxBlur(sh, 2, 2);
         c.Paint(sh, 0, 0);
     }
-    OutlinedText(c.Cr(), text, size, w / 2.0, h / 2.0, top, bottom, outline, 6);
+    DrawTextCentred(c.Cr(), BoldSansFont(), text, size, w / 2.0, h / 2.0, top, bottom, outline, 6);
     return c.ToImage();
 }
 
 // ---- eggs -----------------------------------------------------------------
 
-struct EggColour {
-    uint32_t light, base, dark, rim;
-};
-const EggColour kEggColours[4] = {
-    {0xFF9A8A, 0xE8443A, 0x9E1E1A, 0x6E1010},  // red: round shine
-    {0xA8F08A, 0x3DBE4F, 0x1C7A2C, 0x0F4A1A},  // green: slanted streak
-    {0x9CC8FF, 0x3C7FE0, 0x1D4A9E, 0x0F2A66},  // blue: star sparkle
-    {0xFFF1A0, 0xF5C631, 0xC0860E, 0x7A5200},  // yellow: crescent
-};
-
-// The egg's outline: rounder at the bottom, narrower at the top.
-void EggPath(cairo_t* cr, double cx, double bottom, double w, double h) {
-    const double top = bottom - h;
-    const double hw = w / 2;
-    cairo_move_to(cr, cx, top);
-    cairo_curve_to(cr, cx + hw * 0.78, top, cx + hw, top + h * 0.45, cx + hw, top + h * 0.62);
-    cairo_curve_to(cr, cx + hw, top + h * 0.88, cx + hw * 0.55, bottom, cx, bottom);
-    cairo_curve_to(cr, cx - hw * 0.55, bottom, cx - hw, top + h * 0.88, cx - hw, top + h * 0.62);
-    cairo_curve_to(cr, cx - hw, top + h * 0.45, cx - hw * 0.78, top, cx, top);
-    cairo_close_path(cr);
-}
-
-enum EggPose { kPoseRest, kPoseBlink, kPoseSquash, kPoseStretch, kPoseLeanLeft, kPoseLeanRight, kPoseCount };
+enum EggPoseIndex { kPoseRest, kPoseBlink, kPoseSquash, kPoseStretch, kPoseLeanLeft, kPoseLeanRight, kPoseCount };
 const char* const kPoseNames[kPoseCount] = {"Rest", "Blink", "Squash", "Stretch", "LeanL", "LeanR"};
 
-void Shine(cairo_t* cr, int colour, double cx, double top, double w, double h) {
-    cairo_save(cr);
-    switch (colour) {
-    case 0: {  // a round spot
-        cairo_pattern_t* g = cairo_pattern_create_radial(cx - w * 0.2, top + h * 0.25, 0, cx - w * 0.2,
-                                                         top + h * 0.25, w * 0.2);
-        AddStop(g, 0, Rgb(0xFFFFFF, 240));
-        AddStop(g, 1, Rgb(0xFFFFFF, 0));
-        cairo_set_source(cr, g);
-        cairo_arc(cr, cx - w * 0.2, top + h * 0.25, w * 0.2, 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-        break;
-    }
-    case 1: {  // a slanted streak
-        cairo_translate(cr, cx - w * 0.2, top + h * 0.3);
-        cairo_rotate(cr, -0.6);
-        cairo_scale(cr, 1.0, 0.32);
-        cairo_arc(cr, 0, 0, w * 0.22, 0, 2 * M_PI);
-        SetColour(cr, Rgb(0xFFFFFF, 210));
-        cairo_fill(cr);
-        break;
-    }
-    case 2: {  // a four-point sparkle
-        const double sx = cx - w * 0.18, sy = top + h * 0.27, r = w * 0.2, q = r * 0.22;
-        cairo_move_to(cr, sx, sy - r);
-        cairo_line_to(cr, sx + q, sy - q);
-        cairo_line_to(cr, sx + r, sy);
-        cairo_line_to(cr, sx + q, sy + q);
-        cairo_line_to(cr, sx, sy + r);
-        cairo_line_to(cr, sx - q, sy + q);
-        cairo_line_to(cr, sx - r, sy);
-        cairo_line_to(cr, sx - q, sy - q);
-        cairo_close_path(cr);
-        SetColour(cr, Rgb(0xFFFFFF, 235));
-        cairo_fill(cr);
-        break;
-    }
-    default: {  // a crescent along the upper left
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_arc(cr, cx, top + h * 0.5, w * 0.36, M_PI * 1.05, M_PI * 1.45);
-        SetColour(cr, Rgb(0xFFFFFF, 225));
-        cairo_set_line_width(cr, w * 0.1);
-        cairo_stroke(cr);
-        break;
-    }
-    }
-    cairo_restore(cr);
-}
-
-void DrawFace(cairo_t* cr, double cx, double top, double w, double h, bool blink, const Rgba& rim) {
-    const double ey = top + h * 0.55, dx = w * 0.17, er = w * 0.085;
-    for (int side = -1; side <= 1; side += 2) {
-        const double ex = cx + side * dx;
-        if (blink) {
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_arc(cr, ex, ey - er * 0.3, er, 0.15 * M_PI, 0.85 * M_PI);
-            SetColour(cr, rim);
-            cairo_set_line_width(cr, 1.6);
-            cairo_stroke(cr);
-            continue;
-        }
-        cairo_save(cr);
-        cairo_translate(cr, ex, ey);
-        cairo_scale(cr, 1.0, 1.3);
-        cairo_arc(cr, 0, 0, er, 0, 2 * M_PI);
-        cairo_restore(cr);
-        SetColour(cr, Rgb(0xFFFFFF));
-        cairo_fill(cr);
-        cairo_arc(cr, ex + er * 0.15, ey + er * 0.25, er * 0.62, 0, 2 * M_PI);
-        SetColour(cr, Rgb(0x1A1420));
-        cairo_fill(cr);
-        cairo_arc(cr, ex - er * 0.1, ey - er * 0.15, er * 0.22, 0, 2 * M_PI);
-        SetColour(cr, Rgb(0xFFFFFF));
-        cairo_fill(cr);
-    }
-    // A small smile and rosy cheeks.
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_arc(cr, cx, ey + h * 0.1, w * 0.09, 0.2 * M_PI, 0.8 * M_PI);
-    SetColour(cr, rim);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke(cr);
-    for (int side = -1; side <= 1; side += 2) {
-        cairo_arc(cr, cx + side * w * 0.3, ey + h * 0.1, w * 0.07, 0, 2 * M_PI);
-        SetColour(cr, Rgb(0xFF6F8A, 90));
-        cairo_fill(cr);
-    }
-}
-
-Image EggPicture(int sprite, EggPose pose) {
+Image EggPicture(int sprite, EggPoseIndex pose) {
     const int colour = sprite % 4;
     const bool upgraded = sprite >= 4;
-    const EggColour& ec = kEggColours[colour];
     Canvas c(kCell, kCell);
     cairo_t* cr = c.Cr();
     double w = 34, h = 40;
-    if (pose == kPoseSquash) { w = 38; h = 35; }
-    if (pose == kPoseStretch) { w = 31; h = 42; }
     if (upgraded) { w *= 0.94; h *= 0.88; }  // room for the crown
     const double cx = kCell / 2.0, bottom = kCell - 3.0;
     // Soft ground shadow.
@@ -189,53 +75,9 @@ Image EggPicture(int sprite, EggPose pose) {
         cairo_rotate(cr, pose == kPoseLeanLeft ? -0.17 : 0.17);
         cairo_translate(cr, -cx, -bottom);
     }
-    const double top = bottom - h;
-    EggPath(cr, cx, bottom, w, h);
-    cairo_pattern_t* body = cairo_pattern_create_radial(cx - w * 0.18, top + h * 0.3, 1, cx, top + h * 0.55, h * 0.62);
-    AddStop(body, 0, Rgb(ec.light));
-    AddStop(body, 0.45, Rgb(ec.base));
-    AddStop(body, 1, Rgb(ec.dark));
-    cairo_set_source(cr, body);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(body);
-    SetColour(cr, upgraded ? Rgb(0xE0A800) : Rgb(ec.rim));
-    cairo_set_line_width(cr, upgraded ? 2.2 : 1.3);
-    cairo_stroke(cr);
-    if (upgraded) {
-        // A golden band with three little gems marks the upgraded colour.
-        cairo_save(cr);
-        EggPath(cr, cx, bottom, w, h);
-        cairo_clip(cr);
-        cairo_rectangle(cr, 0, top + h * 0.8, kCell, h * 0.1);
-        cairo_pattern_t* band = cairo_pattern_create_linear(0, top + h * 0.8, 0, top + h * 0.9);
-        AddStop(band, 0, Rgb(0xFFF0A0));
-        AddStop(band, 1, Rgb(0xC98A00));
-        cairo_set_source(cr, band);
-        cairo_fill(cr);
-        cairo_pattern_destroy(band);
-        for (int i = -1; i <= 1; ++i) {
-            cairo_arc(cr, cx + i * w * 0.25, top + h * 0.85, 1.6, 0, 2 * M_PI);
-            SetColour(cr, Rgb(0xFFFFFF, 230));
-            cairo_fill(cr);
-        }
-        cairo_restore(cr);
-        // A tiny crown on top.
-        cairo_move_to(cr, cx - 6, top + 2);
-        cairo_line_to(cr, cx - 6, top - 3);
-        cairo_line_to(cr, cx - 3, top);
-        cairo_line_to(cr, cx, top - 4);
-        cairo_line_to(cr, cx + 3, top);
-        cairo_line_to(cr, cx + 6, top - 3);
-        cairo_line_to(cr, cx + 6, top + 2);
-        cairo_close_path(cr);
-        SetColour(cr, Rgb(0xFFD23C));
-        cairo_fill_preserve(cr);
-        SetColour(cr, Rgb(0x9A6400));
-        cairo_set_line_width(cr, 0.8);
-        cairo_stroke(cr);
-    }
-    Shine(cr, colour, cx, top, w, h);
-    DrawFace(cr, cx, top, w, h, pose == kPoseBlink, Rgb(ec.rim));
+    const EggPose shape = pose == kPoseBlink ? EggPose::Blink : pose == kPoseSquash ? EggPose::Squash
+                        : pose == kPoseStretch ? EggPose::Stretch : EggPose::Rest;
+    PaintEggCharacter(cr, colour, cx, bottom, w, h, shape, upgraded);
     cairo_restore(cr);
     return c.ToImage();
 }
@@ -276,7 +118,7 @@ void Bob(LayerDesc& l, const std::vector<Vec2f>& keys, const std::vector<float>&
 SpriteDesc EggSprite(OutputFolder& out, int sprite) {
     std::string f[kPoseCount];
     for (int p = 0; p < kPoseCount; ++p)
-        f[p] = Put(out, "Egg" + std::to_string(sprite) + "_" + kPoseNames[p], EggPicture(sprite, EggPose(p)));
+        f[p] = Put(out, "Egg" + std::to_string(sprite) + "_" + kPoseNames[p], EggPicture(sprite, EggPoseIndex(p)));
     SpriteDesc s;
     s.name = "EGG_" + std::to_string(sprite);
     // 0: a blink (a single highlighted egg).
@@ -548,6 +390,13 @@ Image SidePanel() {
     RoundedRect(cr, 14, 382, 128, 56, 8);
     SetColour(cr, Rgb(0x6B3E16, 150));
     cairo_fill(cr);
+    // A pale plate under the scene's blue "Exit" at (565, 450).
+    RoundedRect(cr, 72.5, 448.5, 66, 29, 9);
+    SetColour(cr, Rgb(0xFFF6DE));
+    cairo_fill_preserve(cr);
+    SetColour(cr, Rgb(0x6B3E16));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
     return c.ToImage();
 }
 
@@ -689,42 +538,6 @@ LayerDesc Place(const std::string& name, const std::string& file, int x, int y) 
     return LayerDesc::Still(name, PictureDesc::Part(file, 0, 0, 0, 0), float(x), float(y));
 }
 
-// The pop-ups (quit dialog, trophies, tips) share one painter: a rounded card.
-Image Card(int w, int h, uint32_t top, uint32_t bottom, uint32_t border, const std::string& title) {
-    Canvas c(w, h);
-    cairo_t* cr = c.Cr();
-    RoundedRect(cr, 2, 2, w - 4, h - 4, 16);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    AddStop(g, 0, Rgb(top));
-    AddStop(g, 1, Rgb(bottom));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SetColour(cr, Rgb(border));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    if (!title.empty())
-        OutlinedText(cr, title, 22, w / 2.0, 30, Rgb(0xFFFFFF), Rgb(0xFFE7A0), Rgb(border), 4);
-    return c.ToImage();
-}
-
-Image PillButton(const std::string& text, uint32_t top, uint32_t bottom, bool pressed) {
-    Canvas c(90, 36);
-    cairo_t* cr = c.Cr();
-    RoundedRect(cr, 2, pressed ? 4 : 2, 86, 30, 15);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 36);
-    AddStop(g, 0, Rgb(top));
-    AddStop(g, 1, Rgb(bottom));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SetColour(cr, Rgb(0x20304A));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    OutlinedText(cr, text, 16, 45, pressed ? 19 : 17, Rgb(0xFFFFFF), Rgb(0xF0F0F0), Rgb(0x20304A), 3);
-    return c.ToImage();
-}
-
 } // namespace
 
 void WritePlayContent(OutputFolder& out) {
@@ -836,7 +649,7 @@ void WritePlayContent(OutputFolder& out) {
             RoundedRect(c.Cr(), 2, 2, 86, 48, 10);
             SetColour(c.Cr(), Rgb(0x6B3E16));
             cairo_fill(c.Cr());
-            OutlinedText(c.Cr(), "AUTO", 18, 45, 26, Rgb(0xFFFFFF), Rgb(0xFFE7A0), Rgb(0x3B2410), 3);
+            DrawTextCentred(c.Cr(), BoldSansFont(), "AUTO", 18, 45, 26, Rgb(0xFFFFFF), Rgb(0xFFE7A0), Rgb(0x3B2410), 3);
             bg.anims.emplace_back("BG_CLOSEDOOR", OneLayer(Still("DOOR", Put(out, "AutoDoor", c.ToImage()), 525, 90)));
         }
         {
@@ -882,23 +695,16 @@ void WritePlayContent(OutputFolder& out) {
 
         CollectionDesc col;
         col.sprites.push_back(bg);
-        // 1..3: the scenes between stages: the curtain closing, closed, opening.
-        const std::string curtain = Put(out, "Curtain", Curtain(1.0));
+        // 1..3: the backgrounds of the scenes after a stage (the result and
+        // the replay browser): the sky-and-meadow world of the front end. Each
+        // asks for its coming-in (0), resting (1) and leaving (2) animation.
+        const std::string world = Put(out, "World", SkyBackdrop(8));
         const char* names[3] = {"BG_STAGE_IN", "BG_STAGE_STILL", "BG_STAGE_OUT"};
         for (int k = 0; k < 3; ++k) {
             SpriteDesc s;
             s.name = names[k];
-            LayerDesc l = Still("CURTAIN", curtain, 0, 0);
-            if (k != 1) {
-                l.alphaKeys = {k == 0 ? 0.0f : 1.0f, k == 0 ? 1.0f : 0.0f};
-                l.alphaTimes = {0.0f, 1.0f};
-                l.interpolateAlpha = 1;
-            }
-            s.anims.emplace_back("ANIMATION_0", OneLayer(l));
-            // The front-end scenes over the curtain also ask for their resting
-            // (1) and leaving (2) animations: the closed curtain.
-            s.anims.emplace_back("ANIMATION_1", OneLayer(Still("CURTAIN", curtain, 0, 0)));
-            s.anims.emplace_back("ANIMATION_2", OneLayer(Still("CURTAIN", curtain, 0, 0)));
+            for (int a = 0; a < 3; ++a)
+                s.anims.emplace_back("ANIMATION_" + std::to_string(a), OneLayer(Still("WORLD", world, 0, 0)));
             col.sprites.push_back(s);
         }
         // Sprite 1 is the upgrade scene's background, drawn by its own module.
@@ -980,7 +786,7 @@ void WritePlayContent(OutputFolder& out) {
     // The quit dialog: a card with Yes and No; "DIALOG_SMALL_POS" anim "POS"
     // places Yes (layer 0), No (layer 1) and the dialog (layer 3).
     {
-        const Image card = Card(300, 150, 0xFFF8E6, 0xFFE2B0, 0x6B3E16, "Leave this stage?");
+        const Image card = TitledCard(300, 150, "Leave this stage?", "", "", CardLook{0xFFF8E6, 0xFFE2B0, 0x6B3E16, 16});
         const std::string dlg = Put(out, "DlgQuit", card);
         CollectionDesc col;
         SpriteDesc d;
@@ -996,21 +802,11 @@ void WritePlayContent(OutputFolder& out) {
         a.layers.push_back(Place("DIALOG", dlg, 170, 150));
         pos.anims.emplace_back("POS", a);
         col.sprites.push_back(pos);
-        const struct { const char* name; uint32_t top, bottom; bool pressed; const char* text; } buttons[] = {
-            {"BUTTON_YES_NORMAL", 0x7AD870, 0x2E9A3A, false, "Yes"},
-            {"BUTTON_YES_OVER", 0xA8F09A, 0x46B850, false, "Yes"},
-            {"BUTTON_YES_CLICK", 0x2E9A3A, 0x1E6B2A, true, "Yes"},
-            {"BUTTON_NO_NORMAL", 0xFF9A7A, 0xD8483A, false, "No"},
-            {"BUTTON_NO_OVER", 0xFFC0A8, 0xE86A5A, false, "No"},
-            {"BUTTON_NO_CLICK", 0xD8483A, 0x9E2A1E, true, "No"},
-        };
-        for (const auto& b : buttons) {
-            SpriteDesc s;
-            s.name = b.name;
-            s.anims.emplace_back("ANIMATION_0",
-                                 OneLayer(Still("BUTTON", Put(out, b.name, PillButton(b.text, b.top, b.bottom, b.pressed)), 0, 0)));
-            col.sprites.push_back(s);
-        }
+        const std::string yes[3] = {"BUTTON_YES_NORMAL", "BUTTON_YES_OVER", "BUTTON_YES_CLICK"};
+        const std::string no[3] = {"BUTTON_NO_NORMAL", "BUTTON_NO_OVER", "BUTTON_NO_CLICK"};
+        // The scene writes "Yes" and "No" on them.
+        AddCaptionButtonSprites(out, col, std::string(kDir) + "Yes", 90, 36, yes);
+        AddCaptionButtonSprites(out, col, std::string(kDir) + "No", 90, 36, no);
         out.Write("data\\Dlg_Quit.kan", EncodeCollectionFile(col));
     }
 }

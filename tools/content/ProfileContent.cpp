@@ -4,8 +4,8 @@
 // "data\SelectProfileList.kan" (the list of names with its scroll bar).
 #include "content/Layout.h"
 #include "content/Modules.h"
+#include "content/Painting.h"
 #include "content/PictureFiles.h"
-#include "content/SceneArt.h"
 
 #include <string>
 
@@ -41,7 +41,9 @@ void AddButtonSet(OutputFolder& out, CollectionDesc& col, const std::string& pre
         const uint32_t tc = uint32_t(t.r) << 16 | uint32_t(t.g) << 8 | t.b;
         const uint32_t bc = uint32_t(b.r) << 16 | uint32_t(b.g) << 8 | b.b;
         const std::string name = prefix + s.state;
-        col.sprites.push_back(StillSprite(name, Put(out, name, ScenePill(w, h, text, tc, bc, s.pressed))));
+        const Image pill = PillButton(w, h, text, h * 0.45, ButtonColours{tc, bc, 0x20304A, 0xFFFFFF},
+                                      s.pressed ? ButtonState::Pressed : ButtonState::Normal);
+        col.sprites.push_back(StillSprite(name, Put(out, name, pill)));
     }
 }
 
@@ -58,18 +60,18 @@ SpriteDesc LayoutSprite(const std::string& name, const std::vector<std::pair<std
 }
 
 Image PlayersDialog() {
-    Image card = SceneCard(kDlgW, kDlgH, "Players", "", "", 0xFFF8E6, 0xFFE2B0, 0x6B3E16);
+    Image card = TitledCard(kDlgW, kDlgH, "Players", "", "", CardLook{0xFFF8E6, 0xFFE2B0, 0x6B3E16});
     return card;
 }
 
 void WriteProfileCollection(OutputFolder& out) {
     CollectionDesc col;
-    col.sprites.push_back(StillSprite("BG1", Put(out, "Background", SceneBackground("Who is playing?"))));
+    col.sprites.push_back(StillSprite("BG1", Put(out, "Background", TitledBackdrop("Who is playing?", 4))));
     col.sprites.push_back(StillSprite("DIALOG", Put(out, "Dialog", PlayersDialog())));
     const uint32_t cardTop = 0xFFF8E6, cardBottom = 0xFFE2B0, cardBorder = 0x6B3E16;
     col.sprites.push_back(StillSprite(
-        "DIALOG_SMALL", Put(out, "DialogSmall", SceneCard(kSmallW, kSmallH, "Your name", "", "", cardTop, cardBottom,
-                                                          cardBorder))));
+        "DIALOG_SMALL", Put(out, "DialogSmall", TitledCard(kSmallW, kSmallH, "Your name", "", "",
+                                                          CardLook{0x2A5A96, 0x16345E, 0xFFFFFF, 20, 0x0E2447}))));
     const struct {
         const char* sprite;
         const char* title;
@@ -83,11 +85,11 @@ void WriteProfileCollection(OutputFolder& out) {
     };
     for (const auto& m : messages)
         col.sprites.push_back(StillSprite(
-            m.sprite, Put(out, m.sprite, SceneCard(kSmallW, kSmallH, m.title, m.line1, m.line2, cardTop, cardBottom,
-                                                   cardBorder))));
-    col.sprites.push_back(StillSprite("EDIT", Put(out, "Edit", SceneField(kListW, 34, false))));
-    col.sprites.push_back(StillSprite("EDIT_DIS", Put(out, "EditDisabled", SceneField(kListW, 34, true))));
-    col.sprites.push_back(StillSprite("EDIT_SMALL", Put(out, "EditSmall", SceneField(240, 34, false))));
+            m.sprite, Put(out, m.sprite, TitledCard(kSmallW, kSmallH, m.title, m.line1, m.line2,
+                                                   CardLook{cardTop, cardBottom, cardBorder}))));
+    col.sprites.push_back(StillSprite("EDIT", Put(out, "Edit", EntryField(kListW, 34, kDarkField))));
+    col.sprites.push_back(StillSprite("EDIT_DIS", Put(out, "EditDisabled", EntryField(kListW, 34, kDisabledField))));
+    col.sprites.push_back(StillSprite("EDIT_SMALL", Put(out, "EditSmall", EntryField(240, 34, kDarkField))));
 
     // The main dialog's buttons down its right side; Accept and Cancel below.
     AddButtonSet(out, col, "BUTTON_ADD", "Add", 130, 40, 0x7AD870, 0x2E9A3A);

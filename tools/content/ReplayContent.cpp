@@ -7,6 +7,7 @@
 #include "content/Art.h"
 #include "content/Layout.h"
 #include "content/Modules.h"
+#include "content/Painting.h"
 #include "content/Panel.h"
 #include "content/PictureFiles.h"
 #include "content/SpriteFiles.h"
@@ -49,66 +50,35 @@ PanelStyle Style(uint32_t border, uint32_t top, uint32_t fill, uint32_t bottom, 
     return s;
 }
 
-// A dialog card: a soft body, a coloured title band and a little row of
-// eggs in the four colours on the band.
+// A dialog card: the shared card with a coloured title band carrying a
+// little row of the four egg characters.
 Image DialogCard(int w, int h, uint32_t band, uint32_t bandDark) {
     Canvas c(w, h);
     cairo_t* cr = c.Cr();
-    c.Paint(PaintPanel(w, h, Style(0x2C5C94, 0xFFFFFF, 0xF3F8FF, 0xD6E8FA, 18, 0.3)), 0, 0);
-    RoundedRect(cr, 8, 8, w - 16, 34, 12);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 8, 0, 42);
-    AddStop(g, 0, Rgb(band));
-    AddStop(g, 1, Rgb(bandDark));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    const uint32_t eggs[4] = {0xE8443A, 0x3A9BE8, 0x52C24A, 0xF2C12E};
-    for (int i = 0; i < 4; ++i) {
-        const double x = 26 + i * 22, y = 25;
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_scale(cr, 7, 9);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
-        SetColour(cr, Rgb(eggs[i]));
-        cairo_fill_preserve(cr);
-        SetColour(cr, Rgb(0xFFFFFF), 0.8);
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-        cairo_arc(cr, x - 2, y - 3, 2.2, 0, 2 * M_PI);
-        SetColour(cr, Rgb(0xFFFFFF), 0.85);
-        cairo_fill(cr);
-    }
+    PaintCard(cr, 2, 2, w - 8, h - 10, CardLook{0xFFFFFF, 0xE8F2FC, 0x2C5C94, 18});
+    RoundedRect(cr, 10, 10, w - 26, 34, 12);
+    FillVertical(cr, 10, 44, Rgb(band), Rgb(bandDark));
+    cairo_new_path(cr);
+    for (int i = 0; i < 4; ++i) PaintEgg(cr, 30 + i * 24, 27, 8, i);
     return c.ToImage();
 }
 
-Image Button(int w, int h, uint32_t border, uint32_t top, uint32_t fill, uint32_t bottom) {
-    return PaintPanel(w, h, Style(border, top, fill, bottom, 9, 0.7));
-}
-
-// Normal, highlight and pressed faces of one button size.
+// Normal, highlight and pressed faces of one button size; the kit draws the
+// captions (blue on the pale face, white on the deep ones).
 struct ButtonFaces {
     std::string normal, over, pressed;
 };
-ButtonFaces PutButtons(Pictures& pics, const std::string& name, int w, int h, bool warm) {
+ButtonFaces PutButtons(Pictures& pics, const std::string& name, int w, int h) {
     ButtonFaces f;
-    if (warm) {
-        f.normal = pics.Put(name + "_N", Button(w, h, 0xB5651D, 0xFFF3D6, 0xFFC861, 0xF29B2E));
-        f.over = pics.Put(name + "_H", Button(w, h, 0xB5651D, 0xFFFFFF, 0xFFE08A, 0xFFB84A));
-        f.pressed = pics.Put(name + "_P", Button(w, h, 0x8A4A12, 0xF29B2E, 0xE8A040, 0xFFD27A));
-    } else {
-        f.normal = pics.Put(name + "_N", Button(w, h, 0x2A66A8, 0xFFFFFF, 0xA9D4F7, 0x6EAEE8));
-        f.over = pics.Put(name + "_H", Button(w, h, 0xD98C12, 0xFFFFFF, 0xFFEEA6, 0xFFC844));
-        f.pressed = pics.Put(name + "_P", Button(w, h, 0x1E4E84, 0x6EAEE8, 0x8CC1EF, 0xCBE7FF));
-    }
+    f.normal = pics.Put(name + "_N", PillButton(w, h, "", 0, kCaptionButton, ButtonState::Normal));
+    f.over = pics.Put(name + "_H", PillButton(w, h, "", 0, kCaptionButtonHot, ButtonState::Normal));
+    f.pressed = pics.Put(name + "_P", PillButton(w, h, "", 0, kCaptionButtonHot, ButtonState::Pressed));
     return f;
 }
 
-Image Field(int w, int h, uint32_t border, uint32_t fill, uint32_t bottom) {
-    PanelStyle s = Style(border, fill, fill, bottom, 8, 0);
-    s.insetShade = 0.25;
-    return PaintPanel(w, h, s);
-}
+// The list box's small parts (thumb, arrows): a warm framed tile.
+Image Tile(int w, int h, uint32_t fill) { return PaintPanel(w, h, Style(0xB5651D, 0xFFFFFF, fill, 0xF29B2E, 9, 0.7)); }
+
 
 LayerDesc Picture(const std::string& name, const std::string& file) {
     return LayerDesc::Still(name, PictureDesc::Whole(file), 0, 0);
@@ -140,8 +110,8 @@ LayerDesc Spare(int i) { return LayoutLayer("SPARE" + std::to_string(i), 0, 0, 1
 const int kListW = 300, kListH = 250, kBarW = 20, kArrowH = 20;
 
 void AddListSprites(Pictures& pics, CollectionDesc& col) {
-    const std::string field = pics.Put("ListField", Field(kListW, kListH, 0x1E4E84, 0x3C78BE, 0x2C62A6));
-    const std::string fieldOff = pics.Put("ListFieldOff", Field(kListW, kListH, 0x6C7C8C, 0x9AA8B6, 0x8494A4));
+    const std::string field = pics.Put("ListField", EntryField(kListW, kListH, FieldLook{0x2C60A0, 0x22508A, 0x1E4E84}));
+    const std::string fieldOff = pics.Put("ListFieldOff", EntryField(kListW, kListH, FieldLook{0x9AA8B6, 0x8494A4, 0x6C7C8C}));
     const int barX = kListW - kBarW - 4;
     SpriteDesc list;
     list.name = "LIST";
@@ -165,11 +135,11 @@ void AddListSprites(Pictures& pics, CollectionDesc& col) {
     for (int k = 0; k < 3; ++k)
         col.sprites.push_back(OneLayerSprite(std::string("THUMB_") + states[k],
                                              Picture("THUMB", pics.Put(std::string("ListThumb") + states[k],
-                                                                       Button(kBarW, 34, 0xB5651D, 0xFFFFFF, fills[k], 0xF29B2E)))));
+                                                                       Tile(kBarW, 34, fills[k])))));
     for (int dir = 0; dir < 2; ++dir) {
         for (int k = 0; k < 3; ++k) {
             Canvas c(kBarW, kArrowH);
-            c.Paint(Button(kBarW, kArrowH, 0xB5651D, 0xFFFFFF, fills[k], 0xF29B2E), 0, 0);
+            c.Paint(Tile(kBarW, kArrowH, fills[k]), 0, 0);
             cairo_t* cr = c.Cr();
             const double tip = dir == 0 ? 6 : 14, base = dir == 0 ? 13 : 7;
             cairo_move_to(cr, 10, tip);
@@ -187,25 +157,35 @@ void AddListSprites(Pictures& pics, CollectionDesc& col) {
     col.sprites.push_back(OneLayerSprite("LIST_DISABLED", Picture("FIELD", fieldOff)));
 }
 
-// The details of the chosen replay: a golden card with a light band for the
-// mode's name; the labels are placed by the card's first layer.
+// The details of the chosen replay. The scene writes the mode's name at the
+// card's top-left in brown (on a cream tab, so it fits whole), the stage's
+// score row 30 pixels lower in white (on a deep brown band) and the game's
+// total row 60 pixels lower in blue (on the cream card).
 const int kDetailsW = 250, kDetailsH = 96;
 
 void AddDetailsSprites(Pictures& pics, CollectionDesc& col) {
     Canvas c(kDetailsW, kDetailsH);
-    c.Paint(PaintPanel(kDetailsW, kDetailsH, Style(0xB5651D, 0xFFE7A8, 0xF6C878, 0xEAAE52, 12, 0.2)), 0, 0);
-    RoundedRect(c.Cr(), 5, 4, kDetailsW - 10, 24, 8);
-    SetColour(c.Cr(), Rgb(0xFFF6DE));
-    cairo_fill(c.Cr());
-    for (int row = 0; row < 2; ++row) {
-        cairo_move_to(c.Cr(), 12, 56.5 + row * 30);
-        cairo_line_to(c.Cr(), kDetailsW - 12, 56.5 + row * 30);
-    }
-    SetColour(c.Cr(), Rgb(0xB5651D), 0.35);
-    cairo_set_line_width(c.Cr(), 1);
-    cairo_stroke(c.Cr());
+    cairo_t* cr = c.Cr();
+    RoundedRect(cr, 2, 1, 170, 30, 8);
+    SetColour(cr, Rgb(0xB5651D));
+    cairo_fill(cr);
+    RoundedRect(cr, 3.5, 2.5, 167, 27, 7);
+    SetColour(cr, Rgb(0xFFF6DE));
+    cairo_fill(cr);
+    RoundedRect(cr, 1.5, 20.5, kDetailsW - 3, kDetailsH - 22, 10);
+    SetColour(cr, Rgb(0xFFF6DE));
+    cairo_fill_preserve(cr);
+    SetColour(cr, Rgb(0xB5651D));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    RoundedRect(cr, 3.5, 2.5, 167, 24, 7);
+    SetColour(cr, Rgb(0xFFF6DE));
+    cairo_fill(cr);
+    RoundedRect(cr, 6, 27, kDetailsW - 12, 24, 6);
+    SetColour(cr, Rgb(0x6A3A10));
+    cairo_fill(cr);
     LayerDesc card = Picture("CARD", pics.Put("Details", c.ToImage()));
-    card.positionKeys = {Vec2f{0, 4}};
+    card.positionKeys = {Vec2f{0, 0}};
     col.sprites.push_back(OneLayerSprite("DLG_TEXT", card));
     col.sprites.push_back(LayoutSprite("DLG_TEXT_POS", {LayoutLayer("PANEL", 330, 63, kDetailsW, kDetailsH)}));
 }
@@ -215,7 +195,7 @@ const int kViewW = 600, kViewH = 400;
 
 void AddViewSprites(Pictures& pics, CollectionDesc& col, uint32_t band, uint32_t bandDark) {
     col.sprites.push_back(OneLayerSprite("DLG_VIEW", Picture("CARD", pics.Put("View", DialogCard(kViewW, kViewH, band, bandDark)))));
-    col.sprites.push_back(OneLayerSprite("EDITBOX", Picture("FIELD", pics.Put("NameField", Field(300, 36, 0x2C5C94, 0xFFFBEA, 0xF2E6C4)))));
+    col.sprites.push_back(OneLayerSprite("EDITBOX", Picture("FIELD", pics.Put("NameField", EntryField(300, 36, FieldLook{0xFFFBEA, 0xF2E6C4, 0x2C5C94})))));
 }
 
 // A small question card.
@@ -236,8 +216,8 @@ void WriteShowResult(OutputFolder& out, Pictures& pics) {
 
     // The result card: the text field, "OK" and "Save Replay".
     col.sprites.push_back(OneLayerSprite("DLG_CONFIRM", Picture("CARD", pics.Put("Result", DialogCard(320, 240, 0x6FD06A, 0x3A9E3E)))));
-    col.sprites.push_back(OneLayerSprite("EDITBOX_CONFIRM", Picture("FIELD", pics.Put("ResultField", Field(280, 112, 0x8A4A12, 0xE8A040, 0xC97A22)))));
-    const ButtonFaces confirm = PutButtons(pics, "Confirm", 130, 40, true);
+    col.sprites.push_back(OneLayerSprite("EDITBOX_CONFIRM", Picture("FIELD", pics.Put("ResultField", EntryField(280, 112, FieldLook{0x6A3A10, 0x4E2A0A, 0x2A1606})))));
+    const ButtonFaces confirm = PutButtons(pics, "Confirm", 130, 40);
     AddButtonSprites(col, confirm, "BTN_CONFIRM_N", "BTN_CONFIRM_H", "BTN_CONFIRM_P");
     col.sprites.push_back(LayoutSprite("POS_CONFIRM", {
         LayoutLayer("TEXT", 32, 62, 256, 88),
@@ -250,7 +230,7 @@ void WriteShowResult(OutputFolder& out, Pictures& pics) {
 
     // Saving: list, details, name, "Save" and "Cancel".
     AddViewSprites(pics, col, 0x6FD06A, 0x3A9E3E);
-    const ButtonFaces view = PutButtons(pics, "Save", 115, 40, false);
+    const ButtonFaces view = PutButtons(pics, "Save", 115, 40);
     AddButtonSprites(col, view, "BTN_NORMAL", "BTN_HILIGHT", "BTN_PRESS");
     AddDetailsSprites(pics, col);
     col.sprites.push_back(LayoutSprite("POSITION", {
@@ -266,7 +246,7 @@ void WriteShowResult(OutputFolder& out, Pictures& pics) {
 
     // Replacing a listed replay.
     AddQuestionCard(pics, col, "DLG_CONFIRM2", "Replace");
-    const ButtonFaces replace = PutButtons(pics, "Replace", 135, 40, true);
+    const ButtonFaces replace = PutButtons(pics, "Replace", 135, 40);
     AddButtonSprites(col, replace, "BTN_CONFIRM_N2", "BTN_CONFIRM_H2", "BTN_CONFIRM_P2");
     col.sprites.push_back(LayoutSprite("POS_CONFIRM2", {
         LayoutLayer("TEXT", 24, 52, 292, 50),
@@ -282,7 +262,7 @@ void WriteShowReplay(OutputFolder& out, Pictures& pics) {
     CollectionDesc col;
     AddListSprites(pics, col);
     AddViewSprites(pics, col, 0x6FB6F0, 0x3A82D0);
-    const ButtonFaces view = PutButtons(pics, "Browse", 80, 40, false);
+    const ButtonFaces view = PutButtons(pics, "Browse", 80, 40);
     AddButtonSprites(col, view, "BTN_NORMAL", "BTN_HILIGHT", "BTN_PRESS");
     AddDetailsSprites(pics, col);
     col.sprites.push_back(LayoutSprite("POSITION", {
@@ -297,7 +277,7 @@ void WriteShowReplay(OutputFolder& out, Pictures& pics) {
         LayoutLayer("DIALOG", 20, 40, kViewW, kViewH),
     }));
     AddQuestionCard(pics, col, "DLG_CONFIRM", "Delete");
-    const ButtonFaces confirm = PutButtons(pics, "Confirm", 135, 40, true);
+    const ButtonFaces confirm = PutButtons(pics, "Confirm", 135, 40);
     AddButtonSprites(col, confirm, "BTN_CONFIRM_N", "BTN_CONFIRM_H", "BTN_CONFIRM_P");
     col.sprites.push_back(LayoutSprite("POS_CONFIRM", {
         LayoutLayer("TEXT", 24, 52, 292, 50),

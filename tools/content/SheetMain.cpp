@@ -137,6 +137,19 @@ content::Image DrawLines(BitmapFont& font, int width, const std::vector<std::str
 }
 
 // A font with one of its colour sheets.
+// The bounds of an animation's layers, the origin included.
+struct Box {
+    int x, y, w, h;
+};
+Box BoxOf(const std::vector<Placed>& layers) {
+    int minX = 0, minY = 0, maxX = 1, maxY = 1;
+    for (const Placed& p : layers) {
+        minX = std::min(minX, p.x); minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x + p.img.width); maxY = std::max(maxY, p.y + p.img.height);
+    }
+    return Box{minX, minY, maxX - minX, maxY - minY};
+}
+
 struct FontSample {
     std::string kvf, gif;
     std::unique_ptr<BitmapFont> font;
@@ -179,13 +192,15 @@ int main(int argc, char** argv) {
         const int width = 900;
         std::vector<int> heights;
         for (const Sprite* s : sprites) {
-            int h = 0;
+            // The animations in rows, wrapped as they are drawn below.
+            int x = 12, rowTop = 0, rowH = 0;
             for (int a = 0; a < s->GetAnimCount(); ++a) {
-                int mh = 0;
-                for (const Placed& p : Layers(*s->GetAnim(a))) mh = std::max(mh, p.img.height + std::abs(p.y));
-                h = std::max(h, mh);
+                const Box b = BoxOf(Layers(*s->GetAnim(a)));
+                if (x + b.w + 8 > width) { x = 12; rowTop += rowH + 16; rowH = 0; }
+                rowH = std::max(rowH, b.h);
+                x += std::max(b.w, 10) + 10;
             }
-            heights.push_back(std::max(h, 24) + (IsFrame(*s) ? 110 : 0) + 44);
+            heights.push_back(std::max(rowTop + rowH, 24) + (IsFrame(*s) ? 110 : 0) + 44);
         }
         int total = 40;
         for (int h : heights) total += h;
@@ -201,16 +216,13 @@ int main(int argc, char** argv) {
             const Sprite& s = *sprites[si];
             const std::string name = s.GetName().GetData();
             Label(cr, 12, y + 14, name);
-            int x = 12, rowY = y + 22;
+            int x = 12, rowY = y + 22, rowH = 0;
             for (int a = 0; a < s.GetAnimCount(); ++a) {
                 std::vector<Placed> layers = Layers(*s.GetAnim(a));
-                int minX = 0, minY = 0, maxX = 1, maxY = 1;
-                for (const Placed& p : layers) {
-                    minX = std::min(minX, p.x); minY = std::min(minY, p.y);
-                    maxX = std::max(maxX, p.x + p.img.width); maxY = std::max(maxY, p.y + p.img.height);
-                }
-                const int w = maxX - minX, h = maxY - minY;
-                if (x + w + 8 > width) { x = 12; rowY += h + 16; }
+                const Box b = BoxOf(layers);
+                const int minX = b.x, minY = b.y, w = b.w, h = b.h;
+                if (x + w + 8 > width) { x = 12; rowY += rowH + 16; rowH = 0; }
+                rowH = std::max(rowH, h);
                 Checker(cr, x, rowY, w, h);
                 for (const Placed& p : layers) canvas.Paint(p.img, x + p.x - minX, rowY + p.y - minY);
                 cairo_set_source_rgba(cr, 0.2, 0.3, 0.5, 0.35);

@@ -1,7 +1,7 @@
 // The title cards, "data\Title.spr": one animation each, shown for its
 // duration on a black screen: a short maker's card, then the title.
-#include "content/FrontEndArt.h"
 #include "content/Modules.h"
+#include "content/Painting.h"
 #include "content/PictureFiles.h"
 
 namespace content {
@@ -17,27 +17,26 @@ Image MakerCard() {
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
-    PaintEgg(cr, 320, 180, 40, 0xF2C12E, 3);
-    PaintTextCentred(cr, "Korvane Games", 40, 320, 280, Rgb(0xFFFFFF), true);
-    PaintTextCentred(cr, "presents", 18, 320, 322, Rgb(0xBFD8F2), false);
+    PaintEgg(cr, 320, 180, 40, 3);
+    DrawTextCentred(cr, BoldSansFont(), "Korvane Games", 40, 320, 280, Rgb(0xFFFFFF), Rgb(0xFFFFFF));
+    DrawTextCentred(cr, SansFont(), "presents", 18, 320, 322, Rgb(0xBFD8F2), Rgb(0xBFD8F2));
     return canvas.ToImage();
 }
 
 Image TitleCard() {
     Canvas canvas(640, 480);
     cairo_t* cr = canvas.Cr();
-    PaintBackdrop(cr, 640, 480);
-    PaintPanel(cr, 90, 70, 460, 170, 30, 0xFFFFFF, 0xE4F2FF, 0x2F6FA8, 0.92);
-    PaintTextCentred(cr, "Plomver Ruzo", 54, 320, 138, Rgb(0x2F5D9A), true, 3, Rgb(0xFFFFFF));
-    PaintTextCentred(cr, "Click groups of eggs of one colour", 18, 320, 200, Rgb(0x44506A), false);
-    for (int i = 0; i < 8; ++i)
-        PaintEgg(cr, 75 + 70 * i, 345 + ((i * 5) % 3) * 12, 24, kEggColours[i % 4], i % 4);
+    PaintSkyBackdrop(cr, 2);
+    PaintCard(cr, 90, 70, 460, 170, CardLook{0xFFFFFF, 0xE4F2FF, 0x2F6FA8, 30}, 0.94);
+    DrawTextCentred(cr, BoldSansFont(), "Plomver Ruzo", 54, 320, 138, Rgb(0x2F5D9A), Rgb(0x1E4478), Rgb(0xFFFFFF), 6);
+    DrawTextCentred(cr, SansFont(), "Click groups of eggs of one colour", 18, 320, 200, Rgb(0x34405A), Rgb(0x34405A));
+    for (int i = 0; i < 8; ++i) PaintEgg(cr, 75 + 70 * i, 345 + ((i * 5) % 3) * 12, 24, i % 4);
     return canvas.ToImage();
 }
 
 Image PressEnter() {
     Canvas c(300, 40);
-    PaintTextCentred(c.Cr(), "Press Enter", 22, 150, 20, Rgb(0xFFFFFF), true, 2, Rgb(0x2F5D9A));
+    DrawTextCentred(c.Cr(), BoldSansFont(), "Press Enter", 22, 150, 20, Rgb(0xFFFFFF), Rgb(0xFFFFFF), Rgb(0x2F5D9A), 4);
     return c.ToImage();
 }
 

@@ -8,7 +8,7 @@
 // extra layers over the card.
 #include "content/Art.h"
 #include "content/Modules.h"
-#include "content/OutlineText.h"
+#include "content/Painting.h"
 #include "content/PictureFiles.h"
 #include "content/SpriteFiles.h"
 
@@ -42,28 +42,16 @@ std::string PlayPicture(const OutputFolder& out, const std::string& name) {
     return path;
 }
 
-// Text centred on (cx, cy) with an outline and a vertical gradient.
+// Bold text centred on (cx, cy) with an outline and a vertical gradient.
 void Text(cairo_t* cr, const std::string& text, double size, double cx, double cy, const Rgba& top,
           const Rgba& bottom, const Rgba& outline, double outlineWidth) {
-    OutlinedText(cr, text, size, cx, cy, top, bottom, outline, outlineWidth);
+    DrawTextCentred(cr, BoldSansFont(), text, size, cx, cy, top, bottom, outline, outlineWidth);
 }
 
-// A glossy card: soft shadow, gradient body, a lighter top band, a border.
+// The pop-ups' card: the shared card with a gloss over its upper part.
 void CardBody(Canvas& c, int w, int h, uint32_t top, uint32_t bottom, uint32_t border) {
-    const double r = 18;
-    c.Paint(RoundedShadow(w, h, 6, 8, w - 12, h - 12, r, Rgb(0x000000, 110), 5), 0, 0);
     cairo_t* cr = c.Cr();
-    RoundedRect(cr, 4, 3, w - 10, h - 10, r);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    AddStop(g, 0, Rgb(top));
-    AddStop(g, 1, Rgb(bottom));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SetColour(cr, Rgb(border));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    // Gloss over the upper part.
+    PaintCard(cr, 4, 3, w - 10, h - 10, CardLook{top, bottom, border, 18});
     RoundedRect(cr, 9, 7, w - 20, 34, 14);
     cairo_pattern_t* gl = cairo_pattern_create_linear(0, 7, 0, 41);
     AddStop(gl, 0, Rgb(0xFFFFFF, 150));
@@ -75,42 +63,14 @@ void CardBody(Canvas& c, int w, int h, uint32_t top, uint32_t bottom, uint32_t b
 
 // ---- trophies -------------------------------------------------------------
 
-const int kTrophyW = 320, kTrophyH = 330;
-const int kTrophyX = 160, kTrophyY = 95;  // its name is written at y 380..414
-
-struct TrophyLook {
-    const char* plaque;  // the short word on the cup
-    int tier;            // 0 bronze, 1 silver, 2 gold, 3 ruby
-    int gem;             // -1 or an egg colour 0..3
-};
-
-const TrophyLook kTrophies[24] = {
-    {"100", 0, -1},  {"300", 1, -1},   {"500", 2, -1},   {"700", 3, -1},  // combos
-    {"1,000", 0, -1}, {"10,000", 1, -1}, {"100,000", 2, -1}, {"1M", 3, -1},  // eggs
-    {"x1", 0, -1},   {"x3", 2, -1},    {"x4", 3, -1},    {"x2", 1, -1},   // perfects, Classic
-    {"x5", 3, -1},                                                     // perfects, any mode
-    {"ALL", 2, -1},  {"ALL", 1, -1},                                   // every upgrade
-    {"?!", 0, -1},                                                     // nothing to click
-    {"PERFECT", 2, 0}, {"PERFECT", 2, 1}, {"PERFECT", 2, 2}, {"PERFECT", 2, 3},
-    {"1M", 1, -1},   {"5M", 2, -1},    {"30M", 2, -1},   {"100M", 3, -1},  // scores
-};
+const int kTrophyW = 360, kTrophyH = 330;
+const int kTrophyX = 140, kTrophyY = 95;  // centred; its name is written at y 380..414
 
 const char* const kTrophyKinds[24] = {
     "COMBO", "COMBO", "COMBO", "COMBO", "RUZO", "RUZO", "RUZO", "RUZO", "PERFECT", "PERFECT", "PERFECT",
     "PERFECT", "PERFECT", "CLASSIC", "RELAX", "NO MOVES", "COLOUR 1", "COLOUR 2", "COLOUR 3", "COLOUR 4",
     "STAGE SCORE", "STAGE SCORE", "TOTAL SCORE", "TOTAL SCORE",
 };
-
-struct Metal {
-    uint32_t light, base, dark;
-};
-const Metal kMetals[4] = {
-    {0xF6C79A, 0xC9803F, 0x7A4516},  // bronze
-    {0xFFFFFF, 0xC4CDD8, 0x6F7C8C},  // silver
-    {0xFFF6B0, 0xF2C230, 0x9A6A00},  // gold
-    {0xFFB0C8, 0xE0336A, 0x7E0A30},  // ruby
-};
-const uint32_t kGemColours[4] = {0xE8443A, 0x3DBE4F, 0x3C7FE0, 0xF5C631};
 
 void Cup(cairo_t* cr, double cx, double top, const Metal& m) {
     auto metal = [&](double x0, double x1) {
@@ -177,7 +137,7 @@ void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int poi
 }
 
 Image TrophyCard(int i) {
-    const TrophyLook& look = kTrophies[i];
+    const TrophyLook& look = kTrophyLooks[i];
     const Metal& m = kMetals[look.tier];
     Canvas c(kTrophyW, kTrophyH);
     CardBody(c, kTrophyW, kTrophyH, 0xFFF8E6, 0xFFD98A, 0xA86A10);
@@ -218,12 +178,14 @@ Image TrophyCard(int i) {
     Text(cr, look.plaque, plaqueSize, kTrophyW / 2.0 - 3, 118, Rgb(0xFFFFFF), Rgb(m.light), Rgb(0x000000, 0), 0);
     if (look.gem >= 0) {
         cairo_arc(cr, kTrophyW / 2.0 - 3, 92, 9, 0, 2 * M_PI);
-        SetColour(cr, Rgb(kGemColours[look.gem]));
+        SetColour(cr, Rgb(kEggColours[look.gem].base));
         cairo_fill_preserve(cr);
         SetColour(cr, Rgb(0xFFFFFF));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
+    // The trophy's medal, as the hall of fame shows it once earned.
+    PaintTrophyMedal(cr, i, 58, 170, 24, true);
     // What it is for, then the plate that the game writes the name on.
     Text(cr, kTrophyKinds[i], 15, kTrophyW / 2.0 - 3, 252, Rgb(0x8A4A00), Rgb(0x5A2A00), Rgb(0xFFFFFF, 180), 3);
     RoundedRect(cr, 16, 268, kTrophyW - 42, 52, 10);
@@ -315,7 +277,7 @@ SpriteDesc Position(const std::string& name, const std::string& file, int x, int
 void WriteTrophies(OutputFolder& out) {
     CollectionDesc col;
     const std::string sparkles =
-        Put(out, "TrophySparkles", Sparkles(kTrophyW, kTrophyH, {{70, 90}, {250, 84}, {96, 190}, {228, 170}, {160, 70}}));
+        Put(out, "TrophySparkles", Sparkles(kTrophyW, kTrophyH, {{90, 90}, {270, 84}, {116, 190}, {248, 170}, {180, 70}}));
     std::string first;
     for (int i = 0; i < 24; ++i) {
         const std::string card = Put(out, "Trophy" + std::to_string(i), TrophyCard(i));
@@ -345,19 +307,6 @@ const char* const kPageTitles[12] = {
 int PictureTop() { return kTextTop + 2; }
 int PictureBottom(int page) { return kTextTop + kLeadingBreaks[page] * kLineHeight - 4; }
 
-void Coin(cairo_t* cr, double cx, double cy, double r) {
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r / 3, cy - r / 3, 1, cx, cy, r);
-    AddStop(g, 0, Rgb(0xFFF6B0));
-    AddStop(g, 1, Rgb(0xE0A020));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SetColour(cr, Rgb(0x9A6A00));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    Text(cr, "$", r * 1.1, cx, cy, Rgb(0xB07A00), Rgb(0x8A5A00), Rgb(0, 0), 0);
-}
 
 void Arrow(cairo_t* cr, double x0, double y, double x1) {
     cairo_move_to(cr, x0, y - 6);
@@ -383,7 +332,7 @@ void MiniBoard(cairo_t* cr, double x, double y, int cols, int rows, int taken, c
     int n = 0;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c, ++n) {
-            const uint32_t colour = n < taken ? kGemColours[2] : kGemColours[(n * 7 + r) % 4 == 2 ? 0 : (n * 7 + r) % 4];
+            const uint32_t colour = kEggColours[n < taken ? 2 : (n * 7 + r) % 4 == 2 ? 0 : (n * 7 + r) % 4].base;
             cairo_arc(cr, x + c * 14 + 7, y + r * 14 + 7, 5.5, 0, 2 * M_PI);
             SetColour(cr, Rgb(colour));
             cairo_fill(cr);
@@ -404,6 +353,8 @@ Image PageCard(int page) {
     cairo_t* cr = c.Cr();
     Text(cr, std::string("TIP  ") + kPageTitles[page], 20, kPageW / 2.0 - 3, 24, Rgb(0xFFFFFF), Rgb(0xD8ECFF),
          Rgb(0x1E4A8A), 4);
+    // How to close the page, small in the title bar's right corner.
+    DrawText(cr, BoldSansFont(), "Click to continue", 11, kPageW - 90, 29, Rgb(0x1E3A66), TextAlign::Centre);
     // A darker band under the text, so it reads over any picture.
     const double textTop = kTextTop + kLeadingBreaks[page] * kLineHeight - 3;
     RoundedRect(cr, 14, textTop, kPageW - 34, kPageH - 16 - textTop, 10);
@@ -412,22 +363,35 @@ Image PageCard(int page) {
     const double mid = (PictureTop() + PictureBottom(page)) / 2.0;
     const double cx = kPageW / 2.0 - 3;
     switch (page) {
-    case 1: {  // a gauge running low, and the hint to fill it
-        RoundedRect(cr, cx - 150, mid - 9, 300, 18, 9);
-        SetColour(cr, Rgb(0x333333, 200));
+    case 1: {  // the gauge as the stage shows it: upright, running low
+        const double gx = kPageW - 52, gy = 46, gh = kPageH - 80, level = 0.3;
+        RoundedRect(cr, gx, gy, 18, gh, 7);
+        SetColour(cr, Rgb(0x203040, 200));
         cairo_fill(cr);
-        RoundedRect(cr, cx - 148, mid - 7, 110, 14, 7);
-        cairo_pattern_t* g = cairo_pattern_create_linear(cx - 148, 0, cx - 38, 0);
-        AddStop(g, 0, Rgb(0xE8443A));
-        AddStop(g, 1, Rgb(0xF5C631));
+        const double inner = (gh - 8) * level;
+        RoundedRect(cr, gx + 3, gy + gh - 4 - inner, 12, inner, 4);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, gy + 4, 0, gy + gh - 4);
+        AddStop(g, 0, Rgb(0x6CFF6A));
+        AddStop(g, 0.6, Rgb(0xFFE14A));
+        AddStop(g, 1, Rgb(0xFF4A3A));
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
-        Text(cr, "POWER", 11, cx, mid, Rgb(0xFFFFFF), Rgb(0xFFFFFF), Rgb(0, 0), 0);
+        RoundedRect(cr, gx, gy, 18, gh, 7);
+        SetColour(cr, Rgb(0xFFFFFF, 200));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        // An arrow pointing at the low level.
+        cairo_move_to(cr, gx - 6, gy + gh - inner);
+        cairo_line_to(cr, gx - 20, gy + gh - inner - 9);
+        cairo_line_to(cr, gx - 20, gy + gh - inner + 9);
+        cairo_close_path(cr);
+        SetColour(cr, Rgb(0xFF9A3A));
+        cairo_fill(cr);
         break;
     }
     case 2: {  // coins, then an upgrade
-        for (int k = 0; k < 4; ++k) Coin(cr, cx - 120 + k * 26, mid + 8 - (k % 2) * 10, 18);
+        for (int k = 0; k < 4; ++k) PaintCoin(cr, cx - 120 + k * 26, mid + 8 - (k % 2) * 10, 18);
         Arrow(cr, cx - 10, mid, cx + 60);
         Star(cr, cx + 110, mid, 34, 16, 5);
         SetColour(cr, Rgb(0x6ACB5A));

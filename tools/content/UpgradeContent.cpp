@@ -5,7 +5,7 @@
 #include "content/Layout.h"
 #include "content/Modules.h"
 #include "content/OutlineFonts.h"
-#include "content/FrontEndPaint.h"
+#include "content/Painting.h"
 
 namespace content {
 
@@ -27,12 +27,14 @@ const Place kPlaces[11] = {
     {45, 240, 240, 42},  {45, 290, 240, 42},  {45, 394, 240, 40},
 };
 
-const ButtonColours kUpgradeButton{0xFFF7D6, 0xFFE08A, 0xC08A1A, 0xFFFFFF};
-const ButtonColours kUpgradeButtonHot{0xFFC95A, 0xF08A24, 0x9A4F0E, 0xFFFFFF};
-const ButtonColours kPlayButton{0xE6FFE0, 0xA8E89A, 0x2E8A3A, 0xFFFFFF};
-const ButtonColours kPlayButtonHot{0x8BE07A, 0x2E9A3A, 0x1F6B2C, 0xFFFFFF};
-const ButtonColours kExitButton{0xFFE6E0, 0xFFB8A8, 0xB84A3A, 0xFFFFFF};
-const ButtonColours kExitButtonHot{0xFF9A7A, 0xD8483A, 0x8A2A1E, 0xFFFFFF};
+// The kit writes the captions: blue on the pale faces at rest, white on the
+// deep faces when pointed at.
+const ButtonColours kUpgradeButton{0xFFFBEA, 0xFFEBB0, 0xC08A1A, 0};
+const ButtonColours kUpgradeButtonHot{0xB8641A, 0x7A3A06, 0x4A2200, 0};
+const ButtonColours kPlayButton{0xF2FFEE, 0xC8F0BE, 0x2E8A3A, 0};
+const ButtonColours kPlayButtonHot{0x2E8A3A, 0x17561F, 0x0C3612, 0};
+const ButtonColours kExitButton{0xFFF2EE, 0xFFD2C6, 0xB84A3A, 0};
+const ButtonColours kExitButtonHot{0xB83A2E, 0x7A1E16, 0x4A0E08, 0};
 
 Image PanelPicture() {
     Canvas c(kPanelW, kPanelH);
@@ -42,21 +44,16 @@ Image PanelPicture() {
     static const double kFields[2][4] = {{38, 44, 256, 118}, {326, 18, 290, 44}};
     for (const double* r : kFields) {
         RoundedRect(cr, r[0], r[1], r[2], r[3], 12);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, r[1], 0, r[1] + r[3]);
-        AddStop(g, 0, Rgb(0x3F7FC4));
-        AddStop(g, 1, Rgb(0x24548E));
-        cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
+        FillVertical(cr, r[1], r[1] + r[3], Rgb(0x2F6AAE), Rgb(0x1C467A));
         SetColour(cr, Rgb(0x183A66));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
     DrawOutlinedText(cr, BoldSansFont(), "Upgrades", 26, 171, 34, Rgb(0xFFFFFF), Rgb(0x2F5D9A), 5,
                      TextAlign::Centre);
-    DrawText(cr, BoldSansFont(), "Spend your money", 14, 462, 436, Rgb(0x8A6A3A), TextAlign::Centre);
+    DrawText(cr, BoldSansFont(), "Spend your money", 14, 462, 436, Rgb(0x6A4A1A), TextAlign::Centre);
     // A nest of eggs and coins under the play buttons.
-    for (int i = 0; i < 4; ++i) PaintGlossyEgg(cr, 92 + 44 * i, 362, 14, kEggColours[i], i);
+    for (int i = 0; i < 4; ++i) PaintEgg(cr, 92 + 44 * i, 362, 14, i);
     PaintCoin(cr, 268, 366, 12);
     return c.ToImage();
 }
@@ -80,7 +77,7 @@ SpriteDesc Background() {
     return s;
 }
 
-void AddButtonSprites(OutputFolder& out, CollectionDesc& col, const std::string& base, int w, int h,
+void AddUpgradeButton(OutputFolder& out, CollectionDesc& col, const std::string& base, int w, int h,
                       const ButtonColours& normal, const ButtonColours& hot) {
     const char* const suffixes[3] = {"_NORMAL", "_OVER", "_CLICK"};
     std::string pics[3] = {
@@ -114,9 +111,9 @@ void WriteUpgradeContent(OutputFolder& out) {
     pos.anims.emplace_back("POSITION", p);
     col.sprites.push_back(pos);
 
-    AddButtonSprites(out, col, "BTN_UPGRADE", kPlaces[0].w, kPlaces[0].h, kUpgradeButton, kUpgradeButtonHot);
-    AddButtonSprites(out, col, "BTN_PLAY", kPlaces[8].w, kPlaces[8].h, kPlayButton, kPlayButtonHot);
-    AddButtonSprites(out, col, "BTN_EXIT", kPlaces[10].w, kPlaces[10].h, kExitButton, kExitButtonHot);
+    AddUpgradeButton(out, col, "BTN_UPGRADE", kPlaces[0].w, kPlaces[0].h, kUpgradeButton, kUpgradeButtonHot);
+    AddUpgradeButton(out, col, "BTN_PLAY", kPlaces[8].w, kPlaces[8].h, kPlayButton, kPlayButtonHot);
+    AddUpgradeButton(out, col, "BTN_EXIT", kPlaces[10].w, kPlaces[10].h, kExitButton, kExitButtonHot);
     out.Write("data\\UpgradeOption.kan", EncodeCollectionFile(col));
 }
 

@@ -1,0 +1,107 @@
+// Pictures of every screen, taken by the headless runner from the generated
+// game folder and written into build/shots/, so anyone can look at the whole
+// game in one folder: loading, title, profiles, menu, options, upgrades, a
+// stage and its first tip, the stage result and its save dialog, the replay
+// browser with a replay chosen, high scores, the hall of fame and every
+// extra-money page. Each run must end where it was sent and each picture
+// must show more than one colour.
+#include <gtest/gtest.h>
+
+#include "support/PngFile.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kShots = fs::path(PLOMVER_BINARY_DIR) / "shots";
+
+struct ScreenRun {
+    const char* start;
+    int frames;
+    std::string script;                              // "FRAME EVENT" lines
+    std::vector<std::pair<int, std::string>> shots;  // frame, picture name
+    const char* endsIn;
+};
+
+std::string RunRunner(const fs::path& game, const ScreenRun& r) {
+    const fs::path script = game / "shots-script.txt";
+    std::ofstream(script) << r.script;
+    std::string cmd = std::string(PLOMVER_BINARY_DIR) + "/plomver-headless --dir '" + game.string() + "' --start " +
+                      r.start + " --frames " + std::to_string(r.frames) + " --script '" + script.string() + "'";
+    for (const auto& [frame, name] : r.shots)
+        cmd += " --shot " + std::to_string(frame) + ":'" + (kShots / (name + ".png")).string() + "'";
+    std::string out;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (p == nullptr) return out;
+    std::array<char, 256> buf;
+    while (fgets(buf.data(), int(buf.size()), p)) out += buf.data();
+    EXPECT_EQ(pclose(p), 0) << cmd << "\n" << out;
+    return out;
+}
+
+}  // namespace
+
+TEST(ScreenShots, EveryScreenIsPhotographedIntoTheShotsFolder) {
+    char tmpl[] = "/tmp/plomver_shots_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl, game = dir / "game";
+    fs::copy(PLOMVER_GAME_DIR, game, fs::copy_options::recursive);
+    // A player who has played before: the menus greet them by name.
+    fs::create_directories(game / "profile" / "Tester");
+    std::ofstream(game / "profile" / "nplay.dat", std::ios::binary) << std::string("\x06\0\0\0Tester", 10);
+    fs::create_directories(kShots);
+
+    std::string pages, pageClicks;
+    std::vector<std::pair<int, std::string>> pageShots;
+    for (int k = 0; k < 8; ++k) {
+        pageShots.push_back({60 + 40 * k, "13-extra-money-page-" + std::to_string(k + 1)});
+        if (k < 7) pageClicks += std::to_string(62 + 40 * k) + " click 512 414\n";
+    }
+    const ScreenRun runs[] = {
+        {"SCENE_LOAD", 40, "", {{30, "01-loading"}}, "SCENE_LOAD"},
+        {"SCENE_TITLE", 310, "", {{100, "02-title-maker"}, {300, "02-title"}}, "SCENE_TITLE"},
+        {"SCENE_SELECT_PROFILE", 100, "", {{90, "03-profiles"}}, "SCENE_SELECT_PROFILE"},
+        {"SCENE_MAIN_MENU", 170, "100 click 320 196\n", {{90, "04-menu"}, {160, "04-menu-play"}}, "SCENE_MAIN_MENU"},
+        {"SCENE_OPTION", 100, "", {{90, "05-options"}}, "SCENE_OPTION"},
+        {"SCENE_UPGRADEOPTION", 130, "", {{120, "06-upgrades"}}, "SCENE_UPGRADEOPTION"},
+        // The first stage opens its first tip after five seconds.
+        {"SCENE_PLAY_VELMORA", 430, "", {{270, "07-stage"}, {420, "08-tip"}}, "SCENE_PLAY_VELMORA"},
+        // The stage left a replay: the result, then its save dialog, saved.
+        {"SCENE_SHOW_RESULT", 300, "150 click 395 322\n260 click 412 253\n",
+         {{120, "09-result"}, {240, "09-result-save"}}, nullptr},
+        {"SCENE_LOAD_REPLAY", 190, "100 click 80 120\n", {{180, "10-replays"}}, "SCENE_LOAD_REPLAY"},
+        {"SCENE_HIGH_SCORE", 100, "", {{90, "11-high-scores"}}, "SCENE_HIGH_SCORE"},
+        // The pointer over the first trophy shows its description.
+        {"SCENE_HALL_OF_FAME", 130, "100 move 56 114\n", {{120, "12-hall-of-fame"}}, "SCENE_HALL_OF_FAME"},
+        {"SCENE_EXTRAMONEY", 360, pageClicks, pageShots, "SCENE_EXTRAMONEY"},
+    };
+    for (const ScreenRun& r : runs) {
+        SCOPED_TRACE(r.start);
+        for (const auto& shot : r.shots) fs::remove(kShots / (shot.second + ".png"));
+        const std::string out = RunRunner(game, r);
+        if (r.endsIn != nullptr) {
+            EXPECT_NE(out.find(r.endsIn), std::string::npos) << out;
+        }
+        for (const auto& [frame, name] : r.shots) {
+            const fs::path png = kShots / (name + ".png");
+            int w = 0, h = 0;
+            std::vector<uint32_t> px;
+            ASSERT_TRUE(testsupport::ReadPng(png.string(), &w, &h, &px)) << name;
+            EXPECT_EQ(w, 640);
+            EXPECT_GT(std::set<uint32_t>(px.begin(), px.end()).size(), 64u) << name << " is (nearly) one flat colour";
+        }
+    }
+    EXPECT_TRUE(fs::exists(game / "Replay" / "Replay.RP")) << "the result's save dialog did not save";
+    fs::remove_all(dir);
+}
