@@ -486,7 +486,7 @@ int PlayScene::LoadGame(InputStream* pStream) {
     for (float f : afValues)
         if (!IsFinite(f))
             return 0;
-    if (std::fabs(fDisplayed) >= 2147483520.0f)
+    if (std::fabs(fDisplayed) >= 2147483520.0f || !IsStoredTimeValid(fClock))
         return 0;
     if (nAngels > 0) {
         guard.pAngels = new AngelEgg[nAngels];
