@@ -380,6 +380,11 @@ void PlayScene::AccountStage(bool bRaiseStage) {
     m_bAccounted = 1;
 }
 
+void PlayScene::AccountLostStage() {
+    AccountStage(false);
+    m_progress.SaveToFile(ModeFile("LastGame.Opt"));
+}
+
 int PlayScene::CheckStageEnd() {
     GameShareData* share = GetShare();
     const InputState& input = share->m_input;
@@ -400,8 +405,7 @@ int PlayScene::CheckStageEnd() {
             if (share->m_bSoundOn && !share->m_aSounds[17].IsPlaying())
                 share->m_aSounds[17].Play(0);
             if (!m_bAccounted)
-                AccountStage(false);
-            m_progress.SaveToFile(ModeFile("LastGame.Opt"));
+                AccountLostStage();
             NameNextScene("SCENE_SHOW_RESULT");
             return 1;
         }
