@@ -1,9 +1,11 @@
 // Every seed of fuzz_stage, resumed and replayed through the play scenes as
-// the fuzzer plays them. The seeds named after a damage once reached an
-// undefined conversion or a division by zero (the sanitizer build fails on
-// those): a NaN or far-off frame time, a stage clock of 1e30, a NaN removal
-// effect duration, an angel's move duration of 0, an angel far off the board
-// in automatic play.
+// the fuzzer plays them. The seeds named after a damage were once accepted:
+// a frame time that is not a number, a run of frame times 3e9 s back (the
+// last one drawn after a catch-up), a stage clock of
+// 1e30 and an angel far off the board in automatic play reached undefined
+// float-to-int conversions (the sanitizer build fails on those); a removal
+// effect duration that is not a number kept its effects for ever, and an
+// angel's move duration of 0 divided its flights by zero.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
