@@ -142,6 +142,9 @@ public:
     // Seconds run while visible; the time the widget's sprites are drawn at.
     float GetTimer() const { return m_fTimer; }
     void ResetTimer() { m_fTimer = 0.0f; }
+    // Starts the timer at a given time (a widget whose pictures should show
+    // their settled frames from the start).
+    void SetTimer(float fTime) { m_fTimer = fTime; }
 
     int m_nId = 0;  // control id chosen by the scene, sent with every event
 

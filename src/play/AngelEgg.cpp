@@ -254,13 +254,13 @@ int AngelEgg::Load(InputStream* pStream)
     const int nMode = in.Int();
     const int nColumn = in.Int();
     const int nRow = in.Int();
-    const float fPosX = in.Float();
-    const float fPosY = in.Float();
-    const float fTargetX = in.Float();
-    const float fTargetY = in.Float();
-    const float fTime = in.Float();
-    const float fMoveTimer = in.Float();
-    const float fMoveDuration = in.Float();
+    const float fPosX = in.FiniteFloat();
+    const float fPosY = in.FiniteFloat();
+    const float fTargetX = in.FiniteFloat();
+    const float fTargetY = in.FiniteFloat();
+    const float fTime = in.FiniteFloat();
+    const float fMoveTimer = in.FiniteFloat();
+    const float fMoveDuration = in.Duration();  // flights divide by it
     const int nState = in.Int();
     const int nScanToggle = in.Int();
     if (!in.Ok())

@@ -47,8 +47,9 @@ public:
     int IsCellTaken(int nCol, int nRow) const;
 
     // The 48-byte record. Load: 0 when the stream ends early or the record
-    // holds a mode, state, scan toggle, column or row out of range; the angel
-    // is then unchanged. The pointers and the count are not stored.
+    // holds a mode, state, scan toggle, column or row out of range, a float
+    // that is not finite or a move duration not above 0; the angel is then
+    // unchanged. The pointers and the count are not stored.
     int Save(OutputStream* pStream) const;
     int Load(InputStream* pStream);
 

@@ -94,7 +94,8 @@ public:
     int Update(float fSeconds, int* pLanded);
     // The board record of the stage file. Save always returns 1. Load
     // returns 0 and leaves a cleared board when the record is short or holds
-    // an impossible value.
+    // an impossible value (a float that is not finite among them, or a
+    // removal effect duration not above 0).
     int Save(OutputStream* pStream);
     int Load(InputStream* pStream);
 

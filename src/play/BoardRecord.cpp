@@ -119,7 +119,7 @@ int Board::ReadRecord(InputStream* pStream)
 {
     RecordReader in(pStream);
     m_bAtRest = in.Int();
-    m_fTimeSinceClick = in.Float();
+    m_fTimeSinceClick = in.FiniteFloat();
     m_nCombo = in.Int();
     m_nPendingSmall = in.Int();
     m_nPendingMedium = in.Int();
@@ -134,8 +134,8 @@ int Board::ReadRecord(InputStream* pStream)
     m_bComboShot = in.Int();
     for (int& nLevel : m_anEggLevel)
         nLevel = in.Int();
-    m_fRemovalEffectDuration = in.Float();
-    m_fGravity = in.Float();
+    m_fRemovalEffectDuration = in.Duration();  // the flying eggs divide by it
+    m_fGravity = in.FiniteFloat();
     m_nSpareValue = in.Int();
     m_nBoardWidth = in.Int();
     m_nBoardHeight = in.Int();
@@ -174,14 +174,14 @@ int Board::ReadRecord(InputStream* pStream)
         BoardCell* pCell = new BoardCell;
         m_apCells[i] = pCell;
         pCell->nColour = in.Int();
-        pCell->vPos.x = in.Float();
-        pCell->vPos.y = in.Float();
-        pCell->fSpeed = in.Float();
+        pCell->vPos.x = in.FiniteFloat();
+        pCell->vPos.y = in.FiniteFloat();
+        pCell->fSpeed = in.FiniteFloat();
         pCell->bRemove = in.Int();
         pCell->bFalling = in.Int();
-        pCell->fFallTime = in.Float();
+        pCell->fFallTime = in.FiniteFloat();
         const int nKind = in.Int();
-        if (!InRange(pCell->nColour, 0, kEggColourCount - 1) || !InRange(nKind, 0, kEggKindCount - 1))
+        if (!in.Ok() || !InRange(pCell->nColour, 0, kEggColourCount - 1) || !InRange(nKind, 0, kEggKindCount - 1))
             return 0;
         pCell->eKind = static_cast<EggKind>(nKind);
     }
@@ -197,11 +197,11 @@ int Board::ReadRecord(InputStream* pStream)
         return 0;
     m_aEffectPos.Reserve(nEffects);
     for (int i = 0; i < nEffects; ++i) {
-        const float x = in.Float();
-        const float y = in.Float();
+        const float x = in.FiniteFloat();
+        const float y = in.FiniteFloat();
         m_aEffectPos.Add(Vec2(x, y));
     }
-    if (in.Int() != nEffects || !in.CountFits(nEffects, 4))
+    if (!in.Ok() || in.Int() != nEffects || !in.CountFits(nEffects, 4))
         return 0;
     m_aEffectColour.Reserve(nEffects);
     for (int i = 0; i < nEffects; ++i) {
@@ -223,7 +223,9 @@ int Board::ReadRecord(InputStream* pStream)
         return 0;
     m_aEffectAge.Reserve(nEffects);
     for (int i = 0; i < nEffects; ++i)
-        m_aEffectAge.Add(in.Float());
+        m_aEffectAge.Add(in.FiniteFloat());
+    if (!in.Ok())
+        return 0;
 
     if (in.Int() != nCells || !in.CountFits(nCells, 4))
         return 0;

@@ -1,6 +1,7 @@
 #include "play/PlayDrawHelpers.h"
 
 #include "engine/core/FormatThousands.h"
+#include "engine/gfx/FloatToInt.h"
 
 BackgroundPhase GetBackgroundPhase(float fTime, bool bAutoPlay) {
     if (fTime < 5.0f) return BackgroundPhase::kIntro;
@@ -19,7 +20,7 @@ String StageTimerText(float fTime) {
     if (fTime < 2.5f) return String("Ready");
     if (fTime < 5.0f) return String("Go");
     if (fTime > 305.0f) return String("-");
-    int n = static_cast<int>(305.0f - fTime);
+    int n = TruncToInt(305.0f - fTime);  // a NaN time shows 0
     if (n < 0) n = 0;
     if (n > 300) n = 300;
     return String::FromInt(n, 10);
@@ -28,18 +29,14 @@ String StageTimerText(float fTime) {
 String ScoreText(float fDisplayedScore) {
     // Displayed scores stay within the board's int score; out-of-range
     // values are held at the int range rather than converted undefined.
-    int n;
-    if (!(fDisplayedScore > -2147483648.0f)) n = fDisplayedScore != fDisplayedScore ? 0 : -2147483647 - 1;
-    else if (fDisplayedScore >= 2147483648.0f) n = 2147483647;
-    else n = static_cast<int>(fDisplayedScore);
-    return FormatThousands(n);
+    return FormatThousands(TruncToInt(fDisplayedScore));
 }
 
 EggPose GetEggPose(int nCol, int nRow, float fStageClock, bool bHighlighted, int nHighlightSize) {
     if (bHighlighted)
         return EggPose{nHighlightSize >= 2 ? 6 : 0, 0.4f * static_cast<float>(nCol + nRow) + fStageClock + 160.0f};
     const float tau = 35.25f * static_cast<float>(nRow) + 22.35f * static_cast<float>(nCol) + fStageClock + 160.0f;
-    const int k = static_cast<int>(tau);
+    const int k = TruncToInt(tau);
     return EggPose{k % 29 == 0 ? k % 6 : 1, tau};
 }
 
@@ -85,14 +82,14 @@ Point GainTextPosition(const Vec2& vPoint, int nCellWidth, int nCellHeight, int 
     const float x = vPoint.x + static_cast<float>((nCellWidth - nWidth) / 2 + 2);
     const float y = vPoint.y + static_cast<float>((nCellHeight - nHeight) / 2 + 2) -
                     static_cast<float>(nCellHeight) * fTimeSinceRemoval;
-    return Point(static_cast<int>(x), static_cast<int>(y));
+    return Point(TruncToInt(x), TruncToInt(y));
 }
 
 Point ComboTextPosition(const Vec2& vPoint, int nCellWidth, int nCellHeight, int nWidth,
                         float fTimeSinceRemoval) {
     const float x = vPoint.x + static_cast<float>((nCellWidth - nWidth) / 2 + 2);
     const float y = vPoint.y + static_cast<float>(nCellHeight + 2) - static_cast<float>(nCellHeight) * fTimeSinceRemoval;
-    return Point(static_cast<int>(x), static_cast<int>(y));
+    return Point(TruncToInt(x), TruncToInt(y));
 }
 
 String ComboText(int nCombo) { return String::FromInt(nCombo, 10) + " Combo\r\n"; }

@@ -301,8 +301,11 @@ int PlayScene::Leave() {
         const float fEnd = m_fIntroTime + m_fPlayTime + m_fOutroTime;
         const int mode = share->m_nGameMode;
         const bool bKeepsReplay = mode == kGameModeClassic || mode == kGameModeRelax;
-        // A stage that ran out while End held off its end is counted here.
-        if (m_fStageClock >= fEnd && m_fGauge > 0.0f && !m_bAccounted) {
+        // A stage whose end End held off is counted here: lost (the gauge
+        // ran out first) or run out.
+        if (!m_bAccounted && m_fGauge <= 0.0f) {
+            AccountLostStage();
+        } else if (!m_bAccounted && m_fStageClock >= fEnd) {
             AccountStage(true);
             WriteProgressFile(ModeFile("Current.Opt"));
         }
@@ -486,7 +489,7 @@ int PlayScene::LoadGame(InputStream* pStream) {
     for (float f : afValues)
         if (!IsFinite(f))
             return 0;
-    if (std::fabs(fDisplayed) >= 2147483520.0f)
+    if (std::fabs(fDisplayed) >= 2147483520.0f || !IsStoredTimeValid(fClock))
         return 0;
     if (nAngels > 0) {
         guard.pAngels = new AngelEgg[nAngels];
@@ -675,6 +678,8 @@ void PlayScene::BuildWidgets() {
             b->SetPositionFromFrame(LayerOf(m_background, sleeping ? "BG_CBOT1" : "BG_BOT1", nullptr, i));
             b->FitToImage();
             b->SetText(sleeping ? "Bot" : "");
+            // Past any opening animation of the window pictures.
+            b->SetTimer(kAngelWindowStartTime);
             b->SetEnabled(i < m_nAngelCount ? 1 : 0);
             m_aAngelButtons[i + 3 * sleeping].vPosition = b->GetPosition();
             m_apAngelWidgets[i + 3 * sleeping] = b;

@@ -60,6 +60,8 @@ public:
     static constexpr int kMaxAngels = 3;
     static constexpr int kAngelButtonCount = 7;  // awake 1..3, sleeping 1..3, Exit
     static constexpr int kFileBufferSize = 1048576;
+    // The angel windows' timers start here.
+    static constexpr float kAngelWindowStartTime = 20.0f;
 
     PlayScene();
     ~PlayScene() override;
@@ -172,6 +174,10 @@ private:
     void RunClick(const ReplayEvent& frame, int ox, int oy);
     void RunFlyingEggs(float fStep, int ox, int oy);
     void AccountStage(bool bRaiseStage);
+    // The accounting of a lost stage (its money and total, the progress to
+    // "LastGame.Opt"), run once: by the stage end or, when End held the end
+    // off until the stage was left, by Leave.
+    void AccountLostStage();
     void NameNextScene(const char* pName);
     void WriteStageFile(const String& sPath);
     void WriteProgressFile(const String& sPath);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/app/ShareData.h"
+#include "engine/gfx/FloatToInt.h"
 #include "platform/Clock.h"
 #include "gwk/Dialog.h"
 #include "play/AngelEgg.h"
@@ -220,8 +221,9 @@ int PlayScene::Update(float fElapsedTime, int bPaused) {
         const float x = p.x + static_cast<float>(m_pBoard->GetCellWidth()) / 2.0f;
         const float y = p.y + static_cast<float>(m_pBoard->GetCellHeight()) / 2.0f;
         if (x >= 0.0f && y >= 0.0f) {
-            const int col = static_cast<int>(std::floor(x / static_cast<float>(m_pBoard->GetCellWidth())));
-            const int row = static_cast<int>(std::floor(y / static_cast<float>(m_pBoard->GetCellHeight())));
+            // A resumed angel may stand anywhere: the cell saturates.
+            const int col = TruncToInt(std::floor(x / static_cast<float>(m_pBoard->GetCellWidth())));
+            const int row = TruncToInt(std::floor(y / static_cast<float>(m_pBoard->GetCellHeight())));
             if (col < m_pBoard->GetColumns() && row < m_pBoard->GetRows())
                 m_pBoard->Highlight(col, row);
         }
@@ -378,6 +380,11 @@ void PlayScene::AccountStage(bool bRaiseStage) {
     m_bAccounted = 1;
 }
 
+void PlayScene::AccountLostStage() {
+    AccountStage(false);
+    m_progress.SaveToFile(ModeFile("LastGame.Opt"));
+}
+
 int PlayScene::CheckStageEnd() {
     GameShareData* share = GetShare();
     const InputState& input = share->m_input;
@@ -398,8 +405,7 @@ int PlayScene::CheckStageEnd() {
             if (share->m_bSoundOn && !share->m_aSounds[17].IsPlaying())
                 share->m_aSounds[17].Play(0);
             if (!m_bAccounted)
-                AccountStage(false);
-            m_progress.SaveToFile(ModeFile("LastGame.Opt"));
+                AccountLostStage();
             NameNextScene("SCENE_SHOW_RESULT");
             return 1;
         }

@@ -1,5 +1,6 @@
 #include "play/RecordIO.h"
 
+#include <cmath>
 #include <cstring>
 
 void WriteUInt32(OutputStream* pStream, uint32_t uValue)
@@ -42,6 +43,22 @@ float RecordReader::Float()
     const uint32_t uBits = UInt();
     float fValue;
     std::memcpy(&fValue, &uBits, 4);
+    return fValue;
+}
+
+float RecordReader::FiniteFloat()
+{
+    const float fValue = Float();
+    if (!std::isfinite(fValue))
+        Fail();
+    return fValue;
+}
+
+float RecordReader::Duration()
+{
+    const float fValue = FiniteFloat();
+    if (!(fValue > 0.0f))
+        Fail();
     return fValue;
 }
 

@@ -17,6 +17,12 @@ public:
     int32_t Int();
     uint32_t UInt();
     float Float();
+    // A float the reader of the record computes with: a NaN or an infinity
+    // refuses the record (Ok() becomes false).
+    float FiniteFloat();
+    // A duration the record's reader divides by: finite and above 0, else
+    // the record is refused.
+    float Duration();
 
     bool Ok() const { return m_bOk; }
     // Marks the record as refused.

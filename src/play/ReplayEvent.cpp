@@ -30,6 +30,11 @@ float GetFloat(const uint8_t* pBytes)
 
 }  // namespace
 
+bool IsStoredTimeValid(float fTime)
+{
+    return fTime >= -kMaxStoredTime && fTime <= kMaxStoredTime;  // false for NaN
+}
+
 void ReplayEvent::SetMouse(int x, int y)
 {
     const uint32_t uPoint = (static_cast<uint32_t>(x) & 1023u) << 4 | (static_cast<uint32_t>(y) & 1023u) << 14;
@@ -153,7 +158,8 @@ int ReplayEventList::Read(InputStream* pStream)
         return 0;
     for (int32_t i = 0; i < nCount; ++i) {
         ReplayEvent* pEvent = new ReplayEvent;
-        if (!pEvent->Read(pStream)) {
+        // A shared file's times reach the drawing's int conversions.
+        if (!pEvent->Read(pStream) || !IsStoredTimeValid(pEvent->GetTime())) {
             delete pEvent;
             Clear();
             return 0;

@@ -4,6 +4,13 @@
 class InputStream;
 class OutputStream;
 
+// The largest stage clock, of either sign, that a stored stage may hold:
+// every position and frame number the scene derives from the clock then
+// still fits an int. A recording or stage with another time is refused.
+constexpr float kMaxStoredTime = 2e9f;
+// A finite time within kMaxStoredTime.
+bool IsStoredTimeValid(float fTime);
+
 // One recorded frame of a stage: the mouse point and flags packed into 24
 // bits, the frame's time step and the stage clock. Stored as 11 bytes.
 class ReplayEvent {
@@ -70,8 +77,9 @@ public:
     int Write(OutputStream* pStream) const;
     // Replaces the list with a stored one; times that run backwards are
     // logged and kept. A count that is negative or larger than the stream
-    // can hold, or a stream that ends early, refuses the recording: 0 and an
-    // empty list.
+    // can hold, a stream that ends early, or a frame time that is not a
+    // stored time (IsStoredTimeValid) refuses the recording: 0 and an empty
+    // list.
     int Read(InputStream* pStream);
 
 private:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/MathConstants.h"
+#include "engine/gfx/FloatToInt.h"
 
 float ClampFrameStep(float fStep) {
     if (!(fStep > kMinFrameStep))
@@ -61,7 +62,7 @@ Point BoardOrigin(int nColumns, int nCellWidth, int nRows, int nCellHeight, floa
         // product is written out so every build rounds it the same way.
         const float k4 = k * k * k * k;
         const float slid = static_cast<float>(ox) - static_cast<float>(ox + w + 263) * k4;
-        ox = static_cast<int>(slid);
+        ox = TruncToInt(slid);
     }
     return Point(ox, oy);
 }

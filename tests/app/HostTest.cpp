@@ -124,9 +124,10 @@ TEST_F(Host, MainLoopTimingPauseAndQuit) {
     int turn = 0;
     std::vector<float> timeInScene;
     // Idle turns: the first takes the tick; 16 ms; 20 ms; the focus is lost
-    // for 10 s (no update, but the previous tick moves on); it comes back
-    // with another 10 s gone before the next idle turn (clamped to 0.05);
-    // 7 ms; the window is closed.
+    // for 10 s (two waits that time out after 10 ms each: no idle turns, no
+    // update, the previous tick stays); it comes back with another 10 s gone
+    // before the next idle turn, which sees the whole pause (clamped to
+    // 0.05); 7 ms; the window is closed.
     hl::SetIdleHook([&] {
         timeInScene.push_back(app->first->m_fTimeInScene);
         platform::Event e;
@@ -158,13 +159,63 @@ TEST_F(Host, MainLoopTimingPauseAndQuit) {
     EXPECT_FLOAT_EQ(app->dts[0], 0.0f);
     EXPECT_FLOAT_EQ(app->dts[1], 0.016f);
     EXPECT_FLOAT_EQ(app->dts[2], 0.020f);
-    EXPECT_FLOAT_EQ(app->dts[3], 10.0f);
+    EXPECT_FLOAT_EQ(app->dts[3], 20.02f);
     EXPECT_FLOAT_EQ(app->dts[4], 0.007f);
     // What the scene saw: 0, 0.016, 0.020, 0.05 (clamped), 0.007.
     ASSERT_GE(timeInScene.size(), 10u);
     EXPECT_FLOAT_EQ(timeInScene[9] - timeInScene[8], 0.007f);
     EXPECT_FLOAT_EQ(timeInScene[8] - timeInScene[7], 0.05f);
     host.Shutdown();
+}
+
+// Minimised or inactive, the loop waits in 10 ms slices; the first frame
+// after the pause gets the whole pause, clamped to 0.05 s.
+TEST_F(Host, FirstFrameAfterAPauseSeesTheWholePause) {
+    const struct {
+        platform::EventType pause, resume;
+        int nWaits;
+        uint32_t uMsPerWait;  // besides the wait's own 10 ms
+        float fDt, fSceneDt;
+    } cases[] = {
+        {platform::EventType::Minimized, platform::EventType::Restored, 3, 0, 0.030f, 0.030f},
+        {platform::EventType::Minimized, platform::EventType::Restored, 2, 5000, 10.02f, 0.05f},
+        {platform::EventType::FocusLost, platform::EventType::FocusGained, 4, 0, 0.040f, 0.040f},
+        {platform::EventType::FocusLost, platform::EventType::FocusGained, 1, 10000, 10.01f, 0.05f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.pause) << " " << c.nWaits << " waits");
+        GameHost host(&MakeTestApp);
+        ASSERT_TRUE(host.Start());
+        TestApp* app = App(host);
+        int turn = 0;
+        float fBefore = 0.0f;
+        hl::SetIdleHook([&] {
+            platform::Event e;
+            const int nResume = 2 + c.nWaits;
+            if (turn == 1) {
+                e.type = c.pause;
+                hl::PushEvent(e);
+            } else if (turn > 1 && turn < nResume) {
+                hl::AdvanceTickCount(c.uMsPerWait);
+            } else if (turn == nResume) {
+                e.type = c.resume;
+                hl::PushEvent(e);
+                fBefore = app->first->m_fTimeInScene;
+            } else if (turn == nResume + 2) {
+                e.type = platform::EventType::Quit;
+                hl::PushEvent(e);
+            }
+            ++turn;
+        });
+        app->dts.clear();
+        host.RunMainLoop();
+        // The first idle turn, then no update while paused, then one frame.
+        ASSERT_EQ(app->dts.size(), 2u);
+        EXPECT_NEAR(app->dts[1], c.fDt, 1e-4f);
+        EXPECT_NEAR(app->first->m_fTimeInScene - fBefore, c.fSceneDt, 1e-4f);
+        host.Shutdown();
+        hl::SetIdleHook(nullptr);
+    }
 }
 
 TEST_F(Host, InputEventsAndDoubledMode) {

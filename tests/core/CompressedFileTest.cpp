@@ -240,6 +240,37 @@ TEST_F(CompressedFileTest, MemorySeeksNeverReadPastTheContent) {
     }
 }
 
+// Read plain, the relative seeks answer 1 as in memory mode; one the file
+// cannot do leaves the position where it was.
+TEST_F(CompressedFileTest, PlainSeeksAnswerOne) {
+    const std::vector<uint8_t> data = Pattern(200, 3);
+    Put("plain.bmp", data);
+    CompressedFileReader r(String("plain.bmp"));
+    ASSERT_EQ(r.IsOpen(), 1);
+    ASSERT_EQ(r.GetSize(), 200);
+    struct Case {
+        int op;  // 0 set, 1 cur, 2 end, from position 50
+        int arg;
+        int pos;  // where the next read starts
+    };
+    const Case cases[] = {{0, 10, 10}, {1, 5, 55}, {2, -8, 192}, {0, -1, 50}, {1, -1000, 50}, {2, -500, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.op << " " << c.arg);
+        ASSERT_EQ(r.SeekSet(50), 1);
+        int ok = 0;
+        switch (c.op) {
+            case 0: ok = r.SeekSet(c.arg); break;
+            case 1: ok = r.SeekCur(c.arg); break;
+            case 2: ok = r.SeekEnd(c.arg); break;
+        }
+        EXPECT_EQ(ok, 1);
+        EXPECT_EQ(r.Tell(), c.pos);
+        uint8_t got = 0;
+        ASSERT_EQ(r.Read(&got, 1), 1);
+        EXPECT_EQ(got, data[static_cast<size_t>(c.pos)]);
+    }
+}
+
 TEST_F(CompressedFileTest, CloseIsIdempotent) {
     Save("a.Opt", Pattern(100));
     CompressedFileReader r(String("a.Opt"));

@@ -49,6 +49,8 @@ GifResult Gif(const std::vector<uint8_t>& bytes, int64_t maxPixels = kMaxPicture
     return r;
 }
 
+size_t LzwStart(const std::vector<uint8_t>& gif);
+
 // ---- TGA --------------------------------------------------------------------
 
 TEST(TgaReader, KeepsRowsAsStoredWithAlphaWhen32Bit) {
@@ -108,8 +110,7 @@ TEST(TgaReader, RefusesWhatCannotBeAPicture) {
         {"image type 9", patched(good, 2, 9)},
         {"15 bits", patched(good, 16, 15)},
         {"alpha bits 3", patched(good, 17, 3)},
-        {"width 0", patched(patched(good, 12, 0), 13, 0)},
-        {"height above 16384", patched(patched(good, 14, 0x01), 15, 0x41)},
+        {"width 0 with the ID past the end", patched(patched(patched(good, 12, 0), 13, 0), 0, 200)},
         {"65535 x 65535 with no data", patched(patched(patched(patched(good, 12, 255), 13, 255), 14, 255), 15, 255)},
         {"short raw data", std::vector<uint8_t>(good.begin(), good.end() - 1)},
         {"short run-length data", std::vector<uint8_t>(goodRle.begin(), goodRle.end() - 1)},
@@ -129,6 +130,44 @@ TEST(TgaReader, RefusesWhatCannotBeAPicture) {
     EXPECT_EQ(Image::kGrey, image.m_nKind);
     // The pixel cap refuses a picture above it.
     EXPECT_EQ(0, DecodeTga(good.data(), good.size(), &image, 11));
+    // A side of 0 is a picture without pixels.
+    auto zero = patched(patched(std::vector<uint8_t>(good.begin(), good.begin() + 18), 12, 0), 13, 0);
+    EXPECT_EQ(1, DecodeTga(zero.data(), zero.size(), &image));
+    EXPECT_EQ(1, image.m_bValid);
+    EXPECT_EQ(0, image.m_nWidth);
+    EXPECT_EQ(nullptr, image.m_pPixels);
+}
+
+// No side is capped apart, only the pixel count, at 16 M: a 20000 x 8 strip
+// reads; 4097 x 4096 is refused before anything is allocated although
+// run-length packets (or a GIF's few bytes) could fill it.
+TEST(PictureCaps, SidesAreFreeAndThePixelCountIsCappedAt16M) {
+    EXPECT_TRUE(IsPictureSizeAllowed(20000, 8));
+    EXPECT_TRUE(IsPictureSizeAllowed(4096, 4096));
+    EXPECT_FALSE(IsPictureSizeAllowed(4097, 4096));
+    EXPECT_FALSE(IsPictureSizeAllowed(65535, 65535));
+    EXPECT_FALSE(IsPictureSizeAllowed(0, 8));
+
+    const pictures::RgbaPicture strip = fixtures::Gradient(20000, 8);
+    const auto tga = pictures::EncodeTga(strip, TgaOptions{false, true});
+    Image image;
+    ASSERT_EQ(1, DecodeTga(tga.data(), tga.size(), &image));
+    EXPECT_EQ(20000, image.m_nWidth);
+    EXPECT_EQ(BottomUp(strip, false), Block(image.m_pPixels, size_t(20000) * 8 * 3));
+
+    // 4097 x 4096, one repeated pixel per packet of 128.
+    std::vector<uint8_t> big = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x10, 0x00, 0x10, 24, 0};
+    for (int64_t left = int64_t(4097) * 4096; left > 0; left -= 128) big.insert(big.end(), {0xFF, 1, 2, 3});
+    EXPECT_EQ(0, DecodeTga(big.data(), big.size(), &image));
+
+    const IndexedPicture gifStrip = fixtures::RandomIndexed(20000, 8, 4, 3);
+    const GifResult r = Gif(pictures::EncodeGif(gifStrip));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(fixtures::ExpectedGifPixels(gifStrip), r.pixels);
+    auto bigGif = pictures::EncodeGif(fixtures::RandomIndexed(4, 4, 4, 1));
+    const size_t desc = LzwStart(bigGif) - 10;
+    bigGif[desc + 5] = 0x01, bigGif[desc + 6] = 0x10, bigGif[desc + 7] = 0x00, bigGif[desc + 8] = 0x10;
+    EXPECT_FALSE(Gif(bigGif).ok);
 }
 
 // ---- GIF --------------------------------------------------------------------
@@ -257,7 +296,6 @@ TEST(GifReader, RefusesWhatCannotBeAPicture) {
     };
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
         {"signature", patched(good, 4, '8')},
-        {"min code size 0", patched(good, lzw, 0)},
         {"min code size 12", patched(good, lzw, 12)},
         {"image width 0", patched(patched(good, lzw - 6, 0), lzw - 5, 0)},
         {"trailer before the image", patched(good, lzw - 10, 0x3B)},
@@ -277,63 +315,157 @@ TEST(GifReader, RefusesWhatCannotBeAPicture) {
     EXPECT_EQ(Gif(good).pixels, r.pixels);
 }
 
-// giflib decodes our files and writes files that we decode, also when the
-// code table fills and starts over.
-TEST(GifReader, AgreesWithGiflib) {
-    for (const IndexedPicture& picture :
-         {fixtures::RandomIndexed(64, 48, 256, 11, 20), fixtures::RandomIndexed(320, 200, 256, 7, 5)}) {
-        SCOPED_TRACE(testing::Message() << picture.width << " x " << picture.height);
-        struct Memory {
-            const std::vector<uint8_t>* bytes;
-            size_t pos = 0;
-        };
-        const auto ours = pictures::EncodeGif(picture);
-        Memory in{&ours};
-        int error = 0;
-        GifFileType* gif = DGifOpen(
-            &in,
-            [](GifFileType* g, GifByteType* dst, int n) {
-                Memory* m = static_cast<Memory*>(g->UserData);
-                const int left = int(m->bytes->size() - m->pos);
-                n = n < left ? n : left;
-                std::memcpy(dst, m->bytes->data() + m->pos, size_t(n));
-                m->pos += size_t(n);
-                return n;
-            },
-            &error);
-        ASSERT_NE(nullptr, gif);
-        ASSERT_EQ(GIF_OK, DGifSlurp(gif));
-        ASSERT_EQ(1, gif->ImageCount);
-        EXPECT_EQ(picture.indices, Block(gif->SavedImages[0].RasterBits, picture.indices.size()));
-        DGifCloseFile(gif, &error);
+// giflib as the reference, through memory.
+struct GiflibImage {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<uint8_t> indices;
+};
+GiflibImage GiflibDecode(const std::vector<uint8_t>& bytes) {
+    struct Memory {
+        const std::vector<uint8_t>* bytes;
+        size_t pos = 0;
+    } in{&bytes};
+    GiflibImage out;
+    int error = 0;
+    GifFileType* gif = DGifOpen(
+        &in,
+        [](GifFileType* g, GifByteType* dst, int n) {
+            Memory* m = static_cast<Memory*>(g->UserData);
+            const int left = int(m->bytes->size() - m->pos);
+            n = n < left ? n : left;
+            std::memcpy(dst, m->bytes->data() + m->pos, size_t(n));
+            m->pos += size_t(n);
+            return n;
+        },
+        &error);
+    if (!gif) return out;
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount >= 1) {
+        const SavedImage& image = gif->SavedImages[0];
+        out.ok = true;
+        out.width = image.ImageDesc.Width;
+        out.height = image.ImageDesc.Height;
+        out.indices = Block(image.RasterBits, size_t(out.width) * size_t(out.height));  // de-interlaced
+    }
+    DGifCloseFile(gif, &error);
+    return out;
+}
+std::vector<uint8_t> GiflibEncode(const IndexedPicture& picture, bool interlaced) {
+    std::vector<uint8_t> written;
+    int error = 0;
+    GifFileType* out = EGifOpen(
+        &written,
+        [](GifFileType* g, const GifByteType* src, int n) {
+            auto* v = static_cast<std::vector<uint8_t>*>(g->UserData);
+            v->insert(v->end(), src, src + n);
+            return n;
+        },
+        &error);
+    if (!out) return written;
+    const int entries = int(picture.palette.size() / 3);
+    std::vector<GifColorType> colours(static_cast<size_t>(entries));
+    for (int i = 0; i < entries; ++i) {
+        colours[size_t(i)] = {picture.palette[size_t(i) * 3], picture.palette[size_t(i) * 3 + 1],
+                              picture.palette[size_t(i) * 3 + 2]};
+    }
+    ColorMapObject* map = GifMakeMapObject(entries, colours.data());
+    EGifPutScreenDesc(out, picture.width, picture.height, map->BitsPerPixel, 0, map);
+    EGifPutImageDesc(out, 0, 0, picture.width, picture.height, interlaced, nullptr);
+    // An interlaced image takes its rows in the order of the four passes.
+    std::vector<int> rows;
+    if (interlaced) {
+        for (int pass = 0; pass < 4; ++pass) {
+            static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+            for (int y = kStart[pass]; y < picture.height; y += kStep[pass]) rows.push_back(y);
+        }
+    } else {
+        for (int y = 0; y < picture.height; ++y) rows.push_back(y);
+    }
+    for (int y : rows) {
+        EGifPutLine(out, const_cast<GifPixelType*>(&picture.indices[size_t(y) * size_t(picture.width)]),
+                    picture.width);
+    }
+    EGifCloseFile(out, &error);
+    GifFreeMapObject(map);
+    return written;
+}
 
-        std::vector<uint8_t> written;
-        GifFileType* out = EGifOpen(
-            &written,
-            [](GifFileType* g, const GifByteType* src, int n) {
-                auto* v = static_cast<std::vector<uint8_t>*>(g->UserData);
-                v->insert(v->end(), src, src + n);
-                return n;
-            },
-            &error);
-        ASSERT_NE(nullptr, out);
-        std::vector<GifColorType> colours(256);
-        for (int i = 0; i < 256; ++i) {
-            colours[size_t(i)] = {picture.palette[size_t(i) * 3], picture.palette[size_t(i) * 3 + 1],
-                                  picture.palette[size_t(i) * 3 + 2]};
-        }
-        ColorMapObject* map = GifMakeMapObject(256, colours.data());
-        EGifPutScreenDesc(out, picture.width, picture.height, 8, 0, map);
-        EGifPutImageDesc(out, 0, 0, picture.width, picture.height, false, nullptr);
-        for (int y = 0; y < picture.height; ++y) {
-            EGifPutLine(out, const_cast<GifPixelType*>(&picture.indices[size_t(y) * size_t(picture.width)]),
-                        picture.width);
-        }
-        EGifCloseFile(out, &error);
-        GifFreeMapObject(map);
-        const GifResult r = Gif(written);
+// giflib decodes our files and writes files that we decode: 2, 4, 16 and 256
+// colours, every minimum code size from 1 to 8, interlaced or not, also when
+// the code table fills and starts over.
+TEST(GifReader, AgreesWithGiflib) {
+    struct Case {
+        int w, h, colours, minCodeSize;
+        bool interlaced;
+        int runChance;
+    };
+    std::vector<Case> cases = {{64, 48, 256, 8, false, 20}, {320, 200, 256, 8, false, 5}, {97, 61, 256, 8, true, 20}};
+    for (int colours : {2, 4, 16}) {
+        int bits = 1;
+        while ((1 << bits) < colours) ++bits;
+        for (int size = bits; size <= 7; ++size)
+            for (bool interlaced : {false, true}) cases.push_back({37, 29, colours, size, interlaced, 30});
+        cases.push_back({300, 200, colours, bits, false, 3});  // the table fills
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", " << c.colours << " colours, min code size "
+                                        << c.minCodeSize << (c.interlaced ? ", interlaced" : ""));
+        const IndexedPicture picture =
+            fixtures::RandomIndexed(c.w, c.h, c.colours, unsigned(c.w * 7 + c.minCodeSize), c.runChance);
+        GifOptions options;
+        options.minCodeSize = c.minCodeSize;
+        options.interlaced = c.interlaced;
+        const auto ours = pictures::EncodeGif(picture, options);
+        ASSERT_EQ(c.minCodeSize, ours[LzwStart(ours)]);
+        const GiflibImage reference = GiflibDecode(ours);
+        ASSERT_TRUE(reference.ok);
+        EXPECT_EQ(picture.indices, reference.indices);
+        const GifResult mine = Gif(ours);
+        ASSERT_TRUE(mine.ok);
+        EXPECT_EQ(fixtures::ExpectedGifPixels(picture), mine.pixels);
+
+        const GifResult r = Gif(GiflibEncode(picture, c.interlaced));
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(fixtures::ExpectedGifPixels(picture), r.pixels);
+    }
+}
+
+// A minimum code size of 0: clear code 1, end code 2, one root (index 0),
+// codes starting at 1 bit. giflib reads such files as we do.
+TEST(GifReader, MinimumCodeSize0DecodesLikeGiflib) {
+    auto gif = [](int width, const std::vector<uint8_t>& data) {
+        const uint8_t head[] = {'G', 'I', 'F', '8', '9', 'a', uint8_t(width), 0, 1, 0, 0x80, 0, 0,
+                                10, 20, 30, 200, 150, 100,                      // two palette entries
+                                ',', 0, 0, 0, 0, uint8_t(width), 0, 1, 0, 0,  // the image
+                                0};                                             // min code size 0
+        std::vector<uint8_t> b(std::begin(head), std::end(head));
+        b.push_back(uint8_t(data.size()));
+        for (uint8_t d : data) b.push_back(d);
+        b.push_back(0);
+        b.push_back(';');
+        return b;
+    };
+    const struct {
+        const char* what;
+        int width;
+        std::vector<uint8_t> data;
+    } cases[] = {
+        // clear (1 bit), 0 (1 bit), end (2 bits)
+        {"1 x 1", 1, {0x09}},
+        // clear, 0, then the new code 3 twice ("0 0", at 2 and 3 bits), end
+        {"5 x 1 from strings", 5, {0x3D, 0x01}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> bytes = gif(c.width, c.data);
+        const GiflibImage reference = GiflibDecode(bytes);
+        ASSERT_TRUE(reference.ok);
+        EXPECT_EQ(std::vector<uint8_t>(size_t(c.width), 0), reference.indices);
+        const GifResult r = Gif(bytes);
+        ASSERT_TRUE(r.ok);
+        std::vector<uint8_t> entry0;
+        for (int i = 0; i < c.width; ++i) entry0.insert(entry0.end(), {30, 20, 10});
+        EXPECT_EQ(entry0, r.pixels);
     }
 }
 

@@ -113,6 +113,28 @@ TEST_F(SurfaceLoad, BmpPlainAndInTheContainer) {
     EXPECT_TRUE(platform::headless::GetMessageBoxes().empty());
 }
 
+// A TGA of width or height 0 is a picture without pixels: an empty surface,
+// no log line, no message box.
+TEST_F(SurfaceLoad, ZeroSizeTgaIsASilentEmptySurface) {
+    folder.MakeDir("Log");
+    std::vector<uint8_t> tga = pictures::EncodeTga(fixtures::Gradient(3, 2), {true, false});
+    for (size_t side : {size_t(12), size_t(14)}) {
+        SCOPED_TRACE(side == 12 ? "width 0" : "height 0");
+        std::vector<uint8_t> zero(tga.begin(), tga.begin() + 18);
+        zero[side] = 0;
+        zero[side + 1] = 0;
+        Put("zero.tga", zero);
+        platform::headless::ClearMessageBoxes();
+        Surface s;
+        ASSERT_EQ(1, s.Create(8, 8));
+        EXPECT_EQ(1, s.Load(String("zero.tga")));
+        EXPECT_FALSE(s.HasPixels());
+        EXPECT_EQ(0, s.GetWidth() * s.GetHeight());
+        EXPECT_TRUE(platform::headless::GetMessageBoxes().empty());
+        EXPECT_EQ("", LogText());
+    }
+}
+
 TEST_F(SurfaceLoad, WhatNoReaderTakesIsReportedOnceAndLeftEmpty) {
     folder.MakeDir("Log");
     const auto tga = pictures::EncodeTga(fixtures::Gradient(3, 2), {true, false});

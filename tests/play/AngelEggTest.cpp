@@ -364,6 +364,11 @@ TEST(AngelEgg, RecordRefusesFieldsOutOfRange)
         {4, 15, 1},  {4, 16, 0}, {8, -1, 0},   // column, row
         {40, 2, 1},  {40, 3, 0}, {40, -1, 0},  // state
         {44, 1, 1},  {44, 2, 0},               // scan toggle
+        // floats as their bits: a NaN or an infinity anywhere, a move
+        // duration of 0 or below (flights divide by it)
+        {12, 0x7FC00000, 0}, {20, 0x7F800000, 0}, {28, static_cast<int32_t>(0xFF800000u), 0},
+        {32, 0x7FC00000, 0}, {36, 0, 0}, {36, static_cast<int32_t>(0xBF800000u), 0},
+        {36, 0x7FC00000, 0}, {36, 0x3C23D70A, 1},  // 0.01 s
     };
     for (const Case& c : kCases) {
         AngelEgg target;

@@ -218,6 +218,19 @@ TEST(BoardRecord, RefusesDamagedRecords)
         {"group size 0", intAt(groups + 4, 0)},
         {"group point outside", [=](std::vector<uint8_t>& b) { PutFloatAt(b, groups + 8, 10.0f); }},
         {"group point not a number", [=](std::vector<uint8_t>& b) { PutIntAt(b, groups + 12, 0x7FC00000); }},
+        // Floats the update computes with: never a NaN or an infinity, and a
+        // removal effect duration above 0 (the flying eggs divide by it).
+        {"time since click not a number", intAt(4, 0x7FC00000)},
+        {"removal effect duration 0", [=](std::vector<uint8_t>& b) { PutFloatAt(b, 72, 0.0f); }},
+        {"removal effect duration negative", [=](std::vector<uint8_t>& b) { PutFloatAt(b, 72, -2.0f); }},
+        {"removal effect duration not a number", intAt(72, 0x7FC00000)},
+        {"gravity infinite", intAt(76, 0x7F800000)},
+        {"egg x not a number", intAt(168 + 8, 0x7FC00000)},
+        {"egg y infinite", intAt(168 + 36 * 3 + 12, static_cast<int32_t>(0xFF800000u))},
+        {"egg speed not a number", intAt(168 + 16, 0x7FC00000)},
+        {"egg fall time infinite", intAt(168 + 28, 0x7F800000)},
+        {"effect position not a number", intAt(effectPos + 8, 0x7FC00000)},
+        {"effect age infinite", intAt(effectAges + 4, 0x7F800000)},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);

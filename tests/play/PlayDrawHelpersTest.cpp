@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "play/PlayDrawHelpers.h"
 
 TEST(PlayDrawHelpersTest, BackgroundPhaseAndGaugeTime) {
@@ -23,6 +25,9 @@ TEST(PlayDrawHelpersTest, TimerText) {
     };
     for (const auto& c : cases) EXPECT_STREQ(StageTimerText(c.t).GetData(), c.text) << c.t;
     EXPECT_EQ(TimerTextX(41), 570 - 20);
+    // A time that is not a number shows 0 (the sanitizer build checks the
+    // conversion).
+    EXPECT_STREQ(StageTimerText(std::nanf("")).GetData(), "0");
 }
 
 TEST(PlayDrawHelpersTest, ScoreTextAndItsRightEdge) {
@@ -48,6 +53,10 @@ TEST(PlayDrawHelpersTest, EggPoses) {
     EXPECT_FLOAT_EQ(p.fTime, 174.5f);
     EXPECT_EQ(GetEggPose(0, 0, 15.0f, false, 0).nAnim, 1);  // 175
     EXPECT_EQ(GetEggPose(0, 0, 43.0f, false, 0).nAnim, 203 % 6);  // 203 = 7 * 29
+    // Clocks past the int range idle on anim 1 rather than convert undefined;
+    // a clock that is not a number counts as 0 (trunc 0 is a multiple of 29).
+    EXPECT_EQ(GetEggPose(0, 0, 1e30f, false, 0).nAnim, 1);
+    EXPECT_EQ(GetEggPose(0, 0, std::nanf(""), false, 0).nAnim, 0);
 }
 
 TEST(PlayDrawHelpersTest, BoomSelection) {

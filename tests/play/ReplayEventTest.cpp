@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/core/Stream.h"
@@ -120,6 +121,32 @@ TEST(ReplayEventList, RefusesCountsTheStreamCannotHold)
         EXPECT_EQ(read.GetCount(), 0);
         EXPECT_EQ(read.GetHead(), nullptr);
         EXPECT_EQ(read.GetTail(), nullptr);
+    }
+}
+
+// Frame times reach the drawing's int conversions: a recording with a time
+// that is not a number or lies beyond 2e9 s either way is refused whole.
+TEST(ReplayEventList, RefusesFrameTimesNoStageCanHave)
+{
+    const struct {
+        float fTime;
+        int nRead;
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 0},
+        {-std::numeric_limits<float>::infinity(), 0}, {3e9f, 0}, {-2.5e9f, 0},
+        {2e9f, 1}, {-2e9f, 1}, {-1.0f, 1}, {0.0f, 1},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.fTime);
+        ReplayEventList list;
+        list.Append(1, 2, 0, 0, 0, 0, 1.0f, 0.1f);
+        list.Append(3, 4, 0, 1, 0, 0, tc.fTime, 0.1f);
+        list.Append(5, 6, 0, 0, 0, 0, 1.2f, 0.1f);
+        const std::vector<uint8_t> bytes = Written(list);
+        MemoryReader in(bytes.data(), static_cast<unsigned>(bytes.size()));
+        ReplayEventList read;
+        EXPECT_EQ(read.Read(&in), tc.nRead);
+        EXPECT_EQ(read.GetCount(), tc.nRead ? 3 : 0);
     }
 }
 

@@ -2,6 +2,8 @@
 // placement of Thai marks (through a font that records its glyphs).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Stream.h"
@@ -178,6 +180,10 @@ TEST(BitmapFont, GlyphPlacement) {
          {{161, 100, 50}, {212, 112 - 12, 50}, {233, 112 - 12, 50 - 5}}},
         {"tall, lower vowel, tone mark", Text({191, 216, 232}),
          {{191, 100, 50}, {216, 110 - 12, 50}, {232, 110 - 3 - 12, 50}}},
+        // Rules 2, 3, 5 and 6 together: the vowel moves left by the shift,
+        // the tone mark left by the shift (rule 5) and up (rule 3).
+        {"tall, upper vowel, tone mark", Text({187, 212, 232}),
+         {{187, 100, 50}, {212, 110 - 3 - 12, 50}, {232, 110 - 3 - 12, 50 - 5}}},
         {"tone mark before SARA AM", Text({161, 232, 211}),
          {{161, 100, 50}, {232, 112 - 12, 50 - 5}, {211, 112 - 12, 50}, {210, 112, 50}}},
         {"a mark alone", Text({233}), {{233, 100 - 12, 50}}},
@@ -214,6 +220,36 @@ TEST(BitmapFont, DrawsKeyedGlyphsFromItsSheet) {
     EXPECT_EQ(device.Pixel(3, 1), 0x001F);  // a key-black column of the glyph
     EXPECT_EQ(device.Pixel(4, 1), 0xFFFF);  // the second glyph, 3 further on
     EXPECT_EQ(device.Pixel(1, 4), 0x001F);
+
+    // Straight into a drawing context: no origin, no clip but the target's
+    // edges, key black left alone; (-1, -1) cuts the glyph's first row and
+    // column.
+    const struct {
+        int x, y;
+        std::vector<std::pair<int, int>> white;
+    } cases[] = {
+        {2, 1, {{2, 1}, {3, 1}, {2, 2}, {3, 2}, {2, 3}, {3, 3}}},
+        {-1, -1, {{0, 0}, {0, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        Surface target;
+        ASSERT_EQ(target.Create(6, 5), 1);
+        ASSERT_EQ(target.CreateGC(), 1);
+        target.Clear(Color(0, 0, 255));
+        font.DrawGlyphGC(target.GetGC(), 'A', c.x, c.y, Color(0, 0, 0), 0, 0.0f);
+        int nWhite = 0;
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const bool white = target.GetPixels()[y * target.GetPitch() + x] == 0xFFFF;
+                nWhite += white ? 1 : 0;
+                if (white) {
+                    EXPECT_NE(std::find(c.white.begin(), c.white.end(), std::make_pair(x, y)), c.white.end())
+                        << x << "," << y;
+                }
+            }
+        EXPECT_EQ(nWhite, static_cast<int>(c.white.size()));
+    }
 }
 
 }  // namespace

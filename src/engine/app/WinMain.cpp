@@ -129,18 +129,20 @@ void GameHost::RunMainLoop() {
                 return;
             continue;
         }
-        // Idle turn. The previous tick moves on every idle turn, so the first
-        // frame after a pause sees the whole pause, which Update clamps.
+        // A wait that timed out is no idle turn: a paused game has none, so
+        // the first frame after the pause sees the whole pause, which Update
+        // clamps.
+        if (!running)
+            continue;
+        // Idle turn. The previous tick moves on every idle turn.
         if (!m_bTickTaken) {
             m_prevTick = platform::GetTickCount32();
             m_bTickTaken = true;
         }
         const uint32_t now = platform::GetTickCount32();
-        if (m_bNotMinimised && m_bActive) {
-            const float dt = static_cast<float>(now - m_prevTick) * 0.001f;
-            if (!Frame(dt))
-                return;
-        }
+        const float dt = static_cast<float>(now - m_prevTick) * 0.001f;
+        if (!Frame(dt))
+            return;
         m_prevTick = now;
     }
 }

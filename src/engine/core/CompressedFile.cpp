@@ -139,20 +139,31 @@ int CompressedFileReader::Tell() {
     return m_memoryMode ? static_cast<int>(m_memoryPosition) : FileReader::Tell();
 }
 
+// The three relative seeks answer 1 in both modes; a plain seek that fails
+// leaves the position where it was.
 int CompressedFileReader::SeekCur(int offset) {
-    if (!m_memoryMode) return FileReader::SeekCur(offset);
+    if (!m_memoryMode) {
+        FileReader::SeekCur(offset);
+        return 1;
+    }
     m_memoryPosition += static_cast<uint32_t>(offset);
     return 1;
 }
 
 int CompressedFileReader::SeekSet(int offset) {
-    if (!m_memoryMode) return FileReader::SeekSet(offset);
+    if (!m_memoryMode) {
+        FileReader::SeekSet(offset);
+        return 1;
+    }
     m_memoryPosition = static_cast<uint32_t>(offset);
     return 1;
 }
 
 int CompressedFileReader::SeekEnd(int offset) {
-    if (!m_memoryMode) return FileReader::SeekEnd(offset);
+    if (!m_memoryMode) {
+        FileReader::SeekEnd(offset);
+        return 1;
+    }
     m_memoryPosition = m_rawSize + static_cast<uint32_t>(offset);
     return 1;
 }

@@ -35,7 +35,9 @@ public:
     // Memory mode: the inflated length; else the file size.
     int GetSize() override;
     // Memory mode: the position moves freely and a read past the content
-    // delivers nothing; the seeks answer 1. Plain: the file reader's seeks.
+    // delivers nothing; the seeks answer 1. Plain: the file reader's seeks;
+    // SeekCur, SeekEnd and SeekSet still answer 1 (one that fails moves
+    // nothing), SeekAbs answers as the file reader does.
     int SeekCur(int offset) override;
     int SeekEnd(int offset) override;
     int SeekSet(int offset) override;

@@ -269,7 +269,7 @@ bool DecodeGif(const uint8_t* data, size_t size, uint8_t** pixels, int* width, i
         palette = localPalette;
     }
     const int minCodeSize = in.Byte();
-    if (minCodeSize < 1 || minCodeSize > 11) {
+    if (minCodeSize < 0 || minCodeSize > 11) {
         return false;
     }
 

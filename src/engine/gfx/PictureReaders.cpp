@@ -9,8 +9,8 @@
 #include "engine/core/String.h"
 
 bool IsPictureSizeAllowed(int64_t width, int64_t height, int64_t maxPixels) {
-    return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           width * height <= maxPixels;
+    // Both sides come from 16- or 32-bit fields: the product cannot overflow.
+    return width >= 1 && height >= 1 && width <= INT32_MAX && height <= INT32_MAX && width * height <= maxPixels;
 }
 
 bool ReadPictureFile(const String& path, std::vector<uint8_t>* out, int64_t maxBytes) {

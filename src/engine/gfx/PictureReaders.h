@@ -17,13 +17,14 @@ class FileReader;
 class Image;
 class String;
 
-// Largest picture side and pixel count any reader accepts. Callers that run
-// on untrusted bytes in bulk (the fuzz targets) pass a smaller pixel cap.
-constexpr int kMaxPictureSide = 16384;
-constexpr int64_t kMaxPicturePixels = int64_t(64) * 1024 * 1024;
+// Largest pixel count any reader accepts: far above the game's own pictures
+// (640 x 480 at most), low enough that a small file cannot ask for a huge
+// block. Sides are not capped apart: a long strip is a picture. Callers that
+// run on untrusted bytes in bulk (the fuzz targets) pass a smaller cap.
+constexpr int64_t kMaxPicturePixels = int64_t(16) * 1024 * 1024;
 
-// True when width x height can be a picture: both sides 1..kMaxPictureSide
-// and at most maxPixels pixels.
+// True when width x height can be a picture: both sides at least 1 and at
+// most maxPixels pixels.
 bool IsPictureSizeAllowed(int64_t width, int64_t height, int64_t maxPixels = kMaxPicturePixels);
 
 // Reads a whole file (through FileReader, so game paths resolve as every
@@ -35,15 +36,16 @@ bool ReadPictureStream(FileReader* reader, std::vector<uint8_t>* out, int64_t ma
 
 // TGA: fills image as stored (rows bottom-up, B,G,R[,A]). 0 when refused:
 // colour-map type 1, an image type other than 2/3/10/11, a depth other than
-// 8/16/24/32, alpha bits other than 0/8, a size the caps refuse, or a file
-// that ends before the last pixel.
+// 8/16/24/32, alpha bits other than 0/8, a size the cap refuses, or a file
+// that ends before the last pixel. A width or height of 0 reads as a picture
+// without pixels (the surface stays empty, silently).
 int DecodeTga(const uint8_t* data, size_t size, Image* image,
               int64_t maxPixels = kMaxPicturePixels);
 
 // GIF: the first image as B,G,R rows from the top (w x h x 3 bytes, new[]).
 // Refused (false): a wrong signature, no image before the trailer or the end,
 // an unknown block, a zero or oversized image, an LZW minimum code size
-// outside 1..11. Data that ends or breaks early leaves the rest black.
+// above 11 (size 0 has clear code 1 and end code 2). Data that ends or breaks early leaves the rest black.
 bool DecodeGif(const uint8_t* data, size_t size, uint8_t** pixels, int* width, int* height,
                int64_t maxPixels = kMaxPicturePixels);
 

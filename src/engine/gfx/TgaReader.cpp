@@ -48,12 +48,16 @@ int DecodeTga(const uint8_t* data, size_t size, Image* image, int64_t maxPixels)
     if (kind == Image::kColour && bitsPerPixel == 32) {
         kind = Image::kColourAlpha;
     }
-    if (!IsPictureSizeAllowed(width, height, maxPixels)) {
-        return 0;
-    }
-
     size_t pos = kTgaHeaderSize + size_t(idLength);
     if (pos > size) {
+        return 0;
+    }
+    // A picture without pixels is read, as an empty one.
+    if (width == 0 || height == 0) {
+        image->Adopt(nullptr, width, height, bitsPerPixel, alphaBits, kind);
+        return 1;
+    }
+    if (!IsPictureSizeAllowed(width, height, maxPixels)) {
         return 0;
     }
     const size_t bytesPerPixel = size_t(bitsPerPixel / 8);

@@ -63,6 +63,8 @@ void AdvanceTickCount(uint32_t ms) {
     Install();
 }
 
+void PassVirtualTime(uint32_t ms) { g_clocks.tick += ms; }
+
 void SetLocalDateTime(const LocalDateTime& when) {
     g_clocks.when = when;
     Install();

@@ -23,6 +23,10 @@ void UseRealClocks();
 // Called by the headless main loop once a frame.
 void SetTickCount(uint32_t ms);
 void AdvanceTickCount(uint32_t ms);
+// Moves the virtual tick count on without installing the virtual clocks (a
+// run on the real clocks does not notice). Called by the headless WaitEvent
+// for a wait that times out.
+void PassVirtualTime(uint32_t ms);
 
 void SetLocalDateTime(const LocalDateTime& when);
 

@@ -2,6 +2,8 @@
 
 #include <deque>
 
+#include "platform/headless/HeadlessClock.h"
+
 namespace platform {
 namespace {
 
@@ -31,7 +33,15 @@ bool Take(Event* out) {
 
 bool PollEvent(Event* out) { return Take(out); }
 
-bool WaitEvent(Event* out, int) { return Take(out); }
+// Nothing waits for real: a wait that finds no event lets its timeout pass
+// on the virtual clock (a wait without end answers at once).
+bool WaitEvent(Event* out, int timeoutMs) {
+    if (Take(out))
+        return true;
+    if (timeoutMs > 0)
+        headless::PassVirtualTime(static_cast<uint32_t>(timeoutMs));
+    return false;
+}
 
 void PumpEventsDuringLoad() {
     std::deque<Event>& q = State().queue;

@@ -1,6 +1,7 @@
 // Scripted input for the headless backend: tests and the headless runner
 // queue events; PollEvent and WaitEvent hand them out in order and never
-// wait. An idle hook runs whenever the queue is found empty, so a test can
+// wait (a WaitEvent that finds none moves the virtual tick count on by its
+// timeout instead). An idle hook runs whenever the queue is found empty, so a test can
 // feed the main loop turn by turn (push events, move the virtual clock, or
 // push Quit to end it).
 #pragma once

@@ -143,7 +143,10 @@ void KeyTranslator::Translate(const SDL_Event& event, std::vector<Event>* out) {
         }
 
         const int vk = VirtualKeyOf(ks.scancode, ks.sym, mod);
-        const bool altHeld = (mod & KMOD_ALT) != 0 && (mod & KMOD_CTRL) == 0;
+        // Windows sends AltGr as Ctrl+Alt, which is no system key. SDL reports
+        // it as KMOD_MODE, or on many X11 and Wayland layouts as the right
+        // Alt alone: only the left Alt without Ctrl makes a system key.
+        const bool altHeld = (mod & KMOD_LALT) != 0 && (mod & KMOD_CTRL) == 0;
         if (vk == 0x12 || vk == 0x79 || altHeld) {
             m_lastDownMayType = false;  // a system key on Windows: no press, no text
             return;
