@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchClock.h"
 #include "engine/app/WinMain.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -34,17 +35,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double Now() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double CpuNow() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using bench_clock::CpuNow;
+using bench_clock::Now;
 
 struct Stamps {
     double main = 0, firstFrame = 0, cpuAtFirstFrame = 0, loadStart = 0, loadEnd = 0, title = 0, cpuAtTitle = 0, barAfterLoad = 0;
