@@ -324,6 +324,33 @@ TEST_F(Files, AtomicReplaceKeepsTheOldFileUntilCommit) {
     EXPECT_EQ(nullptr, rf.file);
 }
 
+// In a process-id namespace (a container, a sandbox) every run of the game
+// has the same process id: the temporaries a killed earlier run left carry
+// ours. Those that are not this process's own saves in progress are stale.
+TEST_F(Files, TemporariesOfAKilledRunWithOurProcessIdAreStale) {
+    tmp.Write("HOF.dat", "old");
+    const std::string ours = ".HOF.dat." + std::to_string(getpid()) + ".";
+    for (int n = 0; n < 1000; ++n) tmp.Write(ours + std::to_string(n) + ".tmp", "killed");
+    tmp.Write(".Other.dat." + std::to_string(getpid()) + ".0.tmp", "another target's");
+
+    platform::ReplaceFile live;
+    ASSERT_TRUE(platform::BeginReplace("HOF.dat", &live));
+    fputs("first", live.file);
+    // Data, lnk, mix, HOF.dat, the live temporary and the other target's.
+    EXPECT_EQ(6u, tmp.Names().size());
+    platform::ReplaceFile second;
+    ASSERT_TRUE(platform::BeginReplace("HOF.dat", &second));  // the live one stays
+    EXPECT_TRUE(tmp.Exists(live.tempName));
+    fputs("second", second.file);
+    EXPECT_TRUE(platform::CommitReplace(&live));
+    EXPECT_TRUE(platform::CommitReplace(&second));
+    EXPECT_EQ("second", tmp.Read("HOF.dat"));
+    std::vector<std::string> left;
+    for (const std::string& name : tmp.Names())
+        if (platform::IsTemporaryName(name)) left.push_back(name);
+    EXPECT_EQ((std::vector<std::string>{".Other.dat." + std::to_string(getpid()) + ".0.tmp"}), left);
+}
+
 TEST_F(Files, FullDiskDuringReplaceKeepsTheOldFileByteForByte) {
     tmp.Write("HOF.dat", "precious");
     struct Case {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -143,6 +144,25 @@ constexpr size_t kTempStemMax = 200;
 constexpr char kTempSuffix[] = ".tmp";
 
 std::atomic<unsigned> g_tempCounter{0};
+
+// This process's temporaries of saves in progress. In a process-id namespace
+// every run has the same id, so a temporary that carries ours but is not
+// here was left by an earlier run that was killed.
+std::mutex g_liveTempsMutex;
+std::set<std::string> g_liveTemps;
+
+bool IsLiveTemp(const std::string& name) {
+    std::lock_guard<std::mutex> lock(g_liveTempsMutex);
+    return g_liveTemps.count(name) != 0;
+}
+
+void SetLiveTemp(const std::string& name, bool live) {
+    std::lock_guard<std::mutex> lock(g_liveTempsMutex);
+    if (live)
+        g_liveTemps.insert(name);
+    else
+        g_liveTemps.erase(name);
+}
 
 std::string TempStem(const std::string& target) { return target.substr(0, kTempStemMax); }
 
@@ -329,9 +349,13 @@ void RemoveStaleTemporaries(int folderFd, const std::string& target) {
     for (const std::string& name : names) {
         std::string entryStem;
         unsigned long pid = 0;
-        if (!ParseTemporaryName(name, &entryStem, &pid) || entryStem != stem || pid == self) continue;
-        if (pid == 0 || pid > 0x7FFFFFFFul) continue;
-        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (!ParseTemporaryName(name, &entryStem, &pid) || entryStem != stem) continue;
+        if (pid == self) {
+            if (IsLiveTemp(name)) continue;
+        } else {
+            if (pid == 0 || pid > 0x7FFFFFFFul) continue;
+            if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        }
         struct stat st;
         if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
             unlinkat(folderFd, name.c_str(), 0);
@@ -350,6 +374,7 @@ bool CanReplace(const GamePathAt& at) {
 }
 
 void ClearReplace(ReplaceFile* rf) {
+    if (!rf->tempName.empty()) SetLiveTemp(rf->tempName, false);
     if (rf->folder >= 0) close(rf->folder);
     rf->file = nullptr;
     rf->folder = -1;
@@ -367,9 +392,13 @@ bool CreateTemp(GamePathAt* at, ReplaceFile* out) {
     std::string temp;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temp = prefix + std::to_string(g_tempCounter++) + kTempSuffix;
+        SetLiveTemp(temp, true);  // before it exists, so no other save takes it for stale
         fd = openat(at->folder.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     kNewFileMode);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd >= 0) break;
+        const int error = errno;
+        SetLiveTemp(temp, false);
+        if (error != EEXIST) return false;
     }
     if (fd < 0) return false;
     if (at->exists && S_ISREG(at->st.st_mode)) fchmod(fd, at->st.st_mode & 07777);
@@ -383,6 +412,7 @@ bool CreateTemp(GamePathAt* at, ReplaceFile* out) {
     if (!f) {
         close(fd);
         unlinkat(at->folder.Get(), temp.c_str(), 0);
+        SetLiveTemp(temp, false);
         return false;
     }
     out->file = f;
