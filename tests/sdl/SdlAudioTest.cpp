@@ -99,4 +99,70 @@ TEST_F(SdlAudio, OneShotLoopAndIndependentClips) {
     EXPECT_EQ(platform::AudioLoad("Cue.Wav", false), nullptr);
 }
 
+// A mono 22,050 Hz wave of the given format fields, with an optional chunk
+// before the data chunk (dataBytes < 0: no data chunk at all).
+void WriteWave(const std::string& path, uint16_t format, uint16_t align, uint16_t bits, uint32_t extraChunk,
+               int dataBytes) {
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(1000);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(format);
+    u16(1);
+    u32(22050);
+    u32(22050u * align);
+    u16(align);
+    u16(bits);
+    if (extraChunk > 0) {
+        f.write("LIST", 4);
+        u32(extraChunk);
+        for (uint32_t i = 0; i < extraChunk + (extraChunk & 1); ++i)
+            f.put('x');
+    }
+    if (dataBytes >= 0) {
+        f.write("data", 4);
+        u32(static_cast<uint32_t>(dataBytes));
+        for (int i = 0; i < dataBytes; ++i)
+            f.put(0);
+    }
+}
+
+// Loading a wave answers as decoding it would, though the decoding waits for
+// the first play: a header that looks right over a body the mixer refuses is
+// refused at load.
+TEST_F(SdlAudio, WaveLoadAnswersAsDecoding) {
+    ASSERT_TRUE(platform::AudioInit()) << SDL_GetError();
+    struct Case {
+        const char* name;
+        uint16_t format, align, bits;
+        uint32_t extraChunk;
+        int dataBytes;
+        bool loads;
+    } cases[] = {
+        {"Plain.Wav", 1, 2, 16, 0, 4410, true},
+        {"OddChunk.Wav", 1, 2, 16, 5, 4410, true},  // padded to an even size
+        {"EvenChunk.Wav", 1, 2, 16, 6, 4410, true},
+        {"Empty.Wav", 1, 2, 16, 0, 0, true},
+        {"NoData.Wav", 1, 2, 16, 0, -1, false},
+        {"NoDataAfterChunk.Wav", 1, 2, 16, 7, -1, false},
+        {"AlignZero.Wav", 1, 0, 16, 0, 100, false},
+        {"AlignOdd.Wav", 1, 3, 16, 0, 100, false},
+        {"Float16.Wav", 3, 2, 16, 0, 100, false},
+        {"Float32.Wav", 3, 4, 32, 0, 4410, true},
+    };
+    for (const Case& c : cases) {
+        WriteWave(m_dir + "/" + c.name, c.format, c.align, c.bits, c.extraChunk, c.dataBytes);
+        platform::AudioClip* clip = platform::AudioLoad(c.name, false);
+        EXPECT_EQ(clip != nullptr, c.loads) << c.name;
+        if (clip) {
+            platform::AudioPlay(clip, false);  // decodes; must not fail now
+            EXPECT_TRUE(platform::AudioIsPlaying(clip) || c.dataBytes == 0) << c.name;
+        }
+        platform::AudioFree(clip);
+    }
+}
+
 }  // namespace

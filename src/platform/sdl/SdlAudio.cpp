@@ -77,23 +77,37 @@ SDL_RWops* OpenClipFile(const char* gamePath) {
 }
 
 // True for a RIFF file of the WAVE form with a format chunk of plain PCM or
-// float samples of a sane shape, as the mixer decodes it; other files are
-// decoded at once, so that loading answers as decoding would.
+// float samples of a shape the mixer decodes, followed by a data chunk; other
+// files are decoded at once, so that loading answers as decoding would.
 bool LooksLikePcmWave(const char* gamePath) {
     FILE* f = OpenFile(gamePath, "rb");
     if (!f)
         return false;
     unsigned char h[36];
-    const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
+    bool ok = std::fread(h, 1, sizeof h, f) == sizeof h && std::memcmp(h, "RIFF", 4) == 0 &&
+              std::memcmp(h + 8, "WAVEfmt ", 8) == 0;
+    auto u16 = [](const unsigned char* at) { return static_cast<unsigned>(at[0] | at[1] << 8); };
+    auto u32 = [&](const unsigned char* at) { return u16(at) | static_cast<uint32_t>(u16(at + 2)) << 16; };
+    if (ok) {
+        const unsigned format = u16(h + 20), channels = u16(h + 22), align = u16(h + 32), bits = u16(h + 34);
+        const uint32_t rate = u32(h + 24), fmtSize = u32(h + 16);
+        ok = (format == 1 || (format == 3 && bits == 32)) && channels >= 1 && channels <= 8 && rate >= 1000 &&
+             rate <= 384000 && (bits == 8 || bits == 16 || bits == 24 || bits == 32) && fmtSize >= 16 &&
+             align != 0 && (channels * bits) % (align * 8) == 0;
+        // The chunks after the format chunk (each padded to an even size):
+        // the mixer refuses a wave without a data chunk.
+        long next = 20 + static_cast<long>(fmtSize + (fmtSize & 1));
+        bool data = false;
+        unsigned char chunk[8];
+        while (ok && !data && std::fseek(f, next, SEEK_SET) == 0 && std::fread(chunk, 1, 8, f) == 8) {
+            data = std::memcmp(chunk, "data", 4) == 0;
+            const uint32_t size = u32(chunk + 4);
+            next += 8 + static_cast<long>(size + (size & 1));
+        }
+        ok = ok && data;
+    }
     std::fclose(f);
-    if (!read || std::memcmp(h, "RIFF", 4) != 0 || std::memcmp(h + 8, "WAVEfmt ", 8) != 0)
-        return false;
-    auto u16 = [&](int at) { return static_cast<unsigned>(h[at] | h[at + 1] << 8); };
-    auto u32 = [&](int at) { return u16(at) | static_cast<uint32_t>(u16(at + 2)) << 16; };
-    const unsigned format = u16(20), channels = u16(22), bits = u16(34);
-    const uint32_t rate = u32(24);
-    return (format == 1 || format == 3) && channels >= 1 && channels <= 8 && rate >= 1000 && rate <= 384000 &&
-           (bits == 8 || bits == 16 || bits == 24 || bits == 32) && u32(16) >= 16;
+    return ok;
 }
 
 // Decodes a deferred wave; false when it cannot be decoded.
