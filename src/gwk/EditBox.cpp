@@ -98,6 +98,10 @@ int EditBox::Process(float fElapsedTime, InputState& input, int* bAcceptAction, 
 
     if (!m.Any())
         return 1;
+    // A press and its release latched in one frame (a quick tap) are a whole
+    // click: the release is read before the press below, so without this the
+    // box would stay selecting and take the next click meant for another widget.
+    const int wholeClick = !m_bSelecting && m.down && m.up;
     if (m_bSelecting) {
         if (m.up) {
             *bAcceptAction = 1;
@@ -115,7 +119,7 @@ int EditBox::Process(float fElapsedTime, InputState& input, int* bAcceptAction, 
             m_bFocus = 1;
             *bAcceptAction = 1;
             m_nCaret = GetCharIndexAt(m.p);
-            m_bSelecting = 1;
+            m_bSelecting = wholeClick ? 0 : 1;
             m_nAnchor = m_nCaret;
         } else {
             m_bFocus = 0;

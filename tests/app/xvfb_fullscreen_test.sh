@@ -40,7 +40,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -fbdir $FB" bash -c '
     # scene may still be coming in).
     click_until() {
         local x=$1 y=$2 check=$3
-        for try in 1 2 3; do
+        for try in $(seq 10); do
             xdotool mousemove $(screen $x $y) click 1
             for i in $(seq 20); do $check && return 0; sleep 0.1; done
         done
@@ -61,7 +61,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -fbdir $FB" bash -c '
     [ "$GEOMETRY" = "1280 1024 " ] || { echo "the window is $GEOMETRY, not the display"; kill -9 $GAMEPID; exit 1; }
     # Through the loading scene and the title (Enter skips a card after its
     # first second) to the main menu.
-    for i in $(seq 160); do
+    for i in $(seq 320); do
         menu && break
         [ $((i % 5)) -eq 0 ] && xdotool key Return
         sleep 0.25

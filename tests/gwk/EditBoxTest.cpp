@@ -412,6 +412,22 @@ TEST_F(EditBoxTest, MouseSelectsAndFocuses) {
     EXPECT_EQ(0, box->GetFocus());
 }
 
+TEST_F(EditBoxTest, AQuickTapIsAWholeClickAndTakesNoLaterPress) {
+    TestEditBox* box = MakeBox("abc");
+    box->SetFocus(0);
+    // Press and release latched in the same frame: focused, caret placed,
+    // and not left selecting.
+    EXPECT_EQ(1, frames.Step(&root, {{kDown, 35, 15}, {kUp, 35, 15}}));
+    EXPECT_EQ(1, box->GetFocus());
+    EXPECT_EQ(1, box->GetCaret());
+    EXPECT_EQ(0, box->IsSelecting());
+    // So the next press elsewhere (on a button beside the box) is not taken,
+    // and moving the pointer does not drag the caret.
+    EXPECT_EQ(0, frames.Step(&root, {{kDown, 150, 90}}));
+    EXPECT_EQ(0, frames.Step(&root, {{kMove, 2, 15}, {kUp, 150, 90}}));
+    EXPECT_EQ(1, box->GetCaret());
+}
+
 TEST_F(EditBoxTest, TextRectangles) {
     // Without a frame of its own: the box less the kit button frame's insets
     // (key 0 of piece 0 at (-4, -4); piece 3's 8 x 8 picture at (0, 0)).
