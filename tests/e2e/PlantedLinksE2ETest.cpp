@@ -3,8 +3,12 @@
 // (a played stage, the profile and replay folders, the high scores, the log,
 // and whole runs of the headless runner) and a sentinel folder outside keeps
 // every name, byte and mode, while the real profiles and replays beside the
-// link go on working.
+// link go on working. Hard links to outside files are planted the same way.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -12,6 +16,7 @@
 #include "StageHarness.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/Log.h"
+#include "platform/headless/HeadlessMessageBox.h"
 #include "scenes/HighScoreTable.h"
 #include "scenes/ReplayFolder.h"
 #include "scenes/SelectProfileScene.h"
@@ -174,6 +179,48 @@ TEST(PlantedLinksE2E, HeadlessRunsWithLinksPlanted) {
         const std::string out = e2etest::RunHeadless(game.Path(), row.start, 150, "");
         EXPECT_NE(out.find("SCENE"), std::string::npos) << row.link << ": " << out;
         EXPECT_EQ(outside.before, outside.Snap()) << row.link;
+    }
+}
+
+// Second names, inside the game folder, of outside files on the same file
+// system: the replay browser's scan, a replay's deletion and a profile's
+// deletion give the user no rights over them, change no byte and show no
+// box; the names inside go as the game means them to.
+TEST(PlantedLinksE2E, HardLinksToOutsideFilesKeepTheirModesAndBytes) {
+    const char* const linked[] = {"Replay/Linked.RP", "profile/Eve/Classic_Mode/Current.Opt", "profile/Eve/HOF/HOF.dat"};
+    for (const mode_t mode : {0400, 0440, 0200, 0000}) {
+        SentinelFolder holder;  // one file system for both, as hard links need
+        holder.MakeDir("outside");
+        for (const char* name : {"Old.RP", "Current.Opt", "HOF.dat"})
+            holder.Write(std::string("outside/") + name, std::string("outside ") + name, mode);
+        chmod(holder.Host("outside").c_str(), 0500);
+        const testsupport::FolderSnapshot before = testsupport::Snapshot(holder.Host("outside"));
+
+        testsupport::TempFolder game(holder.Path());
+        for (const char* folder : {"Replay", "profile", "profile/Eve", "profile/Eve/Classic_Mode", "profile/Eve/HOF"})
+            game.MakeDir(folder);
+        game.Write("Replay/Mine.RP", "mine");
+        const char* const sources[] = {"Old.RP", "Current.Opt", "HOF.dat"};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(0, link(holder.Host(std::string("outside/") + sources[i]).c_str(), game.Host(linked[i]).c_str()))
+                << linked[i];
+        platform::headless::ClearMessageBoxes();
+
+        ReplayList list;
+        EXPECT_EQ(list.Scan(), 1);
+        EXPECT_TRUE(list.IsListed("Replay\\Mine.RP"));
+        EXPECT_EQ(before, testsupport::Snapshot(holder.Host("outside"))) << std::oct << mode << " scan";
+
+        // The browser's "Delete": the name goes, then the folder is scanned again.
+        EXPECT_TRUE(platform::DeleteFile("Replay\\Linked.RP"));
+        EXPECT_EQ(list.Scan(), 1);
+        EXPECT_FALSE(game.Exists("Replay/Linked.RP"));
+        EXPECT_EQ(before, testsupport::Snapshot(holder.Host("outside"))) << std::oct << mode << " replay delete";
+
+        EXPECT_EQ(SelectProfileScene::DeleteProfileFolder("Eve"), 1) << std::oct << mode;
+        EXPECT_FALSE(game.Exists("profile/Eve"));
+        EXPECT_EQ(before, testsupport::Snapshot(holder.Host("outside"))) << std::oct << mode << " profile delete";
+        EXPECT_TRUE(platform::headless::GetMessageBoxes().empty()) << std::oct << mode;
     }
 }
 
