@@ -3,11 +3,14 @@
 // (a played stage, the profile and replay folders, the high scores, the log,
 // and whole runs of the headless runner) and a sentinel folder outside keeps
 // every name, byte and mode, while the real profiles and replays beside the
-// link go on working. Hard links to outside files are planted the same way.
+// link go on working. Hard links to outside files and device nodes where the
+// game's files go are planted the same way.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +18,7 @@
 
 #include "StageHarness.h"
 #include "engine/core/FileStream.h"
+#include "engine/core/LocalTime.h"
 #include "engine/core/Log.h"
 #include "platform/headless/HeadlessMessageBox.h"
 #include "scenes/HighScoreTable.h"
@@ -221,6 +225,59 @@ TEST(PlantedLinksE2E, HardLinksToOutsideFilesKeepTheirModesAndBytes) {
         EXPECT_FALSE(game.Exists("profile/Eve"));
         EXPECT_EQ(before, testsupport::Snapshot(holder.Host("outside"))) << std::oct << mode << " profile delete";
         EXPECT_TRUE(platform::headless::GetMessageBoxes().empty()) << std::oct << mode;
+    }
+}
+
+// Device nodes where a save file, a read file and the log go, with the
+// numbers of /dev/null and /dev/zero: none opens as a file in any mode, the
+// game's reader refuses the read file, the log leaves its node alone, no
+// node is opened at all (its watch sees nothing), and each stays as it was.
+TEST(PlantedLinksE2E, DeviceNodesWhereGameFilesGoAreNeverOpened) {
+    if (geteuid() != 0) GTEST_SKIP() << "making device nodes needs root";
+    struct Device {
+        const char* what;
+        dev_t numbers;
+    } const devices[] = {{"/dev/null", makedev(1, 3)}, {"/dev/zero", makedev(1, 5)}};
+
+    const LocalDate today = GetLocalDate();
+    const String log = LogFilePath(today.year, today.month, today.day);
+    const std::string logHost = std::string(log.GetData()).replace(3, 1, "/");
+    for (const Device& device : devices) {
+        testsupport::TempFolder game;
+        for (const char* folder : {"Log", "profile", "profile/Eve", "profile/Eve/Classic_Mode"}) game.MakeDir(folder);
+        struct Place {
+            const char* gamePath;
+            std::string host;
+        } const places[] = {
+            {"profile\\Eve\\Classic_Mode\\Current.Opt", "profile/Eve/Classic_Mode/Current.Opt"},
+            {"Sound.dat", "Sound.dat"},
+            {log.GetData(), logHost},
+        };
+        // Every open, read or write of a node, by anyone, shows as an event.
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        for (const Place& place : places) {
+            ASSERT_EQ(0, mknod(game.Host(place.host).c_str(), S_IFCHR | 0666, device.numbers)) << place.host;
+            ASSERT_GE(inotify_add_watch(watch, game.Host(place.host).c_str(), IN_OPEN | IN_ACCESS | IN_MODIFY), 0);
+        }
+
+        for (const Place& place : places)
+            for (const char* mode : {"rb", "wb", "ab"}) {
+                FILE* f = platform::OpenFile(place.gamePath, mode);
+                EXPECT_EQ(nullptr, f) << device.what << " as " << place.gamePath << " " << mode;
+                if (f) fclose(f);
+            }
+        FileReader reader;
+        EXPECT_EQ(reader.Open("Sound.dat", 16), 0) << device.what;
+        WriteLog("a message for the log");
+        alignas(struct inotify_event) char events[4096];
+        EXPECT_LT(read(watch, events, sizeof events), 0) << device.what << ": a node was opened";
+        close(watch);
+        for (const Place& place : places) {
+            struct stat st;
+            ASSERT_EQ(0, lstat(game.Host(place.host).c_str(), &st)) << place.host;
+            EXPECT_TRUE(S_ISCHR(st.st_mode) && st.st_rdev == device.numbers) << device.what << " " << place.host;
+        }
     }
 }
 
