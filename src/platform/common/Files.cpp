@@ -318,9 +318,12 @@ int LimitedSeek(void* cookie, off64_t* offset, int whence) {
     return 0;
 }
 
+// Syncs before it closes: the wrapped stream has no descriptor that the
+// replace could sync itself.
 int LimitedClose(void* cookie) {
     LimitedFile* lf = static_cast<LimitedFile*>(cookie);
-    int rc = close(lf->fd);
+    int rc = fsync(lf->fd);
+    if (close(lf->fd) != 0) rc = -1;
     delete lf;
     return rc;
 }
@@ -426,13 +429,9 @@ bool CreateTemp(GamePathAt* at, ReplaceFile* out) {
 bool FlushAndSync(const ReplaceFile& rf) {
     if (fflush(rf.file) != 0 || ferror(rf.file)) return false;
     int fd = fileno(rf.file);
-    if (fd >= 0) return fsync(fd) == 0;
-    // A wrapped stream has no descriptor of its own: open the file again.
-    int rfd = openat(rf.folder, rf.tempName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (rfd < 0) return false;
-    bool ok = fsync(rfd) == 0;
-    close(rfd);
-    return ok;
+    // A wrapped stream has no descriptor of its own and syncs at its close;
+    // the temporary file is never opened again by name.
+    return fd < 0 || fsync(fd) == 0;
 }
 
 // Finishes a temporary file: flush, sync, close, then rename it to the
