@@ -37,9 +37,12 @@ bool ResolveGamePath(const char* gamePath, std::string* hostPath);
 // kernel without openat2; true (the default) uses openat2 where it exists.
 void UseOpenat2ForTests(bool use);
 
-// fopen with mode "rb", "wb" or "ab" (no other mode) on a resolved path; a
-// folder, a named pipe or a socket never opens as a file (so nothing can
-// block the game). Null on failure. Called by the file streams.
+// fopen with mode "rb", "wb" or "ab" (no other mode) on a resolved path.
+// Only a regular file opens: a folder, a named pipe, a socket or a device is
+// refused before any open (so nothing can block the game, and no device acts
+// on being opened), and the file opened must be the entry looked at. "wb"
+// and "ab" make a missing file anew (0600). Null on failure. Called by the
+// file streams and the log.
 FILE* OpenFile(const char* gamePath, const char* mode);
 
 // Whole-file replace: the data goes to a new temporary file

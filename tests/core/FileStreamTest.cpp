@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "StreamFixture.h"
+#include "support/FileSizeLimit.h"
 #include "engine/core/FileStream.h"
 
 namespace {
@@ -295,13 +296,13 @@ TEST_F(FileWriterTest, FailedSaveKeepsOldFile) {
 }
 
 // The same failure from a real device: every write to /dev/full fails.
-TEST_F(FileWriterTest, FullDeviceIsReportedByClose) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    platform::SetBaseFolder("/dev");
+TEST_F(FileWriterTest, FullFileSystemIsReportedByClose) {
     for (int bs : {16, 0}) {
         SCOPED_TRACE(bs);
-        FileWriter w(String("full"), bs, 1);
+        FileWriter w(String("full.log"), bs, 1);
         ASSERT_EQ(w.IsOpen(), 1);
+        testsupport::FileSizeLimit full(0);
+        ASSERT_TRUE(full.Active());
         const int n = w.Write("0123456789", 10);
         EXPECT_EQ(n, bs > 0 ? 10 : 0);
         EXPECT_EQ(w.Close(), 0);

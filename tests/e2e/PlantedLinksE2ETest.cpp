@@ -3,15 +3,24 @@
 // (a played stage, the profile and replay folders, the high scores, the log,
 // and whole runs of the headless runner) and a sentinel folder outside keeps
 // every name, byte and mode, while the real profiles and replays beside the
-// link go on working.
+// link go on working. Hard links to outside files and device nodes where the
+// game's files go are planted the same way.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "StageHarness.h"
 #include "engine/core/FileStream.h"
+#include "engine/core/LocalTime.h"
 #include "engine/core/Log.h"
+#include "platform/headless/HeadlessMessageBox.h"
 #include "scenes/HighScoreTable.h"
 #include "scenes/ReplayFolder.h"
 #include "scenes/SelectProfileScene.h"
@@ -174,6 +183,101 @@ TEST(PlantedLinksE2E, HeadlessRunsWithLinksPlanted) {
         const std::string out = e2etest::RunHeadless(game.Path(), row.start, 150, "");
         EXPECT_NE(out.find("SCENE"), std::string::npos) << row.link << ": " << out;
         EXPECT_EQ(outside.before, outside.Snap()) << row.link;
+    }
+}
+
+// Second names, inside the game folder, of outside files on the same file
+// system: the replay browser's scan, a replay's deletion and a profile's
+// deletion give the user no rights over them, change no byte and show no
+// box; the names inside go as the game means them to.
+TEST(PlantedLinksE2E, HardLinksToOutsideFilesKeepTheirModesAndBytes) {
+    const char* const linked[] = {"Replay/Linked.RP", "profile/Eve/Classic_Mode/Current.Opt", "profile/Eve/HOF/HOF.dat"};
+    for (const mode_t mode : {0400, 0440, 0200, 0000}) {
+        SentinelFolder holder;  // one file system for both, as hard links need
+        holder.MakeDir("outside");
+        for (const char* name : {"Old.RP", "Current.Opt", "HOF.dat"})
+            holder.Write(std::string("outside/") + name, std::string("outside ") + name, mode);
+        chmod(holder.Host("outside").c_str(), 0500);
+        const testsupport::FolderSnapshot before = testsupport::Snapshot(holder.Host("outside"));
+
+        testsupport::TempFolder game(holder.Path());
+        for (const char* folder : {"Replay", "profile", "profile/Eve", "profile/Eve/Classic_Mode", "profile/Eve/HOF"})
+            game.MakeDir(folder);
+        game.Write("Replay/Mine.RP", "mine");
+        const char* const sources[] = {"Old.RP", "Current.Opt", "HOF.dat"};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(0, link(holder.Host(std::string("outside/") + sources[i]).c_str(), game.Host(linked[i]).c_str()))
+                << linked[i];
+        platform::headless::ClearMessageBoxes();
+
+        ReplayList list;
+        EXPECT_EQ(list.Scan(), 1);
+        EXPECT_TRUE(list.IsListed("Replay\\Mine.RP"));
+        EXPECT_EQ(before, testsupport::Snapshot(holder.Host("outside"))) << std::oct << mode << " scan";
+
+        // The browser's "Delete": the name goes, then the folder is scanned again.
+        EXPECT_TRUE(platform::DeleteFile("Replay\\Linked.RP"));
+        EXPECT_EQ(list.Scan(), 1);
+        EXPECT_FALSE(game.Exists("Replay/Linked.RP"));
+        EXPECT_EQ(before, testsupport::Snapshot(holder.Host("outside"))) << std::oct << mode << " replay delete";
+
+        EXPECT_EQ(SelectProfileScene::DeleteProfileFolder("Eve"), 1) << std::oct << mode;
+        EXPECT_FALSE(game.Exists("profile/Eve"));
+        EXPECT_EQ(before, testsupport::Snapshot(holder.Host("outside"))) << std::oct << mode << " profile delete";
+        EXPECT_TRUE(platform::headless::GetMessageBoxes().empty()) << std::oct << mode;
+    }
+}
+
+// Device nodes where a save file, a read file and the log go, with the
+// numbers of /dev/null and /dev/zero: none opens as a file in any mode, the
+// game's reader refuses the read file, the log leaves its node alone, no
+// node is opened at all (its watch sees nothing), and each stays as it was.
+TEST(PlantedLinksE2E, DeviceNodesWhereGameFilesGoAreNeverOpened) {
+    if (geteuid() != 0) GTEST_SKIP() << "making device nodes needs root";
+    struct Device {
+        const char* what;
+        dev_t numbers;
+    } const devices[] = {{"/dev/null", makedev(1, 3)}, {"/dev/zero", makedev(1, 5)}};
+
+    const LocalDate today = GetLocalDate();
+    const String log = LogFilePath(today.year, today.month, today.day);
+    const std::string logHost = std::string(log.GetData()).replace(3, 1, "/");
+    for (const Device& device : devices) {
+        testsupport::TempFolder game;
+        for (const char* folder : {"Log", "profile", "profile/Eve", "profile/Eve/Classic_Mode"}) game.MakeDir(folder);
+        struct Place {
+            const char* gamePath;
+            std::string host;
+        } const places[] = {
+            {"profile\\Eve\\Classic_Mode\\Current.Opt", "profile/Eve/Classic_Mode/Current.Opt"},
+            {"Sound.dat", "Sound.dat"},
+            {log.GetData(), logHost},
+        };
+        // Every open, read or write of a node, by anyone, shows as an event.
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        for (const Place& place : places) {
+            ASSERT_EQ(0, mknod(game.Host(place.host).c_str(), S_IFCHR | 0666, device.numbers)) << place.host;
+            ASSERT_GE(inotify_add_watch(watch, game.Host(place.host).c_str(), IN_OPEN | IN_ACCESS | IN_MODIFY), 0);
+        }
+
+        for (const Place& place : places)
+            for (const char* mode : {"rb", "wb", "ab"}) {
+                FILE* f = platform::OpenFile(place.gamePath, mode);
+                EXPECT_EQ(nullptr, f) << device.what << " as " << place.gamePath << " " << mode;
+                if (f) fclose(f);
+            }
+        FileReader reader;
+        EXPECT_EQ(reader.Open("Sound.dat", 16), 0) << device.what;
+        WriteLog("a message for the log");
+        alignas(struct inotify_event) char events[4096];
+        EXPECT_LT(read(watch, events, sizeof events), 0) << device.what << ": a node was opened";
+        close(watch);
+        for (const Place& place : places) {
+            struct stat st;
+            ASSERT_EQ(0, lstat(game.Host(place.host).c_str(), &st)) << place.host;
+            EXPECT_TRUE(S_ISCHR(st.st_mode) && st.st_rdev == device.numbers) << device.what << " " << place.host;
+        }
     }
 }
 

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fcntl.h>
+
 #include <sys/socket.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
@@ -79,6 +81,41 @@ TEST(FileRights, LinksAreNeverFollowed) {
 
     EXPECT_FALSE(platform::ClearReadOnly("dirlnk"));
     EXPECT_EQ(platform::EnsureOwnAccess("dirlnk\\x"), ELOOP);
+}
+
+// A file with a second name may have that name outside the game folder: no
+// call changes its mode, and each counts it as the user's own. The tree
+// removal unlinks files without changing any file's mode first, which shows
+// on a descriptor kept open across the removal.
+TEST(FileRights, NoFileModeChangesForAFileWithTwoNamesOrOneAboutToGo) {
+    for (const mode_t mode : {0400, 0440, 0200, 0000}) {
+        TempFolder tmp;
+        tmp.MakeDir("elsewhere");
+        tmp.Write("elsewhere/f", "elsewhere");
+        chmod(tmp.Host("elsewhere/f").c_str(), mode);
+        tmp.MakeDir("tree");
+        ASSERT_EQ(0, link(tmp.Host("elsewhere/f").c_str(), tmp.Host("tree/linked").c_str()));
+        tmp.Write("tree/single", "single");
+        chmod(tmp.Host("tree/single").c_str(), mode);
+        const int held = open(tmp.Host("tree/single").c_str(), O_PATH | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        const testsupport::FolderSnapshot before = testsupport::Snapshot(tmp.Host("elsewhere"));
+
+        EXPECT_EQ(platform::EnsureOwnAccess("tree\\linked"), 0) << std::oct << mode;
+        EXPECT_TRUE(platform::ClearReadOnly("Tree\\Linked")) << std::oct << mode;
+        EXPECT_EQ(ModeOf(tmp.Host("elsewhere/f")), mode) << std::oct << mode;
+
+        int refused = 0;
+        EXPECT_TRUE(platform::RemoveFolderTree("tree", [&](int) { ++refused; })) << std::oct << mode;
+        EXPECT_EQ(refused, 0) << std::oct << mode;
+        EXPECT_FALSE(tmp.Exists("tree")) << std::oct << mode;
+        EXPECT_EQ(ModeOf(tmp.Host("elsewhere/f")), mode) << std::oct << mode;
+        EXPECT_EQ(before, testsupport::Snapshot(tmp.Host("elsewhere"))) << std::oct << mode;
+        struct stat st;
+        ASSERT_EQ(0, fstat(held, &st));
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+        close(held);
+    }
 }
 
 // A tree removal holds each folder open: a subfolder swapped for a link to
@@ -188,12 +225,16 @@ TEST(FileRights, AnotherAccountsEntryIsNeverChanged) {
     tmp.Write("mine", "x");    // nobody's, with no bits at all
     ASSERT_EQ(chown(tmp.Host("mine").c_str(), nobody, nobody), 0);
     chmod(tmp.Host("mine").c_str(), 0000);
+    tmp.Write("theirs2", "x");  // root's, not readable by nobody, with a second name
+    chmod(tmp.Host("theirs2").c_str(), 0600);
+    ASSERT_EQ(link(tmp.Host("theirs2").c_str(), tmp.Host("linked").c_str()), 0);
 
     ASSERT_EQ(seteuid(nobody), 0);
     const int theirs = platform::EnsureOwnAccess("theirs");
     const bool theirsReadOnly = platform::ClearReadOnly("theirs");
     const int shared = platform::EnsureOwnAccess("shared");
     const int mine = platform::EnsureOwnAccess("mine");
+    const int linked = platform::EnsureOwnAccess("linked");
     ASSERT_EQ(seteuid(0), 0);
 
     EXPECT_EQ(theirs, EACCES);
@@ -203,6 +244,8 @@ TEST(FileRights, AnotherAccountsEntryIsNeverChanged) {
     EXPECT_EQ(ModeOf(tmp.Host("shared")), 0666u);
     EXPECT_EQ(mine, 0);
     EXPECT_EQ(ModeOf(tmp.Host("mine")), 0600u);
+    EXPECT_EQ(linked, 0);  // counts as the user's own: no box for it
+    EXPECT_EQ(ModeOf(tmp.Host("theirs2")), 0600u);
 }
 
 }  // namespace

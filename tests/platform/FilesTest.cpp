@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -107,6 +108,13 @@ TEST_F(Files, OpenFileFindsCaseBlindAndRefusesFoldersAndPipes) {
     fclose(f);
     EXPECT_EQ("new", tmp.Read("Data/BG1.kan"));
     EXPECT_EQ((std::vector<std::string>{"BG1.kan", "Sound"}), tmp.Names("Data"));
+    // What was longer is cut to what is written.
+    tmp.Write("Data/Sound/old.txt", "old and longer");
+    f = platform::OpenFile("Data\\sound\\OLD.TXT", "wb");
+    ASSERT_NE(nullptr, f);
+    fputs("new", f);
+    fclose(f);
+    EXPECT_EQ("new", tmp.Read("Data/Sound/old.txt"));
 
     // Appending creates the file with the spelling given, then appends.
     for (int i = 0; i < 2; ++i) {
@@ -393,15 +401,27 @@ TEST_F(Files, ReplaceRefusesAFileTheOwnerMayNotWrite) {
     EXPECT_EQ("keep", tmp.Read("locked.dat"));
 }
 
-TEST(FilesBase, DevFullFailsAtFlush) {
+TEST(FilesBase, FullFileSystemFailsAtFlush) {
     // Plain writes (the log) report a full disk at the flush.
-    std::string saved = platform::GetBaseFolder();
-    platform::SetBaseFolder("/dev");
-    FILE* f = platform::OpenFile("FULL", "ab");
+    TempFolder tmp;
+    FILE* f = platform::OpenFile("Log.txt", "ab");
     ASSERT_NE(nullptr, f);
     fputs("x", f);
-    EXPECT_NE(0, fflush(f));
+    {
+        testsupport::FileSizeLimit full(0);
+        ASSERT_TRUE(full.Active());
+        EXPECT_NE(0, fflush(f));
+    }
     fclose(f);
+}
+
+TEST(FilesBase, DevicesNeverOpenAsFiles) {
+    // The system's memory devices, looked at but never opened: a device is
+    // refused before the open, in every mode.
+    std::string saved = platform::GetBaseFolder();
+    platform::SetBaseFolder("/dev");
+    for (const char* name : {"FULL", "null", "zero"})
+        for (const char* mode : {"rb", "wb", "ab"}) EXPECT_EQ(nullptr, platform::OpenFile(name, mode)) << name << " " << mode;
     platform::SetBaseFolder(saved);
 }
 

@@ -21,9 +21,11 @@ namespace testsupport {
 
 class TempFolder {
 public:
-    TempFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/plomver-test-XXXXXX";
+    TempFolder() : TempFolder(DefaultParent()) {}
+    // A game folder made inside parent (e.g. beside an outside folder on the
+    // same file system).
+    explicit TempFolder(const std::string& parent) {
+        std::string pattern = parent + "/plomver-test-XXXXXX";
         std::vector<char> buf(pattern.begin(), pattern.end());
         buf.push_back('\0');
         if (mkdtemp(buf.data())) path_ = buf.data();
@@ -79,6 +81,10 @@ public:
     }
 
 private:
+    static std::string DefaultParent() {
+        const char* tmp = std::getenv("TMPDIR");
+        return tmp && *tmp ? tmp : "/tmp";
+    }
     std::string path_;
     std::string previousBase_;
 };

@@ -11,8 +11,9 @@
 // The access mask the callers pass: all rights.
 constexpr uint32_t kGenericAll = 0x10000000u;
 
-// 1 when the current user may now read and write the file or folder; else a
-// message box "Error in SetFileSecurity Error No : <code>" and 0.
+// 1 when the current user may now read and write the file or folder (a file
+// with more than one name is left as it is and counts as the user's own);
+// else a message box "Error in SetFileSecurity Error No : <code>" and 0.
 int TakeOwnership(const char* path);
 
 // The account must be one the system knows ("everyone" or a local user or
@@ -23,8 +24,9 @@ int TakeOwnership(const char* path);
 int GrantAccess(const char* path, const char* accountName, uint32_t accessMask);
 
 // Deletes everything below the folder, depth first, then the folder: each
-// file and folder is made the user's own as by TakeOwnership (one message
-// box "Error in SetFileSecurity Error No : <code>" for each that cannot be);
+// folder is made the user's own as by TakeOwnership, each file is checked as
+// by it but left unchanged before its name goes (one message box "Error in
+// SetFileSecurity Error No : <code>" for each entry that fails);
 // links, pipes, sockets and devices are unlinked, never followed or opened,
 // and a folder that is itself a link is not touched. The walk holds each
 // folder open, so nothing swapped in meanwhile leads it outside. 1 when the

@@ -40,9 +40,16 @@ std::function<void(const std::string&)> g_treeEntryHook;
 // descriptor open.
 constexpr int kMaxTreeDepth = 256;
 
+// A file with more than one name may have another name outside the game
+// folder: its mode is never changed, and it counts as the user's own.
+// (A folder's link count only counts its subfolders.)
+bool HasOtherNames(const struct stat& st) { return !S_ISDIR(st.st_mode) && st.st_nlink > 1; }
+
 // EnsureOwnAccess on the entry `name` of an open folder, whose lstat is st:
 // acts only on a descriptor of that very entry, opened without following.
-int EnsureOwnAccessAt(int dirFd, const char* name, const struct stat& st) {
+// With change false nothing is changed: the user's own entry passes as it
+// is (a file about to be unlinked needs only its folder's rights).
+int EnsureOwnAccessAt(int dirFd, const char* name, const struct stat& st, bool change = true) {
     const bool owned = st.st_uid == geteuid();
     if (S_ISLNK(st.st_mode)) return owned ? 0 : EPERM;
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return EPERM;
@@ -51,10 +58,11 @@ int EnsureOwnAccessAt(int dirFd, const char* name, const struct stat& st) {
     struct stat now;
     if (fstat(held.Get(), &now) != 0) return errno;
     if ((now.st_mode & S_IFMT) != (st.st_mode & S_IFMT)) return EPERM;  // swapped meanwhile
+    if (HasOtherNames(now)) return 0;
     const bool folder = S_ISDIR(now.st_mode);
     if (now.st_uid == geteuid()) {
         const mode_t want = S_IRUSR | S_IWUSR | (folder ? S_IXUSR : 0);
-        if ((now.st_mode & want) == want) return 0;
+        if ((now.st_mode & want) == want || !change) return 0;
         return detail::ChangeModeOfHeld(held.Get(), (now.st_mode & 07777) | want);
     }
     const int wanted = R_OK | W_OK | (folder ? X_OK : 0);
@@ -90,7 +98,8 @@ void RemoveEntries(int dirFd, dev_t device, int depth, const std::function<void(
             unlinkat(dirFd, name.c_str(), 0);
             continue;
         }
-        const int error = EnsureOwnAccessAt(dirFd, name.c_str(), st);
+        // A file is only looked at: removing its name needs no rights over it.
+        const int error = EnsureOwnAccessAt(dirFd, name.c_str(), st, S_ISDIR(st.st_mode));
         if (error != 0 && onRefused) onRefused(error);
         if (!S_ISDIR(st.st_mode)) {
             unlinkat(dirFd, name.c_str(), 0);
@@ -121,8 +130,9 @@ bool ClearReadOnly(const char* gamePath) {
     if (!S_ISREG(at.st.st_mode) && !S_ISDIR(at.st.st_mode)) return false;
     Fd held(openat(at.folder.Get(), at.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st;
-    if (!held.IsOpen() || fstat(held.Get(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
-    if (st.st_mode & S_IWUSR) return true;
+    if (!held.IsOpen() || fstat(held.Get(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return false;  // swapped meanwhile
+    if ((st.st_mode & S_IWUSR) || HasOtherNames(st)) return true;
     if (st.st_uid != geteuid()) return false;
     return detail::ChangeModeOfHeld(held.Get(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }

@@ -318,9 +318,12 @@ int LimitedSeek(void* cookie, off64_t* offset, int whence) {
     return 0;
 }
 
+// Syncs before it closes: the wrapped stream has no descriptor that the
+// replace could sync itself.
 int LimitedClose(void* cookie) {
     LimitedFile* lf = static_cast<LimitedFile*>(cookie);
-    int rc = close(lf->fd);
+    int rc = fsync(lf->fd);
+    if (close(lf->fd) != 0) rc = -1;
     delete lf;
     return rc;
 }
@@ -426,13 +429,9 @@ bool CreateTemp(GamePathAt* at, ReplaceFile* out) {
 bool FlushAndSync(const ReplaceFile& rf) {
     if (fflush(rf.file) != 0 || ferror(rf.file)) return false;
     int fd = fileno(rf.file);
-    if (fd >= 0) return fsync(fd) == 0;
-    // A wrapped stream has no descriptor of its own: open the file again.
-    int rfd = openat(rf.folder, rf.tempName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (rfd < 0) return false;
-    bool ok = fsync(rfd) == 0;
-    close(rfd);
-    return ok;
+    // A wrapped stream has no descriptor of its own and syncs at its close;
+    // the temporary file is never opened again by name.
+    return fd < 0 || fsync(fd) == 0;
 }
 
 // Finishes a temporary file: flush, sync, close, then rename it to the
@@ -455,13 +454,16 @@ bool FinishTemp(ReplaceFile* rf, bool noReplace) {
     return ok;
 }
 
-// Opens an existing regular file of the game folder for reading.
-int OpenRegularForRead(const GamePathAt& at) {
+// Opens an existing regular file of the game folder with the given access
+// flags (no O_CREAT, no O_TRUNC). Its type is checked before the open, since
+// opening a device or a pipe can itself act, and the file opened must be
+// that very entry: anything swapped in meanwhile is closed unused.
+int OpenRegularAt(const GamePathAt& at, int flags) {
     if (!at.exists || !S_ISREG(at.st.st_mode)) return -1;
-    int fd = openat(at.folder.Get(), at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int fd = openat(at.folder.Get(), at.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return -1;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != at.st.st_dev || st.st_ino != at.st.st_ino) {
         close(fd);
         return -1;
     }
@@ -561,23 +563,36 @@ FILE* OpenFile(const char* gamePath, const char* mode) {
     if (std::strcmp(mode, "rb") == 0)
         flags = O_RDONLY;
     else if (std::strcmp(mode, "wb") == 0)
-        flags = O_WRONLY | O_CREAT | O_TRUNC;
+        flags = O_WRONLY;
     else if (std::strcmp(mode, "ab") == 0)
-        flags = O_WRONLY | O_CREAT | O_APPEND;
+        flags = O_WRONLY | O_APPEND;
     else
         return nullptr;
-    GamePathAt at;
-    if (!detail::ResolveAt(gamePath, &at)) return nullptr;
-    // Never through a link, and non-blocking so that a named pipe can never
-    // hang the game; pipes and folders are refused below.
-    int fd = openat(at.folder.Get(), at.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                    kNewFileMode);
-    if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
-        close(fd);
-        return nullptr;
+    const bool reading = flags == O_RDONLY;
+    // Only regular files open, never through a link. An existing entry is
+    // opened only when it is a regular file and is cut only once it is known
+    // to be that file; a new one is made with O_EXCL, so it is the file just
+    // made. Made by someone else between the look and the open: look again.
+    int fd = -1;
+    for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+        GamePathAt at;
+        if (!detail::ResolveAt(gamePath, &at)) return nullptr;
+        if (at.exists) {
+            fd = OpenRegularAt(at, flags);
+            if (fd < 0) return nullptr;
+            if (std::strcmp(mode, "wb") == 0 && ftruncate(fd, 0) != 0) {
+                close(fd);
+                return nullptr;
+            }
+        } else if (reading) {
+            return nullptr;
+        } else {
+            fd = openat(at.folder.Get(), at.name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                        kNewFileMode);
+            if (fd < 0 && errno != EEXIST) return nullptr;
+        }
     }
+    if (fd < 0) return nullptr;
     int fl = fcntl(fd, F_GETFL);
     if (fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
         close(fd);
@@ -699,7 +714,7 @@ bool RenameNoReplace(const char* fromPath, const char* toPath) {
 bool CopyFile(const char* fromPath, const char* toPath, bool failIfExists) {
     GamePathAt from, to;
     if (!detail::ResolveAt(fromPath, &from) || !detail::ResolveAt(toPath, &to)) return false;
-    Fd in(OpenRegularForRead(from));
+    Fd in(OpenRegularAt(from, O_RDONLY));
     if (!in.IsOpen() || !CanReplace(to) || (to.exists && failIfExists)) return false;
     ReplaceFile rf;
     if (!CreateTemp(&to, &rf)) return false;
