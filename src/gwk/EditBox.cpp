@@ -98,10 +98,19 @@ int EditBox::Process(float fElapsedTime, InputState& input, int* bAcceptAction, 
 
     if (!m.Any())
         return 1;
-    // A press and its release latched in one frame (a quick tap) are a whole
+    // A press followed by its release in one frame (a quick tap) is a whole
     // click: the release is read before the press below, so without this the
-    // box would stay selecting and take the next click meant for another widget.
-    const int wholeClick = !m_bSelecting && m.down && m.up;
+    // box would stay selecting and take the next click meant for another
+    // widget. A release followed by a new press leaves the button held: that
+    // press starts a drag.
+    const int wholeClick = input.LeftReleasedAfterPress();
+    // The pointer of the press: in a frame whose release came first, the
+    // widgets' pointer is the release's point, but the press is where the
+    // button went down again.
+    Vec2 pressAt = m.p;
+    if (m.down && m.up && !wholeClick)
+        pressAt = Vec2(static_cast<float>(input.leftDown.pos.x) + vOrigin.x,
+                       static_cast<float>(input.leftDown.pos.y) + vOrigin.y);
     if (m_bSelecting) {
         if (m.up) {
             *bAcceptAction = 1;
@@ -114,11 +123,11 @@ int EditBox::Process(float fElapsedTime, InputState& input, int* bAcceptAction, 
     }
     if (m.down) {
         Vec2 local;
-        GlobalToLocal(local, m.p);
+        GlobalToLocal(local, pressAt);
         if (HitTest(local)) {
             m_bFocus = 1;
             *bAcceptAction = 1;
-            m_nCaret = GetCharIndexAt(m.p);
+            m_nCaret = GetCharIndexAt(pressAt);
             m_bSelecting = wholeClick ? 0 : 1;
             m_nAnchor = m_nCaret;
         } else {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/app/InputState.h"
@@ -47,12 +48,13 @@ TEST(KeyMapping, EnterPressAndRelease) {
     ApplyKeyDown(in, 0x0D);
     EXPECT_EQ(in.keyDown[31], 1);
     EXPECT_EQ(in.keyDown[10], 1);
+    EXPECT_EQ(Drain(in), std::vector<int>({10013}));
+    in.EndFrame();  // held across a frame
     ApplyKeyUp(in, 0x0D);
     EXPECT_EQ(in.keyDown[31], 0);
     EXPECT_EQ(in.keyDown[10], 0);
     EXPECT_EQ(in.keyReleased[31], 1);
     EXPECT_EQ(in.keyReleased[10], 1);
-    EXPECT_EQ(Drain(in), std::vector<int>({10013}));
 }
 
 TEST(KeyMapping, SharedActionIndexAndKeypad) {
@@ -62,6 +64,7 @@ TEST(KeyMapping, SharedActionIndexAndKeypad) {
     EXPECT_EQ(in.keyDown[131], 1);
     EXPECT_EQ(in.keyDown[66], 1);
     EXPECT_EQ(in.keyDown[16], 1);
+    in.EndFrame();
     ApplyKeyUp(in, 0x65);
     EXPECT_EQ(in.keyDown[66], 0);
     EXPECT_EQ(in.keyDown[16], 0);  // shared with W, which is still held
@@ -110,6 +113,105 @@ TEST(InputState, QueueLatchesAndEndFrame) {
     EXPECT_EQ(in.move.flag, 0);
     EXPECT_EQ(in.rightDown.flag, 1);
     EXPECT_EQ(in.keyReleased[37], 1);  // stays until a consumer clears it
+}
+
+// Frames of Enter presses and releases ('D' down, 'U' up, 'R' a repeated
+// key-down, in the order they came between two frames): whether Enter (both
+// its indices) is held while the frame runs and after the frame has ended,
+// and whether its release shows.
+TEST(InputState, AKeyTapShorterThanAFrameIsHeldForThatFrame) {
+    struct Frame {
+        const char* keys;
+        int heldInFrame, heldAfter, released;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"a tap within one frame", {{"DU", 1, 0, 1}, {"", 0, 0, 1}}},
+        {"held across frames", {{"D", 1, 1, 0}, {"", 1, 1, 0}, {"U", 0, 0, 1}}},
+        {"a repeat then the release of a held key", {{"D", 1, 1, 0}, {"RU", 0, 0, 1}}},
+        {"released and pressed again", {{"D", 1, 1, 0}, {"UD", 1, 1, 1}, {"U", 0, 0, 1}}},
+        {"a tap, then pressed again", {{"DUD", 1, 1, 1}, {"", 1, 1, 1}, {"U", 0, 0, 1}}},
+        {"two taps in one frame", {{"DUDU", 1, 0, 1}, {"", 0, 0, 1}}},
+        {"a tap with repeats", {{"DRRU", 1, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        InputState in;
+        int n = 0;
+        for (const Frame& f : c.frames) {
+            SCOPED_TRACE(std::string(c.what) + ", frame " + std::to_string(n++));
+            for (const char* k = f.keys; *k; ++k) {
+                if (*k == 'U')
+                    ApplyKeyUp(in, 0x0D);
+                else
+                    ApplyKeyDown(in, 0x0D);
+            }
+            EXPECT_EQ(in.keyDown[kKeyEnter], f.heldInFrame);
+            EXPECT_EQ(in.keyDown[kKeyActionEnter], f.heldInFrame);
+            EXPECT_EQ(in.keyReleased[kKeyEnter], f.released);
+            EXPECT_EQ(in.keyReleased[kKeyActionEnter], f.released);
+            in.EndFrame();
+            EXPECT_EQ(in.keyDown[kKeyEnter], f.heldAfter);
+            EXPECT_EQ(in.keyDown[kKeyActionEnter], f.heldAfter);
+        }
+    }
+}
+
+// Modifiers queued with a code are those held at that moment, not those a
+// tap keeps held to the frame's end.
+TEST(InputState, TypedModifiersAreThoseOfTheMoment) {
+    InputState in;
+    ApplyKeyDown(in, 0x10);  // Shift tapped before 'a' is typed
+    ApplyKeyUp(in, 0x10);
+    in.PushChar('a');
+    ApplyKeyDown(in, 0x11);  // Ctrl pressed before 'v'
+    in.PushChar(22);
+    EXPECT_EQ(in.keyDown[kKeyShift], 1);  // still held for this frame
+    int code = 0, mods = -1;
+    ASSERT_EQ(in.PopChar(&code, &mods), 1);
+    EXPECT_EQ(code, 'a');
+    EXPECT_EQ(mods, 0);
+    ASSERT_EQ(in.PopChar(&code, &mods), 1);
+    EXPECT_EQ(code, 22);
+    EXPECT_EQ(mods, kTypedCtrl);
+}
+
+// The order of the frame's left-button events: a press then its release is
+// the button up again; a release then a new press leaves it held.
+TEST(InputState, OrderOfTheFramesPressAndRelease) {
+    struct Case {
+        const char* events;  // 'D' press, 'U' release, 'M' move
+        int releasedAfterPress;
+    };
+    const Case cases[] = {
+        {"DU", 1}, {"DMU", 1}, {"UD", 0}, {"UMD", 0}, {"DUD", 0}, {"UDU", 1}, {"D", 0}, {"U", 0}, {"M", 0}, {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events);
+        InputState in;
+        for (const char* e = c.events; *e; ++e) {
+            const Point at(static_cast<int>(e - c.events), 0);
+            if (*e == 'D')
+                in.LatchLeftDown(at);
+            else if (*e == 'U')
+                in.LatchLeftUp(at);
+            else
+                in.LatchMove(at);
+        }
+        EXPECT_EQ(in.LeftReleasedAfterPress(), c.releasedAfterPress);
+        // A press in the next frame: the release before it is gone.
+        in.EndFrame();
+        in.LatchLeftDown(Point(9, 9));
+        EXPECT_EQ(in.LeftReleasedAfterPress(), 0);
+    }
+    // Latches set without an order (the play scene's widget input) read as
+    // a press then its release.
+    InputState in;
+    in.leftDown = {1, Point(1, 1)};
+    in.leftUp = {1, Point(1, 1)};
+    EXPECT_EQ(in.LeftReleasedAfterPress(), 1);
 }
 
 }  // namespace

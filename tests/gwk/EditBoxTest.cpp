@@ -309,6 +309,43 @@ TEST_F(EditBoxTest, CopyAndPasteGiveBackTheGamesOwnBytes) {
     headless::ClearClipboard();
 }
 
+// A copy or cut of bytes none of which has a UTF-8 character publishes
+// nothing: the desktop keeps its text (or its emptiness), and a paste in the
+// game gives the bytes back while it does.
+TEST_F(EditBoxTest, BytesWithoutACharacterLeaveTheDesktopClipboardAlone) {
+    namespace headless = platform::headless;
+    struct Case {
+        const char* what;
+        const char* desktop;  // "" for none
+        int command;          // Ctrl+C or Ctrl+X
+        const char* left;     // the box's text after it
+    } cases[] = {
+        {"copy over another program's text", "\xE0\xB8\x81hello", 3, "\x80\xFC\xDB\xA0\xFF"},
+        {"copy over an empty clipboard", "", 3, "\x80\xFC\xDB\xA0\xFF"},
+        {"cut over another program's text", "\xE0\xB8\x81hello", 24, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless::SetDesktopClipboard(c.desktop);
+        const std::string bytes = "\x80\xFC\xDB\xA0\xFF";
+        TestEditBox* box = MakeBox(bytes.c_str());
+        box->SelectAll();
+        frames.Keys(&root, {c.command}, false, true);
+        EXPECT_EQ(c.desktop, headless::GetDesktopClipboard());
+        EXPECT_EQ(c.left, TextOf(box));
+        box->SetText("");
+        frames.Keys(&root, {22}, false, true);
+        EXPECT_EQ(bytes, TextOf(box));
+        // Another program copies: its text is what a paste gives now.
+        headless::SetDesktopClipboard("\xE0\xB8\x82");
+        box->SetText("");
+        frames.Keys(&root, {22}, false, true);
+        EXPECT_EQ("\xA2", TextOf(box));
+        box->SetVisible(0);  // out of the next case's way
+    }
+    headless::ClearClipboard();
+}
+
 TEST_F(EditBoxTest, ListenerGetsACopyAndMayRewriteIt) {
     TestEditBox* box = MakeBox("ab");
     box->Select(2, 2);
@@ -426,6 +463,72 @@ TEST_F(EditBoxTest, AQuickTapIsAWholeClickAndTakesNoLaterPress) {
     EXPECT_EQ(0, frames.Step(&root, {{kDown, 150, 90}}));
     EXPECT_EQ(0, frames.Step(&root, {{kMove, 2, 15}, {kUp, 150, 90}}));
     EXPECT_EQ(1, box->GetCaret());
+}
+
+// Frames of mouse events, in the order they came within each frame, over a
+// box "abc" at (10, 10) with a button behind it at (10, 40) and a disabled
+// window in front at (100, 10) that swallows what lands on it. Character
+// boundaries: x 35 lies between a and b (1), x 41 between b and c (2).
+TEST_F(EditBoxTest, PressesAndReleasesTakeTheOrderTheyCameIn) {
+    struct Row {
+        std::vector<MouseAt> events;
+        int selecting;
+        int anchor, caret;  // -1: not checked
+    };
+    struct Case {
+        const char* what;
+        std::vector<Row> frames;
+        int clicks;  // on the button behind, after the last frame
+    };
+    const Case cases[] = {
+        {"a box left selecting by a release the front took ends it with a quick tap",
+         {{{{kDown, 35, 15}}, 1, 1, 1},
+          {{{kUp, 110, 15}}, 1, -1, -1},
+          {{{kDown, 35, 15}, {kUp, 35, 15}}, 0, 1, 1},
+          {{{kDown, 20, 50}}, 0, 1, 1},
+          {{{kUp, 20, 50}}, 0, 1, 1}},
+         1},
+        {"an earlier release, then a press in the box: the drag selects",
+         {{{{kDown, 200, 200}}, 0, 0, 0},
+          {{{kUp, 200, 200}, {kDown, 35, 15}}, 1, 1, 1},
+          {{{kMove, 2, 15}}, 1, 1, 0},
+          {{{kUp, 2, 15}}, 0, 1, 0}},
+         0},
+        {"while selecting, the release and then a new press start a new drag",
+         {{{{kDown, 35, 15}}, 1, 1, 1},
+          {{{kMove, 150, 90}, {kUp, 150, 90}, {kDown, 41, 15}}, 1, 2, 2},
+          {{{kMove, 2, 15}}, 1, 2, 0},
+          {{{kUp, 2, 15}}, 0, 2, 0},
+          {{{kDown, 20, 50}}, 0, 2, 0},
+          {{{kUp, 20, 50}}, 0, 2, 0}},
+         1},
+        {"a press, a move and the release in one frame are a whole click",
+         {{{{kDown, 41, 15}, {kMove, 35, 15}, {kUp, 35, 15}}, 0, 1, 1},
+          {{{kMove, 2, 15}}, 0, 1, 1},
+          {{{kDown, 20, 50}}, 0, 1, 1},
+          {{{kUp, 20, 50}}, 0, 1, 1}},
+         1},
+    };
+    for (const Case& c : cases) {
+        TextRoot caseRoot;
+        Add<Button>(&caseRoot, 5, 10, 40, 40, 20);
+        TestEditBox* box = Add<TestEditBox>(&caseRoot, 7, 10, 10, 59, 20);
+        box->SetNormalSprite(GetGwkSprites()->Find("EDIT_001_N"));
+        box->SetText("abc");
+        Add<Window>(&caseRoot, 9, 100, 10, 30, 20)->SetEnabled(0);
+        FrameDriver driver;
+        int n = 0;
+        for (const Row& row : c.frames) {
+            SCOPED_TRACE(std::string(c.what) + ", frame " + std::to_string(n++));
+            driver.Step(&caseRoot, row.events);
+            EXPECT_EQ(row.selecting, box->IsSelecting());
+            if (row.anchor >= 0) {
+                EXPECT_EQ(row.anchor, box->GetAnchor());
+                EXPECT_EQ(row.caret, box->GetCaret());
+            }
+        }
+        EXPECT_EQ(c.clicks, caseRoot.Count(5, ButtonClick)) << c.what;
+    }
 }
 
 TEST_F(EditBoxTest, TextRectangles) {

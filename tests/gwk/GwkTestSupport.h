@@ -35,15 +35,20 @@ struct MouseAt {
     int x, y;
 };
 
-// Runs frames on a root: latches the given mouse events, processes the tree
-// with a fresh accept flag, then ends the input frame as the game does.
+// Runs frames on a root: latches the given mouse events in their order,
+// processes the tree with a fresh accept flag, then ends the input frame as
+// the game does.
 class FrameDriver {
 public:
     int Step(Window* root, std::vector<MouseAt> events = {}, float dt = 0.1f, Vec2 origin = Vec2()) {
         for (const MouseAt& e : events) {
-            MouseEvent& latch = e.kind == kDown ? input.leftDown : e.kind == kMove ? input.move : input.leftUp;
-            latch.flag = 1;
-            latch.pos = Point(e.x, e.y);
+            const Point at(e.x, e.y);
+            if (e.kind == kDown)
+                input.LatchLeftDown(at);
+            else if (e.kind == kMove)
+                input.LatchMove(at);
+            else
+                input.LatchLeftUp(at);
         }
         int accepted = 0;
         root->Process(dt, input, &accepted, origin);

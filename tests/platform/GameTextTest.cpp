@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/common/ClipboardMemory.h"
 
@@ -100,14 +102,32 @@ TEST(GameText, GameBytesToUtf8) {
     }
 }
 
+// A desktop clipboard for the memory: its text and every text published.
+struct FakeDesktop {
+    std::string text;
+    std::vector<std::string> published;
+    bool refuse = false;
+    std::function<bool(const std::string&)> Publish() {
+        return [this](const std::string& utf8) {
+            if (refuse)
+                return false;
+            published.push_back(utf8);
+            text = utf8;
+            return true;
+        };
+    }
+};
+
 TEST(ClipboardMemory, GivesBackTheGamesOwnBytesWhileTheClipboardHoldsThem) {
     ClipboardMemory memory;
+    FakeDesktop desktop;
     // Thai with bytes UTF-8 cannot carry.
     const std::string copied = "\xA1\x80\xA2\xFC\xDB" "a\xFF";
     const std::string published = ClipboardMemory::Utf8Of(copied);
     EXPECT_EQ("\xE0\xB8\x81\xE0\xB8\x82" "a", published);
     EXPECT_EQ("\xA1\xA2" "a", memory.Read(published.c_str()));  // nothing remembered yet: converted
-    memory.Remember(copied, published);
+    EXPECT_TRUE(memory.Put(copied, desktop.text, desktop.Publish()));
+    EXPECT_EQ(published, desktop.text);
     EXPECT_EQ(copied, memory.Read(published.c_str()));
 
     // Another program's text is converted.
@@ -117,9 +137,42 @@ TEST(ClipboardMemory, GivesBackTheGamesOwnBytesWhileTheClipboardHoldsThem) {
 
     // Only the bytes up to the first zero were put there.
     const std::string zero("x\0y", 3);
-    memory.Remember(zero, ClipboardMemory::Utf8Of(zero));
+    EXPECT_TRUE(memory.Put(zero, desktop.text, desktop.Publish()));
     EXPECT_EQ("x", ClipboardMemory::Utf8Of(zero));
+    EXPECT_EQ("x", desktop.text);
     EXPECT_EQ("x", memory.Read("x"));
+}
+
+TEST(ClipboardMemory, BytesWithoutACharacterLeaveTheDesktopAsItIs) {
+    struct Case {
+        const char* what;
+        std::string desktopBefore;  // "" for none
+    } cases[] = {{"another program's text", "\xE0\xB8\x81hello"}, {"an empty clipboard", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClipboardMemory memory;
+        FakeDesktop desktop;
+        desktop.text = c.desktopBefore;
+        // Every byte UTF-8 has no character for, some of each range.
+        const std::string bytes = "\x80\xA0\xDB\xDE\xFC\xFF";
+        EXPECT_TRUE(memory.Put(bytes, desktop.text, desktop.Publish()));
+        EXPECT_TRUE(desktop.published.empty());
+        EXPECT_EQ(c.desktopBefore, desktop.text);
+        // The game pastes its own bytes back while the desktop keeps its text.
+        EXPECT_EQ(bytes, memory.Read(desktop.text.c_str()));
+        // Once another program copies, its text is what a paste gives.
+        EXPECT_EQ("\xA2", memory.Read("\xE0\xB8\x82"));
+    }
+}
+
+TEST(ClipboardMemory, ARefusedPublishPlacesNothing) {
+    ClipboardMemory memory;
+    FakeDesktop desktop;
+    ASSERT_TRUE(memory.Put("\x80", desktop.text, desktop.Publish()));
+    desktop.refuse = true;
+    EXPECT_FALSE(memory.Put("ab", desktop.text, desktop.Publish()));
+    EXPECT_EQ("", desktop.text);
+    EXPECT_EQ("\x80", memory.Read(""));  // the earlier copy still stands
 }
 
 }  // namespace

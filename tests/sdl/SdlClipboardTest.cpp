@@ -46,4 +46,17 @@ TEST_F(SdlClipboard, GameBytesRoundTripAndOtherTextIsConverted) {
     EXPECT_EQ("<none>", Paste());
 }
 
+TEST_F(SdlClipboard, BytesWithoutACharacterLeaveTheDesktopsText) {
+    ASSERT_EQ(0, SDL_SetClipboardText("\xE0\xB8\x82x"));
+    const std::string bytes = "\x80\xDB\xFF";
+    ASSERT_TRUE(platform::SetClipboardText(bytes));
+    char* kept = SDL_GetClipboardText();
+    EXPECT_STREQ("\xE0\xB8\x82x", kept);
+    SDL_free(kept);
+    EXPECT_EQ(bytes, Paste());
+    // Another program's copy takes over.
+    ASSERT_EQ(0, SDL_SetClipboardText("y"));
+    EXPECT_EQ("y", Paste());
+}
+
 }  // namespace

@@ -75,22 +75,19 @@ int Application::OnChar(int code, int, int) {
 
 namespace {
 
-int Latch(GameSystem* gs, MouseEvent InputState::*which, Point pos) {
-    if (gs) {
-        MouseEvent& e = gs->m_input.*which;
-        e.flag = 1;
-        e.pos = pos;
-    }
+int Latch(GameSystem* gs, void (InputState::*latch)(Point), Point pos) {
+    if (gs)
+        (gs->m_input.*latch)(pos);
     return 1;
 }
 
 }  // namespace
 
-int Application::OnMouseMove(unsigned, Point pos, int) { return Latch(m_pGameSystem, &InputState::move, pos); }
-int Application::OnLButtonDown(unsigned, Point pos, int) { return Latch(m_pGameSystem, &InputState::leftDown, pos); }
-int Application::OnLButtonUp(unsigned, Point pos, int) { return Latch(m_pGameSystem, &InputState::leftUp, pos); }
-int Application::OnRButtonDown(unsigned, Point pos, int) { return Latch(m_pGameSystem, &InputState::rightDown, pos); }
-int Application::OnRButtonUp(unsigned, Point pos, int) { return Latch(m_pGameSystem, &InputState::rightUp, pos); }
+int Application::OnMouseMove(unsigned, Point pos, int) { return Latch(m_pGameSystem, &InputState::LatchMove, pos); }
+int Application::OnLButtonDown(unsigned, Point pos, int) { return Latch(m_pGameSystem, &InputState::LatchLeftDown, pos); }
+int Application::OnLButtonUp(unsigned, Point pos, int) { return Latch(m_pGameSystem, &InputState::LatchLeftUp, pos); }
+int Application::OnRButtonDown(unsigned, Point pos, int) { return Latch(m_pGameSystem, &InputState::LatchRightDown, pos); }
+int Application::OnRButtonUp(unsigned, Point pos, int) { return Latch(m_pGameSystem, &InputState::LatchRightUp, pos); }
 
 void Application::Exit() {
     if (!m_pGameSystem || !m_pGameSystem->GetCurrent())

@@ -3,20 +3,31 @@
 InputState::InputState() { ClearAll(); }
 
 void InputState::SetKeyDown(int index) {
-    if (index >= 0 && index < kKeyIndexCount)
-        keyDown[index] = 1;
+    if (index < 0 || index >= kKeyIndexCount)
+        return;
+    // A repeat of a held key is no new press: its release in this frame
+    // still lets go at once.
+    if (!IsHeldNow(index))
+        m_abDownThisFrame[index] = 1;
+    keyDown[index] = 1;
+    m_abUpAtFrameEnd[index] = 0;
 }
 
 void InputState::SetKeyUp(int index) {
-    if (index >= 0 && index < kKeyIndexCount) {
+    if (index < 0 || index >= kKeyIndexCount)
+        return;
+    keyReleased[index] = 1;
+    if (m_abDownThisFrame[index])
+        m_abUpAtFrameEnd[index] = 1;
+    else
         keyDown[index] = 0;
-        keyReleased[index] = 1;
-    }
 }
+
+bool InputState::IsHeldNow(int index) const { return keyDown[index] && !m_abUpAtFrameEnd[index]; }
 
 int InputState::PushChar(int code) {
     charQueue.Add(code);
-    charModifiers.Add((keyDown[kKeyShift] ? kTypedShift : 0) | (keyDown[kKeyCtrl] ? kTypedCtrl : 0));
+    charModifiers.Add((IsHeldNow(kKeyShift) ? kTypedShift : 0) | (IsHeldNow(kKeyCtrl) ? kTypedCtrl : 0));
     return 1;
 }
 
@@ -43,11 +54,44 @@ void InputState::FreeCharQueue() {
     charModifiers.Free();
 }
 
+void InputState::Latch(MouseEvent& latch, Point pos) {
+    latch.flag = 1;
+    latch.pos = pos;
+    latch.order = ++m_nMouseEvents;
+}
+
+void InputState::LatchLeftDown(Point pos) { Latch(leftDown, pos); }
+void InputState::LatchLeftUp(Point pos) { Latch(leftUp, pos); }
+void InputState::LatchMove(Point pos) { Latch(move, pos); }
+
+void InputState::LatchRightDown(Point pos) {
+    rightDown.flag = 1;
+    rightDown.pos = pos;
+}
+
+void InputState::LatchRightUp(Point pos) {
+    rightUp.flag = 1;
+    rightUp.pos = pos;
+}
+
+int InputState::LeftReleasedAfterPress() const {
+    if (!leftDown.flag || !leftUp.flag)
+        return 0;
+    return leftUp.order >= leftDown.order ? 1 : 0;
+}
+
 int InputState::EndFrame() {
     FreeCharQueue();
     leftDown.flag = 0;
     leftUp.flag = 0;
     move.flag = 0;
+    m_nMouseEvents = 0;
+    for (int i = 0; i < kKeyIndexCount; ++i) {
+        if (m_abUpAtFrameEnd[i])
+            keyDown[i] = 0;
+        m_abDownThisFrame[i] = 0;
+        m_abUpAtFrameEnd[i] = 0;
+    }
     return 1;
 }
 
@@ -55,7 +99,10 @@ void InputState::ClearAll() {
     for (int i = 0; i < kKeyIndexCount; ++i) {
         keyDown[i] = 0;
         keyReleased[i] = 0;
+        m_abDownThisFrame[i] = 0;
+        m_abUpAtFrameEnd[i] = 0;
     }
+    m_nMouseEvents = 0;
     leftDown = MouseEvent();
     leftUp = MouseEvent();
     move = MouseEvent();

@@ -35,9 +35,12 @@ enum TypedModifier {
 
 // One mouse latch: the flag says the event happened since the last frame (or,
 // for the right button, ever); pos is the position of the last such event.
+// order is the place of that last event among the frame's left-button and
+// move events (1 for the first); 0 when the order is not known.
 struct MouseEvent {
     int flag = 0;
     Point pos;
+    int order = 0;
 };
 
 // Input gathered from the window's events between two frames. Keys are known
@@ -48,8 +51,10 @@ public:
 
     // Out-of-range indices are ignored.
     void SetKeyDown(int index);
-    // Clears the held flag and sets the released flag, which stays until a
-    // consumer clears it.
+    // Sets the released flag, which stays until a consumer clears it, and
+    // clears the held flag. A key that went down during this frame stays
+    // held until the frame's end, so a tap shorter than a frame is seen by
+    // the frame's update; pressed again before then, it stays held.
     void SetKeyUp(int index);
 
     // Queues the code with the Shift and Ctrl flags held right now, so that a
@@ -64,9 +69,23 @@ public:
     int PopChar(int* out, int* modifiers);
     void FreeCharQueue();
 
+    // The left-button and move latches as the window reports them: flag,
+    // position and their order within the frame.
+    void LatchLeftDown(Point pos);
+    void LatchLeftUp(Point pos);
+    void LatchMove(Point pos);
+    // The right-button latches: flag and position.
+    void LatchRightDown(Point pos);
+    void LatchRightUp(Point pos);
+    // 1 when the frame holds a press and a release and the last release came
+    // after the last press (or their order is not known): the button is up
+    // again at the frame's end. 0 when the last press followed a release, so
+    // the button is still held.
+    int LeftReleasedAfterPress() const;
+
     // After every update: drops the typed codes and the left-button and move
-    // latches (their positions stay). Held and released keys and the right
-    // button latches are left alone.
+    // latches (their positions stay), and lets go of the keys tapped during
+    // the frame. Released keys and the right button latches are left alone.
     int EndFrame();
 
     // Every flag, position and queued code back to the start state.
@@ -82,4 +101,16 @@ public:
     Array<int> charQueue;
     // Beside charQueue, one entry per code: its TypedModifier bits.
     Array<int> charModifiers;
+
+private:
+    void Latch(MouseEvent& latch, Point pos);
+    // Held at this moment: down and not released since (a tapped key's held
+    // flag lasts to the frame's end).
+    bool IsHeldNow(int index) const;
+
+    // Per frame: the key went down since the last EndFrame; its release came
+    // after that and takes effect at EndFrame.
+    int m_abDownThisFrame[kKeyIndexCount];
+    int m_abUpAtFrameEnd[kKeyIndexCount];
+    int m_nMouseEvents = 0;  // left-button and move events of this frame
 };

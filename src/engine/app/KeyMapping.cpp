@@ -51,14 +51,14 @@ int EditCodeOfKey(int vk) {
 void ApplyKeyDown(InputState& input, int vk) {
     const int primary = PrimaryKeyIndex(vk);
     if (primary >= 0) {
-        input.keyDown[primary] = 1;
+        input.SetKeyDown(primary);
         const int edit = EditCodeOfKey(vk);
         if (edit)
             input.PushChar(edit);
     }
     const int letter = LetterKeyIndex(vk);
     if (letter >= 0)
-        input.keyDown[letter] = 1;
+        input.SetKeyDown(letter);
     const int action = ActionKeyIndex(vk);
     if (action >= 0)
         input.SetKeyDown(action);

@@ -3,7 +3,8 @@
 //   --frames N          frames to run (default 600)
 //   --dt SECONDS        frame time (default 1/60)
 //   --script FILE       one event a line: FRAME click|down|up|move X Y,
-//                       FRAME key NAME, FRAME text STRING ('#' starts a comment)
+//                       FRAME key NAME, FRAME text STRING ('#' starts a comment);
+//                       a key goes down and up again before that frame runs
 //   --shot FRAME:FILE   the back buffer after that frame as a PNG (repeatable)
 //   --start SCENE       start in this scene instead of the first one
 //   --dir FOLDER        the working folder (default: a fresh copy of the

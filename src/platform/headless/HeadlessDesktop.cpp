@@ -26,19 +26,18 @@ std::vector<std::string>& Links() {
 }  // namespace
 
 bool GetClipboardText(std::string* out) {
-    out->clear();
-    if (Clip().utf8.empty())
-        return false;
     *out = Clip().memory.Read(Clip().utf8.c_str());
-    return true;
+    return !out->empty();
 }
 
 bool SetClipboardText(const std::string& gameText) {
-    if (Clip().failPuts)
-        return false;
-    Clip().utf8 = ClipboardMemory::Utf8Of(gameText);
-    Clip().memory.Remember(gameText, Clip().utf8);
-    return true;
+    DesktopClipboard& clip = Clip();
+    return clip.memory.Put(gameText, clip.utf8, [&clip](const std::string& utf8) {
+        if (clip.failPuts)
+            return false;
+        clip.utf8 = utf8;
+        return true;
+    });
 }
 
 bool OpenLink(const char* url) {

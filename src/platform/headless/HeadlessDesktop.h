@@ -19,7 +19,8 @@ void ClearClipboard();
 void SetDesktopClipboard(const std::string& utf8);
 // The UTF-8 text the clipboard holds; "" for none.
 const std::string& GetDesktopClipboard();
-// While set, SetClipboardText fails and places nothing.
+// While set, the desktop refuses the text SetClipboardText publishes, so
+// nothing is placed.
 void FailClipboardPuts(bool fail);
 
 }  // namespace headless

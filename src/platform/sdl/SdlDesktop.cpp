@@ -38,29 +38,29 @@ ClipboardMemory& Memory() {
     return memory;
 }
 
+// The desktop's clipboard text; "" for none (SDL cannot tell an empty
+// clipboard from none, and "" also stands for an error).
+std::string DesktopText() {
+    if (!SDL_HasClipboardText())
+        return std::string();
+    char* text = SDL_GetClipboardText();
+    if (!text)
+        return std::string();
+    std::string utf8 = text;
+    SDL_free(text);
+    return utf8;
+}
+
 }  // namespace
 
 bool GetClipboardText(std::string* out) {
-    out->clear();
-    // SDL cannot tell an empty clipboard from none: both are no text.
-    if (!SDL_HasClipboardText())
-        return false;
-    char* text = SDL_GetClipboardText();
-    if (!text)
-        return false;
-    const bool any = text[0] != '\0';  // "" also stands for an error
-    if (any)
-        *out = Memory().Read(text);
-    SDL_free(text);
-    return any;
+    *out = Memory().Read(DesktopText().c_str());
+    return !out->empty();
 }
 
 bool SetClipboardText(const std::string& gameText) {
-    const std::string utf8 = ClipboardMemory::Utf8Of(gameText);
-    if (SDL_SetClipboardText(utf8.c_str()) != 0)
-        return false;
-    Memory().Remember(gameText, utf8);
-    return true;
+    return Memory().Put(gameText, DesktopText(),
+                        [](const std::string& utf8) { return SDL_SetClipboardText(utf8.c_str()) == 0; });
 }
 
 bool OpenLink(const char* url) {
