@@ -194,6 +194,25 @@ GlyphSheet RasteriseFont(const FontSpec& spec) {
     return sheet;
 }
 
+GlyphSheet Emboldened(const GlyphSheet& sheet, int right, int down) {
+    GlyphSheet out = sheet;
+    const FontDesc& m = sheet.metrics;
+    for (size_t b = 0; b < m.w.size(); ++b) {
+        if (b == 32 || m.w[b] <= 0 || m.h[b] <= 0) continue;  // the space and the line breaks have no cell
+        const int x0 = m.x[b], y0 = m.y[b], x1 = std::min(x0 + m.w[b], sheet.width),
+                  y1 = std::min(y0 + m.h[b], sheet.height);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                uint8_t v = 0;
+                for (int dy = 0; dy <= down && y - dy >= y0; ++dy)
+                    for (int dx = 0; dx <= right && x - dx >= x0; ++dx)
+                        v = std::max(v, sheet.coverage[size_t(y - dy) * size_t(sheet.width) + size_t(x - dx)]);
+                out.coverage[size_t(y) * size_t(sheet.width) + size_t(x)] = v;
+            }
+    }
+    return out;
+}
+
 pictures::IndexedPicture ColourSheet(const GlyphSheet& sheet, const GlyphShader& shader) {
     pictures::IndexedPicture out;
     out.width = sheet.width;

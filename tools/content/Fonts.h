@@ -33,6 +33,12 @@ struct GlyphSheet {
 
 GlyphSheet RasteriseFont(const FontSpec& spec);
 
+// The same sheet with every glyph made bolder inside its own cell: each ink
+// pixel also inks the pixels up to `right` to its right and `down` below it.
+// The metrics stay those of the plain sheet, so a bold colour sheet and a
+// plain one share one ".kvf"; a glyph grows only where its cell has room.
+GlyphSheet Emboldened(const GlyphSheet& sheet, int right, int down);
+
 // The colour of a glyph pixel from its height inside its line (0 at the top,
 // 1 at the bottom) and its coverage (0..1).
 using GlyphShader = std::function<Rgba(double v, double coverage)>;

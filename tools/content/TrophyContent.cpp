@@ -7,6 +7,7 @@
 // The pages show the play scene's own eggs, tablets and angel, placed as
 // extra layers over the card.
 #include "content/Art.h"
+#include "content/CardWords.h"
 #include "content/Modules.h"
 #include "content/Painting.h"
 #include "content/PictureFiles.h"
@@ -65,6 +66,8 @@ void CardBody(Canvas& c, int w, int h, uint32_t top, uint32_t bottom, uint32_t b
 
 const int kTrophyW = 360, kTrophyH = 330;
 const int kTrophyX = 140, kTrophyY = 95;  // centred; its name is written at y 380..414
+// The close hint's baseline on the card, below the name (card y 285..302).
+const int kTrophyHintY = 315;
 
 const char* const kTrophyKinds[24] = {
     "COMBO", "COMBO", "COMBO", "COMBO", "RUZO", "RUZO", "RUZO", "RUZO", "PERFECT", "PERFECT", "PERFECT",
@@ -191,6 +194,8 @@ Image TrophyCard(int i) {
     RoundedRect(cr, 16, 268, kTrophyW - 42, 52, 10);
     SetColour(cr, Rgb(0x5A3A10, 200));
     cairo_fill(cr);
+    // How to close it, as the tip pages say it: small, under the name.
+    DrawText(cr, BoldSansFont(), kPopupCloseHint, 11, kTrophyW / 2.0 - 5, kTrophyHintY, Rgb(0xFFE6A0), TextAlign::Centre);
     return c.ToImage();
 }
 
@@ -354,7 +359,7 @@ Image PageCard(int page) {
     Text(cr, std::string("TIP  ") + kPageTitles[page], 20, kPageW / 2.0 - 3, 24, Rgb(0xFFFFFF), Rgb(0xD8ECFF),
          Rgb(0x1E4A8A), 4);
     // How to close the page, small in the title bar's right corner.
-    DrawText(cr, BoldSansFont(), "Click to continue", 11, kPageW - 90, 29, Rgb(0x1E3A66), TextAlign::Centre);
+    DrawText(cr, BoldSansFont(), kPopupCloseHint, 11, kPageW - 90, 29, Rgb(0x1E3A66), TextAlign::Centre);
     // A darker band under the text, so it reads over any picture.
     const double textTop = kTextTop + kLeadingBreaks[page] * kLineHeight - 3;
     RoundedRect(cr, 14, textTop, kPageW - 34, kPageH - 16 - textTop, 10);
