@@ -465,13 +465,43 @@ std::vector<bool> Ink(const Surface& s) {
     return ink;
 }
 
+// The 8-connected parts of glyph b's ink.
+int Parts(BitmapFont& font, const std::vector<bool>& ink, int b) {
+    const int w = font.GetGlyphW(static_cast<unsigned char>(b)), h = font.GetGlyphH(static_cast<unsigned char>(b));
+    const int x0 = font.GetGlyphX(static_cast<unsigned char>(b)), y0 = font.GetGlyphY(static_cast<unsigned char>(b));
+    const int pitch = font.GetGlyphSurface()->GetWidth();
+    std::vector<int> seen(size_t(w) * size_t(h), 0);
+    auto inked = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && ink[size_t(y0 + y) * size_t(pitch) + size_t(x0 + x)]; };
+    int parts = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!inked(x, y) || seen[size_t(y) * size_t(w) + size_t(x)]) continue;
+            ++parts;
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen[size_t(y) * size_t(w) + size_t(x)] = 1;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int qx = px + dx, qy = py + dy;
+                        if (!inked(qx, qy) || seen[size_t(qy) * size_t(w) + size_t(qx)]) continue;
+                        seen[size_t(qy) * size_t(w) + size_t(qx)] = 1;
+                        todo.push_back({qx, qy});
+                    }
+            }
+        }
+    return parts;
+}
+
 }  // namespace
 
 // A cream button's caption is its blue (or, disabled, brown) glyphs drawn over
 // the black glyphs moved two pixels right and down. The black copy reads as a
 // drop shadow when the caption covers most of it and leaves a thin rim; of
 // the same weight, it shows as a second, misregistered print. Measured over
-// the letters and digits: the share of the black copy left in sight.
+// the letters and digits: the share of the black copy left in sight; and the
+// bolder glyphs keep the parts of the plain ones apart.
 TEST_F(Readability, CaptionsCoverMostOfTheirBlackCopy) {
     static const char* const sheets[4] = {"GWK\\Data\\Font_NL_B.gif", "GWK\\Data\\Font_NL_W.gif",
                                           "GWK\\Data\\Font_NL_Br.gif", "GWK\\Data\\Font_NL_Blue.gif"};
@@ -507,6 +537,12 @@ TEST_F(Readability, CaptionsCoverMostOfTheirBlackCopy) {
                 }
         }
         ASSERT_GT(shadow, 0);
+        // Bolder, the glyph keeps its parts apart: the dots of i, j, !, ?, :
+        // and the strokes of = and " do not join.
+        for (const char ch : std::string("ijJ!?:;=\"%")) {
+            const int b = static_cast<unsigned char>(ch);
+            EXPECT_EQ(Parts(fonts[caption], ink[caption], b), Parts(fonts[kBlack], ink[kBlack], b)) << ch;
+        }
         const double share = double(seen) / shadow;
         std::printf("%s captions leave %.0f%% of their black copy in sight\n", kFontNames[caption], 100 * share);
         EXPECT_LE(share, 0.6) << "the black copy shows as a second print";
