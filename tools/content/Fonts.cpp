@@ -230,7 +230,9 @@ GlyphSheet Emboldened(const GlyphSheet& sheet, int right, int down) {
         const std::vector<int> original = part;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                if (partAt(x, y) != 0) continue;
+                // The cell's last column stays as it is, so neighbouring letters
+                // do not run together.
+                if (partAt(x, y) != 0 || x == w - 1) continue;
                 uint8_t v = 0;
                 int from = 0;
                 for (int dy = 0; dy <= down; ++dy)

@@ -120,7 +120,6 @@ void WriteKitFonts(OutputFolder& out) {
     spec.name = "NL";
     spec.latinFace = kDejaVuSansBold;
     spec.latinPixels = 14;
-    spec.extraAdvance = 1;
     spec.thaiFace = kLomaBold;
     spec.thaiPixels = 15;
     spec.sheetWidth = 256;
@@ -130,7 +129,8 @@ void WriteKitFonts(OutputFolder& out) {
     // Blue and brown are the captions of the cream buttons, drawn over a black
     // copy two pixels right and down: a pixel bolder to the right and below,
     // they cover that copy but for a thin dark rim, which reads as their
-    // drop shadow rather than as a second, misregistered print.
+    // drop shadow rather than as a second, misregistered print. All four
+    // share one metrics file, so the letters keep their places and widths.
     const GlyphSheet bold = Emboldened(sheet, 1, 1);
     auto sheetIn = [](const GlyphSheet& glyphs, uint32_t rgb) {
         return pictures::EncodeGif(ColourSheet(glyphs, GradientShader(Rgb(rgb), Rgb(rgb))));
