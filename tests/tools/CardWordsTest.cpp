@@ -20,6 +20,7 @@
 #include "engine/sprite/SpriteLayer.h"
 #include "engine/sprite/SpritePicture.h"
 #include "platform/Files.h"
+#include "play/TrophyCounters.h"
 #include "scenes/PlayerFolders.h"
 #include "support/TempFolder.h"
 
@@ -109,9 +110,9 @@ TEST(CardWords, EveryMessagePictureIsWritten) {
     platform::SetBaseFolder(previous);
 }
 
-// The game writes a trophy's name over its open card at y 380 of the screen;
-// under that line, on the card's dark name plate, every card carries a line
-// of light words: how to close it.
+// The game writes a trophy's name (one or two lines) over its open card from
+// y 380 of the screen; under it, on the card's dark name plate, every card
+// carries a line of light words: how to close it.
 TEST(CardWords, EveryTrophyCardSaysHowItClosesUnderTheName) {
     const std::string previous = platform::GetBaseFolder();
     platform::SetBaseFolder(PLOMVER_GAME_DIR);
@@ -127,9 +128,10 @@ TEST(CardWords, EveryTrophyCardSaysHowItClosesUnderTheName) {
     Rect at;
     ASSERT_TRUE(places && places->GetLayerCount() > 0 &&
                 places->GetLayer(places->GetLayerCount() - 1)->GetBounds(&at, 0.0f));
-    const int nameBottom = 380 - at.top + name.GetTextHeight(String("Trophy"));
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < kTrophyCount; ++i) {
         SCOPED_TRACE(i);
+        // One or two lines of the trophy's name.
+        const int nameBottom = 380 - at.top + name.GetTextHeight(String(GetTrophyText(i)));
         const Sprite* card = c.Find(String(("NEW_ANIMATEOUT_" + std::to_string(i)).c_str()));
         ASSERT_TRUE(card && card->GetAnimCount() > 0 && card->GetAnim(0)->GetLayer(0));
         const Surface* s = card->GetAnim(0)->GetLayer(0)->GetPicture(0)->GetSurface();
