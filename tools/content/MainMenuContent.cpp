@@ -35,7 +35,7 @@ Image Backdrop() {
     cairo_t* cr = canvas.Cr();
     PaintSkyBackdrop(cr, 3);
     DrawTextCentred(cr, BoldSansFont(), "Plomver Ruzo", 56, 320, 88, Rgb(0x2F5D9A), Rgb(0x1E4478), Rgb(0xFFFFFF), 8);
-    // A nest of eggs on the meadow, right of the exit and left of the greeting.
+    // A nest of eggs on the meadow, between the greeting and the exit.
     const double eggs[6][3] = {{306, 420, 20}, {344, 428, 22}, {384, 421, 20}, {422, 430, 18},
                                {480, 440, 16}, {283, 446, 15}};
     for (int i = 0; i < 6; ++i) PaintEgg(cr, eggs[i][0], eggs[i][1], eggs[i][2], i % 4);
