@@ -360,15 +360,23 @@ TEST_F(ContentCheck, EveryFontFileLoads) {
 }
 
 TEST_F(ContentCheck, FontsMeasureAndDrawEveryByteTheGameWrites) {
+    // A sheet is the metrics' mask in colour, or (bold) that mask with glyph
+    // pixels also inking pixels right, below and right-below of them, inside
+    // the glyph's own cell.
+    struct Sheet {
+        const char* name;
+        bool bold = false;
+    };
     struct FontCase {
         const char* kvf;
-        std::vector<const char*> sheets;
+        std::vector<Sheet> sheets;
     };
     const FontCase fonts[] = {
-        {"GWK\\Data\\NL.kvf", {"GWK\\Data\\Font_NL_B.gif", "GWK\\Data\\Font_NL_W.gif", "GWK\\Data\\Font_NL_White.gif",
-                               "GWK\\Data\\Font_NL_Br.gif", "GWK\\Data\\Font_NL_Blue.gif"}},
-        {"Data\\Font\\TOVA.kvf", {"Data\\Font\\TOVA_R.GIF", "Data\\Font\\TOVA_B.GIF", "Data\\Font\\TOVA_W.GIF"}},
-        {"data\\Font\\FontCombo.kvf", {"data\\Font\\FontCombo.gif"}},
+        {"GWK\\Data\\NL.kvf",
+         {{"GWK\\Data\\Font_NL_B.gif"}, {"GWK\\Data\\Font_NL_W.gif"}, {"GWK\\Data\\Font_NL_White.gif"},
+          {"GWK\\Data\\Font_NL_Br.gif", true}, {"GWK\\Data\\Font_NL_Blue.gif", true}}},
+        {"Data\\Font\\TOVA.kvf", {{"Data\\Font\\TOVA_R.GIF"}, {"Data\\Font\\TOVA_B.GIF"}, {"Data\\Font\\TOVA_W.GIF"}}},
+        {"data\\Font\\FontCombo.kvf", {{"data\\Font\\FontCombo.gif"}}},
     };
     for (const FontCase& fc : fonts) {
         SCOPED_TRACE(fc.kvf);
@@ -396,15 +404,34 @@ TEST_F(ContentCheck, FontsMeasureAndDrawEveryByteTheGameWrites) {
         font.MeasureText(String("Play Again! 1,234,567"), &w, &h);
         EXPECT_GT(w, 0);
         EXPECT_EQ(h, font.GetLineHeight());
-        for (const char* sheetName : fc.sheets) {
-            SCOPED_TRACE(sheetName);
+        // The cell of each sheet pixel: the byte whose glyph holds it, -1 for none.
+        std::vector<int> cellOf(size_t(maskW) * size_t(maskH), -1);
+        for (int c = 33; c < 256; ++c) {
+            const unsigned char b = static_cast<unsigned char>(c);
+            for (int y = font.GetGlyphY(b); y < font.GetGlyphY(b) + font.GetGlyphH(b) && y < maskH; ++y)
+                for (int x = font.GetGlyphX(b); x < font.GetGlyphX(b) + font.GetGlyphW(b) && x < maskW; ++x)
+                    if (x >= 0 && y >= 0) cellOf[size_t(y) * size_t(maskW) + size_t(x)] = c;
+        }
+        auto boldInk = [&](int x, int y) {
+            const int cell = cellOf[size_t(y) * size_t(maskW) + size_t(x)];
+            for (int dy = 0; dy <= 1; ++dy)
+                for (int dx = 0; dx <= 1; ++dx) {
+                    const int u = x - dx, v = y - dy;
+                    if (u >= 0 && v >= 0 && cell >= 0 && cellOf[size_t(v) * size_t(maskW) + size_t(u)] == cell &&
+                        mask[size_t(v) * size_t(maskW) + size_t(u)])
+                        return true;
+                }
+            return false;
+        };
+        for (const Sheet& sh : fc.sheets) {
+            SCOPED_TRACE(sh.name);
             BitmapFont coloured;
             ASSERT_EQ(coloured.LoadFromFile(String(fc.kvf)), 1);
-            ASSERT_EQ(coloured.LoadImage(String(sheetName)), 1);
+            ASSERT_EQ(coloured.LoadImage(String(sh.name)), 1);
             const Surface* sheet = coloured.GetGlyphSurface();
             ASSERT_EQ(sheet->GetWidth(), maskW) << "all sheets share the metrics' layout";
             ASSERT_EQ(sheet->GetHeight(), maskH);
-            size_t glyphPixels = 0, hidden = 0, stray = 0;
+            size_t glyphPixels = 0, hidden = 0, stray = 0, grown = 0;
             for (int y = 0; y < maskH; ++y)
                 for (int x = 0; x < maskW; ++x) {
                     const bool black = sheet->GetPixel(x, y).ToRGB565() == 0;  // the font key
@@ -412,12 +439,16 @@ TEST_F(ContentCheck, FontsMeasureAndDrawEveryByteTheGameWrites) {
                         ++glyphPixels;
                         if (black) ++hidden;
                     } else if (!black) {
-                        ++stray;
+                        if (sh.bold && boldInk(x, y)) ++grown;
+                        else ++stray;
                     }
                 }
             EXPECT_GT(glyphPixels, 0u) << "sheet is pure black";
             EXPECT_EQ(hidden, 0u) << "glyph pixels in RGB565 black draw nothing";
             EXPECT_EQ(stray, 0u) << "the background must be the black key";
+            if (sh.bold) {
+                EXPECT_GT(grown, 0u) << "no bolder than the plain sheet";
+            }
         }
     }
     EXPECT_EQ(ReadGameFile("GWK\\Data\\Font_NL_W.gif"), ReadGameFile("GWK\\Data\\Font_NL_White.gif"));

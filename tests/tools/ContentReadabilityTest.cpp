@@ -240,8 +240,8 @@ struct Place {
 // adding its places here.
 const Place kPlaces[] = {
     // Main menu: the greeting on its plate, the continue dialog, the exit dialog.
-    {"menu greeting", "data\\mainmenu.kan", "BG1", 28, 414, 180, 22, kCentre, "Welcome", kWhite},
-    {"menu player name", "data\\mainmenu.kan", "BG1", 28, 436, 180, 22, kCentre, "Tester", kWhite},
+    {"menu greeting", "data\\mainmenu.kan", "BG1", 0, 0, 0, 0, kCentre, "Welcome", kWhite, "MENU", "POS", 0},
+    {"menu player name", "data\\mainmenu.kan", "BG1", 22, 436, 230, 22, kCentre, "Tester", kWhite},
     {"continue question", "data\\mainmenu.kan", "DIALOG", 20, 22, 320, 90, kLeftTop,
      "Continue your last game? If you don't\r\nyour saved game will be lost or back\r\nto game menu.", kWhite},
     CAPTION("continue: Continue", "data\\mainmenu.kan", "", "NORMAL_CONTINUE", "HILIGHT_CONTINUE", "PRESS_CONTINUE", "Continue"),
@@ -339,6 +339,7 @@ TEST_F(Readability, EveryCaptionAndLabelStandsOutFromItsPicture) {
         }
         int tw = 0, th = 0;
         metrics.MeasureText(String(p.text), &tw, &th);
+        EXPECT_LE(tw + 2, w) << p.what << ": the text and its shadow run out of their box";
         int tx = x, ty = y;
         if ((p.alignment & 3) == 3) tx = x + (w - tw) / 2;
         else if (p.alignment & 2) tx = x + w - tw;
@@ -452,4 +453,141 @@ TEST_F(Readability, EggColoursStayApartForColourBlindPlayers) {
                 EXPECT_GE(differ, 12) << "eggs " << a << " and " << b << " look alike in pose " << pose;
             }
     }
+}
+
+
+namespace {
+
+// Which pixels of a kit font's glyph sheet are ink (not the black key).
+std::vector<bool> Ink(const Surface& s) {
+    std::vector<bool> ink(size_t(s.GetWidth()) * size_t(s.GetHeight()));
+    for (int y = 0; y < s.GetHeight(); ++y)
+        for (int x = 0; x < s.GetWidth(); ++x) ink[size_t(y) * size_t(s.GetWidth()) + size_t(x)] = s.GetPixel(x, y).ToRGB565() != 0;
+    return ink;
+}
+
+// The 8-connected parts of glyph b's ink.
+int Parts(BitmapFont& font, const std::vector<bool>& ink, int b) {
+    const int w = font.GetGlyphW(static_cast<unsigned char>(b)), h = font.GetGlyphH(static_cast<unsigned char>(b));
+    const int x0 = font.GetGlyphX(static_cast<unsigned char>(b)), y0 = font.GetGlyphY(static_cast<unsigned char>(b));
+    const int pitch = font.GetGlyphSurface()->GetWidth();
+    std::vector<int> seen(size_t(w) * size_t(h), 0);
+    auto inked = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && ink[size_t(y0 + y) * size_t(pitch) + size_t(x0 + x)]; };
+    int parts = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!inked(x, y) || seen[size_t(y) * size_t(w) + size_t(x)]) continue;
+            ++parts;
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen[size_t(y) * size_t(w) + size_t(x)] = 1;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int qx = px + dx, qy = py + dy;
+                        if (!inked(qx, qy) || seen[size_t(qy) * size_t(w) + size_t(qx)]) continue;
+                        seen[size_t(qy) * size_t(w) + size_t(qx)] = 1;
+                        todo.push_back({qx, qy});
+                    }
+            }
+        }
+    return parts;
+}
+
+}  // namespace
+
+// A cream button's caption is its blue (or, disabled, brown) glyphs drawn over
+// the black glyphs moved two pixels right and down. The black copy reads as a
+// drop shadow when the caption covers a good part of it and leaves a rim; of
+// the same weight (five sixths of it in sight), it shows as a second,
+// misregistered print. Measured over the letters and digits: the share of
+// the black copy left in sight, at most two thirds; and the bolder glyphs
+// keep the parts of the plain ones apart.
+TEST_F(Readability, CaptionsCoverMuchOfTheirBlackCopy) {
+    static const char* const sheets[4] = {"GWK\\Data\\Font_NL_B.gif", "GWK\\Data\\Font_NL_W.gif",
+                                          "GWK\\Data\\Font_NL_Br.gif", "GWK\\Data\\Font_NL_Blue.gif"};
+    BitmapFont fonts[4];
+    std::vector<bool> ink[4];
+    for (int f = 0; f < 4; ++f) {
+        ASSERT_EQ(fonts[f].LoadFromFile(String("GWK\\Data\\NL.kvf")), 1);
+        ASSERT_EQ(fonts[f].LoadImage(String(sheets[f])), 1);
+        ink[f] = Ink(*fonts[f].GetGlyphSurface());
+    }
+    // Glyph b of font f drawn at (ox, oy): its ink at (x, y) of that drawing.
+    auto at = [&](int f, int b, int ox, int oy, int x, int y) {
+        BitmapFont& font = fonts[f];
+        const int gx = x - ox, gy = y - oy;
+        if (gx < 0 || gy < 0 || gx >= font.GetGlyphW(b) || gy >= font.GetGlyphH(b)) return false;
+        const int width = font.GetGlyphSurface()->GetWidth();
+        return bool(ink[f][size_t(font.GetGlyphY(b) + gy) * size_t(width) + size_t(font.GetGlyphX(b) + gx)]);
+    };
+    std::string text;
+    for (char ch = 'A'; ch <= 'Z'; ++ch) text += ch;
+    for (char ch = 'a'; ch <= 'z'; ++ch) text += ch;
+    for (char ch = '0'; ch <= '9'; ++ch) text += ch;
+    for (const Font caption : {kBlue, kBrown}) {
+        SCOPED_TRACE(kFontNames[caption]);
+        int shadow = 0, seen = 0;
+        for (const char ch : text) {
+            const int b = static_cast<unsigned char>(ch);
+            for (int y = 0; y < fonts[0].GetGlyphH(b) + 2; ++y)
+                for (int x = 0; x < fonts[0].GetGlyphW(b) + 2; ++x) {
+                    if (!at(kBlack, b, 2, 2, x, y)) continue;
+                    ++shadow;
+                    seen += !at(caption, b, 0, 0, x, y);
+                }
+        }
+        ASSERT_GT(shadow, 0);
+        // Bolder, the glyph keeps its parts apart: the dots of i, j, !, ?, :
+        // and the strokes of = and " do not join.
+        for (const char ch : std::string("ijJ!?:;=\"%")) {
+            const int b = static_cast<unsigned char>(ch);
+            EXPECT_EQ(Parts(fonts[caption], ink[caption], b), Parts(fonts[kBlack], ink[kBlack], b)) << ch;
+        }
+        const double share = double(seen) / shadow;
+        std::printf("%s captions leave %.0f%% of their black copy in sight\n", kFontNames[caption], 100 * share);
+        EXPECT_LE(share, 2.0 / 3) << "the black copy shows as a second print";
+    }
+}
+
+// The menu greets the player by name in the greeting's box, centred like
+// every caption. The widest name the name fields take (kit font 0 narrower
+// than their text area, repeated widest letter) with its black copies one
+// pixel up-left and two down-right lies wholly on the greeting's dark plate.
+TEST_F(Readability, TheWidestNameFitsTheMenuGreeting) {
+    BitmapFont font;
+    ASSERT_EQ(font.LoadFromFile(String("GWK\\Data\\NL.kvf")), 1);
+    int field = 1 << 30;  // the narrowest text area of the profile screen's name fields
+    for (const auto& [sprite, anim] : {std::pair{"EDIT_SMALL_POS", 0}, std::pair{"EDIT_SEL_PRO_POS", 0}}) {
+        const Sprite* s = Find("data\\SelectProfile.kan", sprite);
+        Rect r;
+        ASSERT_TRUE(s && s->GetAnim(anim) && s->GetAnim(anim)->GetLayer(1) && s->GetAnim(anim)->GetLayer(1)->GetBounds(&r, 0.0f));
+        field = std::min(field, r.Width());
+    }
+    int widestLetter = 'A';
+    for (int b = 33; b < 127; ++b)
+        if (font.GetGlyphW(b) > font.GetGlyphW(widestLetter)) widestLetter = b;
+    std::string name;
+    while (font.GetTextWidth(String((name + char(widestLetter)).c_str())) < field) name += char(widestLetter);
+    const int tw = font.GetTextWidth(String(name.c_str())), th = font.GetTextHeight(String(name.c_str()));
+    std::printf("the widest name: %zu x '%c', %d pixels (name field %d)\n", name.size(), widestLetter, tw, field);
+
+    const Sprite* layout = Find("data\\mainmenu.kan", "MENU");
+    Rect box;
+    ASSERT_TRUE(layout && layout->FindAnim(String("POS")) && layout->FindAnim(String("POS"))->GetLayer(0)->GetBounds(&box, 0.0f));
+    const Sprite* bg = Find("data\\mainmenu.kan", "BG1");
+    ASSERT_TRUE(bg && bg->GetAnimCount() > 0);
+    Picture pic(0, 0, 640, 480);
+    pic.Compose(*bg->GetAnim(0));
+    const int tx = box.left + (box.Width() - tw) / 2, ty = box.top + 22 + (box.Height() - th) / 2;
+    const Rgb white{255, 255, 255};
+    int off = 0;
+    for (int x = tx - 1; x <= tx + tw + 2; ++x)
+        for (const int y : {ty, ty + th / 2, ty + th + 1}) {
+            const bool inside = x >= 0 && x < 640 && y >= 0 && y < 480;
+            off += !inside || Contrast(white, pic.colour[size_t(y) * 640 + size_t(x)]) < 4.5;
+        }
+    EXPECT_GE(box.Width(), tw + 3) << "the name runs out of the greeting's box";
+    EXPECT_EQ(off, 0) << "pixels of the name's span off the dark plate";
 }

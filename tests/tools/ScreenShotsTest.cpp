@@ -1,12 +1,17 @@
 // Pictures of every screen, taken by the headless runner from the generated
 // game folder and written into build/shots/, so anyone can look at the whole
-// game in one folder: loading, title, profiles, menu, options, upgrades, a
-// stage and its first tip, the stage result and its save dialog, the replay
-// browser with a replay chosen, high scores, the hall of fame and every
-// extra-money page. Each run must end where it was sent and each picture
+// game in one folder: loading, title, profiles and their two refusals, menu
+// (also greeting the widest name), options, upgrades, a stage with its first
+// tip and a trophy, the stage result and its save dialog, the replay browser
+// with a replay chosen, high scores, the hall of fame and every extra-money
+// page. Each run must end where it was sent and each picture
 // must show more than one colour.
 #include <gtest/gtest.h>
 
+#include "engine/core/String.h"
+#include "platform/Files.h"
+#include "play/GameProgress.h"
+#include "play/TrophyCounters.h"
 #include "support/PngFile.h"
 
 #include <array>
@@ -25,6 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kShots = fs::path(PLOMVER_BINARY_DIR) / "shots";
+// The trophy for clearing a thousand eggs.
+const int kFirstEggsTrophy = 4;
 
 struct ScreenRun {
     const char* start;
@@ -60,6 +67,15 @@ TEST(ScreenShots, EveryScreenIsPhotographedIntoTheShotsFolder) {
     // A player who has played before: the menus greet them by name.
     fs::create_directories(game / "profile" / "Tester");
     std::ofstream(game / "profile" / "nplay.dat", std::ios::binary) << std::string("\x06\0\0\0Tester", 10);
+    // One egg short of a trophy: the stage's first group earns it.
+    {
+        const std::string previous = platform::GetBaseFolder();
+        platform::SetBaseFolder(game.string());
+        TrophyCounters trophies;
+        trophies.Set(GetTrophyThreshold(kFirstEggsTrophy) - 1, kFirstEggsTrophy);
+        EXPECT_EQ(trophies.SaveToFile(GetModeFolder(kModeFolderHallOfFame, String("profile\\Tester")) + kTrophyFileName), 1);
+        platform::SetBaseFolder(previous);
+    }
     fs::create_directories(kShots);
 
     std::string pages, pageClicks;
@@ -77,6 +93,10 @@ TEST(ScreenShots, EveryScreenIsPhotographedIntoTheShotsFolder) {
         {"SCENE_UPGRADEOPTION", 130, "", {{120, "06-upgrades"}}, "SCENE_UPGRADEOPTION"},
         // The first stage opens its first tip after five seconds.
         {"SCENE_PLAY_VELMORA", 430, "", {{270, "07-stage"}, {420, "08-tip"}}, "SCENE_PLAY_VELMORA"},
+        // Both tips closed, a click on a group of two blue eggs earns the
+        // trophy that was one egg away.
+        {"SCENE_PLAY_VELMORA", 820, "500 click 320 240\n620 click 320 240\n680 click 127 161\n",
+         {{810, "08-trophy"}}, "SCENE_PLAY_VELMORA"},
         // The stage left a replay: the result, then its save dialog, saved.
         {"SCENE_SHOW_RESULT", 300, "150 click 395 322\n260 click 412 253\n",
          {{120, "09-result"}, {240, "09-result-save"}}, nullptr},
@@ -85,6 +105,16 @@ TEST(ScreenShots, EveryScreenIsPhotographedIntoTheShotsFolder) {
         // The pointer over the first trophy shows its description.
         {"SCENE_HALL_OF_FAME", 130, "100 move 56 114\n", {{120, "12-hall-of-fame"}}, "SCENE_HALL_OF_FAME"},
         {"SCENE_EXTRAMONEY", 360, pageClicks, pageShots, "SCENE_EXTRAMONEY"},
+        // The profile screen's two refusals (a leading dot, a name in use in
+        // other capitals), then a player with a name as wide as the name
+        // field takes, greeted by the menu. Last: it changes the player.
+        {"SCENE_SELECT_PROFILE", 330,
+         "20 click 447 162\n25 click 316 235\n30 text .Bob\n40 click 255 278\n70 click 320 278\n80 click 385 278\n"
+         "90 click 447 162\n95 click 316 235\n100 text tester\n110 click 255 278\n140 click 320 278\n"
+         "150 click 385 278\n160 click 447 162\n165 click 316 235\n170 text WWWWWWWWWWWWWWWWWWWWWWWW\n"
+         "180 click 255 278\n190 click 447 324\n",
+         {{60, "03-profiles-bad-name"}, {130, "03-profiles-name-taken"}, {320, "04-menu-wide-name"}},
+         "SCENE_MAIN_MENU"},
     };
     for (const ScreenRun& r : runs) {
         SCOPED_TRACE(r.start);

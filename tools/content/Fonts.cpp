@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace content {
 
@@ -192,6 +194,66 @@ GlyphSheet RasteriseFont(const FontSpec& spec) {
     }
     FT_Done_FreeType(lib);
     return sheet;
+}
+
+GlyphSheet Emboldened(const GlyphSheet& sheet, int right, int down) {
+    GlyphSheet out = sheet;
+    const FontDesc& m = sheet.metrics;
+    for (size_t b = 0; b < m.w.size(); ++b) {
+        if (b == 32 || m.w[b] <= 0 || m.h[b] <= 0) continue;  // the space and the line breaks have no cell
+        const int x0 = m.x[b], y0 = m.y[b], w = std::min(m.w[b], sheet.width - x0), h = std::min(m.h[b], sheet.height - y0);
+        auto cov = [&](int x, int y) { return sheet.coverage[size_t(y0 + y) * size_t(sheet.width) + size_t(x0 + x)]; };
+        // The glyph's parts (8-connected ink), then each new pixel takes the
+        // part it grows from and is left out where it would touch another.
+        std::vector<int> part(size_t(w) * size_t(h), 0);
+        auto partAt = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : part[size_t(y) * size_t(w) + size_t(x)]; };
+        int parts = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (cov(x, y) < kThreshold || partAt(x, y) != 0) continue;
+                ++parts;
+                std::vector<std::pair<int, int>> todo{{x, y}};
+                part[size_t(y) * size_t(w) + size_t(x)] = parts;
+                while (!todo.empty()) {
+                    const auto [px, py] = todo.back();
+                    todo.pop_back();
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int qx = px + dx, qy = py + dy;
+                            if (qx < 0 || qy < 0 || qx >= w || qy >= h || partAt(qx, qy) != 0 || cov(qx, qy) < kThreshold)
+                                continue;
+                            part[size_t(qy) * size_t(w) + size_t(qx)] = parts;
+                            todo.push_back({qx, qy});
+                        }
+                }
+            }
+        const std::vector<int> original = part;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                // The cell's last column stays as it is, so neighbouring letters
+                // do not run together.
+                if (partAt(x, y) != 0 || x == w - 1) continue;
+                uint8_t v = 0;
+                int from = 0;
+                for (int dy = 0; dy <= down; ++dy)
+                    for (int dx = 0; dx <= right; ++dx) {
+                        const int sx = x - dx, sy = y - dy;
+                        if (sx < 0 || sy < 0 || original[size_t(sy) * size_t(w) + size_t(sx)] == 0) continue;
+                        if (cov(sx, sy) > v) v = cov(sx, sy), from = original[size_t(sy) * size_t(w) + size_t(sx)];
+                    }
+                if (from == 0) continue;
+                bool apart = true;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int q = partAt(x + dx, y + dy);
+                        if (q != 0 && q != from) apart = false;
+                    }
+                if (!apart) continue;
+                part[size_t(y) * size_t(w) + size_t(x)] = from;
+                out.coverage[size_t(y0 + y) * size_t(sheet.width) + size_t(x0 + x)] = v;
+            }
+    }
+    return out;
 }
 
 pictures::IndexedPicture ColourSheet(const GlyphSheet& sheet, const GlyphShader& shader) {

@@ -33,6 +33,15 @@ struct GlyphSheet {
 
 GlyphSheet RasteriseFont(const FontSpec& spec);
 
+// The same sheet with every glyph made bolder inside its own cell: each ink
+// pixel also inks the pixels up to `right` to its right and `down` below it,
+// but for a pixel that would touch another part of the glyph (no two parts,
+// such as the dot of an i and its stem, join) and the cell's last column (no
+// two letters run together).
+// The metrics stay those of the plain sheet, so a bold colour sheet and a
+// plain one share one ".kvf"; a glyph grows only where its cell has room.
+GlyphSheet Emboldened(const GlyphSheet& sheet, int right, int down);
+
 // The colour of a glyph pixel from its height inside its line (0 at the top,
 // 1 at the bottom) and its coverage (0..1).
 using GlyphShader = std::function<Rgba(double v, double coverage)>;

@@ -126,15 +126,21 @@ void WriteKitFonts(OutputFolder& out) {
     GlyphSheet sheet = RasteriseFont(spec);
     out.Write(std::string(kKitFolder) + "NL.kvf", EncodeFontFile(sheet.metrics));
     // The four kit colours in their own exact shades: black, white, brown, blue.
-    auto sheetIn = [&sheet](uint32_t rgb) {
-        return pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(rgb), Rgb(rgb))));
+    // Blue and brown are the captions of the cream buttons, drawn over a black
+    // copy two pixels right and down: a pixel bolder to the right and below,
+    // they cover that copy but for a thin dark rim, which reads as their
+    // drop shadow rather than as a second, misregistered print. All four
+    // share one metrics file, so the letters keep their places and widths.
+    const GlyphSheet bold = Emboldened(sheet, 1, 1);
+    auto sheetIn = [](const GlyphSheet& glyphs, uint32_t rgb) {
+        return pictures::EncodeGif(ColourSheet(glyphs, GradientShader(Rgb(rgb), Rgb(rgb))));
     };
-    const Bytes white = sheetIn(kKitWhite);
-    out.Write(std::string(kKitFolder) + "Font_NL_B.gif", sheetIn(kKitBlack));
+    const Bytes white = sheetIn(sheet, kKitWhite);
+    out.Write(std::string(kKitFolder) + "Font_NL_B.gif", sheetIn(sheet, kKitBlack));
     out.Write(std::string(kKitFolder) + "Font_NL_W.gif", white);
     out.Write(std::string(kKitFolder) + "Font_NL_White.gif", white);  // the play scene's spelling
-    out.Write(std::string(kKitFolder) + "Font_NL_Br.gif", sheetIn(kKitBrown));
-    out.Write(std::string(kKitFolder) + "Font_NL_Blue.gif", sheetIn(kKitBlue));
+    out.Write(std::string(kKitFolder) + "Font_NL_Br.gif", sheetIn(bold, kKitBrown));
+    out.Write(std::string(kKitFolder) + "Font_NL_Blue.gif", sheetIn(bold, kKitBlue));
 }
 
 } // namespace

@@ -14,7 +14,9 @@ const char* const kFolder = "data\\Frontend\\Menu\\";
 
 
 // Where things lie on the screen (and, for dialog children, in the dialog).
-const int kGreetX = 28, kGreetY = 414, kGreetW = 180, kGreetH = 22;
+// The greeting's box is as wide as the widest name the name fields let a
+// player type (220 pixels of the kit font) and its shadow.
+const int kGreetX = 22, kGreetY = 414, kGreetW = 230, kGreetH = 22;
 struct Place {
     int x, y, w, h;
 };
@@ -33,9 +35,9 @@ Image Backdrop() {
     cairo_t* cr = canvas.Cr();
     PaintSkyBackdrop(cr, 3);
     DrawTextCentred(cr, BoldSansFont(), "Plomver Ruzo", 56, 320, 88, Rgb(0x2F5D9A), Rgb(0x1E4478), Rgb(0xFFFFFF), 8);
-    // A nest of eggs on the meadow, right of the exit and left of the greeting.
-    const double eggs[6][3] = {{262, 420, 20}, {300, 428, 22}, {340, 421, 20}, {380, 430, 18},
-                               {450, 440, 16}, {236, 444, 15}};
+    // A nest of eggs on the meadow, between the greeting and the exit.
+    const double eggs[6][3] = {{306, 420, 20}, {344, 428, 22}, {384, 421, 20}, {422, 430, 18},
+                               {480, 440, 16}, {283, 446, 15}};
     for (int i = 0; i < 6; ++i) PaintEgg(cr, eggs[i][0], eggs[i][1], eggs[i][2], i % 4);
     // The greeting's panel: white text on a deep blue plate.
     PaintCard(cr, kGreetX - 12, kGreetY - 8, kGreetW + 24, 2 * kGreetH + 20, CardLook{0x22508A, 0x14325E, 0xFFFFFF, 14});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace content {
 
@@ -361,6 +362,13 @@ Image Card(int w, int h, uint32_t fill, uint32_t border) {
 
 Image TitledCard(int w, int h, const std::string& title, const std::string& line1, const std::string& line2,
                  const CardLook& look) {
+    std::vector<std::string> lines;
+    if (!line1.empty() || !line2.empty()) lines = {line1, line2};
+    return TitledCard(w, h, title, lines, look);
+}
+
+Image TitledCard(int w, int h, const std::string& title, const std::vector<std::string>& lines, const CardLook& look) {
+    if (lines.size() > 3) throw std::invalid_argument("a card holds at most three lines");
     Canvas c(w, h);
     cairo_t* cr = c.Cr();
     PaintCard(cr, 2, 2, w - 8, h - 10, look);
@@ -372,9 +380,13 @@ Image TitledCard(int w, int h, const std::string& title, const std::string& line
         cairo_fill(cr);
         DrawTextCentred(cr, BoldSansFont(), title, 21, cx, 28, Rgb(0xFFFFFF), Rgb(0xFFF0C0));
     }
-    const double first = title.empty() ? 40 : 68;
-    if (!line1.empty()) DrawTextCentred(cr, BoldSansFont(), line1, 17, cx, first, Rgb(0x2A2040), Rgb(0x2A2040));
-    if (!line2.empty()) DrawTextCentred(cr, BoldSansFont(), line2, 17, cx, first + 24, Rgb(0x2A2040), Rgb(0x2A2040));
+    const bool three = lines.size() == 3;
+    const double size = three ? 15 : 17, step = three ? 18 : 24;
+    const double first = title.empty() ? 40 : three ? 62 : 68;
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (!lines[k].empty())
+            DrawTextCentred(cr, BoldSansFont(), lines[k], size, cx, first + step * double(k), Rgb(0x2A2040),
+                            Rgb(0x2A2040));
     return c.ToImage();
 }
 

@@ -85,6 +85,9 @@ Image Card(int w, int h, uint32_t fill, uint32_t border);
 // dark body text below it.
 Image TitledCard(int w, int h, const std::string& title, const std::string& line1, const std::string& line2,
                  const CardLook& look);
+// The same with up to three lines; three are set smaller and closer, so they
+// still end above a button row at two thirds of the card.
+Image TitledCard(int w, int h, const std::string& title, const std::vector<std::string>& lines, const CardLook& look);
 
 // ---- buttons and fields -----------------------------------------------------
 

@@ -2,6 +2,7 @@
 // players dialog with its five buttons and name field, the small name and
 // message dialogs with their pictures, and the layouts) and
 // "data\SelectProfileList.kan" (the list of names with its scroll bar).
+#include "content/CardWords.h"
 #include "content/Layout.h"
 #include "content/Modules.h"
 #include "content/Painting.h"
@@ -72,20 +73,9 @@ void WriteProfileCollection(OutputFolder& out) {
     col.sprites.push_back(StillSprite(
         "DIALOG_SMALL", Put(out, "DialogSmall", TitledCard(kSmallW, kSmallH, "Your name", "", "",
                                                           CardLook{0x2A5A96, 0x16345E, 0xFFFFFF, 20, 0x0E2447}))));
-    const struct {
-        const char* sprite;
-        const char* title;
-        const char* line1;
-        const char* line2;
-    } messages[] = {
-        {"DIALOG_SMALL_PLEASE_SEL", "Choose a player", "Please pick a name", "from the list first."},
-        {"DIALOG_SMALL_ARE_U_DEL", "Delete player?", "This player's saves,", "trophies and tips go too."},
-        {"DIALOG_SMALL_DUPLICATE_PLAY", "Name taken", "There is a player", "with that name already."},
-        {"DIALOG_SMALL_PL_ENTER_NAME", "Enter a name", "A name cannot be empty", "or hold \\ / or :"},
-    };
-    for (const auto& m : messages)
+    for (const CardWords& m : ProfileMessages())
         col.sprites.push_back(StillSprite(
-            m.sprite, Put(out, m.sprite, TitledCard(kSmallW, kSmallH, m.title, m.line1, m.line2,
+            m.sprite, Put(out, m.sprite, TitledCard(kSmallW, kSmallH, m.title, m.lines,
                                                    CardLook{cardTop, cardBottom, cardBorder}))));
     col.sprites.push_back(StillSprite("EDIT", Put(out, "Edit", EntryField(kListW, 34, kDarkField))));
     col.sprites.push_back(StillSprite("EDIT_DIS", Put(out, "EditDisabled", EntryField(kListW, 34, kDisabledField))));

@@ -3,10 +3,12 @@
 // with the 12 tip pages and "TTR_POSITION". The game writes the trophy's
 // name at y 380 and a page's text from y 100 (after its leading line breaks,
 // 17 pixels each), so the cards leave room for them: the trophy card has a
-// name plate at its foot, and each page's picture fits above its text.
+// name plate at its foot for two lines of name and how to close the card,
+// and each page's picture fits above its text.
 // The pages show the play scene's own eggs, tablets and angel, placed as
 // extra layers over the card.
 #include "content/Art.h"
+#include "content/CardWords.h"
 #include "content/Modules.h"
 #include "content/Painting.h"
 #include "content/PictureFiles.h"
@@ -63,8 +65,11 @@ void CardBody(Canvas& c, int w, int h, uint32_t top, uint32_t bottom, uint32_t b
 
 // ---- trophies -------------------------------------------------------------
 
-const int kTrophyW = 360, kTrophyH = 330;
+const int kTrophyW = 360, kTrophyH = 352;
 const int kTrophyX = 140, kTrophyY = 95;  // centred; its name is written at y 380..414
+// The name takes one or two lines of 17 pixels from card y 285; the plate
+// holds them and, below them, the close hint.
+const int kTrophyHintY = 334;
 
 const char* const kTrophyKinds[24] = {
     "COMBO", "COMBO", "COMBO", "COMBO", "RUZO", "RUZO", "RUZO", "RUZO", "PERFECT", "PERFECT", "PERFECT",
@@ -188,9 +193,11 @@ Image TrophyCard(int i) {
     PaintTrophyMedal(cr, i, 58, 170, 24, true);
     // What it is for, then the plate that the game writes the name on.
     Text(cr, kTrophyKinds[i], 15, kTrophyW / 2.0 - 3, 252, Rgb(0x8A4A00), Rgb(0x5A2A00), Rgb(0xFFFFFF, 180), 3);
-    RoundedRect(cr, 16, 268, kTrophyW - 42, 52, 10);
+    RoundedRect(cr, 16, 268, kTrophyW - 42, 74, 10);
     SetColour(cr, Rgb(0x5A3A10, 200));
     cairo_fill(cr);
+    // How to close it, as the tip pages say it: small, under the name.
+    DrawText(cr, BoldSansFont(), kPopupCloseHint, 11, kTrophyW / 2.0 - 5, kTrophyHintY, Rgb(0xFFE6A0), TextAlign::Centre);
     return c.ToImage();
 }
 
@@ -354,7 +361,7 @@ Image PageCard(int page) {
     Text(cr, std::string("TIP  ") + kPageTitles[page], 20, kPageW / 2.0 - 3, 24, Rgb(0xFFFFFF), Rgb(0xD8ECFF),
          Rgb(0x1E4A8A), 4);
     // How to close the page, small in the title bar's right corner.
-    DrawText(cr, BoldSansFont(), "Click to continue", 11, kPageW - 90, 29, Rgb(0x1E3A66), TextAlign::Centre);
+    DrawText(cr, BoldSansFont(), kPopupCloseHint, 11, kPageW - 90, 29, Rgb(0x1E3A66), TextAlign::Centre);
     // A darker band under the text, so it reads over any picture.
     const double textTop = kTextTop + kLeadingBreaks[page] * kLineHeight - 3;
     RoundedRect(cr, 14, textTop, kPageW - 34, kPageH - 16 - textTop, 10);

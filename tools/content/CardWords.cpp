@@ -1,0 +1,25 @@
+#include "content/CardWords.h"
+
+namespace content {
+
+const std::vector<CardWords>& ProfileMessages() {
+    static const std::vector<CardWords> messages = {
+        {"DIALOG_SMALL_PLEASE_SEL", "Choose a player", {"Please pick a name", "from the list first."}},
+        {"DIALOG_SMALL_ARE_U_DEL", "Delete player?", {"This player's saves,", "trophies and tips go too."}},
+        // A listed player, or any other entry of the players' folder (a
+        // file, a folder that is no player, a link), letter case ignored.
+        {"DIALOG_SMALL_DUPLICATE_PLAY",
+         "Name taken",
+         {"A player, file or folder in the", "players' folder has that name", "(capitals or not)."}},
+        // Empty, too long, a leading dot, a path sign, a control byte, or
+        // the name of the file that keeps the last player.
+        {"DIALOG_SMALL_PL_ENTER_NAME",
+         "Enter a name",
+         {"Use 1 to 255 characters; no dot", "first, no \\ / : or control keys,", "and not nplay.dat (the game's)."}},
+    };
+    return messages;
+}
+
+const char* const kPopupCloseHint = "Click to continue";
+
+}  // namespace content
