@@ -24,10 +24,23 @@
 
 namespace platform {
 
-// Folder that game paths are relative to. Default: the working folder ("").
-// Tests point it at a temporary folder. Called by tests and the runners.
+// Folder that game paths are relative to: the player's data folder, where
+// everything is written, listed and removed. Default: the working folder
+// (""). Tests point it at a temporary folder. Called by tests and the runners.
 void SetBaseFolder(const std::string& hostFolder);
 const std::string& GetBaseFolder();
+// The content folder (the game's pictures, fonts and sounds; it may be
+// read-only): where one is set, a path the base folder lacks is read from it
+// (OpenFile "rb", the existence checks, CopyFile's source), and a whole write
+// (BeginReplace, OpenFile "wb", CopyFile's target, MakeFolder, a rename's
+// new name) whose folders on the way are in the content folder only makes
+// them in the base folder, spelt as there. Appending ("ab", the log) makes
+// no folder. The game sees one folder: a name the content folder holds is
+// taken for RenameNoReplace and CopyFile with failIfExists. Without one
+// (the default) the base folder is both. Called by the runners and tests.
+void SetContentFolder(const std::string& hostFolder);
+void ClearContentFolder();
+bool GetContentFolder(std::string* hostFolder);  // false when none is set
 
 // Game path -> host path (existing entries matched case-blind). False when
 // the path is refused or leads through a link. Called by tests and tools that

@@ -1,5 +1,5 @@
 // Pictures of every screen, taken by the headless runner from the generated
-// game folder and written into build/shots/, so anyone can look at the whole
+// game folder with a data folder of its own and written into build/shots/, so anyone can look at the whole
 // game in one folder: loading, title, profiles, menu, options, upgrades, a
 // stage and its first tip, the stage result and its save dialog, the replay
 // browser with a replay chosen, high scores, the hall of fame and every
@@ -7,6 +7,7 @@
 // must show more than one colour.
 #include <gtest/gtest.h>
 
+#include "support/FolderSnapshot.h"
 #include "support/PngFile.h"
 
 #include <array>
@@ -35,7 +36,7 @@ struct ScreenRun {
 };
 
 std::string RunRunner(const fs::path& game, const ScreenRun& r) {
-    const fs::path script = game / "shots-script.txt";
+    const fs::path script = game.parent_path() / "shots-script.txt";
     std::ofstream(script) << r.script;
     std::string cmd = std::string(PLOMVER_BINARY_DIR) + "/plomver-headless --dir '" + game.string() + "' --start " +
                       r.start + " --frames " + std::to_string(r.frames) + " --script '" + script.string() + "'";
@@ -55,8 +56,11 @@ std::string RunRunner(const fs::path& game, const ScreenRun& r) {
 TEST(ScreenShots, EveryScreenIsPhotographedIntoTheShotsFolder) {
     char tmpl[] = "/tmp/plomver_shots_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl, game = dir / "game";
-    fs::copy(PLOMVER_GAME_DIR, game, fs::copy_options::recursive);
+    // A fresh player's data folder, whatever was played before; the content
+    // is the build's game folder, which the runs leave as it was.
+    const fs::path dir = tmpl, game = dir / "data";
+    fs::create_directories(game);
+    const testsupport::FolderSnapshot content = testsupport::SnapshotWithTimes(PLOMVER_GAME_DIR);
     // A player who has played before: the menus greet them by name.
     fs::create_directories(game / "profile" / "Tester");
     std::ofstream(game / "profile" / "nplay.dat", std::ios::binary) << std::string("\x06\0\0\0Tester", 10);
@@ -103,5 +107,7 @@ TEST(ScreenShots, EveryScreenIsPhotographedIntoTheShotsFolder) {
         }
     }
     EXPECT_TRUE(fs::exists(game / "Replay" / "Replay.RP")) << "the result's save dialog did not save";
+    EXPECT_TRUE(fs::exists(game / "data" / "hscore.dat")) << "the high scores were not saved";
+    EXPECT_EQ(content, testsupport::SnapshotWithTimes(PLOMVER_GAME_DIR)) << "a run changed the content folder";
     fs::remove_all(dir);
 }
