@@ -176,8 +176,11 @@ bool UseDataFolder(const std::string& hostFolder, std::string* error) {
         return false;
     }
     MakeFolders(hostFolder);
+    // Checked on the very folder that is then used: opened without
+    // following a link, then asked.
+    Fd held(open(hostFolder.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st;
-    if (lstat(hostFolder.c_str(), &st) != 0) {
+    if (!held.IsOpen() || fstat(held.Get(), &st) != 0) {
         *error = "cannot make the data folder " + hostFolder + ": " + std::strerror(errno);
         return false;
     }
@@ -193,7 +196,7 @@ bool UseDataFolder(const std::string& hostFolder, std::string* error) {
         *error = "the data folder " + hostFolder + " belongs to another user";
         return false;
     }
-    SetBaseFolder(hostFolder);
+    detail::SetBaseFolderHeld(hostFolder, held.Release());
     return true;
 }
 

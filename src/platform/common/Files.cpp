@@ -109,14 +109,16 @@ int DupBaseFolder(detail::Base which) {
     return fcntl(base.fd, F_DUPFD_CLOEXEC, 0);
 }
 
-void SetBase(detail::Base which, const std::string& hostFolder, bool set) {
+// Takes over `heldFd` (an O_PATH descriptor of the folder, or -1 to open it
+// here).
+void SetBase(detail::Base which, const std::string& hostFolder, bool set, int heldFd = -1) {
     std::lock_guard<std::mutex> lock(g_baseMutex);
     BaseFolder& base = BaseOf(which);
     base.host = hostFolder;
     base.set = set;
     if (base.fd >= 0) close(base.fd);
-    base.fd = -1;
-    if (!set) return;
+    base.fd = heldFd;
+    if (!set || heldFd >= 0) return;
     const char* host = hostFolder.empty() ? "." : hostFolder.c_str();
     // Opened once here (a base folder that is missing now is opened when
     // first used); a link as the base folder is followed this once.
@@ -677,6 +679,15 @@ void SetBaseFolder(const std::string& hostFolder) {
     SetBase(detail::Base::Data, hostFolder, true);
     detail::ForgetListings();
 }
+
+namespace detail {
+
+void SetBaseFolderHeld(const std::string& hostFolder, int heldFd) {
+    SetBase(Base::Data, hostFolder, true, heldFd);
+    ForgetListings();
+}
+
+}  // namespace detail
 
 const std::string& GetBaseFolder() { return g_bases[0].host; }
 

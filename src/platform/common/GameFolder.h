@@ -64,6 +64,9 @@ enum class Base { Data, Content };
 // data folder (0700, spelt as in the content folder).
 bool ResolveIn(Base base, const char* gamePath, GamePathAt* out, bool makeContentFolders);
 bool HasContentFolder();
+// SetBaseFolder with the folder already opened (O_PATH, checked by the
+// caller); the descriptor is taken over.
+void SetBaseFolderHeld(const std::string& hostFolder, int heldFd);
 // Drops the kept listings of data folders; called after every change made
 // in them.
 void ForgetListings();
