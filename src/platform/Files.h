@@ -92,20 +92,24 @@ struct FolderEntry {
 // Files and folders of a folder, sorted case-blind: no "." / "..", no links,
 // pipes, sockets or devices, no names holding '\', and no temporary files of
 // a replace (exactly the pattern above; other names beginning with '.' are
-// listed). False when the folder cannot be read or is a link. Called by the
-// profile and replay scenes.
+// listed). Lists the base folder's folder only (the player's profiles and
+// replays, never the content's). False when the folder cannot be read or is
+// a link. Called by the profile and replay scenes.
 bool ListFolder(const char* gamePath, std::vector<FolderEntry>* out);
 // Whether a name has the pattern of a replace's temporary file.
 bool IsTemporaryName(const std::string& name);
 
+// The existence checks look in the base folder, then in the content folder.
 bool FileExists(const char* gamePath);    // a regular file (links not followed)
 bool FolderExists(const char* gamePath);  // a folder (links not followed)
 // Any entry of that name (case-blind), links and other kinds included; no
 // link is followed. Called where a name must be free on disk, not only free
 // of listed entries.
 bool EntryExists(const char* gamePath);
-bool MakeFolder(const char* gamePath);    // one level; true if it now exists
+// One level, in the base folder; true if it now exists there.
+bool MakeFolder(const char* gamePath);
 // Removes the entry itself (a link goes, never its target), never a folder.
+// Removals and renames act in the base folder only.
 bool DeleteFile(const char* gamePath);
 bool DeleteEmptyFolder(const char* gamePath);
 // Never replaces an existing entry (renameat2 RENAME_NOREPLACE) and never
