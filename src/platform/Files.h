@@ -24,10 +24,23 @@
 
 namespace platform {
 
-// Folder that game paths are relative to. Default: the working folder ("").
-// Tests point it at a temporary folder. Called by tests and the runners.
+// Folder that game paths are relative to: the player's data folder, where
+// everything is written, listed and removed. Default: the working folder
+// (""). Tests point it at a temporary folder. Called by tests and the runners.
 void SetBaseFolder(const std::string& hostFolder);
 const std::string& GetBaseFolder();
+// The content folder (the game's pictures, fonts and sounds; it may be
+// read-only): where one is set, a path the base folder lacks is read from it
+// (OpenFile "rb", the existence checks, CopyFile's source), and a whole write
+// (BeginReplace, OpenFile "wb", CopyFile's target, MakeFolder, a rename's
+// new name) whose folders on the way are in the content folder only makes
+// them in the base folder, spelt as there. Appending ("ab", the log) makes
+// no folder. The game sees one folder: a name the content folder holds is
+// taken for RenameNoReplace and CopyFile with failIfExists. Without one
+// (the default) the base folder is both. Called by the runners and tests.
+void SetContentFolder(const std::string& hostFolder);
+void ClearContentFolder();
+bool GetContentFolder(std::string* hostFolder);  // false when none is set
 
 // Game path -> host path (existing entries matched case-blind). False when
 // the path is refused or leads through a link. Called by tests and tools that
@@ -82,20 +95,24 @@ struct FolderEntry {
 // Files and folders of a folder, sorted case-blind: no "." / "..", no links,
 // pipes, sockets or devices, no names holding '\', and no temporary files of
 // a replace (exactly the pattern above; other names beginning with '.' are
-// listed). False when the folder cannot be read or is a link. Called by the
-// profile and replay scenes.
+// listed). Lists the base folder's folder only (the player's profiles and
+// replays, never the content's). False when the folder cannot be read or is
+// a link. Called by the profile and replay scenes.
 bool ListFolder(const char* gamePath, std::vector<FolderEntry>* out);
 // Whether a name has the pattern of a replace's temporary file.
 bool IsTemporaryName(const std::string& name);
 
+// The existence checks look in the base folder, then in the content folder.
 bool FileExists(const char* gamePath);    // a regular file (links not followed)
 bool FolderExists(const char* gamePath);  // a folder (links not followed)
 // Any entry of that name (case-blind), links and other kinds included; no
 // link is followed. Called where a name must be free on disk, not only free
 // of listed entries.
 bool EntryExists(const char* gamePath);
-bool MakeFolder(const char* gamePath);    // one level; true if it now exists
+// One level, in the base folder; true if it now exists there.
+bool MakeFolder(const char* gamePath);
 // Removes the entry itself (a link goes, never its target), never a folder.
+// Removals and renames act in the base folder only.
 bool DeleteFile(const char* gamePath);
 bool DeleteEmptyFolder(const char* gamePath);
 // Never replaces an existing entry (renameat2 RENAME_NOREPLACE) and never

@@ -49,7 +49,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -fbdir $FB" bash -c '
     gone() { ! kill -0 $GAMEPID 2>/dev/null; }
 
     cd "$WORK"
-    "$BIN" 2>"$WORK/game.err" &
+    "$BIN" --data-dir "$WORK" --content "$WORK" 2>"$WORK/game.err" &
     GAMEPID=$!
     for i in $(seq 100); do
         WID=$(xdotool search --name "Plomver Ruzo" 2>/dev/null | head -1)

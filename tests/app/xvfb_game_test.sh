@@ -18,7 +18,7 @@ export XDG_RUNTIME_DIR=$RT SDL_AUDIODRIVER=dummy BIN WORK
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     cd "$WORK"
-    "$BIN" 2>"$WORK/first.err" &
+    "$BIN" --data-dir "$WORK" --content "$WORK" 2>"$WORK/first.err" &
     FIRST=$!
     for i in $(seq 100); do
         WID=$(xdotool search --name "Plomver Ruzo" 2>/dev/null | head -1)
@@ -30,7 +30,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     xdotool mousemove 320 240 click 1
     sleep 0.3
     kill -0 $FIRST || { echo "the game ended after a click"; cat "$WORK/first.err"; exit 1; }
-    timeout 10 "$BIN"; SECOND=$?
+    timeout 10 "$BIN" --data-dir "$WORK" --content "$WORK"; SECOND=$?
     [ $SECOND -eq 0 ] || { echo "second copy exited $SECOND"; kill -9 $FIRST; exit 1; }
     for i in $(seq 50); do grep -q "raising" "$WORK/first.err" && break; sleep 0.1; done
     grep -q "raising" "$WORK/first.err" || { echo "the first copy got no raise"; kill -9 $FIRST; exit 1; }

@@ -66,8 +66,9 @@ protected:
 };
 
 TEST_F(FrontEndRun, FromTheLoadingScreenToTheMenuAndOut) {
+    // The player's data folder; the content is the build's game folder.
     const std::string game = dir + "/game";
-    std::system(("cp -r '" PLOMVER_GAME_DIR "' '" + game + "' && mkdir -p '" + game + "/profile/Tester'").c_str());
+    std::filesystem::create_directories(game + "/profile/Tester");
     // A player who played before, so the title goes straight to the menu.
     const std::string kName("\x06\0\0\0Tester", 10);
     std::ofstream(game + "/profile/nplay.dat", std::ios::binary) << kName;

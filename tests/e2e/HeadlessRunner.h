@@ -1,5 +1,6 @@
-// Runs the headless runner on a working folder with a script of events and
-// returns what it printed; a run that does not exit with 0 fails the test.
+// Runs the headless runner on a data folder (the content is the build's game
+// folder) with a script of events and returns what it printed; a run that
+// does not exit with 0 fails the test.
 #pragma once
 
 #include <gtest/gtest.h>

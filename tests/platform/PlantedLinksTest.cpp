@@ -1,13 +1,18 @@
 // Links planted in the game folder lead no operation outside it: every file
 // operation through a link, or on a link, fails or acts on the link alone,
 // and a sentinel folder outside keeps its names, bytes and modes. Run with
-// the kernel's one-call resolution and with the folder-by-folder walk.
+// the kernel's one-call resolution and with the folder-by-folder walk, and
+// with a content folder behind the game folder that has the same links
+// planted (reads fall back to it, writes make the folders it has).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <string>
+#include <tuple>
 
 #include "platform/FileRights.h"
 #include "platform/Files.h"
@@ -56,10 +61,10 @@ std::vector<Operation> Operations() {
     };
 }
 
-class PlantedLinks : public ::testing::TestWithParam<bool> {
+class PlantedLinks : public ::testing::TestWithParam<std::tuple<bool, bool>> {
 protected:
     void SetUp() override {
-        platform::UseOpenat2ForTests(GetParam());
+        platform::UseOpenat2ForTests(std::get<0>(GetParam()));
         outside.Write("file", "outside bytes", 0400);
         outside.Write("Current.Opt", "outside save", 0400);
         outside.Write("ok.dat", "outside ok", 0600);
@@ -75,10 +80,22 @@ protected:
         tmp.Link(outside.Path(), "dl");
         tmp.Link(outside.Path(), "real/dl");
         tmp.Link("../" + std::filesystem::path(outside.Path()).filename().string(), "rel");  // climbing out
+
+        if (std::get<1>(GetParam())) {
+            content.MakeDir("real");
+            content.Write("real/ok.dat", "content ok");
+            for (const char* link : {"fl", "dl", "real/dl", "rel", "cl", "real/cl"})
+                content.Link(std::string(link) == "fl" ? outside.Host("file") : outside.Path(), link);
+            platform::SetContentFolder(content.Path());
+        }
     }
-    void TearDown() override { platform::UseOpenat2ForTests(true); }
+    void TearDown() override {
+        platform::ClearContentFolder();
+        platform::UseOpenat2ForTests(true);
+    }
 
     SentinelFolder outside;
+    SentinelFolder content;
     TempFolder tmp;
 };
 
@@ -87,6 +104,8 @@ TEST_P(PlantedLinks, NoOperationReachesThroughALink) {
     const char* throughLinks[] = {
         "dl\\file", "DL\\FILE",      "dl\\sub",      "dl\\sub\\file", "dl\\Current.Opt", "dl\\new.dat",
         "dl\\sub\\new", "real\\dl\\ok.dat", "REAL\\DL\\sub\\file", "fl\\x", "rel\\file", "dl\\newdir",
+        // links only the content folder has
+        "cl\\file", "CL\\new.dat", "real\\cl\\file", "real\\CL\\newdir",
     };
     for (const Operation& op : Operations())
         for (const char* path : throughLinks) EXPECT_FALSE(op.run(path)) << op.name << " " << path;
@@ -100,6 +119,15 @@ TEST_P(PlantedLinks, ALinkItselfIsNeitherFollowedNorListed) {
         if (std::string(op.name) == "DeleteFile") continue;  // below: the link itself goes
         for (const char* path : {"fl", "dl", "real\\dl", "rel"})
             EXPECT_FALSE(op.run(path)) << op.name << " " << path;
+        // A link the content folder alone has: nothing reads or removes
+        // through it (a write would make the game folder's own entry).
+        const std::set<std::string> reads = {"OpenFile rb",       "CopyFile from",        "FileExists",
+                                             "FolderExists",      "ListFolder",           "DeleteEmptyFolder",
+                                             "RenameNoReplace from", "ClearReadOnly",     "RemoveFolderTree",
+                                             "DeleteFile"};
+        if (std::get<1>(GetParam()) && reads.count(op.name)) {
+            for (const char* path : {"cl", "real\\cl"}) EXPECT_FALSE(op.run(path)) << op.name << " " << path;
+        }
     }
     EXPECT_EQ(platform::EnsureOwnAccess("fl"), 0);  // the user's own link: nothing to change
     EXPECT_EQ(before, outside.Snap());
@@ -120,12 +148,19 @@ TEST_P(PlantedLinks, ALinkItselfIsNeitherFollowedNorListed) {
     EXPECT_TRUE(platform::DeleteFile("FL"));
     EXPECT_TRUE(platform::DeleteFile("real\\dl"));
     EXPECT_FALSE(tmp.Exists("fl") || tmp.Exists("real/dl"));
+    // With the game folder's own links gone, the content folder's are not
+    // followed either.
+    for (const char* path : {"fl", "dl\\file", "real\\dl\\ok.dat"}) {
+        EXPECT_EQ(nullptr, platform::OpenFile(path, "rb")) << path;
+        EXPECT_FALSE(platform::FileExists(path)) << path;
+    }
     EXPECT_EQ(before, outside.Snap());
 }
 
-INSTANTIATE_TEST_SUITE_P(Resolution, PlantedLinks, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("Openat2") : std::string("Walk");
+INSTANTIATE_TEST_SUITE_P(Resolution, PlantedLinks, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+                             return std::string(std::get<0>(info.param) ? "Openat2" : "Walk") +
+                                    (std::get<1>(info.param) ? "WithContent" : "");
                          });
 
 TEST(PlantedLinksBase, TheBaseFolderMayItselfBeALink) {

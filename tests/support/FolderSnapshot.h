@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,10 +22,13 @@ namespace testsupport {
 
 using FolderSnapshot = std::map<std::string, std::string>;
 
-inline void SnapshotInto(const std::string& host, const std::string& relative, FolderSnapshot* out) {
+inline void SnapshotInto(const std::string& host, const std::string& relative, FolderSnapshot* out,
+                         bool withTimes = false) {
     struct stat st;
     if (lstat(host.c_str(), &st) != 0) return;
     std::string what = std::to_string(st.st_mode & 0177777) + " ";
+    if (withTimes)
+        what += std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + " ";
     if (S_ISLNK(st.st_mode)) {
         std::vector<char> target(4096);
         ssize_t n = readlink(host.c_str(), target.data(), target.size());
@@ -41,7 +45,7 @@ inline void SnapshotInto(const std::string& host, const std::string& relative, F
     while (struct dirent* e = readdir(dir)) {
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        SnapshotInto(host + "/" + name, relative + "/" + name, out);
+        SnapshotInto(host + "/" + name, relative + "/" + name, out, withTimes);
     }
     closedir(dir);
 }
@@ -49,6 +53,14 @@ inline void SnapshotInto(const std::string& host, const std::string& relative, F
 inline FolderSnapshot Snapshot(const std::string& host) {
     FolderSnapshot out;
     SnapshotInto(host, "", &out);
+    return out;
+}
+
+// The same with every entry's modification time, to show that nothing was
+// even rewritten with the same bytes. A folder's time changes with its names.
+inline FolderSnapshot SnapshotWithTimes(const std::string& host) {
+    FolderSnapshot out;
+    SnapshotInto(host, "", &out, true);
     return out;
 }
 
@@ -82,6 +94,9 @@ public:
     void Write(const std::string& relative, const std::string& bytes, mode_t mode = 0600) const {
         std::ofstream(Host(relative), std::ios::binary) << bytes;
         chmod(Host(relative).c_str(), mode);
+    }
+    void Link(const std::string& target, const std::string& relative) const {
+        if (symlink(target.c_str(), Host(relative).c_str()) != 0) std::perror("symlink");
     }
     FolderSnapshot Snap() const { return Snapshot(path_); }
 

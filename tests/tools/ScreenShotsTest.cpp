@@ -1,17 +1,18 @@
 // Pictures of every screen, taken by the headless runner from the generated
-// game folder and written into build/shots/, so anyone can look at the whole
-// game in one folder: loading, title, profiles and their two refusals, menu
-// (also greeting the widest name), options, upgrades, a stage with its first
-// tip and a trophy, the stage result and its save dialog, the replay browser
-// with a replay chosen, high scores, the hall of fame and every extra-money
-// page. Each run must end where it was sent and each picture
-// must show more than one colour.
+// game folder with a data folder of its own and written into build/shots/,
+// so anyone can look at the whole game in one folder: loading, title,
+// profiles and their two refusals, menu (also greeting the widest name),
+// options, upgrades, a stage with its first tip and a trophy, the stage
+// result and its save dialog, the replay browser with a replay chosen, high
+// scores, the hall of fame and every extra-money page. Each run must end
+// where it was sent and each picture must show more than one colour.
 #include <gtest/gtest.h>
 
 #include "engine/core/String.h"
 #include "platform/Files.h"
 #include "play/GameProgress.h"
 #include "play/TrophyCounters.h"
+#include "support/FolderSnapshot.h"
 #include "support/PngFile.h"
 
 #include <array>
@@ -42,7 +43,7 @@ struct ScreenRun {
 };
 
 std::string RunRunner(const fs::path& game, const ScreenRun& r) {
-    const fs::path script = game / "shots-script.txt";
+    const fs::path script = game.parent_path() / "shots-script.txt";
     std::ofstream(script) << r.script;
     std::string cmd = std::string(PLOMVER_BINARY_DIR) + "/plomver-headless --dir '" + game.string() + "' --start " +
                       r.start + " --frames " + std::to_string(r.frames) + " --script '" + script.string() + "'";
@@ -62,8 +63,11 @@ std::string RunRunner(const fs::path& game, const ScreenRun& r) {
 TEST(ScreenShots, EveryScreenIsPhotographedIntoTheShotsFolder) {
     char tmpl[] = "/tmp/plomver_shots_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl, game = dir / "game";
-    fs::copy(PLOMVER_GAME_DIR, game, fs::copy_options::recursive);
+    // A fresh player's data folder, whatever was played before; the content
+    // is the build's game folder, which the runs leave as it was.
+    const fs::path dir = tmpl, game = dir / "data";
+    fs::create_directories(game);
+    const testsupport::FolderSnapshot content = testsupport::SnapshotWithTimes(PLOMVER_GAME_DIR);
     // A player who has played before: the menus greet them by name.
     fs::create_directories(game / "profile" / "Tester");
     std::ofstream(game / "profile" / "nplay.dat", std::ios::binary) << std::string("\x06\0\0\0Tester", 10);
@@ -133,5 +137,7 @@ TEST(ScreenShots, EveryScreenIsPhotographedIntoTheShotsFolder) {
         }
     }
     EXPECT_TRUE(fs::exists(game / "Replay" / "Replay.RP")) << "the result's save dialog did not save";
+    EXPECT_TRUE(fs::exists(game / "data" / "hscore.dat")) << "the high scores were not saved";
+    EXPECT_EQ(content, testsupport::SnapshotWithTimes(PLOMVER_GAME_DIR)) << "a run changed the content folder";
     fs::remove_all(dir);
 }

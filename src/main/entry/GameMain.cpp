@@ -1,4 +1,57 @@
-// The game: the SDL backend around WinMain.
-#include "engine/app/WinMain.h"
+// The game: the SDL backend around WinMain. Before it starts, the two folders
+// are set: the content folder it reads its pictures, fonts and sounds from,
+// and the player's data folder where everything it writes goes.
+//   --data-dir FOLDER   the data folder (default: $PLOMVER_DATA_DIR, else
+//                       $XDG_DATA_HOME/plomver-ruzo, else
+//                       ~/.local/share/plomver-ruzo)
+//   --content FOLDER    the content folder (default: the one the build made,
+//                       else the working folder)
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() { return WinMain(); }
+#include "engine/app/WinMain.h"
+#include "engine/core/Log.h"
+#include "platform/DataFolder.h"
+#include "platform/Files.h"
+
+#ifndef PLOMVER_GAME_DIR
+#define PLOMVER_GAME_DIR ""
+#endif
+
+namespace {
+
+// The files and folders the game writes, as an older build left them beside
+// its content.
+const std::vector<std::string> kOwnFiles = {"profile", "Replay", "data\\hscore.dat", "Sound.dat", "Log",
+                                            "Double.kvn"};
+
+int Usage(const char* why) {
+    std::fprintf(stderr, "plomver: %s\nusage: plomver [--data-dir FOLDER] [--content FOLDER]\n", why);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dataDir = platform::DefaultDataFolder();
+    std::string content = platform::DefaultContentFolder(PLOMVER_GAME_DIR);
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "--data-dir" || a == "--content") && i + 1 < argc)
+            (a == "--data-dir" ? dataDir : content) = argv[++i];
+        else
+            return Usage(("unknown option " + a).c_str());
+    }
+    std::string error;
+    if (!platform::UseDataFolder(dataDir, &error)) {
+        std::fprintf(stderr, "plomver: %s\n", error.c_str());
+        return 1;
+    }
+    platform::SetContentFolder(content);
+    for (const std::string& line : platform::MigrateOldSaves(kOwnFiles)) {
+        std::fprintf(stderr, "plomver: %s\n", line.c_str());
+        WriteLog(String(line.c_str()));
+    }
+    return WinMain();
+}

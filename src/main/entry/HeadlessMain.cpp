@@ -7,8 +7,10 @@
 //                       a key goes down and up again before that frame runs
 //   --shot FRAME:FILE   the back buffer after that frame as a PNG (repeatable)
 //   --start SCENE       start in this scene instead of the first one
-//   --dir FOLDER        the working folder (default: a fresh copy of the
-//                       build's game folder, removed afterwards)
+//   --dir FOLDER        the data folder, where the game writes (default: a
+//                       fresh empty folder, removed afterwards)
+//   --content FOLDER    the content folder, only read (default: the build's
+//                       game folder)
 // Prints the scene it ended in and exits 0; 2 for bad arguments.
 #include <zlib.h>
 
@@ -42,13 +44,15 @@ struct Options {
     std::map<int, std::vector<std::string>> shots;
     std::string start;
     std::string dir;
+    std::string content;
+    bool contentGiven = false;
 };
 
 int Usage(const char* why) {
     std::fprintf(stderr, "plomver-headless: %s\n", why);
     std::fprintf(stderr,
                  "usage: plomver-headless [--frames N] [--dt SECONDS] [--script FILE] [--shot FRAME:FILE.png]... "
-                 "[--start SCENE] [--dir FOLDER]\n");
+                 "[--start SCENE] [--dir FOLDER] [--content FOLDER]\n");
     return 2;
 }
 
@@ -256,6 +260,10 @@ int main(int argc, char** argv) {
         } else if (a == "--dir") {
             if (!next(&opt.dir))
                 return Usage("--dir needs a folder");
+        } else if (a == "--content") {
+            if (!next(&opt.content))
+                return Usage("--content needs a folder");
+            opt.contentGiven = true;
         } else {
             return Usage(("unknown option " + a).c_str());
         }
@@ -265,30 +273,34 @@ int main(int argc, char** argv) {
     if (!opt.script.empty() && !LoadScript(opt.script, &script))
         return 2;
 
-    // The working folder: the one given, or a fresh copy of the game folder.
+    // The content folder is only read; the data folder is the one given, or a
+    // fresh empty one, so every run starts as a new player.
+    const std::string content = opt.contentGiven ? opt.content : DefaultGameFolder(argv[0]).string();
+    std::error_code ec;
+    if (!fs::is_directory(content, ec)) {
+        if (opt.contentGiven) {
+            std::fprintf(stderr, "plomver-headless: no folder %s\n", content.c_str());
+            return 2;
+        }
+        std::fprintf(stderr, "plomver-headless: no game folder at %s; running without content\n", content.c_str());
+    }
     std::string temp;
-    std::string workDir = opt.dir;
-    if (workDir.empty()) {
-        const fs::path game = DefaultGameFolder(argv[0]);
+    std::string dataDir = opt.dir;
+    if (dataDir.empty()) {
         char tmpl[] = "/tmp/plomver-headless-XXXXXX";
         if (!mkdtemp(tmpl)) {
             std::fprintf(stderr, "plomver-headless: no temporary folder\n");
             return 1;
         }
         temp = tmpl;
-        workDir = temp;
-        std::error_code ec;
-        if (fs::is_directory(game, ec))
-            fs::copy(game, workDir, fs::copy_options::recursive, ec);
-        else
-            std::fprintf(stderr, "plomver-headless: no game folder at %s; running without content\n",
-                         game.string().c_str());
+        dataDir = temp;
     }
-    if (!fs::is_directory(workDir)) {
-        std::fprintf(stderr, "plomver-headless: no folder %s\n", workDir.c_str());
+    if (!fs::is_directory(dataDir)) {
+        std::fprintf(stderr, "plomver-headless: no folder %s\n", dataDir.c_str());
         return 2;
     }
-    platform::SetBaseFolder(workDir);
+    platform::SetBaseFolder(dataDir);
+    platform::SetContentFolder(content);
     platform::headless::UseVirtualClocks();
     platform::headless::SetTickCount(0);
 
@@ -336,8 +348,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", lastScene.c_str());
     platform::SetBaseFolder("");
+    platform::ClearContentFolder();
     if (!temp.empty()) {
-        std::error_code ec;
         fs::remove_all(temp, ec);
     }
     return code;

@@ -1,6 +1,7 @@
 // POSIX files and folders behind the game's Windows-style paths. Every path is
-// resolved from a descriptor of the base folder, component by component, and
-// acted on with the *at calls: no link below the base folder is ever followed.
+// resolved from a descriptor of a base folder (the data folder, or for reads
+// the content folder), component by component, and acted on with the *at
+// calls: no link below either base folder is ever followed.
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE 1  // fopencookie, renameat2 flags
 #endif
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -65,28 +67,103 @@ namespace {
 constexpr mode_t kNewFileMode = 0600;
 constexpr mode_t kNewFolderMode = 0700;
 
-// ---- the base folder: opened once (it may itself be a link) ----
+// ---- the two bases: each opened once (either may itself be a link) ----
+//
+// The data folder (the "base folder") is where everything is written, listed
+// and removed; the content folder, where one is set, is read where the data
+// folder has no such file. Without a content folder the base folder is both.
+
+struct BaseFolder {
+    std::string host;
+    int fd = -1;
+    bool set = false;  // the content folder is optional; the base folder always is
+};
 
 std::mutex g_baseMutex;
-std::string g_baseFolder;
-int g_baseFd = -1;
+BaseFolder g_bases[2] = {{"", -1, true}, {}};
 std::atomic<bool> g_openat2Disabled{false};
 
-// A duplicate of the base folder's descriptor, -1 when it cannot be opened.
-// A base folder that was removed (and perhaps made again) is opened anew.
-int DupBaseFolder() {
+BaseFolder& BaseOf(detail::Base which) { return g_bases[which == detail::Base::Content ? 1 : 0]; }
+
+bool HasContent() {
     std::lock_guard<std::mutex> lock(g_baseMutex);
+    return g_bases[1].set;
+}
+
+// A duplicate of a base folder's descriptor, -1 when it cannot be opened.
+// A base folder that was removed (and perhaps made again) is opened anew.
+int DupBaseFolder(detail::Base which) {
+    std::lock_guard<std::mutex> lock(g_baseMutex);
+    BaseFolder& base = BaseOf(which);
+    if (!base.set) return -1;
     struct stat st;
-    if (g_baseFd >= 0 && (fstat(g_baseFd, &st) != 0 || st.st_nlink == 0)) {
-        close(g_baseFd);
-        g_baseFd = -1;
+    if (base.fd >= 0 && (fstat(base.fd, &st) != 0 || st.st_nlink == 0)) {
+        close(base.fd);
+        base.fd = -1;
     }
-    if (g_baseFd < 0) {
-        const char* host = g_baseFolder.empty() ? "." : g_baseFolder.c_str();
-        g_baseFd = open(host, O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (g_baseFd < 0) return -1;
+    if (base.fd < 0) {
+        const char* host = base.host.empty() ? "." : base.host.c_str();
+        base.fd = open(host, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (base.fd < 0) return -1;
     }
-    return fcntl(g_baseFd, F_DUPFD_CLOEXEC, 0);
+    return fcntl(base.fd, F_DUPFD_CLOEXEC, 0);
+}
+
+// Takes over `heldFd` (an O_PATH descriptor of the folder, or -1 to open it
+// here).
+void SetBase(detail::Base which, const std::string& hostFolder, bool set, int heldFd = -1) {
+    std::lock_guard<std::mutex> lock(g_baseMutex);
+    BaseFolder& base = BaseOf(which);
+    base.host = hostFolder;
+    base.set = set;
+    if (base.fd >= 0) close(base.fd);
+    base.fd = heldFd;
+    if (!set || heldFd >= 0) return;
+    const char* host = hostFolder.empty() ? "." : hostFolder.c_str();
+    // Opened once here (a base folder that is missing now is opened when
+    // first used); a link as the base folder is followed this once.
+    base.fd = open(host, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// ---- listings of data folders, kept while the folder is unchanged ----
+//
+// Every read of content first looks in the data folder, where a name that is
+// not spelt exactly would cost a listing at each open. A folder's names are
+// kept with its change times and used again while a fstat of the folder
+// shows the same ones; every change made through this file forgets them all,
+// so a change within one tick of the file system's clock is never missed.
+
+struct KeptListing {
+    struct timespec mtime;
+    struct timespec ctime;
+    std::vector<std::string> names;
+};
+constexpr size_t kMaxKeptListings = 64;
+std::mutex g_listingsMutex;
+std::map<std::pair<dev_t, ino_t>, KeptListing> g_listings;
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool KeptNames(int dirFd, std::vector<std::string>* names) {
+    struct stat st;
+    if (fstat(dirFd, &st) != 0) return ReadNames(dirFd, names);
+    const auto key = std::make_pair(st.st_dev, st.st_ino);
+    {
+        std::lock_guard<std::mutex> lock(g_listingsMutex);
+        auto it = g_listings.find(key);
+        if (it != g_listings.end() && SameTime(it->second.mtime, st.st_mtim) &&
+            SameTime(it->second.ctime, st.st_ctim)) {
+            *names = it->second.names;
+            return true;
+        }
+    }
+    if (!ReadNames(dirFd, names)) return false;
+    std::lock_guard<std::mutex> lock(g_listingsMutex);
+    if (g_listings.size() >= kMaxKeptListings) g_listings.clear();
+    g_listings[key] = KeptListing{st.st_mtim, st.st_ctim, *names};
+    return true;
 }
 
 // ---- names ----
@@ -192,15 +269,19 @@ bool ParseTemporaryName(const std::string& name, std::string* stem, unsigned lon
 // ---- resolving ----
 
 // The entry of a folder that a component names: exactly, else the first
-// case-blind match in the resolver's order. False when none is there.
-bool FindEntry(int dirFd, const std::string& part, std::string* name, struct stat* st) {
+// case-blind match in the resolver's order. False when none is there. With
+// `kept`, the folder's names come from the kept listings.
+bool FindEntry(int dirFd, const std::string& part, std::string* name, struct stat* st, bool kept = false) {
     if (fstatat(dirFd, part.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0) {
         *name = part;
         return true;
     }
     if (errno != ENOENT) return false;
     std::vector<std::string> names;
-    ReadNames(dirFd, &names);
+    if (kept)
+        KeptNames(dirFd, &names);
+    else
+        ReadNames(dirFd, &names);
     std::string best;
     for (const std::string& entry : names) {
         if (!EqualsCaseBlind(entry, part)) continue;
@@ -230,11 +311,32 @@ int OpenExactFolders(int baseFd, const std::vector<std::string>& parts) {
     return static_cast<int>(fd);
 }
 
+// How a walk in the data folder treats a folder on the way that it lacks.
+enum class Missing {
+    Fail,           // the path is not there
+    MakeIfContent,  // made (0700) where the content folder has that folder
+};
+
+bool WalkFolders(detail::Base base, const std::vector<std::string>& parts, Fd* folder, Missing missing);
+
+// The spelling of the folder that the first `count` components name in the
+// content folder; false when there is no such folder there.
+bool ContentFolderName(const std::vector<std::string>& parts, size_t count, std::string* name) {
+    std::vector<std::string> prefix(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(count));
+    Fd holder;
+    struct stat st;
+    if (!WalkFolders(detail::Base::Content, prefix, &holder, Missing::Fail) ||
+        !FindEntry(holder.Get(), prefix.back(), name, &st) || !S_ISDIR(st.st_mode))
+        return false;
+    return true;
+}
+
 // Walks the folders on the way, one at a time from the base folder, to the
 // folder that holds the last component.
-bool WalkFolders(const std::vector<std::string>& parts, Fd* folder) {
-    Fd dir(DupBaseFolder());
+bool WalkFolders(detail::Base base, const std::vector<std::string>& parts, Fd* folder, Missing missing) {
+    Fd dir(DupBaseFolder(base));
     if (!dir.IsOpen()) return false;
+    const bool twoBases = base == detail::Base::Data && HasContent();
     if (parts.size() > 1) {
         int exact = OpenExactFolders(dir.Get(), parts);
         if (exact >= 0) {
@@ -245,7 +347,16 @@ bool WalkFolders(const std::vector<std::string>& parts, Fd* folder) {
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         std::string name;
         struct stat st;
-        if (!FindEntry(dir.Get(), parts[i], &name, &st)) return false;
+        if (!FindEntry(dir.Get(), parts[i], &name, &st, twoBases)) {
+            if (errno != ENOENT || missing != Missing::MakeIfContent || !twoBases ||
+                !ContentFolderName(parts, i + 1, &name))
+                return false;
+            // The game sees this folder (it is content): the data folder gets
+            // its own, spelt as the content's, to hold what the game writes.
+            if (mkdirat(dir.Get(), name.c_str(), kNewFolderMode) != 0 && errno != EEXIST) return false;
+            detail::ForgetListings();
+            if (fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        }
         if (S_ISLNK(st.st_mode)) {
             errno = ELOOP;
             return false;
@@ -256,6 +367,53 @@ bool WalkFolders(const std::vector<std::string>& parts, Fd* folder) {
     }
     *folder = std::move(dir);
     return true;
+}
+
+// Resolves a game path below one base; see detail::ResolveAt.
+bool ResolveBelow(detail::Base base, const char* gamePath, GamePathAt* out, Missing missing) {
+    std::vector<std::string> parts;
+    if (!SplitGamePath(gamePath, &parts)) {
+        errno = EINVAL;
+        return false;
+    }
+    Fd folder;
+    if (!WalkFolders(base, parts, &folder, missing)) return false;
+    out->given = parts.back();
+    out->exists = FindEntry(folder.Get(), parts.back(), &out->name, &out->st,
+                            base == detail::Base::Data && HasContent());
+    if (!out->exists) out->name = parts.back();
+    out->folder = std::move(folder);
+    return true;
+}
+
+// What the game reads: the data folder's entry, else the content folder's.
+// Where neither has it, the data folder's answer (not there, or refused).
+bool ResolveForRead(const char* gamePath, GamePathAt* out) {
+    const bool inData = ResolveBelow(detail::Base::Data, gamePath, out, Missing::Fail);
+    if (inData && out->exists) return true;
+    const int error = errno;
+    if (!HasContent()) return inData;
+    GamePathAt content;
+    if (ResolveBelow(detail::Base::Content, gamePath, &content, Missing::Fail) && content.exists) {
+        *out = std::move(content);
+        return true;
+    }
+    errno = error;
+    return inData;
+}
+
+// Where the game writes: in the data folder, which makes the folders on the
+// way that the game sees in the content folder.
+bool ResolveForWrite(const char* gamePath, GamePathAt* out) {
+    return ResolveBelow(detail::Base::Data, gamePath, out, Missing::MakeIfContent);
+}
+
+// Whether the content folder has an entry at a game path the data folder
+// lacks (so the game already sees one there).
+bool ShadowedByContent(const char* gamePath) {
+    if (!HasContent()) return false;
+    GamePathAt content;
+    return ResolveBelow(detail::Base::Content, gamePath, &content, Missing::Fail) && content.exists;
 }
 
 // ---- renames and syncs on descriptors ----
@@ -446,9 +604,10 @@ bool FinishTemp(ReplaceFile* rf, bool noReplace) {
         ok = noReplace ? RenameNoReplaceAt(rf->folder, rf->tempName, rf->folder, rf->targetName)
                        : renameat(rf->folder, rf->tempName.c_str(), rf->folder, rf->targetName.c_str()) == 0;
     }
-    if (ok)
+    if (ok) {
+        detail::ForgetListings();
         SyncFolder(rf->folder);
-    else
+    } else
         unlinkat(rf->folder, rf->tempName.c_str(), 0);
     ClearReplace(rf);
     return ok;
@@ -502,45 +661,67 @@ int ChangeModeOfHeld(int fd, mode_t mode) {
 }
 
 bool ResolveAt(const char* gamePath, GamePathAt* out) {
-    std::vector<std::string> parts;
-    if (!SplitGamePath(gamePath, &parts)) {
-        errno = EINVAL;
-        return false;
-    }
-    Fd folder;
-    if (!WalkFolders(parts, &folder)) return false;
-    out->given = parts.back();
-    out->exists = FindEntry(folder.Get(), parts.back(), &out->name, &out->st);
-    if (!out->exists) out->name = parts.back();
-    out->folder = std::move(folder);
-    return true;
+    return ResolveBelow(Base::Data, gamePath, out, Missing::Fail);
+}
+
+bool ResolveIn(Base base, const char* gamePath, GamePathAt* out, bool makeContentFolders) {
+    return ResolveBelow(base, gamePath, out, makeContentFolders ? Missing::MakeIfContent : Missing::Fail);
+}
+
+bool HasContentFolder() { return HasContent(); }
+
+void ForgetListings() {
+    std::lock_guard<std::mutex> lock(g_listingsMutex);
+    g_listings.clear();
 }
 
 }  // namespace detail
 
 void SetBaseFolder(const std::string& hostFolder) {
-    std::lock_guard<std::mutex> lock(g_baseMutex);
-    g_baseFolder = hostFolder;
-    if (g_baseFd >= 0) close(g_baseFd);
-    const char* host = hostFolder.empty() ? "." : hostFolder.c_str();
-    // Opened once here (a base folder that is missing now is opened when
-    // first used); a link as the base folder is followed this once.
-    g_baseFd = open(host, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    SetBase(detail::Base::Data, hostFolder, true);
+    detail::ForgetListings();
 }
 
-const std::string& GetBaseFolder() { return g_baseFolder; }
+namespace detail {
+
+void SetBaseFolderHeld(const std::string& hostFolder, int heldFd) {
+    SetBase(Base::Data, hostFolder, true, heldFd);
+    ForgetListings();
+}
+
+}  // namespace detail
+
+const std::string& GetBaseFolder() { return g_bases[0].host; }
+
+void SetContentFolder(const std::string& hostFolder) { SetBase(detail::Base::Content, hostFolder, true); }
+
+void ClearContentFolder() { SetBase(detail::Base::Content, "", false); }
+
+bool GetContentFolder(std::string* hostFolder) {
+    std::lock_guard<std::mutex> lock(g_baseMutex);
+    if (!g_bases[1].set) return false;
+    *hostFolder = g_bases[1].host;
+    return true;
+}
 
 void UseOpenat2ForTests(bool use) { g_openat2Disabled = !use; }
 
-bool ResolveGamePath(const char* gamePath, std::string* hostPath) {
-    std::vector<std::string> parts;
-    if (!SplitGamePath(gamePath, &parts)) return false;
-    std::string host = g_baseFolder;
+namespace {
+
+// The host path of a game path below one base: the entries that exist as
+// they are spelt there, the rest as given. False through a link; `whole`
+// tells whether every component exists.
+bool HostPathBelow(detail::Base base, const std::vector<std::string>& parts, std::string* hostPath, bool* whole) {
+    std::string host;
+    {
+        std::lock_guard<std::mutex> lock(g_baseMutex);
+        host = BaseOf(base).host;
+    }
     auto append = [&host](const std::string& name) {
         if (!host.empty() && host.back() != '/') host += '/';
         host += name;
     };
-    Fd dir(DupBaseFolder());
+    Fd dir(DupBaseFolder(base));
     size_t i = 0;
     for (; i < parts.size(); ++i) {
         std::string name;
@@ -552,10 +733,39 @@ bool ResolveGamePath(const char* gamePath, std::string* hostPath) {
         // Not a folder: the rest keeps the spelling given.
         dir = Fd(detail::OpenFolderPathAt(dir.Get(), name.c_str()));
     }
+    *whole = i == parts.size();
     for (; i < parts.size(); ++i) append(parts[i]);
     *hostPath = host;
     return true;
 }
+
+}  // namespace
+
+bool ResolveGamePath(const char* gamePath, std::string* hostPath) {
+    std::vector<std::string> parts;
+    if (!SplitGamePath(gamePath, &parts)) return false;
+    bool whole = false;
+    if (!HostPathBelow(detail::Base::Data, parts, hostPath, &whole)) return false;
+    std::string content;
+    bool inContent = false;
+    if (!whole && HasContent() && HostPathBelow(detail::Base::Content, parts, &content, &inContent) && inContent)
+        *hostPath = content;
+    return true;
+}
+
+namespace {
+
+// Reading looks in both folders; a whole write makes the folders the game
+// sees in the content folder; appending (the log) writes only where its
+// folder is in the data folder and makes none.
+bool ResolveToOpen(const char* gamePath, int flags, GamePathAt* at) {
+    if (flags == O_RDONLY) return ResolveForRead(gamePath, at);
+    const bool resolved = (flags & O_APPEND) ? detail::ResolveAt(gamePath, at) : ResolveForWrite(gamePath, at);
+    if (resolved && !at->exists) detail::ForgetListings();  // a new entry comes
+    return resolved;
+}
+
+}  // namespace
 
 FILE* OpenFile(const char* gamePath, const char* mode) {
     if (!mode) return nullptr;
@@ -576,7 +786,7 @@ FILE* OpenFile(const char* gamePath, const char* mode) {
     int fd = -1;
     for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
         GamePathAt at;
-        if (!detail::ResolveAt(gamePath, &at)) return nullptr;
+        if (!ResolveToOpen(gamePath, flags, &at)) return nullptr;
         if (at.exists) {
             fd = OpenRegularAt(at, flags);
             if (fd < 0) return nullptr;
@@ -606,7 +816,7 @@ FILE* OpenFile(const char* gamePath, const char* mode) {
 bool BeginReplace(const char* gamePath, ReplaceFile* out) {
     ClearReplace(out);
     GamePathAt at;
-    if (!detail::ResolveAt(gamePath, &at) || !CanReplace(at)) return false;
+    if (!ResolveForWrite(gamePath, &at) || !CanReplace(at)) return false;
     return CreateTemp(&at, out);
 }
 
@@ -664,22 +874,23 @@ bool ListFolder(const char* gamePath, std::vector<FolderEntry>* out) {
 
 bool FileExists(const char* gamePath) {
     GamePathAt at;
-    return detail::ResolveAt(gamePath, &at) && at.exists && S_ISREG(at.st.st_mode);
+    return ResolveForRead(gamePath, &at) && at.exists && S_ISREG(at.st.st_mode);
 }
 
 bool FolderExists(const char* gamePath) {
     GamePathAt at;
-    return detail::ResolveAt(gamePath, &at) && at.exists && S_ISDIR(at.st.st_mode);
+    return ResolveForRead(gamePath, &at) && at.exists && S_ISDIR(at.st.st_mode);
 }
 
 bool EntryExists(const char* gamePath) {
     GamePathAt at;
-    return detail::ResolveAt(gamePath, &at) && at.exists;
+    return ResolveForRead(gamePath, &at) && at.exists;
 }
 
 bool MakeFolder(const char* gamePath) {
     GamePathAt at;
-    if (!detail::ResolveAt(gamePath, &at)) return false;
+    if (!ResolveForWrite(gamePath, &at)) return false;
+    detail::ForgetListings();
     if (mkdirat(at.folder.Get(), at.name.c_str(), kNewFolderMode) == 0) return true;
     if (errno != EEXIST) return false;
     struct stat st;
@@ -700,8 +911,10 @@ bool DeleteEmptyFolder(const char* gamePath) {
 
 bool RenameNoReplace(const char* fromPath, const char* toPath) {
     GamePathAt from, to;
-    if (!detail::ResolveAt(fromPath, &from) || !detail::ResolveAt(toPath, &to)) return false;
+    if (!detail::ResolveAt(fromPath, &from) || !ResolveForWrite(toPath, &to)) return false;
     if (!from.exists || S_ISLNK(from.st.st_mode)) return false;
+    if (!to.exists && ShadowedByContent(toPath)) return false;  // the game sees an entry there
+    detail::ForgetListings();
     if (to.exists && to.name == from.name && SameFolder(from.folder.Get(), to.folder.Get())) {
         // The new name differs from the old one only in letter case (or not
         // at all): rename to the spelling given, as Windows does.
@@ -713,9 +926,10 @@ bool RenameNoReplace(const char* fromPath, const char* toPath) {
 
 bool CopyFile(const char* fromPath, const char* toPath, bool failIfExists) {
     GamePathAt from, to;
-    if (!detail::ResolveAt(fromPath, &from) || !detail::ResolveAt(toPath, &to)) return false;
+    if (!ResolveForRead(fromPath, &from) || !ResolveForWrite(toPath, &to)) return false;
     Fd in(OpenRegularAt(from, O_RDONLY));
     if (!in.IsOpen() || !CanReplace(to) || (to.exists && failIfExists)) return false;
+    if (failIfExists && !to.exists && ShadowedByContent(toPath)) return false;
     ReplaceFile rf;
     if (!CreateTemp(&to, &rf)) return false;
     bool ok = true;

@@ -1,6 +1,6 @@
 // Inside the platform layer only: game paths resolved to descriptors below the
-// base folder, never through a symbolic link. Files.cpp and FileRights.cpp act
-// on what this gives with the *at calls.
+// base folders, never through a symbolic link. Files.cpp, FileRights.cpp and
+// DataFolder.cpp act on what this gives with the *at calls.
 #pragma once
 
 #include <string>
@@ -52,9 +52,24 @@ struct GamePathAt {
 
 // Resolves a game path: every folder on the way is matched (exactly, else
 // case-blind) and opened from the one before with O_NOFOLLOW, starting at the
-// base folder. False (errno set) for a refused path, a missing folder on the
-// way or one that is a link or no folder.
+// base (data) folder. False (errno set) for a refused path, a missing folder
+// on the way or one that is a link or no folder. What is written, listed or
+// removed is resolved this way; reads also look in the content folder.
 bool ResolveAt(const char* gamePath, GamePathAt* out);
+
+// The two folders a game path may lie in.
+enum class Base { Data, Content };
+// ResolveAt below the given folder; with makeContentFolders, a folder on the
+// way that the data folder lacks and the content folder has is made in the
+// data folder (0700, spelt as in the content folder).
+bool ResolveIn(Base base, const char* gamePath, GamePathAt* out, bool makeContentFolders);
+bool HasContentFolder();
+// SetBaseFolder with the folder already opened (O_PATH, checked by the
+// caller); the descriptor is taken over.
+void SetBaseFolderHeld(const std::string& hostFolder, int heldFd);
+// Drops the kept listings of data folders; called after every change made
+// in them.
+void ForgetListings();
 
 // Opens a folder entry below dirFd as an O_PATH descriptor, never through a
 // link; -1 when it is no folder.

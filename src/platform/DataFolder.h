@@ -1,0 +1,39 @@
+// The player's data folder: where the game's saves live, apart from the
+// content folder the game is installed with (see Files.h for how the two
+// are read and written). Called by the game's entry and by tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The data folder the environment names: $PLOMVER_DATA_DIR when set, else
+// $XDG_DATA_HOME/plomver-ruzo where XDG_DATA_HOME is an absolute path (any
+// other value is ignored), else ~/.local/share/plomver-ruzo. "" when there
+// is no home folder to put it in.
+std::string DefaultDataFolder();
+
+// The content folder to read from: the one the build made (or a package
+// installed) where that is a folder, else the working folder ("").
+std::string DefaultContentFolder(const char* builtIn);
+
+// Makes the data folder where it is missing (its missing parents too, all
+// 0700) and makes it the base folder. Refused, with a message for the
+// player, when it is a link, no folder, or not owned by the user.
+bool UseDataFolder(const std::string& hostFolder, std::string* error);
+
+// Saves from before the data folder existed, left in the content folder:
+// when the data folder holds none of the given game paths (the game's own
+// files and folders), each that the content folder holds is moved into the
+// data folder, or copied where the content folder cannot be changed or lies
+// on another file system. Never through a link: a link in the content folder
+// is left where it is, and a copy takes only files and folders. Returns one
+// line per path moved, copied or left, for the log. Does nothing without a
+// content folder.
+std::vector<std::string> MigrateOldSaves(const std::vector<std::string>& gamePaths);
+// Test seam: true makes every move fail as on a read-only file system, so
+// the copy is taken. Called by tests only.
+void RefuseMovesForTests(bool refuse);
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#!/bin/bash
+# The real game (SDL's dummy drivers, no display) finds the player's data
+# folder from the environment, makes it private, moves in the saves an older
+# build left beside the content (and logs it) without following a link, and
+# refuses a data folder that is a link.
+# usage: game_data_folder_test.sh PLOMVER_BINARY GAME_FOLDER
+set -u
+BIN=$1
+GAME=$2
+T=$(mktemp -d /tmp/plomver_data_folder.XXXXXX)
+trap 'rm -rf "$T"' EXIT
+mkdir -p "$T/home" "$T/rt" "$T/outside"
+chmod 700 "$T/rt"
+export XDG_RUNTIME_DIR=$T/rt SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+unset XDG_DATA_HOME PLOMVER_DATA_DIR
+fail() { echo "$1"; cat "$T/err" 2>/dev/null; exit 1; }
+
+# Content as an older build left it: the player's saves beside the pictures.
+cp -r "$GAME" "$T/old"
+mkdir -p "$T/old/profile/Ann" "$T/old/Log"
+printf '\003\000\000\000Ann' > "$T/old/profile/nplay.dat"
+printf '\001\000\000\000' > "$T/old/Sound.dat"
+echo "not the game's" > "$T/outside/keep.RP"
+ln -s "$T/outside" "$T/old/Replay"
+
+# Runs the game for a moment; it must still be running when stopped.
+run() {
+    timeout -s TERM 3 "$BIN" "$@" 2>"$T/err"
+    [ $? -eq 124 ] || fail "the game ended by itself ($*)"
+}
+
+HOME=$T/home run --content "$T/old"
+DATA=$T/home/.local/share/plomver-ruzo
+[ -d "$DATA/profile/Ann" ] || fail "the old profile was not moved"
+[ "$(od -An -tx1 "$DATA/Sound.dat" | tr -d ' \n')" = "01000000" ] || fail "Sound.dat was not moved whole"
+[ ! -e "$T/old/profile" ] && [ ! -e "$T/old/Sound.dat" ] || fail "the old saves are still beside the content"
+grep -q "Old save profile moved" "$DATA"/Log/*.txt || fail "the move was not logged"
+[ -L "$T/old/Replay" ] && [ ! -e "$DATA/Replay" ] || fail "a link among the old saves was followed"
+[ "$(cat "$T/outside/keep.RP")" = "not the game's" ] || fail "the link's target changed"
+for d in "$T/home/.local" "$T/home/.local/share" "$DATA"; do
+    [ "$(stat -c %a "$d")" = 700 ] || fail "$d is not private"
+done
+
+# XDG_DATA_HOME names the folder where it is absolute.
+HOME=$T/home XDG_DATA_HOME=$T/xdg run --content "$T/old"
+[ -d "$T/xdg/plomver-ruzo" ] || fail "XDG_DATA_HOME was not used"
+HOME=$T/home2 XDG_DATA_HOME=relative run --content "$T/old"
+[ -d "$T/home2/.local/share/plomver-ruzo" ] && [ ! -e relative ] || fail "a relative XDG_DATA_HOME was used"
+
+# A data folder that is a link is refused with a message.
+mkdir "$T/target"
+ln -s "$T/target" "$T/linked"
+HOME=$T/home timeout 10 "$BIN" --data-dir "$T/linked" --content "$T/old" 2>"$T/err"
+CODE=$?
+[ $CODE -eq 1 ] || fail "a linked data folder gave exit code $CODE"
+grep -q "symbolic link" "$T/err" || fail "no message says why"
+[ -z "$(ls -A "$T/target")" ] || fail "the game wrote through the link"
+echo "game data folder test passed"

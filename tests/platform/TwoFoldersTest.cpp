@@ -1,0 +1,409 @@
+// The data folder and the content folder behind the game's one folder: reads
+// look in the data folder first and the content folder second, everything
+// written, listed or removed stays in the data folder, and the content
+// folder is left byte-, mode- and time-identical.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/DataFolder.h"
+#include "platform/FileRights.h"
+#include "platform/Files.h"
+#include "support/FolderSnapshot.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using testsupport::SentinelFolder;
+using testsupport::TempFolder;
+
+std::string ReadGameFile(const char* path) {
+    FILE* f = platform::OpenFile(path, "rb");
+    if (!f) return "(none)";
+    std::string bytes;
+    char buf[256];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    fclose(f);
+    return bytes;
+}
+
+bool WriteWhole(const char* path, const std::string& bytes) {
+    platform::ReplaceFile rf;
+    if (!platform::BeginReplace(path, &rf)) return false;
+    fwrite(bytes.data(), 1, bytes.size(), rf.file);
+    return platform::CommitReplace(&rf);
+}
+
+std::string ReadHost(const std::string& host) {
+    std::ifstream in(host, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Content the game came with, and a data folder with one save of its own in
+// a folder spelt differently from the content's.
+class TwoFolders : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        platform::UseOpenat2ForTests(GetParam());
+        content.MakeDir("Data");
+        content.Write("Data/BG1.kan", "content bg");
+        content.MakeDir("Data/MainMenu");
+        content.Write("Data/MainMenu/gate.tga", "gate");
+        content.MakeDir("GWK");
+        content.MakeDir("GWK/Data");
+        content.Write("GWK/Data/GWK.kan", "kit");
+        content.MakeDir("Log");
+        content.Write("Double.kvn", "content marker");
+        data.MakeDir("data");
+        data.Write("data/hscore.dat", "scores");
+        platform::SetContentFolder(content.Path());
+    }
+    void TearDown() override {
+        platform::ClearContentFolder();
+        platform::UseOpenat2ForTests(true);
+    }
+
+    SentinelFolder content;
+    TempFolder data;
+};
+
+TEST_P(TwoFolders, ReadsTheDataFolderFirstAndTheContentFolderSecond) {
+    const struct {
+        const char* path;
+        const char* bytes;
+    } reads[] = {
+        {"Data\\BG1.kan", "content bg"},          // content only
+        {"DATA\\hscore.dat", "scores"},           // the data folder's "data" beside the content's "Data"
+        {"data\\bg1.KAN", "content bg"},          // a folder in both, the file in the content folder
+        {"Data\\MainMenu\\GATE.tga", "gate"},     // a folder the data folder lacks
+        {"Double.kvn", "content marker"},
+        {"Data\\none.kan", "(none)"},
+    };
+    for (const auto& r : reads) EXPECT_EQ(r.bytes, ReadGameFile(r.path)) << r.path;
+
+    EXPECT_TRUE(platform::FileExists("gwk\\data\\gwk.kan"));
+    EXPECT_TRUE(platform::FolderExists("Data\\MainMenu"));
+    EXPECT_TRUE(platform::EntryExists("LOG"));
+    EXPECT_FALSE(platform::FileExists("Data\\MainMenu"));
+    EXPECT_FALSE(platform::EntryExists("Data\\none.kan"));
+
+    std::string host;
+    ASSERT_TRUE(platform::ResolveGamePath("Data\\BG1.kan", &host));
+    EXPECT_EQ(content.Host("Data/BG1.kan"), host);
+    ASSERT_TRUE(platform::ResolveGamePath("DATA\\HSCORE.DAT", &host));
+    EXPECT_EQ(data.Host("data/hscore.dat"), host);
+    ASSERT_TRUE(platform::ResolveGamePath("data\\new.dat", &host));
+    EXPECT_EQ(data.Host("data/new.dat"), host);
+
+    // A player's own marker goes before the content's, and the content's
+    // shows again once the player's is gone.
+    data.Write("double.KVN", "player marker");
+    EXPECT_EQ("player marker", ReadGameFile("Double.kvn"));
+    ASSERT_TRUE(platform::DeleteFile("Double.kvn"));
+    EXPECT_EQ("content marker", ReadGameFile("Double.kvn"));
+}
+
+TEST_P(TwoFolders, WritesListingsAndRemovalsActInTheDataFolderOnly) {
+    const testsupport::FolderSnapshot before = testsupport::SnapshotWithTimes(content.Path());
+
+    // Whole writes make the folders the game sees in the content folder.
+    EXPECT_TRUE(WriteWhole("Data\\MainMenu\\new.dat", "new"));
+    EXPECT_EQ("new", data.Read("data/MainMenu/new.dat"));
+    EXPECT_TRUE(WriteWhole("gwk\\data\\kit.dat", "kit save"));
+    EXPECT_EQ("kit save", data.Read("GWK/Data/kit.dat"));
+    EXPECT_FALSE(WriteWhole("Nowhere\\x.dat", "x"));  // in neither folder
+    EXPECT_FALSE(data.Exists("Nowhere"));
+    EXPECT_TRUE(WriteWhole("data\\BG1.kan", "player bg"));  // shadows the content's from now on
+    EXPECT_EQ("player bg", ReadGameFile("Data\\BG1.kan"));
+    EXPECT_TRUE(platform::MakeFolder("Replay"));
+    EXPECT_TRUE(data.Exists("Replay"));
+    EXPECT_TRUE(platform::MakeFolder("Data\\MainMenu\\Sub"));
+    EXPECT_TRUE(data.Exists("data/MainMenu/Sub"));
+
+    // Appending makes no folder: the log goes only where the data folder has
+    // its folder.
+    EXPECT_EQ(nullptr, platform::OpenFile("Log\\2026_01_01.txt", "ab"));
+    EXPECT_FALSE(data.Exists("Log"));
+    data.MakeDir("Log");
+    FILE* log = platform::OpenFile("Log\\2026_01_01.txt", "ab");
+    ASSERT_NE(nullptr, log);
+    fclose(log);
+
+    // Listings show the data folder alone.
+    std::vector<platform::FolderEntry> list;
+    ASSERT_TRUE(platform::ListFolder("Data", &list));
+    std::vector<std::string> names;
+    for (const auto& e : list) names.push_back(e.name);
+    EXPECT_EQ((std::vector<std::string>{"BG1.kan", "hscore.dat", "MainMenu"}), names);
+    data.MakeDir("empty");
+    ASSERT_TRUE(platform::ListFolder("empty", &list));
+    EXPECT_TRUE(list.empty());
+
+    // Removals never reach the content folder.
+    EXPECT_FALSE(platform::DeleteFile("Data\\MainMenu\\gate.tga"));
+    EXPECT_FALSE(platform::DeleteFile("GWK\\Data\\GWK.kan"));
+    EXPECT_TRUE(platform::RemoveFolderTree("GWK", nullptr));  // the data folder's own
+    EXPECT_FALSE(data.Exists("GWK"));
+    EXPECT_TRUE(platform::FileExists("GWK\\Data\\GWK.kan"));
+    EXPECT_FALSE(platform::ListFolder("GWK\\Data", &list));
+    EXPECT_FALSE(platform::RemoveFolderTree("GWK", nullptr));
+    EXPECT_FALSE(platform::DeleteEmptyFolder("GWK\\Data"));
+    EXPECT_FALSE(platform::RenameNoReplace("Data\\MainMenu\\gate.tga", "gate.tga"));
+    EXPECT_FALSE(platform::ClearReadOnly("Data\\MainMenu\\gate.tga"));
+
+    // A name the content folder holds is taken.
+    EXPECT_FALSE(platform::RenameNoReplace("data\\hscore.dat", "Double.kvn"));
+    EXPECT_FALSE(platform::CopyFile("data\\hscore.dat", "Double.kvn", true));
+    EXPECT_TRUE(platform::CopyFile("Data\\MainMenu\\gate.tga", "Replay\\gate.RP", true));
+    EXPECT_EQ("gate", data.Read("Replay/gate.RP"));
+
+    EXPECT_EQ(before, testsupport::SnapshotWithTimes(content.Path()));
+}
+
+TEST_P(TwoFolders, WhatIsMadeAfterAReadFoundNothingIsSeenAtOnce) {
+    // Each miss lists the data folders on the way; what the game makes next
+    // must show at once, within the same tick of the file system's clock.
+    for (int round = 0; round < 20; ++round) {
+        const std::string folder = "Profile" + std::to_string(round);
+        const std::string file = folder + "\\NPLAY.DAT";
+        EXPECT_FALSE(platform::FileExists(file.c_str()));
+        ASSERT_TRUE(platform::MakeFolder(("profile" + std::to_string(round)).c_str()));
+        EXPECT_TRUE(platform::FolderExists(("PROFILE" + std::to_string(round)).c_str())) << round;
+        EXPECT_FALSE(platform::FileExists(file.c_str()));
+        ASSERT_TRUE(WriteWhole((folder + "\\nplay.dat").c_str(), "name"));
+        EXPECT_TRUE(platform::FileExists(file.c_str())) << round;
+    }
+    // A change made outside the game shows too, once the folder's time moves.
+    ASSERT_FALSE(platform::FileExists("DATA\\OUTSIDE.DAT"));
+    usleep(20000);
+    data.Write("data/outside.dat", "x");
+    EXPECT_TRUE(platform::FileExists("DATA\\OUTSIDE.DAT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolution, TwoFolders, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Openat2") : std::string("Walk");
+                         });
+
+// ---- old saves left beside the content ----
+
+const std::vector<std::string> kOwnFiles = {"profile", "Replay", "data\\hscore.dat", "Sound.dat", "Log",
+                                            "Double.kvn"};
+
+class OldSaves : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content.MakeDir("Data");
+        content.Write("Data/BG1.kan", "content bg");
+        content.MakeDir("profile");
+        content.Write("profile/nplay.dat", "Tester");
+        content.MakeDir("profile/Tester");
+        content.MakeDir("profile/Tester/Classic");
+        content.Write("profile/Tester/Classic/Current.Opt", "progress", 0400);
+        content.MakeDir("Replay");
+        content.Write("Replay/a.RP", "replay a");
+        content.Write("Data/hscore.dat", "scores");
+        content.Write("Sound.dat", "snd");
+        content.MakeDir("Log");
+        content.Write("Log/2026_01_01.txt", "log");
+        outside.Write("secret", "outside bytes", 0600);
+        platform::SetContentFolder(content.Path());
+    }
+    void TearDown() override {
+        platform::RefuseMovesForTests(false);
+        platform::ClearContentFolder();
+    }
+    // The old saves as the data folder must now hold them.
+    void ExpectSavesInData() const {
+        EXPECT_EQ("Tester", data.Read("profile/nplay.dat"));
+        EXPECT_EQ("progress", data.Read("profile/Tester/Classic/Current.Opt"));
+        EXPECT_EQ("replay a", data.Read("Replay/a.RP"));
+        EXPECT_EQ("scores", data.Read("Data/hscore.dat"));
+        EXPECT_EQ("snd", data.Read("Sound.dat"));
+        EXPECT_EQ("log", data.Read("Log/2026_01_01.txt"));
+        EXPECT_FALSE(data.Exists("Data/BG1.kan"));  // content stays content
+        EXPECT_FALSE(data.Exists("Double.kvn"));    // there was none
+    }
+
+    SentinelFolder content;
+    SentinelFolder outside;
+    TempFolder data;
+};
+
+TEST_F(OldSaves, AreMovedIntoAnEmptyDataFolder) {
+    content.Link(outside.Host("secret"), "Replay/planted.RP");
+    const testsupport::FolderSnapshot outsideBefore = outside.Snap();
+    const std::vector<std::string> lines = platform::MigrateOldSaves(kOwnFiles);
+    EXPECT_EQ(5u, lines.size());
+    for (const std::string& line : lines) EXPECT_NE(line.find("moved"), std::string::npos) << line;
+    ExpectSavesInData();
+    struct stat st;
+    ASSERT_EQ(0, stat(data.Host("profile/Tester/Classic/Current.Opt").c_str(), &st));
+    EXPECT_EQ(0400u, st.st_mode & 0777);
+    for (const char* gone : {"profile", "Replay", "Data/hscore.dat", "Sound.dat", "Log"})
+        EXPECT_FALSE(std::filesystem::exists(content.Host(gone))) << gone;
+    EXPECT_EQ("content bg", ReadHost(content.Host("Data/BG1.kan")));
+    EXPECT_EQ(outsideBefore, outside.Snap());
+    // Once moved, a second start has nothing to do.
+    EXPECT_TRUE(platform::MigrateOldSaves(kOwnFiles).empty());
+}
+
+TEST_F(OldSaves, AreCopiedWhereTheOldFolderCannotBeChanged) {
+    content.Link(outside.Host("secret"), "Replay/planted.RP");
+    content.Link(outside.Path(), "profile/Planted");
+    platform::RefuseMovesForTests(true);
+    const testsupport::FolderSnapshot contentBefore = testsupport::SnapshotWithTimes(content.Path());
+    const testsupport::FolderSnapshot outsideBefore = outside.Snap();
+    const std::vector<std::string> lines = platform::MigrateOldSaves(kOwnFiles);
+    EXPECT_EQ(5u, lines.size());
+    for (const std::string& line : lines) EXPECT_NE(line.find("copied"), std::string::npos) << line;
+    ExpectSavesInData();
+    // Files and folders only: the links stay behind, and nothing half-made.
+    EXPECT_FALSE(data.Exists("Replay/planted.RP"));
+    EXPECT_FALSE(data.Exists("profile/Planted"));
+    EXPECT_EQ((std::vector<std::string>{"Data", "Log", "Replay", "Sound.dat", "profile"}), data.Names());
+    struct stat old, copied;
+    ASSERT_EQ(0, stat(content.Host("Replay/a.RP").c_str(), &old));
+    ASSERT_EQ(0, stat(data.Host("Replay/a.RP").c_str(), &copied));
+    EXPECT_EQ(old.st_mtim.tv_sec, copied.st_mtim.tv_sec);
+    EXPECT_EQ(contentBefore, testsupport::SnapshotWithTimes(content.Path()));
+    EXPECT_EQ(outsideBefore, outside.Snap());
+}
+
+TEST_F(OldSaves, AreLeftAloneWhenTheDataFolderHasSavesOrTheyAreLinks) {
+    const struct {
+        const char* name;
+        std::function<void(const TempFolder&)> prepare;
+    } rows[] = {
+        {"the data folder has a save", [](const TempFolder& d) { d.Write("sound.DAT", "player's own"); }},
+        {"the data folder has a high score",
+         [](const TempFolder& d) {
+             d.MakeDir("DATA");
+             d.Write("DATA/HSCORE.DAT", "player's own");
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.prepare(data);
+        const testsupport::FolderSnapshot contentBefore = testsupport::SnapshotWithTimes(content.Path());
+        const testsupport::FolderSnapshot dataBefore = testsupport::SnapshotWithTimes(data.Path());
+        EXPECT_TRUE(platform::MigrateOldSaves(kOwnFiles).empty());
+        EXPECT_EQ(contentBefore, testsupport::SnapshotWithTimes(content.Path()));
+        EXPECT_EQ(dataBefore, testsupport::SnapshotWithTimes(data.Path()));
+        std::filesystem::remove_all(data.Host("sound.DAT"));
+        std::filesystem::remove_all(data.Host("DATA"));
+    }
+
+    // Old saves that are links lead nowhere: they stay, the rest is moved.
+    std::filesystem::remove_all(content.Host("profile"));
+    std::filesystem::remove(content.Host("Sound.dat"));
+    outside.MakeDir("profile");
+    outside.Write("profile/nplay.dat", "not ours");
+    content.Link(outside.Host("profile"), "profile");
+    content.Link(outside.Host("secret"), "Sound.dat");
+    const testsupport::FolderSnapshot outsideBefore = outside.Snap();
+    const std::vector<std::string> lines = platform::MigrateOldSaves(kOwnFiles);
+    EXPECT_EQ(5u, lines.size());
+    EXPECT_FALSE(data.Exists("profile") || data.Exists("Sound.dat"));
+    EXPECT_EQ("replay a", data.Read("Replay/a.RP"));
+    EXPECT_TRUE(std::filesystem::is_symlink(content.Host("profile")));
+    EXPECT_EQ(outsideBefore, outside.Snap());
+}
+
+// ---- where the data folder is ----
+
+class Environment {
+public:
+    explicit Environment(std::vector<std::pair<const char*, const char*>> values) {
+        for (const char* name : {"PLOMVER_DATA_DIR", "XDG_DATA_HOME", "HOME"}) {
+            const char* v = std::getenv(name);
+            saved_.push_back({name, v ? std::string(v) : std::string(), v != nullptr});
+            unsetenv(name);
+        }
+        for (const auto& [name, value] : values) setenv(name, value, 1);
+    }
+    ~Environment() {
+        for (const Saved& s : saved_) {
+            if (s.set)
+                setenv(s.name, s.value.c_str(), 1);
+            else
+                unsetenv(s.name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::vector<Saved> saved_;
+};
+
+TEST(DataFolder, TheEnvironmentNamesIt) {
+    const struct {
+        std::vector<std::pair<const char*, const char*>> env;
+        const char* expected;
+    } rows[] = {
+        {{{"HOME", "/home/p"}}, "/home/p/.local/share/plomver-ruzo"},
+        {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/xdg"}}, "/xdg/plomver-ruzo"},
+        {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "relative/xdg"}}, "/home/p/.local/share/plomver-ruzo"},
+        {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", ""}}, "/home/p/.local/share/plomver-ruzo"},
+        {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/xdg"}, {"PLOMVER_DATA_DIR", "/chosen"}}, "/chosen"},
+    };
+    for (const auto& row : rows) {
+        Environment env(row.env);
+        EXPECT_EQ(row.expected, platform::DefaultDataFolder());
+    }
+}
+
+TEST(DataFolder, IsMadePrivateWithItsParentsAndRefusedWhenNotTheUsersOwn) {
+    SentinelFolder holder;
+    TempFolder restore;  // gives the base folder back afterwards
+    std::string error;
+    const std::string made = holder.Host("a/b/plomver-ruzo");
+    ASSERT_TRUE(platform::UseDataFolder(made, &error)) << error;
+    EXPECT_EQ(made, platform::GetBaseFolder());
+    for (const char* folder : {"a", "a/b", "a/b/plomver-ruzo"}) {
+        struct stat st;
+        ASSERT_EQ(0, lstat(holder.Host(folder).c_str(), &st)) << folder;
+        EXPECT_EQ(0700u, st.st_mode & 0777) << folder;
+    }
+    EXPECT_TRUE(platform::MakeFolder("profile"));
+    EXPECT_TRUE(std::filesystem::is_directory(made + "/profile"));
+    ASSERT_TRUE(platform::UseDataFolder(made, &error)) << "an existing folder is used as it is";
+
+    holder.MakeDir("target");
+    ASSERT_EQ(0, symlink(holder.Host("target").c_str(), holder.Host("link").c_str()));
+    holder.Write("file", "x");
+    const struct {
+        const char* folder;
+        const char* says;
+    } refused[] = {{"link", "link"}, {"file", "not a folder"}};
+    for (const auto& r : refused) {
+        platform::SetBaseFolder(restore.Path());
+        error.clear();
+        EXPECT_FALSE(platform::UseDataFolder(holder.Host(r.folder), &error)) << r.folder;
+        EXPECT_NE(error.find(r.says), std::string::npos) << error;
+        EXPECT_EQ(restore.Path(), platform::GetBaseFolder());
+    }
+    EXPECT_FALSE(std::filesystem::exists(holder.Host("target/profile")));
+
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+    holder.MakeDir("theirs");
+    ASSERT_EQ(0, chown(holder.Host("theirs").c_str(), 4242, 4242));
+    EXPECT_FALSE(platform::UseDataFolder(holder.Host("theirs"), &error));
+    EXPECT_NE(error.find("another user"), std::string::npos) << error;
+}
+
+}  // namespace

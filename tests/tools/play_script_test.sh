@@ -1,0 +1,26 @@
+#!/bin/sh
+# ./play builds only the game and its content, leaves the build folder's
+# cache as ./test needs it, and starts the game with the arguments it got.
+# The script runs in a copy of the tree's root with cmake, the package step
+# and the game replaced by recorders.
+# usage: play_script_test.sh SOURCE_DIR
+set -u
+SRC=$1
+T=$(mktemp -d /tmp/plomver_play_script.XXXXXX)
+trap 'rm -rf "$T"' EXIT
+mkdir -p "$T/root/scripts" "$T/bin" "$T/root/build"
+cp "$SRC/play" "$T/root/play"
+printf '#!/bin/sh\necho deps >> "%s/log"\n' "$T" > "$T/root/scripts/deps"
+printf '#!/bin/sh\necho "cmake $*" >> "%s/log"\n' "$T" > "$T/bin/cmake"
+printf '#!/bin/sh\necho "game in $(pwd): $*" >> "%s/log"\n' "$T" > "$T/root/build/plomver"
+chmod +x "$T/root/play" "$T/root/scripts/deps" "$T/bin/cmake" "$T/root/build/plomver"
+(cd / && PATH="$T/bin:$PATH" "$T/root/play" --data-dir /some/where) || { echo "./play failed"; cat "$T/log"; exit 1; }
+fail() { echo "$1"; cat "$T/log"; exit 1; }
+grep -q '^deps$' "$T/log" || fail "the packages were not installed first"
+builds=$(grep '^cmake --build' "$T/log")
+[ -n "$builds" ] || fail "nothing was built"
+echo "$builds" | grep -v -q -- '--target' && fail "a build without --target builds every test"
+echo "$builds" | grep -q -- '--target plomver content' || fail "the game and its content are not what is built"
+grep '^cmake ' "$T/log" | grep -q -i 'PLOMVER_TESTS\|PLOMVER_BENCH' && fail "the build folder's cache was changed"
+grep -q "^game in .*: --data-dir /some/where$" "$T/log" || fail "the game was not started with the arguments given"
+echo "play script test passed"
