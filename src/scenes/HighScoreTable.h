@@ -41,7 +41,8 @@ public:
     // A damaged file leaves both tables empty, so the caller shows defaults.
     int Load(const char* path = kHighScoreFile);
     // Writes both tables through an atomic replace: a failed write keeps the
-    // old file. 0 when the file cannot be written.
+    // old file and is reported (ReportSaveFailure). 0 when the file cannot be
+    // written.
     int Save(const char* path = kHighScoreFile) const;
 
     // The first row, from row 0 down, whose score is below `score` (equal

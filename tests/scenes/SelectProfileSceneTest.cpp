@@ -9,6 +9,7 @@
 #include "gwk/Dialog.h"
 #include "gwk/EditBox.h"
 #include "gwk/ListBox.h"
+#include "platform/FileRights.h"
 #include "scenes/SelectProfileScene.h"
 #include "scenes/TitleScene.h"
 
@@ -292,6 +293,26 @@ TEST_F(ProfileFixture, DeletingMakesTheFirstListedCurrentAndTheLastRemovesTheNam
     EXPECT_STREQ(game.share->m_sPlayerName.GetData(), "Alpha");
     EXPECT_TRUE(Enabled(0));
     for (int i = 1; i < 5; ++i) EXPECT_FALSE(Enabled(i)) << i;
+}
+
+// A profile whose folder will not go (an entry appears in it while it is
+// deleted) stays listed with everything as it was, and the log says why.
+TEST_F(ProfileFixture, AFolderThatCannotBeDeletedStaysListed) {
+    Start({"Alpha", "Beta"}, "Beta");
+    folder.Write("profile/Beta/save.bin", std::string("x"));
+    platform::SetTreeEntryHookForTests([this](const std::string&) { folder.Write("profile/Beta/late.bin", "y"); });
+    SelectRow(1);
+    Click(S::kDeleteId);
+    Click(S::kYesId);
+    platform::SetTreeEntryHookForTests(nullptr);
+    EXPECT_TRUE(folder.Exists("profile/Beta"));
+    EXPECT_EQ(Names(), "Alpha;Beta;");
+    EXPECT_EQ(scene->GetList()->GetList()->GetItemCount(), 2);
+    EXPECT_STREQ(game.share->m_sPlayerName.GetData(), "Beta");
+    EXPECT_STREQ(scene->GetChosenName().GetData(), "Beta");
+    EXPECT_EQ(scene->GetContext(), S::kContextIdle);
+    EXPECT_NE(LogText().find("Could not delete profile\\Beta: Directory not empty"), std::string::npos)
+        << LogText();
 }
 
 TEST_F(ProfileFixture, FirstRunAsksForANameAndGoesOnToTheMainMenu) {
