@@ -72,16 +72,15 @@ inline bool DecodeSoundSetting(const uint8_t* data, size_t size) {
     return size >= 4;
 }
 
-// "profile\nplay.dat": the player read is a valid folder name of at most
-// kMaxPlayerNameLength bytes: the stored text up to its first zero byte, or
-// no player.
+// "profile\nplay.dat": the player read is the stored text up to its first
+// zero byte when that is a player's name (IsPlayerName), else no player.
 inline bool DecodePlayerName(ShareData* share, const uint8_t* data, size_t size) {
     platform::MakeFolder("profile");
     Store("profile\\nplay.dat", data, size);
     share->m_sPlayerName = String();
     Check(share->LoadPlayerName() == 1);
     const String& name = share->m_sPlayerName;
-    Check(name.GetLength() <= kMaxPlayerNameLength && IsValidPlayerName(name));
+    Check(name.IsEmpty() || IsPlayerName(name));
     if (size < 4) {
         Check(name.IsEmpty());
         return false;
@@ -93,7 +92,10 @@ inline bool DecodePlayerName(ShareData* share, const uint8_t* data, size_t size)
     }
     const char* stored = reinterpret_cast<const char*>(data + 4);
     const std::string text(stored, strnlen(stored, length));
-    if (name.IsEmpty()) return false;
+    if (!IsPlayerName(String(text.c_str()))) {
+        Check(name.IsEmpty());
+        return false;
+    }
     Check(text == name.GetData());
     return true;
 }

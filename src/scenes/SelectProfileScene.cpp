@@ -59,7 +59,7 @@ void SelectProfileScene::CreateProfileFolder(const String& name, int createRoot)
 
 int SelectProfileScene::DeleteProfileFolder(const String& name) {
     // Only a name that is one folder inside "profile" may be deleted.
-    if (name.GetLength() == 0 || !IsValidPlayerName(name))
+    if (!IsPlayerName(name))
         return 0;
     const String path = player_folders::FolderPath(name);
     if (DeleteTree(path.GetData()) == 1)
@@ -69,7 +69,7 @@ int SelectProfileScene::DeleteProfileFolder(const String& name) {
 }
 
 int SelectProfileScene::RenameProfileFolder(const String& from, const String& to) {
-    if (from.GetLength() == 0 || to.GetLength() == 0 || !IsValidPlayerName(from) || !IsValidPlayerName(to))
+    if (!IsPlayerName(from) || !IsPlayerName(to))
         return 0;
     const String fromPath = player_folders::FolderPath(from), toPath = player_folders::FolderPath(to);
     if (platform::RenameNoReplace(fromPath.GetData(), toPath.GetData()))

@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "gwk/Button.h"
 #include "gwk/Dialog.h"
 #include "gwk/EditBox.h"
 #include "gwk/ListBox.h"
 #include "platform/FileRights.h"
+#include "scenes/PlayerFolders.h"
 #include "scenes/SelectProfileScene.h"
 #include "scenes/TitleScene.h"
 
@@ -180,6 +183,33 @@ TEST(PlayerFolders, TheTitleAndTheProfileSelectionAgree) {
         EXPECT_EQ(profiles->GetNames().GetCount(), c.players);
         EXPECT_EQ(profiles->GetContext(), c.players ? S::kContextIdle : S::kContextFirstRun);
         EXPECT_EQ(title->AnyProfileExists(), c.players);
+    }
+}
+
+// One rule for names both ways: a name in "profile\nplay.dat" becomes the
+// current player exactly when a folder of that name is listed as a player.
+TEST(PlayerFolders, TheNameFileTakesExactlyTheNamesTheListShows) {
+    const struct {
+        const char* name;
+        bool player;
+    } cases[] = {
+        {"Bob", true},        {"Bo.b", true},      {"\xA1\xB2", true},  {"sp ace", true}, {".Bob", false},
+        {"..Bob", false},     {". ", false},       {"a:b", false},      {"tab\tname", false},
+        {"del\x7f", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFolder folder(false);
+        folder.MakeDir("profile");
+        folder.MakeDir(std::string("profile/") + c.name);
+        const uint32_t n = static_cast<uint32_t>(std::strlen(c.name));
+        folder.Write("profile/nplay.dat", std::string(reinterpret_cast<const char*>(&n), 4) + c.name);
+        StringArray listed;
+        ASSERT_TRUE(player_folders::ListPlayerFolders(&listed));
+        ShareData share;
+        EXPECT_EQ(listed.GetCount(), c.player ? 1 : 0);
+        EXPECT_EQ(share.m_sPlayerName == c.name, c.player);
+        EXPECT_EQ(share.m_sPlayerName.IsEmpty(), !c.player);
     }
 }
 

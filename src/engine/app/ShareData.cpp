@@ -30,8 +30,8 @@ const char kPlayerNameFile[] = "profile\\nplay.dat";
 
 }  // namespace
 
-bool IsValidPlayerName(const String& name) {
-    if (name == "." || name == "..")
+bool IsPlayerName(const String& name) {
+    if (name.GetLength() == 0 || name.GetLength() > kMaxPlayerNameLength || name.GetAt(0) == '.')
         return false;
     for (int i = 0; i < name.GetLength(); ++i) {
         const unsigned char c = static_cast<unsigned char>(name.GetAt(i));
@@ -97,7 +97,7 @@ int ShareData::LoadPlayerName() {
     ReadString(&bounded, &name);
     // The name becomes a folder path; a tampered one must not lead outside
     // the profile folder.
-    m_sPlayerName = IsValidPlayerName(name) ? name : String();
+    m_sPlayerName = IsPlayerName(name) ? name : String();
     return 1;
 }
 
