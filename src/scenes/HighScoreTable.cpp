@@ -116,7 +116,8 @@ int HighScoreTables::Load(const char* path) {
     FileReader reader;
     if (!reader.Open(path, kTableBufferSize))
         return 0;
-    const bool ok = ReadTable(&reader, &classic) && ReadTable(&reader, &shortGame) && reader.GetBytesLeft() == 0;
+    // What follows the two tables is not read: they are whole without it.
+    const bool ok = ReadTable(&reader, &classic) && ReadTable(&reader, &shortGame);
     reader.Close();
     if (!ok) {
         classic.Clear();
