@@ -37,7 +37,8 @@ inline uint32_t Le32(const uint8_t* p) {
 }
 
 // "data\hscore.dat": a table that loads has five rows a side with bounded
-// names without zero bytes, and saves back to the very bytes read.
+// names without zero bytes, and saves back to the very bytes of the two
+// tables read (what followed them is not kept).
 inline bool DecodeHighScores(const uint8_t* data, size_t size) {
     platform::MakeFolder("data");
     Store(kHighScoreFile, data, size);
@@ -59,7 +60,7 @@ inline bool DecodeHighScores(const uint8_t* data, size_t size) {
     std::string back(size + 1, '\0');
     const size_t got = std::fread(&back[0], 1, back.size(), f);
     std::fclose(f);
-    Check(got == size && (size == 0 || std::memcmp(back.data(), data, size) == 0));
+    Check(got > 0 && got <= size && std::memcmp(back.data(), data, got) == 0);
     return true;
 }
 
@@ -72,16 +73,15 @@ inline bool DecodeSoundSetting(const uint8_t* data, size_t size) {
     return size >= 4;
 }
 
-// "profile\nplay.dat": the player read is a valid folder name of at most
-// kMaxPlayerNameLength bytes: the stored text up to its first zero byte, or
-// no player.
+// "profile\nplay.dat": the player read is the stored text up to its first
+// zero byte when that is a player's name (IsPlayerName), else no player.
 inline bool DecodePlayerName(ShareData* share, const uint8_t* data, size_t size) {
     platform::MakeFolder("profile");
     Store("profile\\nplay.dat", data, size);
     share->m_sPlayerName = String();
     Check(share->LoadPlayerName() == 1);
     const String& name = share->m_sPlayerName;
-    Check(name.GetLength() <= kMaxPlayerNameLength && IsValidPlayerName(name));
+    Check(name.IsEmpty() || IsPlayerName(name));
     if (size < 4) {
         Check(name.IsEmpty());
         return false;
@@ -93,7 +93,10 @@ inline bool DecodePlayerName(ShareData* share, const uint8_t* data, size_t size)
     }
     const char* stored = reinterpret_cast<const char*>(data + 4);
     const std::string text(stored, strnlen(stored, length));
-    if (name.IsEmpty()) return false;
+    if (!IsPlayerName(String(text.c_str()))) {
+        Check(name.IsEmpty());
+        return false;
+    }
     Check(text == name.GetData());
     return true;
 }

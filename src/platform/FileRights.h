@@ -37,7 +37,9 @@ bool ClearReadOnly(const char* gamePath);
 // folder's rights alone, its mode stays): the user's own folders get the
 // owner's read, write and search bits before they are listed. Folders on another file system are not entered. True when the
 // folder itself was removed; false, with nothing deleted, when it is missing,
-// no folder or a link. Called when a profile is deleted.
+// no folder or a link; false also when something inside could not go. Either
+// way LastFileError (FileErrors.h) then tells why. Called when a profile is
+// deleted.
 bool RemoveFolderTree(const char* gamePath, const std::function<void(int error)>& onEntryRefused);
 // Test seam: called with each entry's name after the walk has looked at it
 // and before it acts on it. An empty function turns it off.

@@ -66,8 +66,9 @@ FILE* OpenFile(const char* gamePath, const char* mode);
 // target's temporaries whose writer no longer runs, and fails for a folder, a
 // link, a missing parent folder, or an existing file the user may not write
 // (as opening it "wb" would). Commit and Abort always close the file and the
-// folder and clear the struct; both may be called again. Called by the file
-// writers for every file the game writes whole.
+// folder and clear the struct; both may be called again. A failed Begin or
+// Commit leaves its reason for LastFileError (FileErrors.h). Called by the
+// file writers for every file the game writes whole.
 struct ReplaceFile {
     FILE* file = nullptr;
     int folder = -1;         // descriptor of the target's folder
@@ -121,7 +122,8 @@ bool DeleteEmptyFolder(const char* gamePath);
 bool RenameNoReplace(const char* fromPath, const char* toPath);
 // Copies a regular file (not a link) through a temporary file beside the
 // target, as BeginReplace makes it: with failIfExists an existing target is
-// never touched, without it the target is replaced atomically.
+// never touched, without it the target is replaced atomically. A failure
+// leaves its reason for LastFileError (FileErrors.h).
 bool CopyFile(const char* fromPath, const char* toPath, bool failIfExists);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "BuildSettings.h"
 #include "engine/core/CompressedFile.h"
+#include "engine/core/SaveFailures.h"
 #include "platform/Files.h"
 #include "play/RecordIO.h"
 
@@ -129,9 +130,9 @@ int GameProgress::SaveToFile(const String& sPath) const
 {
     CompressedFileWriter writer;
     if (!writer.Open(sPath, kFileBufferSize))
-        return 0;
+        return ReportSaveFailure(sPath, writer);
     Write(&writer);
-    return writer.Close();
+    return writer.Close() ? 1 : ReportSaveFailure(sPath, writer);
 }
 
 int GameProgress::LoadFromFile(const String& sPath)

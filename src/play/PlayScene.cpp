@@ -6,6 +6,7 @@
 #include "engine/app/ShareData.h"
 #include "engine/core/CompressedFile.h"
 #include "engine/core/CpuSpeed.h"
+#include "engine/core/SaveFailures.h"
 #include "engine/core/Stream.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
@@ -307,7 +308,7 @@ int PlayScene::Leave() {
             AccountLostStage();
         } else if (!m_bAccounted && m_fStageClock >= fEnd) {
             AccountStage(true);
-            WriteProgressFile(ModeFile("Current.Opt"));
+            m_progress.SaveToFile(ModeFile("Current.Opt"));
         }
         if (m_fStageClock < fEnd) {
             WriteStageFile(ModeFile(m_fGauge > 0.0f ? "Current.Opt" : "LastGame.Opt"));
@@ -316,7 +317,7 @@ int PlayScene::Leave() {
             platform::DeleteFile(ModeFile("Current.Opt").GetData());
             platform::DeleteFile(ModeFile("Replay.Opt").GetData());
         } else {
-            WriteProgressFile(ModeFile("Current.Opt"));
+            m_progress.SaveToFile(ModeFile("Current.Opt"));
         }
         if (bKeepsReplay)
             WriteStageFile(ModeFile("Replay.Opt"));
@@ -359,18 +360,13 @@ int PlayScene::Leave() {
 
 void PlayScene::WriteStageFile(const String& sPath) {
     CompressedFileWriter writer;
-    if (!writer.Open(sPath, kFileBufferSize))
+    if (!writer.Open(sPath, kFileBufferSize)) {
+        ReportSaveFailure(sPath, writer);
         return;
+    }
     SaveGame(&writer);
-    writer.Close();
-}
-
-void PlayScene::WriteProgressFile(const String& sPath) {
-    CompressedFileWriter writer;
-    if (!writer.Open(sPath, kFileBufferSize))
-        return;
-    m_progress.Write(&writer);
-    writer.Close();
+    if (!writer.Close())
+        ReportSaveFailure(sPath, writer);
 }
 
 int PlayScene::SaveGame(OutputStream* pStream) {

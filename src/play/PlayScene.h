@@ -179,8 +179,8 @@ private:
     // off until the stage was left, by Leave.
     void AccountLostStage();
     void NameNextScene(const char* pName);
+    // Writes the whole stage; a failure is reported (log, player told).
     void WriteStageFile(const String& sPath);
-    void WriteProgressFile(const String& sPath);
     void DrawStageFrame();
     void BuildWidgets();
 

@@ -1,6 +1,7 @@
 #include "play/TrophyCounters.h"
 
 #include "engine/core/CompressedFile.h"
+#include "engine/core/SaveFailures.h"
 #include "play/GuardedRecord.h"
 #include "play/TutorialFlags.h"
 
@@ -114,9 +115,9 @@ int TrophyCounters::SaveToFile(const String& sPath) const
 {
     CompressedFileWriter writer;
     if (!writer.Open(sPath, kFileBufferSize))
-        return 0;
+        return ReportSaveFailure(sPath, writer);
     Write(&writer);
-    return writer.Close();
+    return writer.Close() ? 1 : ReportSaveFailure(sPath, writer);
 }
 
 int TrophyCounters::LoadFromFile(const String& sPath)

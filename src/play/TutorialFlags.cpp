@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "engine/core/CompressedFile.h"
+#include "engine/core/SaveFailures.h"
 #include "play/GuardedRecord.h"
 
 static_assert(GuardedRecordSize(TutorialFlags::kCount) == TutorialFlags::kRecordSize, "TTR.dat record size");
@@ -70,9 +71,9 @@ int TutorialFlags::Save(const String& sPath) const
 {
     CompressedFileWriter writer;
     if (!writer.Open(sPath, kFileBufferSize))
-        return 0;
+        return ReportSaveFailure(sPath, writer);
     Write(&writer);
-    return writer.Close();
+    return writer.Close() ? 1 : ReportSaveFailure(sPath, writer);
 }
 
 int TutorialFlags::Load(const String& sPath)

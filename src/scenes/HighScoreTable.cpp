@@ -2,6 +2,7 @@
 
 #include "engine/app/ShareData.h"
 #include "engine/core/FileStream.h"
+#include "engine/core/SaveFailures.h"
 #include "engine/core/Stream.h"
 
 namespace {
@@ -115,7 +116,8 @@ int HighScoreTables::Load(const char* path) {
     FileReader reader;
     if (!reader.Open(path, kTableBufferSize))
         return 0;
-    const bool ok = ReadTable(&reader, &classic) && ReadTable(&reader, &shortGame) && reader.GetBytesLeft() == 0;
+    // What follows the two tables is not read: they are whole without it.
+    const bool ok = ReadTable(&reader, &classic) && ReadTable(&reader, &shortGame);
     reader.Close();
     if (!ok) {
         classic.Clear();
@@ -128,10 +130,10 @@ int HighScoreTables::Load(const char* path) {
 int HighScoreTables::Save(const char* path) const {
     FileWriter writer;
     if (!writer.Open(path, kTableBufferSize, 0))
-        return 0;
+        return ReportSaveFailure(path, writer);
     WriteTable(&writer, classic);
     WriteTable(&writer, shortGame);
-    return writer.Close();
+    return writer.Close() ? 1 : ReportSaveFailure(path, writer);
 }
 
 int HighScoreTables::FindRow(int mode, int32_t score) const {

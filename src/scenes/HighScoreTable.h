@@ -34,14 +34,16 @@ public:
 
     // Both tables := the default rows ("AAA" .. "EEE").
     void Reset();
-    // Reads the file into the tables (emptied first). 0 when it cannot be
-    // opened or is damaged: a count other than five rows, a row cut short,
-    // a stored name that is not a plain text or is longer than a player's
-    // name may be (kMaxPlayerNameLength), or bytes after the last row.
-    // A damaged file leaves both tables empty, so the caller shows defaults.
+    // Reads the file into the tables (emptied first); bytes after the two
+    // tables are ignored. 0 when it cannot be opened or a table is damaged:
+    // a count other than five rows, a row cut short, or a stored name that
+    // is not a plain text or is longer than a player's name may be
+    // (kMaxPlayerNameLength). A damaged file leaves both tables empty, so
+    // the caller shows defaults.
     int Load(const char* path = kHighScoreFile);
     // Writes both tables through an atomic replace: a failed write keeps the
-    // old file. 0 when the file cannot be written.
+    // old file and is reported (ReportSaveFailure). 0 when the file cannot be
+    // written.
     int Save(const char* path = kHighScoreFile) const;
 
     // The first row, from row 0 down, whose score is below `score` (equal

@@ -10,7 +10,7 @@ namespace player_folders {
 
 bool IsPlayerFolder(const platform::FolderEntry& entry) {
     // Exactly the folder bit: links and read-only folders carry other bits.
-    return entry.attributes == platform::kAttrFolder && !entry.name.empty() && entry.name[0] != '.';
+    return entry.attributes == platform::kAttrFolder && IsPlayerName(String(entry.name.c_str()));
 }
 
 bool ListPlayerFolders(StringArray* names) {
@@ -27,10 +27,7 @@ bool ListPlayerFolders(StringArray* names) {
 }
 
 bool IsAllowedNewName(const String& name) {
-    if (name.GetLength() == 0 || name.GetLength() > kMaxNameLength || name.GetAt(0) == '.' ||
-        !IsValidPlayerName(name))
-        return false;
-    return !(name.Upper() == String(kPlayerNameFileName).Upper());
+    return IsPlayerName(name) && !(name.Upper() == String(kPlayerNameFileName).Upper());
 }
 
 bool EntryExists(const String& name) {

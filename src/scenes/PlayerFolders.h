@@ -17,19 +17,16 @@ constexpr const char* kPlayerNameFileName = "nplay.dat";
 constexpr const char* kPlayerNameFile = "profile\\nplay.dat";
 
 // A player folder is a real folder (not a link) the owner may write, whose
-// name does not begin with '.' (this platform's hidden entries).
+// name is a player's name (IsPlayerName: e.g. none beginning with '.', this
+// platform's hidden entries).
 bool IsPlayerFolder(const platform::FolderEntry& entry);
 
 // names := the player folders of "profile" in listing order. When the folder
 // cannot be listed the log says so, names is empty and the result is false.
 bool ListPlayerFolders(StringArray* names);
 
-// The longest folder name the file system takes, in bytes.
-constexpr int kMaxNameLength = 255;
-
-// A name a new or renamed player may take: one folder name (see
-// IsValidPlayerName) of 1 to kMaxNameLength bytes, not beginning with '.',
-// and not the name of a file that "profile" itself holds (letter case
+// A name a new or renamed player may take: a player's name (IsPlayerName)
+// that is not the name of a file "profile" itself holds (letter case
 // ignored).
 bool IsAllowedNewName(const String& name);
 

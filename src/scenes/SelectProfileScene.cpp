@@ -3,11 +3,13 @@
 #include "engine/app/ShareData.h"
 #include "engine/core/FileRights.h"
 #include "engine/core/Log.h"
+#include "engine/core/SaveFailures.h"
 #include "engine/sprite/SpriteAnim.h"
 #include "gwk/Button.h"
 #include "gwk/Dialog.h"
 #include "gwk/EditBox.h"
 #include "gwk/ListBox.h"
+#include "platform/FileErrors.h"
 #include "platform/Files.h"
 #include "scenes/PlayerFolders.h"
 #include "scenes/SceneWidgets.h"
@@ -57,13 +59,17 @@ void SelectProfileScene::CreateProfileFolder(const String& name, int createRoot)
 
 int SelectProfileScene::DeleteProfileFolder(const String& name) {
     // Only a name that is one folder inside "profile" may be deleted.
-    if (name.GetLength() == 0 || !IsValidPlayerName(name))
+    if (!IsPlayerName(name))
         return 0;
-    return DeleteTree(player_folders::FolderPath(name).GetData()) == 1 ? 1 : 0;
+    const String path = player_folders::FolderPath(name);
+    if (DeleteTree(path.GetData()) == 1)
+        return 1;
+    LogRemovalFailure(path, platform::LastFileError());
+    return 0;
 }
 
 int SelectProfileScene::RenameProfileFolder(const String& from, const String& to) {
-    if (from.GetLength() == 0 || to.GetLength() == 0 || !IsValidPlayerName(from) || !IsValidPlayerName(to))
+    if (!IsPlayerName(from) || !IsPlayerName(to))
         return 0;
     const String fromPath = player_folders::FolderPath(from), toPath = player_folders::FolderPath(to);
     if (platform::RenameNoReplace(fromPath.GetData(), toPath.GetData()))
@@ -299,7 +305,10 @@ void SelectProfileScene::OnYes() {
     GameShareData* share = GetShareData();
     if (m_nSelection >= 0 && m_nSelection < m_aNames.GetCount()) {
         const String deleted = m_aNames[m_nSelection];
-        DeleteProfileFolder(deleted);
+        // A folder that would not go stays on disk, so its name stays
+        // listed and nothing else changes.
+        if (!DeleteProfileFolder(deleted))
+            return;
         m_aNames.RemoveRange(m_nSelection, 1);
         if (m_pList != nullptr)
             m_pList->RemoveItem(m_nSelection);

@@ -66,7 +66,8 @@ public:
     // Creates "profile" (when createRoot) and "profile\<name>"; a folder
     // that cannot be made is logged, and the scene goes on as if it were.
     static void CreateProfileFolder(const String& name, int createRoot);
-    // Deletes "profile\<name>" with everything in it. 1 on success.
+    // Deletes "profile\<name>" with everything in it. 1 on success; a
+    // failure is logged with its reason.
     static int DeleteProfileFolder(const String& name);
     // Renames "profile\<from>" to "profile\<to>" without replacing anything;
     // a failure is logged. 1 on success.

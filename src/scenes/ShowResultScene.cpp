@@ -1,12 +1,16 @@
 #include "scenes/ShowResultScene.h"
 
+#include <cerrno>
+
 #include "engine/app/ShareData.h"
 #include "engine/core/CompressedFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/SaveFailures.h"
 #include "gwk/Button.h"
 #include "gwk/Dialog.h"
 #include "gwk/EditBox.h"
 #include "gwk/ListBox.h"
+#include "platform/FileErrors.h"
 #include "platform/Files.h"
 #include "scenes/SceneWidgets.h"
 
@@ -162,23 +166,35 @@ int ShowResultScene::Update(float fElapsedTime, int /*paused*/) {
     return 1;
 }
 
-bool ShowResultScene::CopyStageFile(bool failIfExists, String* destination) const {
+bool ShowResultScene::CopyStageFile(bool failIfExists, String* destination, int* pError) const {
     const String source = FindStageFile();
-    if (source.IsEmpty())
+    if (source.IsEmpty()) {
+        *pError = ENOENT;
         return false;
+    }
     *destination = MakeReplayPath(GetTypedName());
     // A name that is not one file name has no path: refused like any copy
     // the file system refuses.
-    if (destination->IsEmpty())
+    if (destination->IsEmpty()) {
+        *pError = EINVAL;
         return false;
-    return platform::CopyFile(source.GetData(), destination->GetData(), failIfExists);
+    }
+    if (platform::CopyFile(source.GetData(), destination->GetData(), failIfExists))
+        return true;
+    *pError = platform::LastFileError();
+    return false;
+}
+
+void ShowResultScene::LogFailedCopy(const String& destination, int error) const {
+    ReportSaveFailure(destination.IsEmpty() ? GetTypedName() : destination, error, SaveNotice::kLogOnly);
 }
 
 void ShowResultScene::Save() {
     String destination;
+    int error = 0;
     if (FindStageFile().IsEmpty())
         return;
-    if (CopyStageFile(true, &destination)) {
+    if (CopyStageFile(true, &destination, &error)) {
         m_pSaveDialog->SetVisible(0);
         StartLeaving();
         return;
@@ -187,12 +203,17 @@ void ShowResultScene::Save() {
     // copy refused leaves the save dialog open.
     if (!destination.IsEmpty() && m_replays.IsListed(destination))
         m_pReplaceDialog->SetVisible(1);
+    else
+        LogFailedCopy(destination, error);
 }
 
 void ShowResultScene::Replace() {
     String destination;
-    if (!CopyStageFile(false, &destination))
+    int error = 0;
+    if (!CopyStageFile(false, &destination, &error)) {
+        LogFailedCopy(destination, error);
         return;
+    }
     m_pSaveDialog->SetVisible(0);
     m_pReplaceDialog->SetVisible(0);
     StartLeaving();

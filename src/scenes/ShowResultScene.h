@@ -55,8 +55,11 @@ private:
     String FindStageFile() const;
     void BuildWidgets();
     // Copies the stage file to the typed name's replay path; true when the
-    // copy was made.
-    bool CopyStageFile(bool failIfExists, String* destination) const;
+    // copy was made, else *pError holds why (an errno value; a name that is
+    // not one file name is an invalid argument).
+    bool CopyStageFile(bool failIfExists, String* destination, int* pError) const;
+    // A copy that failed is only logged: the save dialog stays open.
+    void LogFailedCopy(const String& destination, int error) const;
     void Save();
     void Replace();
 

@@ -12,6 +12,7 @@
 #include "engine/sprite/SpriteLayer.h"
 #include "gwk/EditBox.h"
 #include "scenes/HighScoreScene.h"
+#include "scenes/HighScoreTable.h"
 
 namespace {
 
@@ -129,6 +130,24 @@ TEST_F(HighScoreFixture, ADamagedFileShowsTheDefaultsAndIsMendedOnLeaving) {
     Click(H::kBackId);
     game.Frame();
     EXPECT_EQ(folder.Read("data/hscore.dat").size(), 8u + 80u + 30u);
+}
+
+// Bytes after the tables do not make the file damaged: the stored scores
+// are shown and written back, not the defaults.
+TEST_F(HighScoreFixture, BytesAfterTheTablesKeepTheStoredScores) {
+    HighScoreTables old;
+    old.Reset();
+    old.Insert(0, 90000000, "Top");
+    ASSERT_EQ(old.Save(), 1);
+    const std::string stored = folder.Read("data/hscore.dat");
+    folder.Write("data/hscore.dat", stored + std::string("\x05\x00\x00\x00tail", 8));
+    Start(0, 0, 0);
+    ASSERT_EQ(scene->GetTables().classic.GetCount(), 5);
+    EXPECT_STREQ(scene->GetTables().classic.names[0].GetData(), "Top");
+    EXPECT_EQ(scene->GetTables().classic.scores[0], 90000000);
+    Click(H::kBackId);
+    game.Frame();
+    EXPECT_EQ(folder.Read("data/hscore.dat"), stored);
 }
 
 TEST_F(HighScoreFixture, WithoutTheDataFolderTheSaveFailsAndTheGameGoesOn) {

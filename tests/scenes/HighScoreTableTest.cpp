@@ -127,8 +127,6 @@ TEST(HighScoreTable, MissingOrDamagedFilesReadAsNothing) {
     std::vector<unsigned char> lying = Stored(5, 5, 5, 5);
     lying[4] = 0xFF;  // first name far longer than the file
     lying[5] = 0xFF;
-    std::vector<unsigned char> trailing = Stored(5, 5, 5, 5);
-    trailing.push_back(0);
     const struct {
         const char* what;
         std::vector<unsigned char> bytes;
@@ -140,7 +138,6 @@ TEST(HighScoreTable, MissingOrDamagedFilesReadAsNothing) {
         {"short game missing", Stored(5, 5, 0, 0)},
         {"cut short", cut},
         {"name longer than the file", lying},
-        {"bytes after the last row", trailing},
     };
     for (const auto& d : damaged) {
         WriteAll(HostPath(folder), d.bytes);
@@ -155,6 +152,43 @@ TEST(HighScoreTable, MissingOrDamagedFilesReadAsNothing) {
     ASSERT_EQ(good.Load(), 1);
     EXPECT_STREQ(good.classic.names[2].GetData(), "Z2");
     EXPECT_EQ(good.shortGame.scores[4], 86);
+}
+
+// Whatever follows the two tables is not read: the tables stand as stored,
+// and a table that is itself damaged still reads as nothing.
+TEST(HighScoreTable, BytesAfterTheTwoTablesAreIgnored) {
+    testsupport::TempFolder folder;
+    folder.MakeDir("data");
+    auto followedBy = [](std::vector<unsigned char> tables, const std::vector<unsigned char>& after) {
+        tables.insert(tables.end(), after.begin(), after.end());
+        return tables;
+    };
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        int loads;
+    } cases[] = {
+        {"one zero byte", followedBy(Stored(5, 5, 5, 5), {0}), 1},
+        {"a third table", followedBy(Stored(5, 5, 5, 5), Stored(5, 5, 5, 5)), 1},
+        {"a count of a million", followedBy(Stored(5, 5, 5, 5), {0x40, 0x42, 0x0F, 0x00}), 1},
+        {"a damaged first table", followedBy(Stored(9, 5, 5, 5), {1, 2, 3}), 0},
+        {"a damaged second table", followedBy(Stored(5, 5, 3, 3), std::vector<unsigned char>(64, 0)), 0},
+    };
+    for (const auto& c : cases) {
+        WriteAll(HostPath(folder), c.bytes);
+        HighScoreTables read;
+        EXPECT_EQ(read.Load(), c.loads) << c.what;
+        if (!c.loads) {
+            EXPECT_EQ(read.classic.GetCount() + read.shortGame.GetCount(), 0) << c.what;
+            continue;
+        }
+        ASSERT_EQ(read.classic.GetCount(), 5) << c.what;
+        ASSERT_EQ(read.shortGame.GetCount(), 5) << c.what;
+        EXPECT_STREQ(read.classic.names[2].GetData(), "Z2") << c.what;
+        EXPECT_EQ(read.classic.scores[4], 896) << c.what;
+        EXPECT_STREQ(read.shortGame.names[0].GetData(), "Y") << c.what;
+        EXPECT_EQ(read.shortGame.scores[4], 86) << c.what;
+    }
 }
 
 }  // namespace

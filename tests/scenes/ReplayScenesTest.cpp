@@ -3,9 +3,11 @@
 // replacing replays, viewing and deleting them.
 #include "SceneTestSupport.h"
 #include "engine/core/CompressedFile.h"
+#include "engine/core/SaveFailures.h"
 #include "gwk/Dialog.h"
 #include "gwk/EditBox.h"
 #include "gwk/ListBox.h"
+#include "platform/headless/HeadlessMessageBox.h"
 #include "play/PlayScene.h"
 #include "scenes/LoadReplayScene.h"
 #include "scenes/ReplayFolder.h"
@@ -264,6 +266,42 @@ TEST_F(ShowResultFlow, AFileMadeAfterEnterIsNeverOverwritten) {
     EXPECT_FALSE(scene->GetReplaceDialog()->IsVisible());
     EXPECT_TRUE(scene->GetSaveDialog()->IsVisible());
     EXPECT_FALSE(scene->IsLeaving());
+}
+
+// A replay copy that fails says nothing to the player: the save dialog
+// stays open, the log names the file and the reason, and a replaced file
+// stays as it was.
+TEST_F(ShowResultFlow, ACopyOnAFullDiskIsOnlyLogged) {
+    folder.MakeDir("Log");
+    folder.MakeDir("Replay");
+    folder.Write("Replay/mine.RP", std::string("older replay"));
+    Start();
+    ResetSaveFailureNoticeForTests();
+    platform::headless::ClearMessageBoxes();
+    platform::FailReplaceWritesForTests(2, 10);
+    SaveAs("fresh");
+    EXPECT_TRUE(scene->GetSaveDialog()->IsVisible());
+    EXPECT_FALSE(scene->IsLeaving());
+    EXPECT_FALSE(folder.Exists("Replay/fresh.RP"));
+    SaveAs("mine");
+    ASSERT_TRUE(scene->GetReplaceDialog()->IsVisible());
+    game.Click(kReplaceX, kReplaceY);
+    platform::FailReplaceWritesForTests(0, 0);
+    EXPECT_EQ(folder.Read("Replay/mine.RP"), "older replay");
+    EXPECT_FALSE(scene->IsLeaving());
+    EXPECT_EQ((std::vector<std::string>{"mine.RP"}), folder.Names("Replay"));
+    game.Click(kCancelReplaceX, kReplaceY);
+    SaveAs("a:b");  // no file name at all
+
+    std::string log;
+    for (const std::string& name : folder.Names("Log")) log += folder.Read("Log/" + name);
+    for (const char* line : {"Could not save Replay\\fresh.RP: No space left on device",
+                             "Could not save Replay\\mine.RP: No space left on device",
+                             "Could not save a:b: Invalid argument"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    // The listed name that asked first is no failure of its own.
+    EXPECT_EQ(log.find("mine.RP: File exists"), std::string::npos) << log;
+    EXPECT_TRUE(platform::headless::GetMessageBoxes().empty());
 }
 
 TEST_F(ShowResultFlow, NamesThatAreNotOneFileNameSaveNothing) {

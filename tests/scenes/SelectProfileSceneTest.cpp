@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "gwk/Button.h"
 #include "gwk/Dialog.h"
 #include "gwk/EditBox.h"
 #include "gwk/ListBox.h"
+#include "platform/FileRights.h"
+#include "scenes/PlayerFolders.h"
 #include "scenes/SelectProfileScene.h"
 #include "scenes/TitleScene.h"
 
@@ -182,6 +186,33 @@ TEST(PlayerFolders, TheTitleAndTheProfileSelectionAgree) {
     }
 }
 
+// One rule for names both ways: a name in "profile\nplay.dat" becomes the
+// current player exactly when a folder of that name is listed as a player.
+TEST(PlayerFolders, TheNameFileTakesExactlyTheNamesTheListShows) {
+    const struct {
+        const char* name;
+        bool player;
+    } cases[] = {
+        {"Bob", true},        {"Bo.b", true},      {"\xA1\xB2", true},  {"sp ace", true}, {".Bob", false},
+        {"..Bob", false},     {". ", false},       {"a:b", false},      {"tab\tname", false},
+        {"del\x7f", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFolder folder(false);
+        folder.MakeDir("profile");
+        folder.MakeDir(std::string("profile/") + c.name);
+        const uint32_t n = static_cast<uint32_t>(std::strlen(c.name));
+        folder.Write("profile/nplay.dat", std::string(reinterpret_cast<const char*>(&n), 4) + c.name);
+        StringArray listed;
+        ASSERT_TRUE(player_folders::ListPlayerFolders(&listed));
+        ShareData share;
+        EXPECT_EQ(listed.GetCount(), c.player ? 1 : 0);
+        EXPECT_EQ(share.m_sPlayerName == c.name, c.player);
+        EXPECT_EQ(share.m_sPlayerName.IsEmpty(), !c.player);
+    }
+}
+
 TEST_F(ProfileFixture, AddRefusesDuplicatesAndBadNamesThenCreatesTheFolder) {
     Start({"Alpha"}, "Alpha");
     const struct {
@@ -292,6 +323,26 @@ TEST_F(ProfileFixture, DeletingMakesTheFirstListedCurrentAndTheLastRemovesTheNam
     EXPECT_STREQ(game.share->m_sPlayerName.GetData(), "Alpha");
     EXPECT_TRUE(Enabled(0));
     for (int i = 1; i < 5; ++i) EXPECT_FALSE(Enabled(i)) << i;
+}
+
+// A profile whose folder will not go (an entry appears in it while it is
+// deleted) stays listed with everything as it was, and the log says why.
+TEST_F(ProfileFixture, AFolderThatCannotBeDeletedStaysListed) {
+    Start({"Alpha", "Beta"}, "Beta");
+    folder.Write("profile/Beta/save.bin", std::string("x"));
+    platform::SetTreeEntryHookForTests([this](const std::string&) { folder.Write("profile/Beta/late.bin", "y"); });
+    SelectRow(1);
+    Click(S::kDeleteId);
+    Click(S::kYesId);
+    platform::SetTreeEntryHookForTests(nullptr);
+    EXPECT_TRUE(folder.Exists("profile/Beta"));
+    EXPECT_EQ(Names(), "Alpha;Beta;");
+    EXPECT_EQ(scene->GetList()->GetList()->GetItemCount(), 2);
+    EXPECT_STREQ(game.share->m_sPlayerName.GetData(), "Beta");
+    EXPECT_STREQ(scene->GetChosenName().GetData(), "Beta");
+    EXPECT_EQ(scene->GetContext(), S::kContextIdle);
+    EXPECT_NE(LogText().find("Could not delete profile\\Beta: Directory not empty"), std::string::npos)
+        << LogText();
 }
 
 TEST_F(ProfileFixture, FirstRunAsksForANameAndGoesOnToTheMainMenu) {

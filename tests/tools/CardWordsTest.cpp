@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/ShareData.h"
 #include "engine/gfx/ImageCache.h"
 #include "engine/gfx/Surface.h"
 #include "engine/sprite/BitmapFont.h"
@@ -54,7 +55,7 @@ TEST(CardWords, TheBadNameRefusalStatesEveryRuleThatRefuses) {
         std::vector<std::string> said;
     } cases[] = {
         {"empty", "", {"1 to"}},
-        {"too long", std::string(player_folders::kMaxNameLength + 1, 'a'), {std::to_string(player_folders::kMaxNameLength)}},
+        {"too long", std::string(kMaxPlayerNameLength + 1, 'a'), {std::to_string(kMaxPlayerNameLength)}},
         {"a leading dot", ".Bob", {"dot"}},
         {"the parent folder", "..", {"dot"}},
         {"a backslash", "a\\b", {"\\"}},
@@ -71,7 +72,7 @@ TEST(CardWords, TheBadNameRefusalStatesEveryRuleThatRefuses) {
         for (const std::string& s : c.said) EXPECT_NE(words.find(s), std::string::npos) << "\"" << words << "\" lacks " << s;
     }
     // The longest name the refusal allows is one the game takes.
-    EXPECT_TRUE(player_folders::IsAllowedNewName(String(std::string(player_folders::kMaxNameLength, 'a').c_str())));
+    EXPECT_TRUE(player_folders::IsAllowedNewName(String(std::string(kMaxPlayerNameLength, 'a').c_str())));
 }
 
 // A name is taken by a listed player and by any other entry of the players'

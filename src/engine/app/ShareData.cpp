@@ -1,7 +1,9 @@
 #include "engine/app/ShareData.h"
 
 #include "engine/core/FileStream.h"
+#include "engine/core/SaveFailures.h"
 #include "engine/core/Stream.h"
+#include "platform/Files.h"
 
 const char* const kSoundCueFiles[kSoundCueCount] = {
     "Data\\Sound\\M_01.Wav", "Data\\Sound\\M_02.Wav", "Data\\Sound\\T_01.Wav", "Data\\Sound\\T_02.Wav",
@@ -23,12 +25,13 @@ const char* const kMusicTrackFiles[kMusicTrackCount] = {
 namespace {
 
 const char kSoundSettingFile[] = "Sound.dat";
+const char kProfileFolder[] = "profile";
 const char kPlayerNameFile[] = "profile\\nplay.dat";
 
 }  // namespace
 
-bool IsValidPlayerName(const String& name) {
-    if (name == "." || name == "..")
+bool IsPlayerName(const String& name) {
+    if (name.GetLength() == 0 || name.GetLength() > kMaxPlayerNameLength || name.GetAt(0) == '.')
         return false;
     for (int i = 0; i < name.GetLength(); ++i) {
         const unsigned char c = static_cast<unsigned char>(name.GetAt(i));
@@ -58,12 +61,12 @@ int ShareData::ReadSoundSetting() {
 int ShareData::SaveSoundSetting() const {
     FileWriter writer;
     if (!writer.Open(kSoundSettingFile, kFileBufferSize, 0))
-        return 0;
+        return ReportSaveFailure(kSoundSettingFile, writer);
     const unsigned v = static_cast<unsigned>(m_bSoundOn);
     const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
                                     static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
     writer.Write(bytes, 4);
-    return writer.Close();
+    return writer.Close() ? 1 : ReportSaveFailure(kSoundSettingFile, writer);
 }
 
 ShareData::~ShareData() { SavePlayerName(); }
@@ -94,14 +97,17 @@ int ShareData::LoadPlayerName() {
     ReadString(&bounded, &name);
     // The name becomes a folder path; a tampered one must not lead outside
     // the profile folder.
-    m_sPlayerName = IsValidPlayerName(name) ? name : String();
+    m_sPlayerName = IsPlayerName(name) ? name : String();
     return 1;
 }
 
 int ShareData::SavePlayerName() {
+    // Without a "profile" folder no player was ever made: nothing to keep.
+    if (!platform::FolderExists(kProfileFolder))
+        return 0;
     FileWriter writer;
     if (!writer.Open(kPlayerNameFile, kFileBufferSize, 0))
-        return 0;
+        return ReportSaveFailure(kPlayerNameFile, writer);
     WriteString(&writer, m_sPlayerName);
-    return writer.Close();
+    return writer.Close() ? 1 : ReportSaveFailure(kPlayerNameFile, writer);
 }

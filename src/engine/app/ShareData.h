@@ -18,9 +18,13 @@ extern const char* const kMusicTrackFiles[kMusicTrackCount];
 // name becomes a folder. A stored name that is longer counts as no player.
 constexpr int kMaxPlayerNameLength = 255;
 
-// A player name that can be used as one folder name: no '\', '/', ':' or
-// control byte, and not "." or "..". The empty name (no player) passes.
-bool IsValidPlayerName(const String& name);
+// The one rule for a player's name, which is also the name of the player's
+// folder inside "profile": 1 to kMaxPlayerNameLength bytes, not beginning
+// with '.' (this platform's hidden entries, "." and ".." among them), and no
+// '\', '/', ':' or control byte. The profile list shows exactly the folders
+// whose names pass, and a name read from the player-name file that fails is
+// no player.
+bool IsPlayerName(const String& name);
 
 // What every scene shares, on top of the game system: the sound setting, the
 // game mode, the current player, the loaded cues and tracks, the last total
@@ -42,8 +46,8 @@ public:
 
     // "" without a player, else "profile\<name>" without a trailing '\'.
     String GetProfileFolder() const;
-    // 1 when "profile\nplay.dat" could be opened. A stored name that is not a
-    // valid folder name, or longer than kMaxPlayerNameLength, counts as no
+    // 1 when "profile\nplay.dat" could be opened. A stored name that fails
+    // IsPlayerName, or is longer than kMaxPlayerNameLength, counts as no
     // player.
     int LoadPlayerName();
     // Writes the name (4 zero bytes for none); 0 when the file cannot be

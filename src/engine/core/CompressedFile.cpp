@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -221,7 +222,7 @@ int CompressedFileWriter::Write(const void* src, unsigned len) {
 
 int CompressedFileWriter::Close() {
     if (m_collectFailed) {
-        MarkFailed();
+        MarkFailed(ENOMEM);
     } else if (m_collection != nullptr && m_used > 0 && FileWriter::IsOpen()) {
         // compressBound keeps even incompressible content compressible.
         const uLong bound = compressBound(m_used);

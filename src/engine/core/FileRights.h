@@ -31,5 +31,5 @@ int GrantAccess(const char* path, const char* accountName, uint32_t accessMask);
 // and a folder that is itself a link is not touched. The walk holds each
 // folder open, so nothing swapped in meanwhile leads it outside. 1 when the
 // folder itself was removed; 0 (and nothing deleted) when it cannot be
-// opened.
+// opened. After 0, platform::LastFileError (platform/FileErrors.h) tells why.
 int DeleteTree(const char* folder);

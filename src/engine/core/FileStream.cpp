@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/FileErrors.h"
+
 // ---------------------------------------------------------------- FileReader
 
 FileReader::FileReader(const String& path, int bufferSize) { Open(path, bufferSize); }
@@ -207,6 +209,7 @@ FileWriter::~FileWriter() { FileWriter::Close(); }
 
 int FileWriter::Open(const String& path, int bufferSize, int append) {
     Close();
+    m_error = 0;
     FILE* file = nullptr;
     m_replace = platform::ReplaceFile();
     if (append) {
@@ -216,6 +219,7 @@ int FileWriter::Open(const String& path, int bufferSize, int append) {
         m_replacing = 1;
     }
     if (file == nullptr) {
+        if (!append) m_error = platform::LastFileError();
         if (m_replacing) platform::AbortReplace(&m_replace);
         m_replacing = 0;
         return 0;
@@ -237,7 +241,17 @@ int FileWriter::Open(const String& path, int bufferSize, int append) {
 
 void FileWriter::WriteToFile(const void* src, size_t len) {
     if (len == 0) return;
-    if (fwrite(src, 1, len, m_file) != len) m_failed = 1;
+    if (platform::WriteToFile(m_file, src, len) != len) WriteFailed();
+}
+
+void FileWriter::WriteFailed() {
+    if (!m_failed) m_error = platform::LastFileError();
+    m_failed = 1;
+}
+
+void FileWriter::MarkFailed(int error) {
+    if (!m_failed) m_error = error;
+    m_failed = 1;
 }
 
 int FileWriter::Write(const void* src, unsigned len) {
@@ -246,8 +260,8 @@ int FileWriter::Write(const void* src, unsigned len) {
     const uint8_t* in = static_cast<const uint8_t*>(src);
     if (m_unbuffered) {
         if (len == 0) return 0;
-        const size_t n = fwrite(src, 1, len, m_file);
-        if (n != len) m_failed = 1;
+        const size_t n = platform::WriteToFile(m_file, src, len);
+        if (n != len) WriteFailed();
         return static_cast<int>(std::min(n, static_cast<size_t>(INT_MAX)));
     }
     const unsigned size = static_cast<unsigned>(m_bufferSize);
@@ -280,7 +294,7 @@ void FileWriter::Flush() {
         WriteToFile(m_buffer.data, m_fill);
         m_fill = 0;
     }
-    if (fflush(m_file) != 0) m_failed = 1;
+    if (!platform::FlushFile(m_file)) WriteFailed();
 }
 
 int FileWriter::Close() {
@@ -294,6 +308,7 @@ int FileWriter::Close() {
                 platform::AbortReplace(&m_replace);
                 ok = 0;
             } else if (!platform::CommitReplace(&m_replace)) {
+                m_error = platform::LastFileError();
                 ok = 0;
             }
         } else {

@@ -98,14 +98,21 @@ public:
 
     // 1 once any write or flush has failed since Open.
     int HasFailed() const { return m_failed; }
+    // Why the last Open, write, flush or Close of a whole file failed: the
+    // system's error code of the first failure since Open (an errno value,
+    // see platform/FileErrors.h), kept after Close; 0 when nothing failed.
+    int GetError() const { return m_error; }
 
 protected:
-    // Marks the writer failed, so that Close reports it and keeps the old
-    // file; for derived writers whose own collecting failed.
-    void MarkFailed() { m_failed = 1; }
+    // Marks the writer failed with the error code, so that Close reports it
+    // and keeps the old file; for derived writers whose own collecting
+    // failed.
+    void MarkFailed(int error);
 
 private:
     void WriteToFile(const void* src, size_t len);
+    // A write or flush failed: the platform's reason is kept.
+    void WriteFailed();
 
     FILE* m_file = nullptr;
     ByteBuffer m_buffer;
@@ -114,6 +121,7 @@ private:
     int m_open = 0;
     int m_unbuffered = 0;
     int m_failed = 0;
+    int m_error = 0;
     int m_replacing = 0;
     platform::ReplaceFile m_replace;
 };

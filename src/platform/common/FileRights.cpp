@@ -17,6 +17,7 @@
 
 #include "platform/Files.h"
 #include "platform/common/GameFolder.h"
+#include "platform/common/KeptFileError.h"
 
 namespace platform {
 
@@ -139,12 +140,15 @@ bool ClearReadOnly(const char* gamePath) {
 
 bool RemoveFolderTree(const char* gamePath, const std::function<void(int error)>& onEntryRefused) {
     detail::GamePathAt at;
-    if (!detail::ResolveAt(gamePath, &at) || !at.exists || !S_ISDIR(at.st.st_mode)) return false;
+    if (!detail::ResolveAt(gamePath, &at)) return detail::KeepFileError();
+    if (!at.exists || !S_ISDIR(at.st.st_mode)) return detail::KeepFileError(at.exists ? ENOTDIR : ENOENT);
     Fd top(OpenTreeFolder(at.folder.Get(), at.name.c_str(), at.st.st_dev));
-    if (!top.IsOpen()) return false;
+    if (!top.IsOpen()) return detail::KeepFileError();
     RemoveEntries(top.Get(), at.st.st_dev, 1, onEntryRefused);
     top.Reset();
-    return unlinkat(at.folder.Get(), at.name.c_str(), AT_REMOVEDIR) == 0;
+    // What is left inside (an entry that could not go) keeps the folder.
+    if (unlinkat(at.folder.Get(), at.name.c_str(), AT_REMOVEDIR) != 0) return detail::KeepFileError();
+    return true;
 }
 
 void SetTreeEntryHookForTests(std::function<void(const std::string& name)> hook) {

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "platform/common/GameFolder.h"
+#include "platform/common/KeptFileError.h"
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -466,6 +467,9 @@ ssize_t LimitedWrite(void* cookie, const char* buf, size_t size) {
     size_t room = static_cast<size_t>(std::min<uint64_t>(size, lf->limit - lf->written));
     ssize_t n = write(lf->fd, buf, room);
     if (n > 0) lf->written += static_cast<uint64_t>(n);
+    // glibc does not ask a cookie again after a short count, so the short
+    // count itself carries the full disk's reason.
+    if (n >= 0 && static_cast<size_t>(n) < size) errno = ENOSPC;
     return n;
 }
 
@@ -525,9 +529,13 @@ void RemoveStaleTemporaries(int folderFd, const std::string& target) {
 
 // The target of a whole-file write must be a file the owner may write, or
 // absent (a read-only file is not replaced, as on Windows). A link is refused.
+// False with errno set.
 bool CanReplace(const GamePathAt& at) {
     if (!at.exists) return true;
-    if (S_ISDIR(at.st.st_mode) || S_ISLNK(at.st.st_mode)) return false;
+    if (S_ISDIR(at.st.st_mode) || S_ISLNK(at.st.st_mode)) {
+        errno = S_ISDIR(at.st.st_mode) ? EISDIR : ELOOP;
+        return false;
+    }
     if (S_ISREG(at.st.st_mode) &&
         faccessat(at.folder.Get(), at.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
         return false;
@@ -596,13 +604,18 @@ bool FlushAndSync(const ReplaceFile& rf) {
 // target in the same folder (never replacing when noReplace). The temporary
 // file is removed on any failure.
 bool FinishTemp(ReplaceFile* rf, bool noReplace) {
-    if (!rf->file) return false;
+    if (!rf->file) return detail::KeepFileError(EBADF);
     bool ok = FlushAndSync(*rf);
-    if (fclose(rf->file) != 0) ok = false;
+    int error = ok ? 0 : errno;
+    if (fclose(rf->file) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     rf->file = nullptr;
     if (ok) {
         ok = noReplace ? RenameNoReplaceAt(rf->folder, rf->tempName, rf->folder, rf->targetName)
                        : renameat(rf->folder, rf->tempName.c_str(), rf->folder, rf->targetName.c_str()) == 0;
+        if (!ok) error = errno;
     }
     if (ok) {
         detail::ForgetListings();
@@ -610,7 +623,7 @@ bool FinishTemp(ReplaceFile* rf, bool noReplace) {
     } else
         unlinkat(rf->folder, rf->tempName.c_str(), 0);
     ClearReplace(rf);
-    return ok;
+    return ok || detail::KeepFileError(error);
 }
 
 // Opens an existing regular file of the game folder with the given access
@@ -816,8 +829,9 @@ FILE* OpenFile(const char* gamePath, const char* mode) {
 bool BeginReplace(const char* gamePath, ReplaceFile* out) {
     ClearReplace(out);
     GamePathAt at;
-    if (!ResolveForWrite(gamePath, &at) || !CanReplace(at)) return false;
-    return CreateTemp(&at, out);
+    if (!ResolveForWrite(gamePath, &at) || !CanReplace(at) || !CreateTemp(&at, out))
+        return detail::KeepFileError();
+    return true;
 }
 
 bool CommitReplace(ReplaceFile* rf) { return FinishTemp(rf, false); }
@@ -926,27 +940,29 @@ bool RenameNoReplace(const char* fromPath, const char* toPath) {
 
 bool CopyFile(const char* fromPath, const char* toPath, bool failIfExists) {
     GamePathAt from, to;
-    if (!ResolveForRead(fromPath, &from) || !ResolveForWrite(toPath, &to)) return false;
+    if (!ResolveForRead(fromPath, &from) || !ResolveForWrite(toPath, &to)) return detail::KeepFileError();
     Fd in(OpenRegularAt(from, O_RDONLY));
-    if (!in.IsOpen() || !CanReplace(to) || (to.exists && failIfExists)) return false;
-    if (failIfExists && !to.exists && ShadowedByContent(toPath)) return false;
+    // A source that is missing, a link or no file is not found.
+    if (!in.IsOpen()) return detail::KeepFileError(from.exists && S_ISREG(from.st.st_mode) ? errno : ENOENT);
+    if (to.exists && failIfExists) return detail::KeepFileError(EEXIST);
+    if (failIfExists && !to.exists && ShadowedByContent(toPath)) return detail::KeepFileError(EEXIST);
     ReplaceFile rf;
-    if (!CreateTemp(&to, &rf)) return false;
-    bool ok = true;
+    if (!CanReplace(to) || !CreateTemp(&to, &rf)) return detail::KeepFileError();
+    int error = 0;
     char buf[65536];
     for (;;) {
         ssize_t n = read(in.Get(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
+        if (n < 0) error = errno;
         if (n <= 0) break;
         if (fwrite(buf, 1, static_cast<size_t>(n), rf.file) != static_cast<size_t>(n)) {
-            ok = false;
+            error = errno;
             break;
         }
     }
-    if (!ok) {
+    if (error != 0) {
         AbortReplace(&rf);
-        return false;
+        return detail::KeepFileError(error);
     }
     return FinishTemp(&rf, failIfExists);
 }

@@ -1,0 +1,29 @@
+// What the log and the player are told when the game cannot write one of
+// its files. Every save of the game reports its failure here; the writers
+// themselves keep the old file whole.
+#pragma once
+
+#include "engine/core/String.h"
+
+class FileWriter;
+
+enum class SaveNotice {
+    kTellPlayer,  // progress, stages, trophies, tips, high scores, settings
+    kLogOnly,     // a replay copy: its dialog stays open and says nothing
+};
+
+// Writes "Could not save <path>: <reason>" to the log, the reason being the
+// system's text for the error code (an errno value). With kTellPlayer, the
+// first such failure of the run also shows that text in a message box with
+// the caption "Error"; later failures are only logged, so a full disk does
+// not bury the player in boxes. Answers 0, the result of a failed save.
+int ReportSaveFailure(const String& path, int error, SaveNotice notice);
+// The same for a whole-file writer whose Open or Close failed: its error,
+// and the player is told.
+int ReportSaveFailure(const String& path, const FileWriter& writer);
+
+// Writes "Could not delete <path>: <reason>" to the log.
+void LogRemovalFailure(const String& path, int error);
+
+// Test seam: the next kTellPlayer failure shows its box again.
+void ResetSaveFailureNoticeForTests();

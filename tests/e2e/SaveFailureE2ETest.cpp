@@ -1,0 +1,61 @@
+// A stage left on a full disk: every file the play scene writes on leaving
+// fails, each failure is logged with its file, the player sees one box, and
+// the files from before stay as they were.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "e2e/StageHarness.h"
+#include "engine/core/SaveFailures.h"
+#include "platform/headless/HeadlessMessageBox.h"
+
+using stagetest::Harness;
+
+TEST(SaveFailureE2E, AStageLeftOnAFullDiskKeepsTheOldFilesAndTellsThePlayerOnce) {
+    Harness h(kGameModeClassic);
+    std::filesystem::create_directory(h.Dir() + "/Log");
+    h.WriteProgress(3);
+    ASSERT_EQ(h.RawSize("Current.Opt"), 92);
+    h.Start(PlayScene::kScenePlay);
+    h.RunTo(20.0f, 12);
+    ASSERT_NE(h.Play(), nullptr);
+
+    ResetSaveFailureNoticeForTests();
+    platform::headless::ClearMessageBoxes();
+    platform::FailReplaceWritesForTests(10, 0);
+    h.Play()->OnEvent(PlayScene::kIdYes, PlayScene::kEventButtonClick, 0, 0);
+    h.Step();
+    platform::FailReplaceWritesForTests(0, 0);
+    ASSERT_EQ(h.Current(), "SCENE_MAIN_MENU");
+
+    // The stage between stages is still the old progress record.
+    EXPECT_EQ(h.RawSize("Current.Opt"), 92);
+    EXPECT_EQ(h.ReadProgress("Current.Opt").GetStage(), 3);
+    EXPECT_FALSE(h.Exists("Replay.Opt"));
+    EXPECT_FALSE(platform::FileExists("profile\\Tester\\HOF\\HOF.dat"));
+
+    std::string log;
+    for (const auto& e : std::filesystem::directory_iterator(h.Dir() + "/Log")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        log += std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const std::string file : {"HOF\\HOF.dat", "HOF\\TTR.dat", "Classic_Mode\\Current.Opt",
+                                   "Classic_Mode\\Replay.Opt"})
+        EXPECT_NE(log.find("Could not save profile\\Tester\\" + file + ": No space left on device"),
+                  std::string::npos)
+            << file << "\n" << log;
+    const auto& boxes = platform::headless::GetMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_EQ(boxes[0].text, "Could not save profile\\Tester\\HOF\\HOF.dat: No space left on device");
+
+    // The next play resumes nothing and starts from the kept record.
+    h.Start(PlayScene::kScenePlay);
+    h.Step();
+    ASSERT_NE(h.Play(), nullptr);
+    EXPECT_LT(h.Play()->GetStageClock(), 1.0f);
+    EXPECT_EQ(h.Play()->GetProgressAtStart().GetStage(), 3);
+}

@@ -1,0 +1,112 @@
+// A save that fails (a full disk, a folder in the file's place): the log
+// names the file and the reason, the player is told once in a run, and the
+// old file stays whole.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/ShareData.h"
+#include "engine/core/SaveFailures.h"
+#include "platform/Files.h"
+#include "platform/headless/HeadlessMessageBox.h"
+#include "play/GameProgress.h"
+#include "play/TrophyCounters.h"
+#include "play/TutorialFlags.h"
+#include "scenes/HighScoreTable.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using testsupport::TempFolder;
+
+std::string LogText(const TempFolder& folder) {
+    std::string all;
+    for (const std::string& name : folder.Names("Log")) all += folder.Read("Log/" + name);
+    return all;
+}
+
+TEST(SaveFailures, EveryKindOfSaveIsLoggedAndOnlyTheFirstIsShown) {
+    TempFolder folder;
+    for (const char* dir : {"Log", "Classic_Mode", "HOF", "data", "profile", "Relax_Mode"}) folder.MakeDir(dir);
+    folder.MakeDir("Relax_Mode/Current.Opt");  // a folder where the file goes
+    ShareData share;
+    share.m_sPlayerName = "Bo";
+    ResetSaveFailureNoticeForTests();
+    platform::headless::ClearMessageBoxes();
+
+    const std::string kFull = ": No space left on device";
+    const struct {
+        const char* what;
+        const char* gamePath;
+        const char* hostPath;
+        bool fullDisk;  // else the open fails: the path is a folder
+        std::function<int()> save;
+    } cases[] = {
+        {"progress", "Classic_Mode\\Current.Opt", "Classic_Mode/Current.Opt", true,
+         [] {
+             GameProgress p;
+             p.SetMoney(500);
+             return p.SaveToFile("Classic_Mode\\Current.Opt");
+         }},
+        {"trophies", "HOF\\HOF.dat", "HOF/HOF.dat", true, [] { return TrophyCounters().SaveToFile("HOF\\HOF.dat"); }},
+        {"tips", "HOF\\TTR.dat", "HOF/TTR.dat", true, [] { return TutorialFlags().Save("HOF\\TTR.dat"); }},
+        {"high scores", kHighScoreFile, "data/hscore.dat", true,
+         [] {
+             HighScoreTables t;
+             t.Reset();
+             return t.Save();
+         }},
+        {"sound setting", "Sound.dat", "Sound.dat", true, [&share] { return share.SaveSoundSetting(); }},
+        {"player name", "profile\\nplay.dat", "profile/nplay.dat", true, [&share] { return share.SavePlayerName(); }},
+        {"progress in a folder's place", "Relax_Mode\\Current.Opt", nullptr, false,
+         [] { return GameProgress().SaveToFile("Relax_Mode\\Current.Opt"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.hostPath) folder.Write(c.hostPath, std::string("the old file"));
+        if (c.fullDisk) platform::FailReplaceWritesForTests(1, 3);
+        EXPECT_EQ(c.save(), 0);
+        platform::FailReplaceWritesForTests(0, 0);
+        const std::string line = std::string("Could not save ") + c.gamePath + (c.fullDisk ? kFull : ": Is a directory");
+        EXPECT_NE(LogText(folder).find("\t" + line + " "), std::string::npos) << LogText(folder);
+        if (c.hostPath) {
+            EXPECT_EQ(folder.Read(c.hostPath), "the old file");
+            const std::string dir = std::string(c.hostPath).find('/') == std::string::npos
+                                        ? std::string()
+                                        : std::string(c.hostPath).substr(0, std::string(c.hostPath).find('/'));
+            for (const std::string& name : folder.Names(dir)) EXPECT_FALSE(platform::IsTemporaryName(name)) << name;
+        }
+        // One box in the whole run: the first failure's.
+        const auto& boxes = platform::headless::GetMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Error");
+        EXPECT_EQ(boxes[0].text, "Could not save Classic_Mode\\Current.Opt" + kFull);
+        EXPECT_EQ(boxes[0].icon, platform::MessageBoxIcon::Error);
+    }
+    // The same saves go through again once there is room.
+    GameProgress p;
+    p.SetMoney(500);
+    EXPECT_EQ(p.SaveToFile("Classic_Mode\\Current.Opt"), 1);
+    EXPECT_EQ(share.SaveSoundSetting(), 1);
+    EXPECT_EQ(platform::headless::GetMessageBoxes().size(), 1u);
+    share.m_sPlayerName = "";
+}
+
+// Without a "profile" folder there never was a player: the name is not
+// saved and nothing is said.
+TEST(SaveFailures, NoProfileFolderIsNoFailure) {
+    TempFolder folder;
+    folder.MakeDir("Log");
+    ResetSaveFailureNoticeForTests();
+    platform::headless::ClearMessageBoxes();
+    {
+        ShareData share;
+        EXPECT_EQ(share.SavePlayerName(), 0);
+    }
+    EXPECT_EQ(LogText(folder), "");
+    EXPECT_TRUE(platform::headless::GetMessageBoxes().empty());
+}
+
+}  // namespace
