@@ -13,13 +13,17 @@ SurfaceBase::SurfaceBase()
 
 SurfaceBase::~SurfaceBase() { ReleasePixels(); }
 
-int SurfaceBase::Create(int w, int h) {
+int SurfaceBase::Create(int w, int h) { return Allocate(w, h, true); }
+
+int SurfaceBase::CreateUncleared(int w, int h) { return Allocate(w, h, false); }
+
+int SurfaceBase::Allocate(int w, int h, bool clear) {
     ReleasePixels();
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxSurfacePixels) return 0;
     const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
     m_pixels = new (std::nothrow) uint16_t[count];
     if (!m_pixels) return 0;
-    std::memset(m_pixels, 0, count * sizeof(uint16_t));
+    if (clear) std::memset(m_pixels, 0, count * sizeof(uint16_t));
     m_width = w;
     m_height = h;
     return 1;
@@ -33,13 +37,17 @@ void SurfaceBase::ReleasePixels() {
     m_height = 0;
 }
 
-int SurfaceBase::CreateAlphaPlane() {
+int SurfaceBase::CreateAlphaPlane() { return AllocateAlphaPlane(true); }
+
+int SurfaceBase::CreateAlphaPlaneUncleared() { return AllocateAlphaPlane(false); }
+
+int SurfaceBase::AllocateAlphaPlane(bool clear) {
     FreeAlphaPlane();
     if (!m_pixels) return 0;
     const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
     m_alpha = new (std::nothrow) uint8_t[count];
     if (!m_alpha) return 0;
-    std::memset(m_alpha, 0, count);
+    if (clear) std::memset(m_alpha, 0, count);
     m_hasAlpha = 1;
     return 1;
 }
@@ -101,6 +109,11 @@ Surface::~Surface() { Release(); }
 int Surface::Create(int w, int h) {
     Release();
     return SurfaceBase::Create(w, h);
+}
+
+int Surface::CreateUncleared(int w, int h) {
+    Release();
+    return SurfaceBase::CreateUncleared(w, h);
 }
 
 int Surface::Release() {

@@ -29,14 +29,16 @@ int LoadFromImage(Surface* surface, const String& path) {
     }
     const int w = image.m_nWidth;
     const int h = image.m_nHeight;
-    if (!surface->Create(w, h)) {
-        return 1;
-    }
     const int bits = image.m_nBitsPerPixel;
     if (bits != 24 && bits != 32) {
+        surface->Create(w, h);
         return 1;
     }
-    const bool plane = bits == 32 && image.m_nAlphaBits > 0 && surface->CreateAlphaPlane();
+    // Every pixel and plane value is written below.
+    if (!surface->CreateUncleared(w, h)) {
+        return 1;
+    }
+    const bool plane = bits == 32 && image.m_nAlphaBits > 0 && surface->CreateAlphaPlaneUncleared();
     int pitch = 0;
     uint16_t* pixels = surface->LockPixels(&pitch);
     uint8_t* alpha = plane ? surface->GetAlphaPlane() : nullptr;
@@ -87,7 +89,8 @@ int LoadFromBmp(Surface* surface, const String& path) {
     if (!ParseBmp(bytes.data(), bytes.size(), &layout)) {
         return ReportMissing(path);
     }
-    if (surface->Create(layout.width, layout.height)) {
+    // ParseBmp has checked that every row is there: each pixel is written.
+    if (surface->CreateUncleared(layout.width, layout.height)) {
         int pitch = 0;
         uint16_t* pixels = surface->LockPixels(&pitch);
         ConvertBmpPixels(bytes.data(), layout, pixels, pitch);
