@@ -8,6 +8,9 @@
 //   --start SCENE       start in this scene instead of the first one
 //   --dir FOLDER        the working folder (default: a fresh copy of the
 //                       build's game folder, removed afterwards)
+//   --trace-walks FILE  writes every path component the file layer found only
+//                       through a folder listing, one a line:
+//                       found|missing TAB game path TAB component
 // Prints the scene it ended in and exits 0; 2 for bad arguments.
 #include <zlib.h>
 
@@ -41,13 +44,14 @@ struct Options {
     std::map<int, std::vector<std::string>> shots;
     std::string start;
     std::string dir;
+    std::string walkTrace;
 };
 
 int Usage(const char* why) {
     std::fprintf(stderr, "plomver-headless: %s\n", why);
     std::fprintf(stderr,
                  "usage: plomver-headless [--frames N] [--dt SECONDS] [--script FILE] [--shot FRAME:FILE.png]... "
-                 "[--start SCENE] [--dir FOLDER]\n");
+                 "[--start SCENE] [--dir FOLDER] [--trace-walks FILE]\n");
     return 2;
 }
 
@@ -205,6 +209,13 @@ bool WritePng(const std::string& path, const Surface& s) {
     return static_cast<bool>(f);
 }
 
+bool WriteWalks(const std::string& path, const std::vector<platform::ResolverWalk>& walks) {
+    std::ofstream f(path);
+    for (const platform::ResolverWalk& w : walks)
+        f << (w.found ? "found" : "missing") << '\t' << w.gamePath << '\t' << w.component << '\n';
+    return static_cast<bool>(f);
+}
+
 fs::path DefaultGameFolder(const char* argv0) {
     std::error_code ec;
 #ifdef PLOMVER_GAME_DIR
@@ -255,6 +266,9 @@ int main(int argc, char** argv) {
         } else if (a == "--dir") {
             if (!next(&opt.dir))
                 return Usage("--dir needs a folder");
+        } else if (a == "--trace-walks") {
+            if (!next(&opt.walkTrace))
+                return Usage("--trace-walks needs a file");
         } else {
             return Usage(("unknown option " + a).c_str());
         }
@@ -288,6 +302,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::SetBaseFolder(workDir);
+    std::vector<platform::ResolverWalk> walks;
+    if (!opt.walkTrace.empty())
+        platform::TraceWalksForTests(&walks);
     platform::headless::UseVirtualClocks();
     platform::headless::SetTickCount(0);
 
@@ -332,6 +349,11 @@ int main(int argc, char** argv) {
                 break;
         }
         host.Shutdown();
+    }
+    platform::TraceWalksForTests(nullptr);
+    if (!opt.walkTrace.empty() && !WriteWalks(opt.walkTrace, walks)) {
+        std::fprintf(stderr, "plomver-headless: cannot write %s\n", opt.walkTrace.c_str());
+        code = 1;
     }
     std::printf("%s\n", lastScene.c_str());
     platform::SetBaseFolder("");

@@ -191,6 +191,15 @@ bool ParseTemporaryName(const std::string& name, std::string* stem, unsigned lon
 
 // ---- resolving ----
 
+std::mutex g_walkTraceMutex;
+std::vector<ResolverWalk>* g_walkTrace = nullptr;
+thread_local const char* t_resolving = nullptr;  // the game path being resolved, for the trace
+
+void NoteWalk(const std::string& part, bool found) {
+    std::lock_guard<std::mutex> lock(g_walkTraceMutex);
+    if (g_walkTrace) g_walkTrace->push_back({t_resolving ? t_resolving : "", part, found});
+}
+
 // The entry of a folder that a component names: exactly, else the first
 // case-blind match in the resolver's order. False when none is there.
 bool FindEntry(int dirFd, const std::string& part, std::string* name, struct stat* st) {
@@ -206,6 +215,7 @@ bool FindEntry(int dirFd, const std::string& part, std::string* name, struct sta
         if (!EqualsCaseBlind(entry, part)) continue;
         if (best.empty() || CaseBlindLess(entry, best)) best = entry;
     }
+    NoteWalk(part, !best.empty());
     if (best.empty() || fstatat(dirFd, best.c_str(), st, AT_SYMLINK_NOFOLLOW) != 0) {
         errno = ENOENT;
         return false;
@@ -500,6 +510,7 @@ int ChangeModeOfHeld(int fd, mode_t mode) {
 }
 
 bool ResolveAt(const char* gamePath, GamePathAt* out) {
+    t_resolving = gamePath;
     std::vector<std::string> parts;
     if (!SplitGamePath(gamePath, &parts)) {
         errno = EINVAL;
@@ -530,7 +541,13 @@ const std::string& GetBaseFolder() { return g_baseFolder; }
 
 void UseOpenat2ForTests(bool use) { g_openat2Disabled = !use; }
 
+void TraceWalksForTests(std::vector<ResolverWalk>* walks) {
+    std::lock_guard<std::mutex> lock(g_walkTraceMutex);
+    g_walkTrace = walks;
+}
+
 bool ResolveGamePath(const char* gamePath, std::string* hostPath) {
+    t_resolving = gamePath;
     std::vector<std::string> parts;
     if (!SplitGamePath(gamePath, &parts)) return false;
     std::string host = g_baseFolder;
