@@ -169,8 +169,9 @@ TEST(PlantedLinksE2E, HeadlessRunsWithLinksPlanted) {
         Sentinel outside;
         testsupport::TempFolder game;
         std::filesystem::copy(PLOMVER_GAME_DIR, game.Path(), std::filesystem::copy_options::recursive);
-        std::filesystem::remove_all(game.Host(row.link));
-        Plant(outside.Path(), game.Host(row.link));
+        const std::string onDisk = game.Host(game.AsFound(row.link));
+        std::filesystem::remove_all(onDisk);
+        Plant(outside.Path(), onDisk);
         const std::string out = e2etest::RunHeadless(game.Path(), row.start, 150, "");
         EXPECT_NE(out.find("SCENE"), std::string::npos) << row.link << ": " << out;
         EXPECT_EQ(outside.before, outside.Snap()) << row.link;
