@@ -1,5 +1,6 @@
 #include "engine/gfx/Surface.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -80,11 +81,14 @@ void SurfaceBase::FillRect(const Rect& r, Color c) {
     const int right = r.right > m_width ? m_width : r.right;
     const int bottom = r.bottom > m_height ? m_height : r.bottom;
     if (left >= right || top >= bottom) return;
+    // The first row pixel by pixel, the others copied from it (a whole-screen
+    // clear is the loading screen's every redraw).
     const uint16_t p = c.ToRGB565();
-    for (int y = top; y < bottom; ++y) {
-        uint16_t* row = m_pixels + static_cast<size_t>(y) * m_width;
-        for (int x = left; x < right; ++x) row[x] = p;
-    }
+    uint16_t* first = m_pixels + static_cast<size_t>(top) * m_width + left;
+    const size_t count = static_cast<size_t>(right - left);
+    std::fill_n(first, count, p);
+    for (int y = top + 1; y < bottom; ++y)
+        std::memcpy(m_pixels + static_cast<size_t>(y) * m_width + left, first, count * sizeof(uint16_t));
 }
 
 int SurfaceBase::Clear(Color c) {
