@@ -13,7 +13,7 @@
 //
 // On SDL the same run measures a reference: the least an SDL program does to
 // show a picture (a fresh process that opens a 640 x 480 window, fills its
-// surface and presents it once), and reports the game's first frame against
+// own surface, without a 3D renderer, and presents it once), and reports the game's first frame against
 // it, in wall and in processor time.
 #include <benchmark/benchmark.h>
 
@@ -133,6 +133,8 @@ struct ReferenceStamps {
 
 // The reference program: a window, one filled picture, one present.
 int RunReferenceChild(int fd) {
+    // The window's own pixels, never a texture of a 3D renderer behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
     SDL_Window* window = SDL_CreateWindow("reference", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480,
