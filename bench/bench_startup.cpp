@@ -8,7 +8,13 @@
 //
 // The loading scene waits 0.75 s of game time before it loads and holds the
 // full bar 2 s (and fills what the load left at 0.2 a second); work_s is the
-// time to the title less those waits.
+// time to the title less those waits. load_cpu_s is the processor time of the
+// frame that loads the archive.
+//
+// On SDL the same run measures a reference: the least an SDL program does to
+// show a picture (a fresh process that opens a 640 x 480 window, fills its
+// own surface, without a 3D renderer, and presents it once), and reports the game's first frame against
+// it, in wall and in processor time.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -27,6 +33,10 @@
 #include "platform/Files.h"
 #include "scenes/LoadingScene.h"
 
+#ifdef PLOMVER_BENCH_SDL
+#include <SDL.h>
+#endif
+
 #ifndef PLOMVER_GAME_DIR
 #define PLOMVER_GAME_DIR ""
 #endif
@@ -39,7 +49,8 @@ using bench_clock::CpuNow;
 using bench_clock::Now;
 
 struct Stamps {
-    double main = 0, firstFrame = 0, cpuAtFirstFrame = 0, loadStart = 0, loadEnd = 0, title = 0, cpuAtTitle = 0, barAfterLoad = 0;
+    double main = 0, firstFrame = 0, cpuAtFirstFrame = 0, loadStart = 0, loadEnd = 0, loadCpu = 0, title = 0,
+           cpuAtTitle = 0, barAfterLoad = 0;
 };
 
 // The game from start-up to its first title frame, run the way the main loop
@@ -69,12 +80,14 @@ int RunChild(const char* folder, int fd) {
         const uint32_t now = platform::GetTickCount32();
         const bool wasLoaded = load && load->IsLoaded();
         const double a = Now();
+        const double cpuBefore = CpuNow();
         if (!host.Frame(static_cast<float>(now - prev) * 0.001f))
             break;
         prev = now;
         if (load && !wasLoaded && load->IsLoaded()) {
             s.loadStart = a;
             s.loadEnd = Now();
+            s.loadCpu = CpuNow() - cpuBefore;
             s.barAfterLoad = load->GetBar();
         }
         const Scene* current = gs->GetCurrent();
@@ -89,6 +102,57 @@ int RunChild(const char* folder, int fd) {
 }
 
 std::string g_self;
+
+// Runs this program again as `role` with the write end of a pipe, and reads
+// the child's stamps back. False when it failed.
+template <typename T>
+bool RunInChild(const char* role, const std::string& folder, double* t0, T* stamps) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    *t0 = Now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execl(g_self.c_str(), g_self.c_str(), role, folder.c_str(), fd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    const bool got = read(fds[0], stamps, sizeof *stamps) == static_cast<ssize_t>(sizeof *stamps);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+#ifdef PLOMVER_BENCH_SDL
+struct ReferenceStamps {
+    double firstFrame = 0, cpuAtFirstFrame = 0;
+};
+
+// The reference program: a window, one filled picture, one present.
+int RunReferenceChild(int fd) {
+    // The window's own pixels, never a texture of a 3D renderer behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return 1;
+    SDL_Window* window = SDL_CreateWindow("reference", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480,
+                                          SDL_WINDOW_SHOWN);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface)
+        return 1;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 40, 90, 160));
+    if (SDL_UpdateWindowSurface(window) != 0)
+        return 1;
+    ReferenceStamps s;
+    s.firstFrame = Now();
+    s.cpuAtFirstFrame = CpuNow();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return write(fd, &s, sizeof s) == static_cast<ssize_t>(sizeof s) ? 0 : 1;
+}
+#endif
 
 // A fresh copy of the game folder for this run of the benchmark program.
 const std::string& GameCopy() {
@@ -111,39 +175,35 @@ void BM_StartUp(benchmark::State& state) {
         state.SkipWithError("no game folder");
         return;
     }
-    double first = 0, loadS = 0, title = 0, work = 0, cpu = 0, toMain = 0, cpuFirst = 0;
+    double first = 0, loadS = 0, loadCpu = 0, title = 0, work = 0, cpu = 0, toMain = 0, cpuFirst = 0;
+#ifdef PLOMVER_BENCH_SDL
+    double refFirst = 0, refCpu = 0;
+#endif
     int runs = 0;
     for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        const double t0 = Now();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execl(g_self.c_str(), g_self.c_str(), "--startup-child", folder.c_str(), fd.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
+        double t0 = 0;
         Stamps s;
-        const bool got = read(fds[0], &s, sizeof s) == static_cast<ssize_t>(sizeof s);
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!RunInChild("--startup-child", folder, &t0, &s) || s.title <= 0) {
             state.SkipWithError("the game did not reach its title");
             return;
         }
+#ifdef PLOMVER_BENCH_SDL
+        double r0 = 0;
+        ReferenceStamps r;
+        if (!RunInChild("--reference-child", folder, &r0, &r)) {
+            state.SkipWithError("the reference program did not show its window");
+            return;
+        }
+        refFirst += r.firstFrame - r0;
+        refCpu += r.cpuAtFirstFrame;
+#endif
         const double waits = LoadingScene::kStartDelay + LoadingScene::kHoldSeconds +
                              (s.barAfterLoad < 1.0 ? (1.0 - s.barAfterLoad) / LoadingScene::kFillRate : 0.0);
         state.SetIterationTime(s.title - t0);
         first += s.firstFrame - t0;
         toMain += s.main - t0;
         loadS += s.loadEnd - s.loadStart;
+        loadCpu += s.loadCpu;
         title += s.title - t0;
         work += s.title - t0 - waits;
         cpu += s.cpuAtTitle;
@@ -155,14 +215,25 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["process_to_main_s"] = toMain / runs;
     state.counters["first_frame_s"] = first / runs;
     state.counters["load_s"] = loadS / runs;
+    state.counters["load_cpu_s"] = loadCpu / runs;
     state.counters["title_s"] = title / runs;
     state.counters["work_s"] = work / runs;
     state.counters["cpu_to_title_s"] = cpu / runs;
     state.counters["cpu_to_first_frame_s"] = cpuFirst / runs;
-    std::printf("start-up (%d runs): first frame %.3f s; archive load %.3f s; first title frame %.3f s, of which "
-                "%.3f s work beside the loading scene's waits; processor time %.3f s to the first frame, %.3f s to the "
-                "title\n",
-                runs, first / runs, loadS / runs, title / runs, work / runs, cpuFirst / runs, cpu / runs);
+    std::printf("start-up (%d runs): first frame %.3f s; archive load %.3f s (%.3f s processor time); first title "
+                "frame %.3f s, of which %.3f s work beside the loading scene's waits; processor time %.3f s to the "
+                "first frame, %.3f s to the title\n",
+                runs, first / runs, loadS / runs, loadCpu / runs, title / runs, work / runs, cpuFirst / runs,
+                cpu / runs);
+#ifdef PLOMVER_BENCH_SDL
+    state.counters["reference_first_frame_s"] = refFirst / runs;
+    state.counters["reference_cpu_s"] = refCpu / runs;
+    state.counters["first_frame_ratio"] = first / refFirst;
+    state.counters["cpu_to_first_frame_ratio"] = cpuFirst / refCpu;
+    std::printf("reference SDL program: first frame %.3f s, processor time %.3f s; the game's first frame takes "
+                "%.2f times its wall time and %.2f times its processor time\n",
+                refFirst / runs, refCpu / runs, first / refFirst, cpuFirst / refCpu);
+#endif
 }
 BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -171,6 +242,10 @@ BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--startup-child") == 0)
         return RunChild(argv[2], std::atoi(argv[3]));
+#ifdef PLOMVER_BENCH_SDL
+    if (argc == 4 && std::strcmp(argv[1], "--reference-child") == 0)
+        return RunReferenceChild(std::atoi(argv[3]));
+#endif
     g_self = fs::read_symlink("/proc/self/exe").string();
 #ifdef PLOMVER_BENCH_SDL
     setenv("SDL_VIDEODRIVER", "dummy", 0);

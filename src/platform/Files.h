@@ -49,6 +49,15 @@ bool ResolveGamePath(const char* gamePath, std::string* hostPath);
 // Test seam: false makes every resolution walk folder by folder, as on a
 // kernel without openat2; true (the default) uses openat2 where it exists.
 void UseOpenat2ForTests(bool use);
+// Test seam: while a list is given, every component the resolver had to look
+// up in a folder listing (not spelt exactly on disk) is added to it, with
+// the game path asked for and whether any entry matched. Null stops it.
+struct ResolverWalk {
+    std::string gamePath;
+    std::string component;
+    bool found;
+};
+void TraceWalksForTests(std::vector<ResolverWalk>* walks);
 
 // fopen with mode "rb", "wb" or "ab" (no other mode) on a resolved path.
 // Only a regular file opens: a folder, a named pipe, a socket or a device is

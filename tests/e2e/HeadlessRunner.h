@@ -13,11 +13,12 @@
 namespace e2etest {
 
 inline std::string RunHeadless(const std::string& dir, const std::string& start, int frames,
-                               const std::string& script) {
+                               const std::string& script, const std::string& moreOptions = "") {
     const std::string scriptPath = dir + "/script.txt";
     std::ofstream(scriptPath) << script;
     const std::string cmd = std::string(PLOMVER_BINARY_DIR) + "/plomver-headless --dir '" + dir + "' --start " +
-                            start + " --frames " + std::to_string(frames) + " --script '" + scriptPath + "' 2>&1";
+                            start + " --frames " + std::to_string(frames) + " --script '" + scriptPath + "' " +
+                            moreOptions + " 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return out;

@@ -255,17 +255,32 @@ TEST(GifReader, BrokenDataStopsAndLeavesTheRestBlack) {
     const auto good = pictures::EncodeGif(picture);
     const auto expected = fixtures::ExpectedGifPixels(picture);
 
-    // Cut inside the image data: a prefix of the pixels is right, the rest
-    // black.
-    const size_t cut = LzwStart(good) + 2 + 20;
-    const GifResult r = Gif(std::vector<uint8_t>(good.begin(), good.begin() + long(cut)));
-    ASSERT_TRUE(r.ok);
-    size_t right = 0;
-    while (right < expected.size() && r.pixels[right] == expected[right]) ++right;
-    EXPECT_GT(right, 0u);
-    EXPECT_LT(right, expected.size());
-    EXPECT_EQ(0u, right % 3);
-    for (size_t i = right; i < expected.size(); ++i) ASSERT_EQ(0, r.pixels[i]) << i;
+    // Cut inside the image data: a prefix of the pixels in the order they
+    // are stored (rows 0, 8, 4, 2, 6, 1, 3, 5, 7, 9 when interlaced) is
+    // right, the rest black.
+    for (const bool interlace : {false, true}) {
+        SCOPED_TRACE(interlace ? "interlaced" : "plain");
+        GifOptions options;
+        options.interlaced = interlace;
+        const auto file = pictures::EncodeGif(picture, options);
+        const size_t cut = LzwStart(file) + 2 + 20;
+        const GifResult r = Gif(std::vector<uint8_t>(file.begin(), file.begin() + long(cut)));
+        ASSERT_TRUE(r.ok);
+        const std::vector<int> rows = interlace ? std::vector<int>{0, 8, 4, 2, 6, 1, 3, 5, 7, 9}
+                                                : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        std::vector<uint8_t> got, want;
+        for (int y : rows) {
+            const size_t row = size_t(y) * 20 * 3;
+            got.insert(got.end(), r.pixels.begin() + long(row), r.pixels.begin() + long(row + 60));
+            want.insert(want.end(), expected.begin() + long(row), expected.begin() + long(row + 60));
+        }
+        size_t right = 0;
+        while (right < want.size() && got[right] == want[right]) ++right;
+        EXPECT_GT(right, 0u);
+        EXPECT_LT(right, want.size());
+        EXPECT_EQ(0u, right % 3);
+        for (size_t i = right; i < want.size(); ++i) ASSERT_EQ(0, got[i]) << i;
+    }
 
     // A code past the next free one ends the decoding: the data is one clear
     // code, root 1, then code 31 (next free is 18) at 5 bits.

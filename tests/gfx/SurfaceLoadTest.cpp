@@ -78,6 +78,31 @@ TEST_F(SurfaceLoad, TgaGivesPixelsAndAPlaneOfAlphaShiftedDown) {
     EXPECT_TRUE(platform::headless::GetMessageBoxes().empty());
 }
 
+// 8- and 16-bit pictures are read but not converted: their surface is black,
+// whatever the memory held before.
+TEST_F(SurfaceLoad, TgaOf8And16BitsIsABlackSurfaceOfItsSize) {
+    for (const int bits : {8, 16}) {
+        SCOPED_TRACE(bits);
+        const int w = 5, h = 3;
+        std::vector<uint8_t> tga(18, 0);
+        tga[2] = bits == 8 ? 3 : 2;  // grey or colour, raw
+        tga[12] = w;
+        tga[14] = h;
+        tga[16] = uint8_t(bits);
+        tga.resize(tga.size() + size_t(w * h * bits / 8), 0xA5);
+        Put("low.tga", tga);
+        Surface s;
+        ASSERT_TRUE(s.Create(w, h));
+        s.Clear(Color(255, 255, 255));
+        EXPECT_EQ(1, s.Load(String("low.tga")));
+        ASSERT_EQ(w, s.GetWidth());
+        ASSERT_EQ(h, s.GetHeight());
+        EXPECT_EQ(0, s.HasAlpha());
+        for (int i = 0; i < w * h; ++i) ASSERT_EQ(0, s.GetPixels()[i]) << i;
+    }
+    EXPECT_TRUE(platform::headless::GetMessageBoxes().empty());
+}
+
 TEST_F(SurfaceLoad, GifWithCompanionAndReloadDropsTheContext) {
     RgbaPicture picture(4, 3);
     for (int y = 0; y < 3; ++y)

@@ -79,6 +79,10 @@ TEST(Surface, FillRectIsCutToTheSurface) {
     EXPECT_EQ(PixelsOf(s), (std::vector<uint16_t>{0, 0, 0, 0, 0, 0xF800, 0xF800, 0, 0, 0, 0, 0}));
     s.FillRect(Rect(-10, -10, 1, 100), Color(0, 0, 255));
     EXPECT_EQ(PixelsOf(s), (std::vector<uint16_t>{31, 0, 0, 0, 31, 0xF800, 0xF800, 0, 31, 0, 0, 0}));
+    // Rows below the first, away from the left edge.
+    s.FillRect(Rect(2, 0, 4, 3), Color(255, 255, 255));
+    EXPECT_EQ(PixelsOf(s), (std::vector<uint16_t>{31, 0, 0xFFFF, 0xFFFF, 31, 0xF800, 0xFFFF, 0xFFFF, 31, 0, 0xFFFF,
+                                                   0xFFFF}));
     EXPECT_EQ(s.Clear(Color(0, 255, 0)), 1);
     EXPECT_EQ(PixelsOf(s), std::vector<uint16_t>(12, 0x07E0));
 }

@@ -204,7 +204,7 @@ TEST_F(ExtraMoneySceneTest, LinkButtonsShowOnlyForLinksTheFileHolds) {
         GameFolder caseFolder;
         TestGame caseGame;
         ExtraMoneyScene* caseScene = caseGame.Add<ExtraMoneyScene>("SCENE_EXTRAMONEY");
-        std::filesystem::remove(caseFolder.Host("data/QXLink.qx"));
+        std::filesystem::remove(caseFolder.Host(caseFolder.AsFound("data/QXLink.qx")));
         if (c.file) WriteLinkFile(c.links);
         caseGame.Start("SCENE_EXTRAMONEY");
         // Every page shown, so that a button's visibility is its own.
@@ -223,7 +223,7 @@ TEST_F(ExtraMoneySceneTest, LinkButtonsShowOnlyForLinksTheFileHolds) {
 }
 
 TEST_F(ExtraMoneySceneTest, HiddenLinkButtonsAreNeitherDrawnNorClickable) {
-    std::filesystem::remove(folder.Host("data/QXLink.qx"));
+    std::filesystem::remove(folder.Host(folder.AsFound("data/QXLink.qx")));
     game.Start("SCENE_EXTRAMONEY");
     game.Run(1.0f);
     Surface* back = game.share->m_gf2d.GetBackBuffer();
@@ -280,7 +280,7 @@ TEST_F(ExtraMoneySceneTest, ALinkFileGoneAfterEnterIsLoggedAtEveryClick) {
     WriteLinkFile({{2, kNews}});
     game.Start("SCENE_EXTRAMONEY");
     game.Run(1.0f);
-    ASSERT_TRUE(std::filesystem::remove(folder.Host("data/QXLink.qx")));
+    ASSERT_TRUE(std::filesystem::remove(folder.Host(folder.AsFound("data/QXLink.qx"))));
     game.Click(kLinkX, kLinkY);
     game.Click(kLinkX, kLinkY);
     EXPECT_TRUE(platform::headless::GetOpenedLinks().empty());
@@ -292,7 +292,7 @@ TEST_F(ExtraMoneySceneTest, ALinkFileGoneAfterEnterIsLoggedAtEveryClick) {
     EXPECT_EQ(count, 2u) << log;
 
     // Not a scrambled file: the same.
-    folder.Write("data/QXLink.qx", "http://example.org/not-scrambled");
+    folder.Write(folder.AsFound("data/QXLink.qx"), "http://example.org/not-scrambled");
     ExtraMoneyScene::OpenLink(2);
     EXPECT_TRUE(platform::headless::GetOpenedLinks().empty());
     EXPECT_NE(LogText().find("Can't open  QXLink.qx", log.size() - 1), std::string::npos);

@@ -112,7 +112,7 @@ TEST(LoadingScene, AMissingArchiveAndPicturesStillLeadToTheTitle) {
 // picture here is wider than the bar, so only the clamp keeps it inside.
 TEST(LoadingScene, TheBarIsDrawnAtItsFractionAndNeverPastItsRectangle) {
     GameFolder folder;
-    folder.Write("data/MainMenu/gate_preload.tga", SolidTga(640, 64, 255, 0, 255));
+    folder.Write(folder.AsFound("data/MainMenu/gate_preload.tga"), SolidTga(640, 64, 255, 0, 255));
     TestGame game;
     LoadingScene* load = game.Add<LoadingScene>("SCENE_LOAD");
     game.Add<StandIn>("SCENE_TITLE");
@@ -233,9 +233,9 @@ TEST(TitleScene, AnEmptyOrMissingTitleSpriteEndsAtOnce) {
         SCOPED_TRACE(empty ? "empty" : "missing");
         GameFolder folder;
         if (empty)
-            folder.Write("data/Title.spr", std::string());
+            folder.Write(folder.AsFound("data/Title.spr"), std::string());
         else
-            std::remove(folder.Host("data/Title.spr").c_str());
+            std::remove(folder.Host(folder.AsFound("data/Title.spr")).c_str());
         folder.MakeDir("profile");
         folder.MakeDir("profile/Ann");
         TestGame game;

@@ -117,7 +117,7 @@ TEST_F(HighScoreFixture, ResetDuringTheNameEntryInsertsIntoTheDefaultsWithoutBli
 }
 
 TEST_F(HighScoreFixture, ADamagedFileShowsTheDefaultsAndIsMendedOnLeaving) {
-    folder.Write("data/hscore.dat", std::string("\x07\x00\x00\x00garbage", 11));
+    folder.Write(folder.AsFound("data/hscore.dat"), std::string("\x07\x00\x00\x00garbage", 11));
     Start(0, 0, 0);
     ASSERT_EQ(scene->GetTables().classic.GetCount(), 5);
     EXPECT_EQ(scene->GetTables().classic.scores[0], 40000000);
@@ -129,7 +129,7 @@ TEST_F(HighScoreFixture, ADamagedFileShowsTheDefaultsAndIsMendedOnLeaving) {
     EXPECT_EQ(game.Current(), H::kSceneName);
     Click(H::kBackId);
     game.Frame();
-    EXPECT_EQ(folder.Read("data/hscore.dat").size(), 8u + 80u + 30u);
+    EXPECT_EQ(folder.Read(folder.AsFound("data/hscore.dat")).size(), 8u + 80u + 30u);
 }
 
 // Bytes after the tables do not make the file damaged: the stored scores

@@ -41,7 +41,7 @@ content::SpriteDesc LayoutSprite(const std::string& name,
 void WriteCollection(const GameFolder& folder, const std::string& path, std::vector<content::SpriteDesc> sprites) {
     content::CollectionDesc c;
     for (content::SpriteDesc& s : sprites) c.sprites.push_back(std::move(s));
-    folder.Write(path, content::EncodeCollectionFile(c));
+    folder.Write(folder.AsFound(path), content::EncodeCollectionFile(c));
 }
 
 // "DLG_POS" of two layers: layer 0 at (200, 210), the other above and left

@@ -51,6 +51,16 @@ public:
     // Host path of a name below the folder, written with '/'.
     std::string Host(const std::string& relative) const { return path_ + "/" + relative; }
 
+    // A game path ("data\\Title.spr") as the game's resolver finds it below
+    // the folder: each existing component in its spelling on disk, the rest
+    // as given; written with '/', for Host and the calls below.
+    std::string AsFound(const std::string& gamePath) const {
+        std::string host;
+        if (!platform::ResolveGamePath(gamePath.c_str(), &host) || host.compare(0, path_.size() + 1, path_ + "/") != 0)
+            return gamePath;
+        return host.substr(path_.size() + 1);
+    }
+
     void MakeDir(const std::string& relative) const { mkdir(Host(relative).c_str(), 0700); }
     void Write(const std::string& relative, const std::string& bytes) const {
         std::ofstream(Host(relative), std::ios::binary) << bytes;

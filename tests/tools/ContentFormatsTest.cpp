@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace content;
 namespace fs = std::filesystem;
@@ -146,5 +147,46 @@ TEST(OutputFolder, MatchesFoldersIgnoringCaseAndKeepsOtherFiles) {
     EXPECT_TRUE(fs::exists(root / "data" / "hscore.dat"));
     EXPECT_THROW(out.Write("DATA\\FONT\\tova.KVF", Bytes{}), std::runtime_error);
     EXPECT_THROW(out.Write("..\\escape", Bytes{}), std::runtime_error);
+    fs::remove_all(root);
+}
+
+// Each folder takes the spelling most files below it are asked through (a
+// tie: the first in byte order), each file its own; the pictures of sprite
+// files are asked upper-cased. What an earlier run or a player left there
+// moves along with its folder.
+TEST(OutputFolder, StoresEveryNameInTheSpellingItIsAskedForMost) {
+    fs::path root = TempDir("spell");
+    fs::create_directories(root / "data" / "Play");
+    { std::ofstream(root / "data" / "hscore.dat") << "saved"; }
+    { std::ofstream(root / "data" / "Play" / "Pic.tga") << "old"; }
+    OutputFolder out(root);
+    out.Write("data\\Load.kan", Bytes{1});
+    out.Write("Data\\Sound\\M_01.Wav", Bytes{2});
+    out.Write("data\\Play\\Pic.tga", Bytes{3});
+    out.Write("data\\Play\\Egg.tga", Bytes{4});
+    out.Write("GWK\\Data\\NL.kvf", Bytes{5});
+    out.Write("GWK\\Data\\Frame.tga", Bytes{6});
+    out.StoreInAskedSpellings({"DATA\\PLAY\\PIC.TGA", "DATA\\PLAY\\EGG.TGA", "GWK\\DATA\\FRAME.TGA"});
+
+    const struct {
+        const char* path;
+        bool there;
+    } cases[] = {
+        {"DATA/Load.kan", true},          // DATA 2, data 1, Data 1
+        {"DATA/Sound/M_01.Wav", true},    // asked as written
+        {"DATA/PLAY/PIC.TGA", true},      // the old file's spelling gives way
+        {"DATA/PLAY/EGG.TGA", true},
+        {"DATA/hscore.dat", true},        // not ours: moved with its folder
+        {"GWK/DATA/NL.kvf", true},        // DATA 1, Data 1: the first in byte order
+        {"GWK/DATA/FRAME.TGA", true},
+        {"data", false},
+        {"DATA/Play", false},
+        {"GWK/Data", false},
+    };
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(root)) names.insert(fs::relative(e.path(), root).string());
+    for (const auto& c : cases) EXPECT_EQ(c.there, names.count(c.path) == 1) << c.path;
+    std::ifstream saved(root / "DATA" / "PLAY" / "PIC.TGA", std::ios::binary);
+    EXPECT_EQ(3, saved.get());
     fs::remove_all(root);
 }

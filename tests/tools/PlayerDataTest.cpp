@@ -5,7 +5,9 @@
 // again leaves the player's data folder as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "support/CaseBlindPath.h"
 #include "support/FolderSnapshot.h"
 
 namespace fs = std::filesystem;
@@ -78,8 +81,12 @@ TEST(PlayerData, ASessionWritesOnlyToTheDataFolderAndARebuildLeavesItAlone) {
     EXPECT_EQ((std::vector<std::string>{"content", "data", "script.txt"}), Names(dir));
     for (const char* save : {"profile/nplay.dat", "profile/Ann/Classic_Mode/Replay.Opt", "Replay/Replay.RP",
                              "data/hscore.dat"})
-        EXPECT_TRUE(fs::is_regular_file(data / save)) << save;
-    EXPECT_EQ((std::vector<std::string>{"Replay", "data", "profile"}), Names(data));
+        EXPECT_TRUE(fs::is_regular_file(testsupport::FindCaseBlind(data, save))) << save;
+    std::vector<std::string> top = Names(data);
+    for (std::string& name : top)
+        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    std::sort(top.begin(), top.end());
+    EXPECT_EQ((std::vector<std::string>{"data", "profile", "replay"}), top);
 
     // A rebuild writes the content again and nothing of the player's.
     const testsupport::FolderSnapshot dataBefore = testsupport::SnapshotWithTimes(data.string());

@@ -12,8 +12,10 @@
 #include "platform/Files.h"
 #include "play/GameProgress.h"
 #include "play/TrophyCounters.h"
+#include "support/CaseBlindPath.h"
 #include "support/FolderSnapshot.h"
 #include "support/PngFile.h"
+#include "support/WholeSession.h"
 
 #include <array>
 #include <cstdio>
@@ -34,13 +36,7 @@ const fs::path kShots = fs::path(PLOMVER_BINARY_DIR) / "shots";
 // The trophy for clearing a thousand eggs.
 const int kFirstEggsTrophy = 4;
 
-struct ScreenRun {
-    const char* start;
-    int frames;
-    std::string script;                              // "FRAME EVENT" lines
-    std::vector<std::pair<int, std::string>> shots;  // frame, picture name
-    const char* endsIn;
-};
+using testsupport::ScreenRun;
 
 std::string RunRunner(const fs::path& game, const ScreenRun& r) {
     const fs::path script = game.parent_path() / "shots-script.txt";
@@ -82,44 +78,7 @@ TEST(ScreenShots, EveryScreenIsPhotographedIntoTheShotsFolder) {
     }
     fs::create_directories(kShots);
 
-    std::string pages, pageClicks;
-    std::vector<std::pair<int, std::string>> pageShots;
-    for (int k = 0; k < 8; ++k) {
-        pageShots.push_back({60 + 40 * k, "13-extra-money-page-" + std::to_string(k + 1)});
-        if (k < 7) pageClicks += std::to_string(62 + 40 * k) + " click 512 414\n";
-    }
-    const ScreenRun runs[] = {
-        {"SCENE_LOAD", 40, "", {{30, "01-loading"}}, "SCENE_LOAD"},
-        {"SCENE_TITLE", 310, "", {{100, "02-title-maker"}, {300, "02-title"}}, "SCENE_TITLE"},
-        {"SCENE_SELECT_PROFILE", 100, "", {{90, "03-profiles"}}, "SCENE_SELECT_PROFILE"},
-        {"SCENE_MAIN_MENU", 170, "100 click 320 196\n", {{90, "04-menu"}, {160, "04-menu-play"}}, "SCENE_MAIN_MENU"},
-        {"SCENE_OPTION", 100, "", {{90, "05-options"}}, "SCENE_OPTION"},
-        {"SCENE_UPGRADEOPTION", 130, "", {{120, "06-upgrades"}}, "SCENE_UPGRADEOPTION"},
-        // The first stage opens its first tip after five seconds.
-        {"SCENE_PLAY_VELMORA", 430, "", {{270, "07-stage"}, {420, "08-tip"}}, "SCENE_PLAY_VELMORA"},
-        // Both tips closed, a click on a group of two blue eggs earns the
-        // trophy that was one egg away.
-        {"SCENE_PLAY_VELMORA", 820, "500 click 320 240\n620 click 320 240\n680 click 127 161\n",
-         {{810, "08-trophy"}}, "SCENE_PLAY_VELMORA"},
-        // The stage left a replay: the result, then its save dialog, saved.
-        {"SCENE_SHOW_RESULT", 300, "150 click 395 322\n260 click 412 253\n",
-         {{120, "09-result"}, {240, "09-result-save"}}, nullptr},
-        {"SCENE_LOAD_REPLAY", 190, "100 click 80 120\n", {{180, "10-replays"}}, "SCENE_LOAD_REPLAY"},
-        {"SCENE_HIGH_SCORE", 100, "", {{90, "11-high-scores"}}, "SCENE_HIGH_SCORE"},
-        // The pointer over the first trophy shows its description.
-        {"SCENE_HALL_OF_FAME", 130, "100 move 56 114\n", {{120, "12-hall-of-fame"}}, "SCENE_HALL_OF_FAME"},
-        {"SCENE_EXTRAMONEY", 360, pageClicks, pageShots, "SCENE_EXTRAMONEY"},
-        // The profile screen's two refusals (a leading dot, a name in use in
-        // other capitals), then a player with a name as wide as the name
-        // field takes, greeted by the menu. Last: it changes the player.
-        {"SCENE_SELECT_PROFILE", 330,
-         "20 click 447 162\n25 click 316 235\n30 text .Bob\n40 click 255 278\n70 click 320 278\n80 click 385 278\n"
-         "90 click 447 162\n95 click 316 235\n100 text tester\n110 click 255 278\n140 click 320 278\n"
-         "150 click 385 278\n160 click 447 162\n165 click 316 235\n170 text WWWWWWWWWWWWWWWWWWWWWWWW\n"
-         "180 click 255 278\n190 click 447 324\n",
-         {{60, "03-profiles-bad-name"}, {130, "03-profiles-name-taken"}, {320, "04-menu-wide-name"}},
-         "SCENE_MAIN_MENU"},
-    };
+    const std::vector<ScreenRun> runs = testsupport::WholeSessionRuns();
     for (const ScreenRun& r : runs) {
         SCOPED_TRACE(r.start);
         for (const auto& shot : r.shots) fs::remove(kShots / (shot.second + ".png"));
@@ -136,8 +95,8 @@ TEST(ScreenShots, EveryScreenIsPhotographedIntoTheShotsFolder) {
             EXPECT_GT(std::set<uint32_t>(px.begin(), px.end()).size(), 64u) << name << " is (nearly) one flat colour";
         }
     }
-    EXPECT_TRUE(fs::exists(game / "Replay" / "Replay.RP")) << "the result's save dialog did not save";
-    EXPECT_TRUE(fs::exists(game / "data" / "hscore.dat")) << "the high scores were not saved";
+    EXPECT_TRUE(fs::exists(testsupport::FindCaseBlind(game, "Replay/Replay.RP"))) << "the result's save dialog did not save";
+    EXPECT_TRUE(fs::exists(testsupport::FindCaseBlind(game, "data/hscore.dat"))) << "the high scores were not saved";
     EXPECT_EQ(content, testsupport::SnapshotWithTimes(PLOMVER_GAME_DIR)) << "a run changed the content folder";
     fs::remove_all(dir);
 }

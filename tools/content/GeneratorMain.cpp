@@ -1,6 +1,7 @@
 // plomver-content OUTPUT_FOLDER: writes the game's data below the folder.
 #include "content/Layout.h"
 #include "content/Modules.h"
+#include "content/SpriteFiles.h"
 
 #include <cstdio>
 #include <exception>
@@ -12,8 +13,6 @@ int main(int argc, char** argv) {
     }
     try {
         content::OutputFolder out(argv[1]);
-        // The game spells this folder "data" and "Data"; it is one folder.
-        out.MakeFolder("data");
         content::WriteLayoutPicture(out);
         content::WriteKitContent(out);
         content::WriteCursorContent(out);
@@ -32,6 +31,7 @@ int main(int argc, char** argv) {
         content::WriteExtraMoneyContent(out);
         content::WriteUpgradeContent(out);
         content::WriteSpriteArchive(out);  // last: it lists the pictures written before it
+        out.StoreInAskedSpellings(content::PicturesNamedInSpriteFiles());
         std::printf("plomver-content: %zu files in %s\n", out.Written().size(), argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "plomver-content: %s\n", e.what());

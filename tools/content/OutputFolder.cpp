@@ -15,6 +15,12 @@ std::string UpperAscii(std::string s) {
     return s;
 }
 
+std::string GamePathKey(std::string gamePath) {
+    for (char& c : gamePath)
+        if (c == '/') c = '\\';
+    return UpperAscii(gamePath);
+}
+
 namespace {
 
 std::vector<std::string> SplitGamePath(const std::string& p) {
@@ -75,11 +81,10 @@ void OutputFolder::MakeFolder(const std::string& gamePath) {
 }
 
 void OutputFolder::Write(const std::string& gamePath, const Bytes& bytes) {
-    std::string key = UpperAscii(gamePath);
-    for (char& c : key)
-        if (c == '/') c = '\\';
+    const std::string key = GamePathKey(gamePath);
     if (!m_written.emplace(key, bytes.size()).second)
         throw std::runtime_error("written twice: " + gamePath);
+    m_spelt[key] = gamePath;
     fs::path target = m_root;
     std::vector<std::string> parts = SplitGamePath(gamePath);
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -96,6 +101,44 @@ void OutputFolder::Write(const std::string& gamePath, const Bytes& bytes) {
         if (!out) throw std::runtime_error("cannot write " + tmp.string());
     }
     fs::rename(tmp, target);
+}
+
+void OutputFolder::StoreInAskedSpellings(const std::set<std::string>& upperCased) {
+    // Votes for the spelling of each folder (keyed by its upper-cased path),
+    // one per file below it; the name of each file as it is asked for.
+    std::map<std::string, std::map<std::string, int>> folderVotes;
+    std::map<std::string, std::string> fileNames;
+    for (const auto& [key, spelt] : m_spelt) {
+        const std::vector<std::string> parts = SplitGamePath(upperCased.count(key) ? key : spelt);
+        std::string folder;
+        for (size_t i = 0; i + 1 < parts.size(); ++i) {
+            folder += (i ? "\\" : "") + UpperAscii(parts[i]);
+            ++folderVotes[folder][parts[i]];
+        }
+        fileNames[key] = parts.back();
+    }
+    // Shallow first (a folder's key sorts before the keys below it), each
+    // found under its parent's final spelling.
+    std::map<std::string, fs::path> stored;  // upper-cased folder path -> on disk
+    auto respell = [](const fs::path& dir, const std::string& wanted) {
+        const fs::path found = dir / MatchEntry(dir, wanted);
+        const fs::path target = dir / wanted;
+        if (found != target) fs::rename(found, target);
+        return target;
+    };
+    for (const auto& [folder, votes] : folderVotes) {
+        const std::string* best = nullptr;
+        int most = 0;
+        for (const auto& [spelling, count] : votes)
+            if (count > most) best = &spelling, most = count;
+        const size_t cut = folder.rfind('\\');
+        const fs::path parent = cut == std::string::npos ? m_root : stored.at(folder.substr(0, cut));
+        stored[folder] = respell(parent, *best);
+    }
+    for (const auto& [key, name] : fileNames) {
+        const size_t cut = key.rfind('\\');
+        respell(cut == std::string::npos ? m_root : stored.at(key.substr(0, cut)), name);
+    }
 }
 
 } // namespace content

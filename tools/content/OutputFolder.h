@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 namespace content {
@@ -30,11 +31,23 @@ public:
 
     const std::map<std::string, size_t>& Written() const { return m_written; }
 
+    // Renames what this run wrote so that every file and folder is stored in
+    // the spelling the game asks for it most, and so opens it without a
+    // case-blind search: a file in the spelling it was written in, or upper
+    // case when its key is in upperCased (the pictures of sprite files); a
+    // folder in the spelling most of the files below it are asked through
+    // (a tie goes to the first in byte order). Called once, after the last
+    // write.
+    void StoreInAskedSpellings(const std::set<std::string>& upperCased);
+
 private:
     std::filesystem::path m_root;
     std::map<std::string, size_t> m_written;  // upper-cased game path -> size
+    std::map<std::string, std::string> m_spelt;  // upper-cased game path -> as written
 };
 
 std::string UpperAscii(std::string s);
+// The key of a game path: upper case, every separator a backslash.
+std::string GamePathKey(std::string gamePath);
 
 } // namespace content

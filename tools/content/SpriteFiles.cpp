@@ -1,10 +1,18 @@
 #include "content/SpriteFiles.h"
 
+#include "content/OutputFolder.h"
+
 namespace content {
 
 namespace {
 
+std::set<std::string>& NamedPictures() {
+    static std::set<std::string> names;
+    return names;
+}
+
 void WritePicture(ByteWriter& w, const PictureDesc& p) {
+    NamedPictures().insert(GamePathKey(p.image));
     w.Text(p.image);
     w.U32(p.key);
     w.U32(p.drawMode);
@@ -20,6 +28,8 @@ void WriteTimes(ByteWriter& w, const std::vector<float>& times) {
 }
 
 } // namespace
+
+const std::set<std::string>& PicturesNamedInSpriteFiles() { return NamedPictures(); }
 
 void WriteLayerRecord(ByteWriter& w, const LayerDesc& l) {
     w.Text(l.name);

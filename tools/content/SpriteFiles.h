@@ -6,6 +6,7 @@
 #include "content/ByteWriter.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ const uint32_t kSpriteFileVersion = 1;
 void WriteLayerRecord(ByteWriter& w, const LayerDesc& l);
 void WriteSpriteRecord(ByteWriter& w, const SpriteDesc& s);
 void WriteCollectionRecord(ByteWriter& w, const CollectionDesc& c);
+// Every picture name written into a record so far, upper-cased: the game
+// asks for the pictures of its sprite files in upper case.
+const std::set<std::string>& PicturesNamedInSpriteFiles();
+
 Bytes EncodeSpriteFile(const SpriteDesc& s);          // header + sprite record
 Bytes EncodeCollectionFile(const CollectionDesc& c);  // header + collection record
 

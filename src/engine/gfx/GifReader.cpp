@@ -74,6 +74,14 @@ public:
         m_row = m_block;
     }
     bool Full() const { return m_rowIndex >= m_height; }
+    // Blackens every pixel not written yet, in the order they would have come.
+    void BlackenRest() {
+        while (!Full()) {
+            std::memset(m_row + size_t(m_x) * 3, 0, size_t(m_width - m_x) * 3);
+            m_x = 0;
+            NextRow();
+        }
+    }
     void Put(int index) {
         std::memcpy(m_row + m_x * 3, m_colours[index], 3);
         if (++m_x == m_width) {
@@ -290,12 +298,14 @@ bool DecodeGif(const uint8_t* data, size_t size, uint8_t** pixels, int* width, i
         }
     }
 
-    uint8_t* block = new (std::nothrow) uint8_t[size_t(w) * size_t(h) * 3]();
+    // Not cleared: the sink writes every pixel, black where the data ends early.
+    uint8_t* block = new (std::nothrow) uint8_t[size_t(w) * size_t(h) * 3];
     if (!block) {
         return false;
     }
     PixelSink sink(block, w, h, (flags & 0x40) != 0, colours);
     DecodeLzw(lzw.data(), lzw.size(), minCodeSize, &sink);
+    sink.BlackenRest();
     *pixels = block;
     *width = w;
     *height = h;

@@ -1,5 +1,6 @@
 #include "engine/gfx/Surface.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -13,13 +14,17 @@ SurfaceBase::SurfaceBase()
 
 SurfaceBase::~SurfaceBase() { ReleasePixels(); }
 
-int SurfaceBase::Create(int w, int h) {
+int SurfaceBase::Create(int w, int h) { return Allocate(w, h, true); }
+
+int SurfaceBase::CreateUncleared(int w, int h) { return Allocate(w, h, false); }
+
+int SurfaceBase::Allocate(int w, int h, bool clear) {
     ReleasePixels();
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxSurfacePixels) return 0;
     const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
     m_pixels = new (std::nothrow) uint16_t[count];
     if (!m_pixels) return 0;
-    std::memset(m_pixels, 0, count * sizeof(uint16_t));
+    if (clear) std::memset(m_pixels, 0, count * sizeof(uint16_t));
     m_width = w;
     m_height = h;
     return 1;
@@ -33,13 +38,17 @@ void SurfaceBase::ReleasePixels() {
     m_height = 0;
 }
 
-int SurfaceBase::CreateAlphaPlane() {
+int SurfaceBase::CreateAlphaPlane() { return AllocateAlphaPlane(true); }
+
+int SurfaceBase::CreateAlphaPlaneUncleared() { return AllocateAlphaPlane(false); }
+
+int SurfaceBase::AllocateAlphaPlane(bool clear) {
     FreeAlphaPlane();
     if (!m_pixels) return 0;
     const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
     m_alpha = new (std::nothrow) uint8_t[count];
     if (!m_alpha) return 0;
-    std::memset(m_alpha, 0, count);
+    if (clear) std::memset(m_alpha, 0, count);
     m_hasAlpha = 1;
     return 1;
 }
@@ -72,11 +81,14 @@ void SurfaceBase::FillRect(const Rect& r, Color c) {
     const int right = r.right > m_width ? m_width : r.right;
     const int bottom = r.bottom > m_height ? m_height : r.bottom;
     if (left >= right || top >= bottom) return;
+    // The first row pixel by pixel, the others copied from it (a whole-screen
+    // clear is the loading screen's every redraw).
     const uint16_t p = c.ToRGB565();
-    for (int y = top; y < bottom; ++y) {
-        uint16_t* row = m_pixels + static_cast<size_t>(y) * m_width;
-        for (int x = left; x < right; ++x) row[x] = p;
-    }
+    uint16_t* first = m_pixels + static_cast<size_t>(top) * m_width + left;
+    const size_t count = static_cast<size_t>(right - left);
+    std::fill_n(first, count, p);
+    for (int y = top + 1; y < bottom; ++y)
+        std::memcpy(m_pixels + static_cast<size_t>(y) * m_width + left, first, count * sizeof(uint16_t));
 }
 
 int SurfaceBase::Clear(Color c) {
@@ -101,6 +113,11 @@ Surface::~Surface() { Release(); }
 int Surface::Create(int w, int h) {
     Release();
     return SurfaceBase::Create(w, h);
+}
+
+int Surface::CreateUncleared(int w, int h) {
+    Release();
+    return SurfaceBase::CreateUncleared(w, h);
 }
 
 int Surface::Release() {

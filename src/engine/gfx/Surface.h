@@ -26,6 +26,9 @@ public:
     // A w x h block of black pixels (any previous content is dropped). 1, or 0
     // with no pixels and size 0 x 0 (w or h <= 0, too big, out of memory).
     int Create(int w, int h);
+    // The same block with its pixels left as the allocator gives them, for a
+    // reader that writes every pixel before anything reads one.
+    int CreateUncleared(int w, int h);
 
     // Draws the rectangle (srcX, srcY, w, h) of src with its top-left at
     // (x, y) of this surface: an opaque copy, a constant alpha (alphaEnable)
@@ -73,12 +76,16 @@ public:
     // Gives the surface a plane of zeros (replacing any); 0 without pixels or
     // memory.
     int CreateAlphaPlane();
+    // The same plane uncleared, for a reader that writes every value.
+    int CreateAlphaPlaneUncleared();
     void FreeAlphaPlane();
 
 protected:
     void ReleasePixels();  // frees pixels and plane; size 0 x 0
 
 private:
+    int Allocate(int w, int h, bool clear);
+    int AllocateAlphaPlane(bool clear);
     int BlitWith(bool additive, const SurfaceBase* src, int srcX, int srcY, int w, int h, int x, int y,
                  int useKey, const Color& keyColour, int alphaEnable, float alpha);
 
@@ -97,6 +104,8 @@ public:
 
     // Release, then a w x h block of black pixels; the result of the creation.
     int Create(int w, int h);
+    // Release, then an uncleared block (SurfaceBase::CreateUncleared).
+    int CreateUncleared(int w, int h);
     // Loads a picture file (the picture readers); always 1, an unreadable file
     // leaves an empty surface.
     int Load(const String& path);

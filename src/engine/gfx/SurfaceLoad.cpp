@@ -19,6 +19,25 @@ inline uint16_t ToRgb565(const uint8_t* bgr) {
     return uint16_t((bgr[2] >> 3) << 11 | (bgr[1] >> 2) << 5 | (bgr[0] >> 3));
 }
 
+// Image rows of N bytes a pixel (B,G,R[,A], bottom-up) into RGB565 rows from
+// the top, and the alpha bytes into the plane when one is given.
+template <size_t N>
+void ConvertRows(const uint8_t* image, int w, int h, uint16_t* pixels, int pitch, uint8_t* alpha) {
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = image + size_t(h - 1 - y) * size_t(w) * N;
+        uint16_t* dst = pixels + size_t(y) * size_t(pitch);
+        for (int x = 0; x < w; ++x) {
+            dst[x] = ToRgb565(src + size_t(x) * N);
+        }
+        if (N == 4 && alpha) {
+            uint8_t* row = alpha + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x) {
+                row[x] = uint8_t(src[size_t(x) * N + 3] >> 2);
+            }
+        }
+    }
+}
+
 // The decoded picture into the surface: surface row y takes image row
 // height - 1 - y. 8- and 16-bit TGA pictures keep the black of creation.
 // 0 when no reader took the file.
@@ -29,32 +48,23 @@ int LoadFromImage(Surface* surface, const String& path) {
     }
     const int w = image.m_nWidth;
     const int h = image.m_nHeight;
-    if (!surface->Create(w, h)) {
-        return 1;
-    }
     const int bits = image.m_nBitsPerPixel;
     if (bits != 24 && bits != 32) {
+        surface->Create(w, h);
         return 1;
     }
-    const bool plane = bits == 32 && image.m_nAlphaBits > 0 && surface->CreateAlphaPlane();
+    // Every pixel and plane value is written below.
+    if (!surface->CreateUncleared(w, h)) {
+        return 1;
+    }
+    const bool plane = bits == 32 && image.m_nAlphaBits > 0 && surface->CreateAlphaPlaneUncleared();
     int pitch = 0;
     uint16_t* pixels = surface->LockPixels(&pitch);
     uint8_t* alpha = plane ? surface->GetAlphaPlane() : nullptr;
-    const size_t bytesPerPixel = size_t(bits / 8);
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* src = image.m_pPixels + size_t(h - 1 - y) * size_t(w) * bytesPerPixel;
-        uint16_t* dst = pixels + size_t(y) * size_t(pitch);
-        for (int x = 0; x < w; ++x) {
-            dst[x] = ToRgb565(src);
-            src += bytesPerPixel;
-        }
-        if (alpha) {
-            const uint8_t* a = image.m_pPixels + size_t(h - 1 - y) * size_t(w) * 4 + 3;
-            uint8_t* row = alpha + size_t(y) * size_t(w);
-            for (int x = 0; x < w; ++x) {
-                row[x] = uint8_t(a[size_t(x) * 4] >> 2);
-            }
-        }
+    if (bits == 24) {
+        ConvertRows<3>(image.m_pPixels, w, h, pixels, pitch, nullptr);
+    } else {
+        ConvertRows<4>(image.m_pPixels, w, h, pixels, pitch, alpha);
     }
     surface->UnlockPixels();
     return 1;
@@ -87,7 +97,8 @@ int LoadFromBmp(Surface* surface, const String& path) {
     if (!ParseBmp(bytes.data(), bytes.size(), &layout)) {
         return ReportMissing(path);
     }
-    if (surface->Create(layout.width, layout.height)) {
+    // ParseBmp has checked that every row is there: each pixel is written.
+    if (surface->CreateUncleared(layout.width, layout.height)) {
         int pitch = 0;
         uint16_t* pixels = surface->LockPixels(&pitch);
         ConvertBmpPixels(bytes.data(), layout, pixels, pitch);

@@ -12,6 +12,22 @@ constexpr size_t kTgaHeaderSize = 18;
 
 uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
+// count copies of one pixel of bytesPerPixel (1 to 4) bytes, each copy of a
+// size the compiler knows.
+template <size_t N>
+void RepeatPixelOf(uint8_t* dst, const uint8_t* pixel, size_t count) {
+    for (size_t i = 0; i < count; ++i) std::memcpy(dst + i * N, pixel, N);
+}
+
+void RepeatPixel(uint8_t* dst, const uint8_t* pixel, size_t bytesPerPixel, size_t count) {
+    switch (bytesPerPixel) {
+        case 1: std::memset(dst, pixel[0], count); break;
+        case 2: RepeatPixelOf<2>(dst, pixel, count); break;
+        case 3: RepeatPixelOf<3>(dst, pixel, count); break;
+        default: RepeatPixelOf<4>(dst, pixel, count); break;
+    }
+}
+
 }  // namespace
 
 int DecodeTga(const uint8_t* data, size_t size, Image* image, int64_t maxPixels) {
@@ -100,9 +116,7 @@ int DecodeTga(const uint8_t* data, size_t size, Image* image, int64_t maxPixels)
                     delete[] block;
                     return 0;
                 }
-                for (size_t i = 0; i < count; ++i) {
-                    std::memcpy(dst + i * bytesPerPixel, data + pos, bytesPerPixel);
-                }
+                RepeatPixel(dst, data + pos, bytesPerPixel, count);
                 pos += bytesPerPixel;
             } else {
                 const size_t bytes = count * bytesPerPixel;

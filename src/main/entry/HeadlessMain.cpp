@@ -11,6 +11,9 @@
 //                       fresh empty folder, removed afterwards)
 //   --content FOLDER    the content folder, only read (default: the build's
 //                       game folder)
+//   --trace-walks FILE  writes every path component the file layer found only
+//                       through a folder listing, one a line:
+//                       found|missing TAB game path TAB component
 // Prints the scene it ended in and exits 0; 2 for bad arguments.
 #include <zlib.h>
 
@@ -46,13 +49,14 @@ struct Options {
     std::string dir;
     std::string content;
     bool contentGiven = false;
+    std::string walkTrace;
 };
 
 int Usage(const char* why) {
     std::fprintf(stderr, "plomver-headless: %s\n", why);
     std::fprintf(stderr,
                  "usage: plomver-headless [--frames N] [--dt SECONDS] [--script FILE] [--shot FRAME:FILE.png]... "
-                 "[--start SCENE] [--dir FOLDER] [--content FOLDER]\n");
+                 "[--start SCENE] [--dir FOLDER] [--content FOLDER] [--trace-walks FILE]\n");
     return 2;
 }
 
@@ -210,6 +214,13 @@ bool WritePng(const std::string& path, const Surface& s) {
     return static_cast<bool>(f);
 }
 
+bool WriteWalks(const std::string& path, const std::vector<platform::ResolverWalk>& walks) {
+    std::ofstream f(path);
+    for (const platform::ResolverWalk& w : walks)
+        f << (w.found ? "found" : "missing") << '\t' << w.gamePath << '\t' << w.component << '\n';
+    return static_cast<bool>(f);
+}
+
 fs::path DefaultGameFolder(const char* argv0) {
     std::error_code ec;
 #ifdef PLOMVER_GAME_DIR
@@ -264,6 +275,9 @@ int main(int argc, char** argv) {
             if (!next(&opt.content))
                 return Usage("--content needs a folder");
             opt.contentGiven = true;
+        } else if (a == "--trace-walks") {
+            if (!next(&opt.walkTrace))
+                return Usage("--trace-walks needs a file");
         } else {
             return Usage(("unknown option " + a).c_str());
         }
@@ -301,6 +315,9 @@ int main(int argc, char** argv) {
     }
     platform::SetBaseFolder(dataDir);
     platform::SetContentFolder(content);
+    std::vector<platform::ResolverWalk> walks;
+    if (!opt.walkTrace.empty())
+        platform::TraceWalksForTests(&walks);
     platform::headless::UseVirtualClocks();
     platform::headless::SetTickCount(0);
 
@@ -345,6 +362,11 @@ int main(int argc, char** argv) {
                 break;
         }
         host.Shutdown();
+    }
+    platform::TraceWalksForTests(nullptr);
+    if (!opt.walkTrace.empty() && !WriteWalks(opt.walkTrace, walks)) {
+        std::fprintf(stderr, "plomver-headless: cannot write %s\n", opt.walkTrace.c_str());
+        code = 1;
     }
     std::printf("%s\n", lastScene.c_str());
     platform::SetBaseFolder("");

@@ -269,6 +269,15 @@ bool ParseTemporaryName(const std::string& name, std::string* stem, unsigned lon
 
 // ---- resolving ----
 
+std::mutex g_walkTraceMutex;
+std::vector<ResolverWalk>* g_walkTrace = nullptr;
+thread_local const char* t_resolving = nullptr;  // the game path being resolved, for the trace
+
+void NoteWalk(const std::string& part, bool found) {
+    std::lock_guard<std::mutex> lock(g_walkTraceMutex);
+    if (g_walkTrace) g_walkTrace->push_back({t_resolving ? t_resolving : "", part, found});
+}
+
 // The entry of a folder that a component names: exactly, else the first
 // case-blind match in the resolver's order. False when none is there. With
 // `kept`, the folder's names come from the kept listings.
@@ -288,6 +297,7 @@ bool FindEntry(int dirFd, const std::string& part, std::string* name, struct sta
         if (!EqualsCaseBlind(entry, part)) continue;
         if (best.empty() || CaseBlindLess(entry, best)) best = entry;
     }
+    if (!kept) NoteWalk(part, !best.empty());  // kept listings cost no listing
     if (best.empty() || fstatat(dirFd, best.c_str(), st, AT_SYMLINK_NOFOLLOW) != 0) {
         errno = ENOENT;
         return false;
@@ -372,6 +382,7 @@ bool WalkFolders(detail::Base base, const std::vector<std::string>& parts, Fd* f
 
 // Resolves a game path below one base; see detail::ResolveAt.
 bool ResolveBelow(detail::Base base, const char* gamePath, GamePathAt* out, Missing missing) {
+    t_resolving = gamePath;
     std::vector<std::string> parts;
     if (!SplitGamePath(gamePath, &parts)) {
         errno = EINVAL;
@@ -719,6 +730,11 @@ bool GetContentFolder(std::string* hostFolder) {
 
 void UseOpenat2ForTests(bool use) { g_openat2Disabled = !use; }
 
+void TraceWalksForTests(std::vector<ResolverWalk>* walks) {
+    std::lock_guard<std::mutex> lock(g_walkTraceMutex);
+    g_walkTrace = walks;
+}
+
 namespace {
 
 // The host path of a game path below one base: the entries that exist as
@@ -755,6 +771,7 @@ bool HostPathBelow(detail::Base base, const std::vector<std::string>& parts, std
 }  // namespace
 
 bool ResolveGamePath(const char* gamePath, std::string* hostPath) {
+    t_resolving = gamePath;
     std::vector<std::string> parts;
     if (!SplitGamePath(gamePath, &parts)) return false;
     bool whole = false;
