@@ -17,6 +17,7 @@
 #include "play/AngelEgg.h"
 #include "play/Board.h"
 #include "play/RecordIO.h"
+#include "play/StageBounds.h"
 #include "play/SeededRandom.h"
 #include "play/TrophyCounters.h"
 #include "play/TutorialFlags.h"
@@ -469,27 +470,25 @@ int PlayScene::LoadGame(InputStream* pStream) {
     String sGain, sCombo;
     if (!in.Ok() || !ReadString(pStream, &sGain) || !ReadString(pStream, &sCombo))
         return 0;
-    const float fSinceRemoval = in.Float();
-    const float fRemovalX = in.Float();
-    const float fRemovalY = in.Float();
-    const int nCursorX = in.Int();
-    const int nCursorY = in.Int();
+    // Values the frame update and the drawing turn into positions or ints
+    // are held to what a stage can reach.
+    const float fSinceRemoval = in.Within(kMinElapsed, kMaxStoredTime);
+    const float fRemovalX = in.Within(-kMaxBoardOffset, kMaxBoardOffset);
+    const float fRemovalY = in.Within(-kMaxBoardOffset, kMaxBoardOffset);
+    const int nCursorX = in.IntWithin(-kMaxCursorOffset, kMaxCursorOffset);
+    const int nCursorY = in.IntWithin(-kMaxCursorOffset, kMaxCursorOffset);
     const int bMoved = in.Int();
     const int bPressed = in.Int();
     const int bReleased = in.Int();
     const int bHeld = in.Int();
     const float fGauge = in.Float();
-    const float fDoor = in.Float();
+    const float fDoor = in.Within(kMinElapsed, kMaxStoredTime);
     const int bEntering = in.Int();
     const int nAngels = in.Int();
     if (!in.Ok() || nAngels < 0 || nAngels > kMaxAngels || !in.CountFits(nAngels, AngelEgg::kRecordSize))
         return 0;
-    // Values the frame update turns into ints or positions must be numbers.
-    const float afValues[] = {fClock, fSummed, fDisplayed, fSinceRemoval, fRemovalX, fRemovalY, fGauge, fDoor};
-    for (float f : afValues)
-        if (!IsFinite(f))
-            return 0;
-    if (std::fabs(fDisplayed) >= 2147483520.0f || !IsStoredTimeValid(fClock))
+    if (!IsFinite(fGauge) || !(std::fabs(fDisplayed) < 2147483520.0f) || !IsStoredTimeValid(fClock) ||
+        !IsStoredTimeValid(fSummed))
         return 0;
     if (nAngels > 0) {
         guard.pAngels = new AngelEgg[nAngels];
