@@ -224,7 +224,7 @@ std::vector<Field> StageFloats(const Bytes& stage, PlayScene& scene) {
 }  // namespace
 
 TEST(StageFloatDamage, EveryFloatOfAResumedStageTakesEveryExtreme) {
-    testsupport::TempFolder folder;
+    testsupport::TempFolder folder(testsupport::MemoryTempParent());
     const Bytes stage = ReadStage("resumed_stage.opt");
     ASSERT_FALSE(stage.empty());
     PlayScene loaded;
@@ -268,7 +268,7 @@ TEST(StageFloatDamage, EveryFloatOfAResumedStageTakesEveryExtreme) {
 }
 
 TEST(StageFloatDamage, EveryFrameOfAReplayTakesEveryExtreme) {
-    testsupport::TempFolder folder;
+    testsupport::TempFolder folder(testsupport::MemoryTempParent());
     const Bytes stage = ReadStage("resumed_stage.opt");
     PlayScene loaded;
     MemoryReader in(stage.data(), static_cast<unsigned>(stage.size()));

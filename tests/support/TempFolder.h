@@ -19,11 +19,23 @@
 
 namespace testsupport {
 
+// The folder temporary folders go in: $TMPDIR, else /tmp.
+inline std::string TempParent() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+// /dev/shm where it exists, else TempParent(): for tests that save many
+// times, as every save is synced and a memory file system makes that cheap.
+inline std::string MemoryTempParent() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? std::string("/dev/shm") : TempParent();
+}
+
 class TempFolder {
 public:
-    TempFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/plomver-test-XXXXXX";
+    explicit TempFolder(const std::string& parent = TempParent()) {
+        std::string pattern = parent + "/plomver-test-XXXXXX";
         std::vector<char> buf(pattern.begin(), pattern.end());
         buf.push_back('\0');
         if (mkdtemp(buf.data())) path_ = buf.data();
