@@ -10,11 +10,18 @@ bool IsBlurComplete(int nProgress, int nPasses, int nPassPixels) {
     return static_cast<long long>(nProgress) >= static_cast<long long>(nPasses) * nPassPixels;
 }
 
-int BlurStepPixels(int nWidth, int nHeight) {
-    return (nWidth * nHeight + kBlurStepsPerPass - 1) / kBlurStepsPerPass;
-}
-
 namespace {
+
+// Where the step that starts nOffset pixels into a pass of nPass pixels
+// ends: the next twelfth of the pass, rounded down, so every pass takes
+// twelve steps (25,600 pixels each on 640 x 480).
+int StepEnd(int nOffset, int nPass) {
+    for (int k = 1; k < kBlurStepsPerPass; ++k) {
+        const int b = static_cast<int>(static_cast<long long>(k) * nPass / kBlurStepsPerPass);
+        if (b > nOffset) return b;
+    }
+    return nPass;
+}
 
 // The 8-bit channels of an RGB565 pixel as Color::FromRGB565 expands them
 // (shifted up, low bits 0).
@@ -105,8 +112,8 @@ int BlurOverlayStep(Surface* pSnapshot, Surface* pWork, int* pnProgress, int nPa
     // is 40 rows of 640 x 480) and blurs row by row; otherwise its ends are
     // blurred pixel by pixel. A pass always ends on a row.
     int n = *pnProgress;
-    const long long last = static_cast<long long>(nPasses) * pass;
-    const int end = static_cast<int>(n + BlurStepPixels(w, h) < last ? n + BlurStepPixels(w, h) : last);
+    const int passStart = n - n % pass;
+    const int end = passStart + StepEnd(n - passStart, pass);
     while (n < end) {
         const int x = n % w;
         const int y = (n / w) % h;

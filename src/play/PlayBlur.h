@@ -18,10 +18,9 @@ constexpr int kBlurPassesBehindTutorial = 35;                         // 420 fra
 int BlurPasses(bool bTutorialCurrent);
 // The blur of a picture of nPassPixels pixels has run all its passes.
 bool IsBlurComplete(int nProgress, int nPasses, int nPassPixels = kBlurPassPixels);
-// The pixels one frame blurs in a w x h picture: a twelfth, rounded up.
-int BlurStepPixels(int nWidth, int nHeight);
 
-// One frame of the blur: the next twelfth of the snapshot's pixels, each the
+// One frame of the blur: the next twelfth of the snapshot's pixels (a pass
+// is twelve steps for any picture of twelve pixels or more), each the
 // average of its 3 x 3 neighbours (edges clamped) in 8-bit channels, written
 // into the work surface; at the end of each full pass the work surface is
 // copied back into the snapshot, so a pass reads one unchanging picture.
