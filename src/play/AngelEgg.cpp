@@ -4,6 +4,7 @@
 #include "engine/sprite/SpriteAnim.h"
 #include "play/Board.h"
 #include "play/RecordIO.h"
+#include "play/StageBounds.h"
 #include "play/SeededRandom.h"
 #include "play/ThrottledCuePlayer.h"
 
@@ -254,13 +255,13 @@ int AngelEgg::Load(InputStream* pStream)
     const int nMode = in.Int();
     const int nColumn = in.Int();
     const int nRow = in.Int();
-    const float fPosX = in.FiniteFloat();
-    const float fPosY = in.FiniteFloat();
-    const float fTargetX = in.FiniteFloat();
-    const float fTargetY = in.FiniteFloat();
-    const float fTime = in.FiniteFloat();
-    const float fMoveTimer = in.FiniteFloat();
-    const float fMoveDuration = in.Duration();  // flights divide by it
+    const float fPosX = in.Within(-kMaxBoardOffset, kMaxBoardOffset);
+    const float fPosY = in.Within(-kMaxBoardOffset, kMaxBoardOffset);
+    const float fTargetX = in.Within(-kMaxBoardOffset, kMaxBoardOffset);
+    const float fTargetY = in.Within(-kMaxBoardOffset, kMaxBoardOffset);
+    const float fTime = in.Within(kMinElapsed, kMaxStoredTime);
+    const float fMoveTimer = in.Within(kMinElapsed, kMaxStoredTime);
+    const float fMoveDuration = in.DurationUpTo(kMaxStoredTime);  // flights divide by it
     const int nState = in.Int();
     const int nScanToggle = in.Int();
     if (!in.Ok())

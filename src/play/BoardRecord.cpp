@@ -3,6 +3,7 @@
 // effect arrays, the group sizes and the groups list.
 #include "play/Board.h"
 #include "play/RecordIO.h"
+#include "play/StageBounds.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ int Board::ReadRecord(InputStream* pStream)
 {
     RecordReader in(pStream);
     m_bAtRest = in.Int();
-    m_fTimeSinceClick = in.FiniteFloat();
+    m_fTimeSinceClick = in.Within(kMinElapsed, kMaxStoredTime);
     m_nCombo = in.Int();
     m_nPendingSmall = in.Int();
     m_nPendingMedium = in.Int();
@@ -134,8 +135,8 @@ int Board::ReadRecord(InputStream* pStream)
     m_bComboShot = in.Int();
     for (int& nLevel : m_anEggLevel)
         nLevel = in.Int();
-    m_fRemovalEffectDuration = in.Duration();  // the flying eggs divide by it
-    m_fGravity = in.FiniteFloat();
+    m_fRemovalEffectDuration = in.DurationUpTo(kMaxStoredTime);  // the flying eggs divide by it
+    m_fGravity = in.Within(-kMaxEggSpeed, kMaxEggSpeed);
     m_nSpareValue = in.Int();
     m_nBoardWidth = in.Int();
     m_nBoardHeight = in.Int();
@@ -174,12 +175,12 @@ int Board::ReadRecord(InputStream* pStream)
         BoardCell* pCell = new BoardCell;
         m_apCells[i] = pCell;
         pCell->nColour = in.Int();
-        pCell->vPos.x = in.FiniteFloat();
-        pCell->vPos.y = in.FiniteFloat();
-        pCell->fSpeed = in.FiniteFloat();
+        pCell->vPos.x = in.Within(-kMaxBoardOffset, kMaxBoardOffset);
+        pCell->vPos.y = in.Within(-kMaxBoardOffset, kMaxBoardOffset);
+        pCell->fSpeed = in.Within(-kMaxEggSpeed, kMaxEggSpeed);
         pCell->bRemove = in.Int();
         pCell->bFalling = in.Int();
-        pCell->fFallTime = in.FiniteFloat();
+        pCell->fFallTime = in.Within(kMinElapsed, kMaxStoredTime);
         const int nKind = in.Int();
         if (!in.Ok() || !InRange(pCell->nColour, 0, kEggColourCount - 1) || !InRange(nKind, 0, kEggKindCount - 1))
             return 0;
@@ -197,8 +198,8 @@ int Board::ReadRecord(InputStream* pStream)
         return 0;
     m_aEffectPos.Reserve(nEffects);
     for (int i = 0; i < nEffects; ++i) {
-        const float x = in.FiniteFloat();
-        const float y = in.FiniteFloat();
+        const float x = in.Within(-kMaxBoardOffset, kMaxBoardOffset);
+        const float y = in.Within(-kMaxBoardOffset, kMaxBoardOffset);
         m_aEffectPos.Add(Vec2(x, y));
     }
     if (!in.Ok() || in.Int() != nEffects || !in.CountFits(nEffects, 4))
@@ -223,7 +224,7 @@ int Board::ReadRecord(InputStream* pStream)
         return 0;
     m_aEffectAge.Reserve(nEffects);
     for (int i = 0; i < nEffects; ++i)
-        m_aEffectAge.Add(in.FiniteFloat());
+        m_aEffectAge.Add(in.Within(kMinElapsed, kMaxStoredTime));
     if (!in.Ok())
         return 0;
 

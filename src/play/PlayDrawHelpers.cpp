@@ -1,5 +1,8 @@
 #include "play/PlayDrawHelpers.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "engine/core/FormatThousands.h"
 #include "engine/gfx/FloatToInt.h"
 
@@ -67,8 +70,27 @@ const char* GroupLabelSuffix(int nSize, int nCells) {
     return "";
 }
 
+namespace {
+
+int HeldToInt(int64_t v) {
+    return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v));
+}
+
+// A text coordinate held to kMaxTextOffset (a NaN gives 0), as an int.
+int TextCoordinate(float f) {
+    if (!(f > -kMaxTextOffset)) f = f != f ? 0.0f : -kMaxTextOffset;
+    if (f > kMaxTextOffset) f = kMaxTextOffset;
+    return static_cast<int>(f);
+}
+
+}  // namespace
+
+int AddHeld(int a, int b) { return HeldToInt(static_cast<int64_t>(a) + b); }
+
 Point GroupLabelPosition(int nCol, int nRow, int nCellWidth, int nCellHeight, int nWidth, int nHeight) {
-    return Point(nCol * nCellWidth + (nCellWidth - nWidth) / 2 + 2, nRow * nCellHeight + (nCellHeight - nHeight) / 2 + 2);
+    const int64_t x = static_cast<int64_t>(nCol) * nCellWidth + (static_cast<int64_t>(nCellWidth) - nWidth) / 2 + 2;
+    const int64_t y = static_cast<int64_t>(nRow) * nCellHeight + (static_cast<int64_t>(nCellHeight) - nHeight) / 2 + 2;
+    return Point(HeldToInt(x), HeldToInt(y));
 }
 
 bool IsClickTextShown(float fTimeSinceRemoval) { return fTimeSinceRemoval <= kClickTextShowTime; }
@@ -79,17 +101,18 @@ float ClickTextAlpha(float fTimeSinceRemoval) {
 
 Point GainTextPosition(const Vec2& vPoint, int nCellWidth, int nCellHeight, int nWidth, int nHeight,
                        float fTimeSinceRemoval) {
-    const float x = vPoint.x + static_cast<float>((nCellWidth - nWidth) / 2 + 2);
-    const float y = vPoint.y + static_cast<float>((nCellHeight - nHeight) / 2 + 2) -
+    const float x = vPoint.x + static_cast<float>((static_cast<int64_t>(nCellWidth) - nWidth) / 2 + 2);
+    const float y = vPoint.y + static_cast<float>((static_cast<int64_t>(nCellHeight) - nHeight) / 2 + 2) -
                     static_cast<float>(nCellHeight) * fTimeSinceRemoval;
-    return Point(TruncToInt(x), TruncToInt(y));
+    return Point(TextCoordinate(x), TextCoordinate(y));
 }
 
 Point ComboTextPosition(const Vec2& vPoint, int nCellWidth, int nCellHeight, int nWidth,
                         float fTimeSinceRemoval) {
-    const float x = vPoint.x + static_cast<float>((nCellWidth - nWidth) / 2 + 2);
-    const float y = vPoint.y + static_cast<float>(nCellHeight + 2) - static_cast<float>(nCellHeight) * fTimeSinceRemoval;
-    return Point(TruncToInt(x), TruncToInt(y));
+    const float x = vPoint.x + static_cast<float>((static_cast<int64_t>(nCellWidth) - nWidth) / 2 + 2);
+    const float y = vPoint.y + static_cast<float>(static_cast<int64_t>(nCellHeight) + 2) -
+                    static_cast<float>(nCellHeight) * fTimeSinceRemoval;
+    return Point(TextCoordinate(x), TextCoordinate(y));
 }
 
 String ComboText(int nCombo) { return String::FromInt(nCombo, 10) + " Combo\r\n"; }

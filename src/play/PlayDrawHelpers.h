@@ -56,7 +56,8 @@ int BoomAnims(int nProcessorMhz, bool bStandsAlone, int nCombo);
 // The second line of the group-size label: the multiplier a click on a group
 // of n of the board's cells earns, or "".
 const char* GroupLabelSuffix(int nSize, int nCells);
-// Top-left of the label of a w x h text over cell (nCol, nRow), board pixels.
+// Top-left of the label of a w x h text over cell (nCol, nRow), board pixels;
+// held to the int range whatever it is given.
 Point GroupLabelPosition(int nCol, int nRow, int nCellWidth, int nCellHeight, int nWidth, int nHeight);
 
 // The texts of the last click show for 1 s after it, fully until 0.75 s, then
@@ -64,12 +65,18 @@ Point GroupLabelPosition(int nCol, int nRow, int nCellWidth, int nCellHeight, in
 constexpr float kClickTextShowTime = 1.0f;
 bool IsClickTextShown(float fTimeSinceRemoval);
 float ClickTextAlpha(float fTimeSinceRemoval);
+// Text positions are held this far from the origin, either way, before they
+// become ints: far off any screen, with room for every offset the drawing adds.
+constexpr float kMaxTextOffset = 1048576.0f;
 // Top-left of the gain text (w x h) and of the combo text (width w2) over the
-// clicked cell whose corner is vPoint, board pixels, truncated.
+// clicked cell whose corner is vPoint, board pixels, truncated; each
+// coordinate is held to kMaxTextOffset, so any point or time gives one.
 Point GainTextPosition(const Vec2& vPoint, int nCellWidth, int nCellHeight, int nWidth, int nHeight,
                        float fTimeSinceRemoval);
 Point ComboTextPosition(const Vec2& vPoint, int nCellWidth, int nCellHeight, int nWidth,
                         float fTimeSinceRemoval);
+// a + b held to the int range: a text and its shadow one pixel off.
+int AddHeld(int a, int b);
 // The combo text: the combo in decimal and " Combo\r\n".
 String ComboText(int nCombo);
 

@@ -256,7 +256,7 @@ void FrameDrawer::Angels() {
 }
 
 void FrameDrawer::ShadowedText(int x, int y, const String& text, int bAlpha, float fAlpha) {
-    c.DrawText(v.art.pSmallBlack, x + 1, y + 1, text, bAlpha, fAlpha);
+    c.DrawText(v.art.pSmallBlack, AddHeld(x, 1), AddHeld(y, 1), text, bAlpha, fAlpha);
     c.DrawText(v.art.pSmallWhite, x, y, text, bAlpha, fAlpha);
 }
 

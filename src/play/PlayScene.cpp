@@ -18,6 +18,7 @@
 #include "play/AngelEgg.h"
 #include "play/Board.h"
 #include "play/RecordIO.h"
+#include "play/StageBounds.h"
 #include "play/SeededRandom.h"
 #include "play/TrophyCounters.h"
 #include "play/TutorialFlags.h"
@@ -59,6 +60,7 @@ PlayScene::PlayScene() {
 }
 
 PlayScene::~PlayScene() {
+    ReleaseCollections();
     DeleteStage();
     delete m_pCpuSpeed;
     delete m_pTrophies;
@@ -120,6 +122,11 @@ void PlayScene::ResetStageFields() {
 }
 
 void PlayScene::LoadCollections() {
+    // The scene's sprites and fonts are the same files every stage: once all
+    // have loaded they stay with the scene, and later stages use them as
+    // they are.
+    if (m_bArtLoaded)
+        return;
     ImageCache* cache = &GetGameSystem()->m_imageCache;
     struct {
         SpriteCollection* pCollection;
@@ -131,9 +138,11 @@ void PlayScene::LoadCollections() {
         {&m_quitDialogSprites, "data\\Dlg_Quit.kan"}, {&m_trophySprites, "data\\hof.kan"},
         {&m_tutorialSprites, "data\\TTR.kan"},
     };
+    bool bAll = true;
     for (const auto& f : files) {
         f.pCollection->SetImageCache(cache);
-        f.pCollection->LoadFromFile(f.pPath);
+        if (!f.pCollection->LoadFromFile(f.pPath))
+            bAll = false;
     }
     struct {
         BitmapFont* pFont;
@@ -148,9 +157,12 @@ void PlayScene::LoadCollections() {
         {&m_fontTimerShadow, "Data\\Font\\TOVA.kvf", "Data\\Font\\TOVA_B.GIF"},
     };
     for (const auto& f : fonts) {
-        f.pFont->LoadFromFile(f.pLayout);
-        f.pFont->LoadImage(f.pPicture);
+        if (!f.pFont->LoadFromFile(f.pLayout))
+            bAll = false;
+        if (!f.pFont->LoadImage(f.pPicture))
+            bAll = false;
     }
+    m_bArtLoaded = bAll;
 }
 
 void PlayScene::ReleaseCollections() {
@@ -158,6 +170,7 @@ void PlayScene::ReleaseCollections() {
                                &m_texts,      &m_quitDialogSprites, &m_trophySprites, &m_tutorialSprites};
     for (SpriteCollection* c : all)
         c->Clear();
+    m_bArtLoaded = false;
 }
 
 void PlayScene::SetUpAngel(AngelEgg& angel, int i) {
@@ -230,11 +243,15 @@ int PlayScene::Enter() {
     m_pTrophies->LoadFromFile(HallOfFameFile(kTrophyFileName));
     m_pTrophiesAtStart->LoadFromFile(HallOfFameFile(kTrophyFileName));
 
-    m_backgroundCache.Create(kScreenWidth, kScreenHeight);
+    // The screen's copies take the back buffer's size: 640 x 480 in the game.
+    const Gf2D& gf2d = GetGameSystem()->m_gf2d;
+    const int nWidth = gf2d.GetWidth() > 0 ? gf2d.GetWidth() : kScreenWidth;
+    const int nHeight = gf2d.GetHeight() > 0 ? gf2d.GetHeight() : kScreenHeight;
+    m_backgroundCache.Create(nWidth, nHeight);
     m_backgroundCache.CreateGC();
-    m_overlayWork.Create(kScreenWidth, kScreenHeight);
+    m_overlayWork.Create(nWidth, nHeight);
     m_overlayWork.CreateGC();
-    m_overlaySnapshot.Create(kScreenWidth, kScreenHeight);
+    m_overlaySnapshot.Create(nWidth, nHeight);
     m_overlaySnapshot.CreateGC();
     m_ptCursor.Set(static_cast<int>(share->m_vCursor.x), static_cast<int>(share->m_vCursor.y));
 
@@ -340,7 +357,6 @@ int PlayScene::Leave() {
         m_apTutorialOpen[i] = m_apTutorialClose[i] = nullptr;
     m_popups.Clear();
     DeleteChildren();
-    ReleaseCollections();
     DeleteStage();
     m_recording.Clear();
     m_pCurrentFrame = nullptr;
@@ -465,27 +481,25 @@ int PlayScene::LoadGame(InputStream* pStream) {
     String sGain, sCombo;
     if (!in.Ok() || !ReadString(pStream, &sGain) || !ReadString(pStream, &sCombo))
         return 0;
-    const float fSinceRemoval = in.Float();
-    const float fRemovalX = in.Float();
-    const float fRemovalY = in.Float();
-    const int nCursorX = in.Int();
-    const int nCursorY = in.Int();
+    // Values the frame update and the drawing turn into positions or ints
+    // are held to what a stage can reach.
+    const float fSinceRemoval = in.Within(kMinElapsed, kMaxStoredTime);
+    const float fRemovalX = in.Within(-kMaxBoardOffset, kMaxBoardOffset);
+    const float fRemovalY = in.Within(-kMaxBoardOffset, kMaxBoardOffset);
+    const int nCursorX = in.IntWithin(-kMaxCursorOffset, kMaxCursorOffset);
+    const int nCursorY = in.IntWithin(-kMaxCursorOffset, kMaxCursorOffset);
     const int bMoved = in.Int();
     const int bPressed = in.Int();
     const int bReleased = in.Int();
     const int bHeld = in.Int();
     const float fGauge = in.Float();
-    const float fDoor = in.Float();
+    const float fDoor = in.Within(kMinElapsed, kMaxStoredTime);
     const int bEntering = in.Int();
     const int nAngels = in.Int();
     if (!in.Ok() || nAngels < 0 || nAngels > kMaxAngels || !in.CountFits(nAngels, AngelEgg::kRecordSize))
         return 0;
-    // Values the frame update turns into ints or positions must be numbers.
-    const float afValues[] = {fClock, fSummed, fDisplayed, fSinceRemoval, fRemovalX, fRemovalY, fGauge, fDoor};
-    for (float f : afValues)
-        if (!IsFinite(f))
-            return 0;
-    if (std::fabs(fDisplayed) >= 2147483520.0f || !IsStoredTimeValid(fClock))
+    if (!IsFinite(fGauge) || !(std::fabs(fDisplayed) < 2147483520.0f) || !IsStoredTimeValid(fClock) ||
+        !IsStoredTimeValid(fSummed))
         return 0;
     if (nAngels > 0) {
         guard.pAngels = new AngelEgg[nAngels];
@@ -496,13 +510,7 @@ int PlayScene::LoadGame(InputStream* pStream) {
 
     // Every check passed: the stage becomes the scene's.
     guard.bKeep = true;
-    {
-        // The list has no move: it is handed over in its stored form.
-        MemoryWriter stored;
-        recording.Write(&stored);
-        MemoryReader again(stored.GetBytes().data(), static_cast<unsigned>(stored.GetBytes().size()));
-        m_recording.Read(&again);
-    }
+    m_recording.Swap(recording);
     m_progress = progress;
     m_progressAtStart = atStart;
     m_uSeed = uSeed;

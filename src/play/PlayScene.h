@@ -228,6 +228,7 @@ private:
     BitmapFont m_fontScoreShadow;
     BitmapFont m_fontTimer;
     BitmapFont m_fontTimerShadow;
+    bool m_bArtLoaded = false;  // every sprite collection and font loaded once
 
     String m_sGainText;
     String m_sComboText;

@@ -1,6 +1,5 @@
 #include "play/RecordIO.h"
 
-#include <cmath>
 #include <cstring>
 
 void WriteUInt32(OutputStream* pStream, uint32_t uValue)
@@ -46,20 +45,28 @@ float RecordReader::Float()
     return fValue;
 }
 
-float RecordReader::FiniteFloat()
+float RecordReader::Within(float fLow, float fHigh)
 {
     const float fValue = Float();
-    if (!std::isfinite(fValue))
+    if (!(fValue >= fLow && fValue <= fHigh))
         Fail();
     return fValue;
 }
 
-float RecordReader::Duration()
+float RecordReader::DurationUpTo(float fHigh)
 {
-    const float fValue = FiniteFloat();
-    if (!(fValue > 0.0f))
+    const float fValue = Float();
+    if (!(fValue > 0.0f && fValue <= fHigh))
         Fail();
     return fValue;
+}
+
+int32_t RecordReader::IntWithin(int32_t nLow, int32_t nHigh)
+{
+    const int32_t nValue = Int();
+    if (nValue < nLow || nValue > nHigh)
+        Fail();
+    return nValue;
 }
 
 bool RecordReader::CountFits(int32_t nCount, unsigned nItemBytes) const

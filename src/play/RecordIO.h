@@ -17,12 +17,14 @@ public:
     int32_t Int();
     uint32_t UInt();
     float Float();
-    // A float the reader of the record computes with: a NaN or an infinity
-    // refuses the record (Ok() becomes false).
-    float FiniteFloat();
-    // A duration the record's reader divides by: finite and above 0, else
-    // the record is refused.
-    float Duration();
+    // A float from fLow to fHigh, else the record is refused (Ok() becomes
+    // false); a NaN never is within.
+    float Within(float fLow, float fHigh);
+    // A duration the record's reader divides by: above 0 and at most fHigh,
+    // else the record is refused.
+    float DurationUpTo(float fHigh);
+    // An int from nLow to nHigh, else the record is refused.
+    int32_t IntWithin(int32_t nLow, int32_t nHigh);
 
     bool Ok() const { return m_bOk; }
     // Marks the record as refused.

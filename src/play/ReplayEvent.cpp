@@ -1,6 +1,7 @@
 #include "play/ReplayEvent.h"
 
 #include <cstring>
+#include <utility>
 
 #include "engine/core/Stream.h"
 #include "play/LogFormat.h"
@@ -177,4 +178,11 @@ int ReplayEventList::Read(InputStream* pStream)
         LogFormat("Error Write Time is Zero nMouse = %d,%d", pEvent->GetMouseX(), pEvent->GetMouseY());
     }
     return 1;
+}
+
+void ReplayEventList::Swap(ReplayEventList& other)
+{
+    std::swap(m_pHead, other.m_pHead);
+    std::swap(m_pTail, other.m_pTail);
+    std::swap(m_nCount, other.m_nCount);
 }

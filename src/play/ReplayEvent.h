@@ -81,6 +81,8 @@ public:
     // stored time (IsStoredTimeValid) refuses the recording: 0 and an empty
     // list.
     int Read(InputStream* pStream);
+    // Exchanges the events of the two lists (no event is copied).
+    void Swap(ReplayEventList& other);
 
 private:
     void Link(ReplayEvent* pEvent);

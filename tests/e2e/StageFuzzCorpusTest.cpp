@@ -43,8 +43,9 @@ std::vector<uint8_t> Inflated(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 // What the resume and the replays make of each damage: refused files start a
-// new stage or leave the replay at once; an angel far off the board is a
-// value the stage can hold.
+// new stage or leave the replay at once. An angel 1e38 pixels off the board
+// is further than any stage takes one: the resume refuses it, while the
+// replay, which reads only the head, plays.
 TEST(StageFuzzCorpus, DamagedStagesAreRefusedWhereRead) {
     testsupport::TempFolder folder;
     const struct {
@@ -55,7 +56,7 @@ TEST(StageFuzzCorpus, DamagedStagesAreRefusedWhereRead) {
         {"resume_8s.opt", true, true},           {"nan_frame_time.opt", false, false},
         {"huge_frame_time.opt", false, false},   {"huge_clock.opt", false, true},
         {"nan_effect_duration.opt", false, true}, {"zero_angel_duration.opt", false, true},
-        {"far_angel.opt", true, true},
+        {"far_angel.opt", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pSeed);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 #include "play/PlayDrawHelpers.h"
 
@@ -109,4 +111,34 @@ TEST(PlayDrawHelpersTest, ClickTextsRiseAndFade) {
     EXPECT_EQ(c.x, 92 - 7 + 2);
     EXPECT_EQ(c.y, static_cast<int>(46.0f + 48.0f - 11.5f));
     EXPECT_STREQ(ComboText(12).GetData(), "12 Combo\r\n");
+}
+
+// Whatever point and time the texts of the last click are given, their
+// positions stay far inside the int range, so the shadow's one-pixel offset
+// (and any translation the drawing adds) cannot overflow.
+TEST(PlayDrawHelpersTest, ClickTextPositionsAreHeldForAnyPointAndTime) {
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    const struct {
+        float x, y, t;
+    } cases[] = {
+        {3e38f, 3e38f, 0.5f},  {-3e38f, -3e38f, 0.5f}, {0.0f, 0.0f, -3e38f}, {0.0f, 0.0f, -2147483648.0f},
+        {0.0f, 0.0f, 3e38f},   {inf, -inf, 0.0f},      {nan, nan, nan},      {2147483648.0f, 0.0f, -inf},
+    };
+    for (const auto& c : cases) {
+        const Vec2 p(c.x, c.y);
+        for (const Point q : {GainTextPosition(p, 46, 46, 20, 16, c.t), ComboTextPosition(p, 46, 46, 60, c.t)}) {
+            EXPECT_LE(std::abs(q.x), static_cast<int>(kMaxTextOffset)) << c.x << "," << c.y << " at " << c.t;
+            EXPECT_LE(std::abs(q.y), static_cast<int>(kMaxTextOffset)) << c.x << "," << c.y << " at " << c.t;
+        }
+    }
+    // NaN lands on the origin's side of the clamp, not at an end.
+    EXPECT_EQ(GainTextPosition(Vec2(nan, 0.0f), 46, 46, 20, 16, 0.0f).x, 0);
+    // Label positions and the shadow offset hold at the int range.
+    const Point far = GroupLabelPosition(INT_MAX, INT_MIN, 255, 255, 0, 0);
+    EXPECT_EQ(far.x, INT_MAX);
+    EXPECT_EQ(far.y, INT_MIN);
+    EXPECT_EQ(AddHeld(INT_MAX, 1), INT_MAX);
+    EXPECT_EQ(AddHeld(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(AddHeld(41, 1), 42);
 }

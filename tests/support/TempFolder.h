@@ -19,12 +19,24 @@
 
 namespace testsupport {
 
+// The folder temporary folders go in: $TMPDIR, else /tmp.
+inline std::string TempParent() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+// /dev/shm where it exists, else TempParent(): for tests that save many
+// times, as every save is synced and a memory file system makes that cheap.
+inline std::string MemoryTempParent() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? std::string("/dev/shm") : TempParent();
+}
+
 class TempFolder {
 public:
-    TempFolder() : TempFolder(DefaultParent()) {}
     // A game folder made inside parent (e.g. beside an outside folder on the
-    // same file system).
-    explicit TempFolder(const std::string& parent) {
+    // same file system, or in memory).
+    explicit TempFolder(const std::string& parent = TempParent()) {
         std::string pattern = parent + "/plomver-test-XXXXXX";
         std::vector<char> buf(pattern.begin(), pattern.end());
         buf.push_back('\0');
@@ -91,10 +103,6 @@ public:
     }
 
 private:
-    static std::string DefaultParent() {
-        const char* tmp = std::getenv("TMPDIR");
-        return tmp && *tmp ? tmp : "/tmp";
-    }
     std::string path_;
     std::string previousBase_;
 };

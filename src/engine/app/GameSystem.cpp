@@ -5,6 +5,9 @@
 GameSystem::GameSystem() = default;
 
 GameSystem::~GameSystem() {
+    // The scenes go first, while the caches and the device they hold
+    // pictures of still live.
+    DeleteScenes();
     m_allSprites.Clear();
     m_gf2d.Destroy();
     m_input.ClearAll();
