@@ -1,0 +1,169 @@
+#include "platform/sdl/FrameScaler.h"
+
+#include <pixman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+namespace sdl {
+
+int WholeFactor(int width, int height, const ScreenRect& rect) {
+    if (width <= 0 || height <= 0 || rect.w < width || rect.w % width != 0 || rect.h % height != 0)
+        return 0;
+    const int factor = rect.w / width;
+    return rect.h / height == factor ? factor : 0;
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// Eight RGB565 pixels widened into two registers of four 32-bit pixels each.
+inline void Widen8(const uint16_t* s, __m128i* lo, __m128i* hi) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), _mm_set1_epi16(0xF8)), _mm_srli_epi16(p, 13));
+    const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), _mm_set1_epi16(0xFC)),
+                                   _mm_and_si128(_mm_srli_epi16(p, 9), _mm_set1_epi16(0x03)));
+    const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), _mm_set1_epi16(0xF8)),
+                                   _mm_and_si128(_mm_srli_epi16(p, 2), _mm_set1_epi16(0x07)));
+    const __m128i gb = _mm_or_si128(b, _mm_slli_epi16(g, 8));
+    const __m128i xr = _mm_or_si128(r, _mm_set1_epi16(static_cast<short>(0xFF00)));
+    *lo = _mm_unpacklo_epi16(gb, xr);
+    *hi = _mm_unpackhi_epi16(gb, xr);
+}
+#endif
+
+void WidenRow1(const uint16_t* s, int width, uint32_t* d) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 8 <= width; x += 8) {
+        __m128i lo, hi;
+        Widen8(s + x, &lo, &hi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), hi);
+    }
+#endif
+    for (; x < width; ++x)
+        d[x] = WidenRgb565(s[x]);
+}
+
+// Both rows of the doubled row at once, from the registers.
+void WidenRow2(const uint16_t* s, int width, uint32_t* d, uint32_t* e) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 8 <= width; x += 8) {
+        __m128i lo, hi;
+        Widen8(s + x, &lo, &hi);
+        const __m128i q0 = _mm_unpacklo_epi32(lo, lo), q1 = _mm_unpackhi_epi32(lo, lo);
+        const __m128i q2 = _mm_unpacklo_epi32(hi, hi), q3 = _mm_unpackhi_epi32(hi, hi);
+        __m128i* out = reinterpret_cast<__m128i*>(d + 2 * x);
+        __m128i* next = reinterpret_cast<__m128i*>(e + 2 * x);
+        _mm_storeu_si128(out, q0);
+        _mm_storeu_si128(out + 1, q1);
+        _mm_storeu_si128(out + 2, q2);
+        _mm_storeu_si128(out + 3, q3);
+        _mm_storeu_si128(next, q0);
+        _mm_storeu_si128(next + 1, q1);
+        _mm_storeu_si128(next + 2, q2);
+        _mm_storeu_si128(next + 3, q3);
+    }
+#endif
+    for (; x < width; ++x)
+        d[2 * x] = d[2 * x + 1] = e[2 * x] = e[2 * x + 1] = WidenRgb565(s[x]);
+}
+
+// Larger factors: the row widened once into `row`, then each pixel repeated.
+void WidenRowBy(const uint16_t* s, int width, int factor, uint32_t* row, uint32_t* d) {
+    WidenRow1(s, width, row);
+    for (int x = 0; x < width; ++x)
+        for (int i = 0; i < factor; ++i)
+            d[static_cast<ptrdiff_t>(x) * factor + i] = row[x];
+}
+
+}  // namespace
+
+void ScaleWhole(const uint16_t* src, int srcPitch, int width, int height, int factor, uint8_t* dst, int dstPitch) {
+    if (factor <= 0)
+        return;
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(factor) * 4;
+    std::vector<uint32_t> row(factor > 2 ? static_cast<size_t>(width) : 0);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* first = dst + static_cast<ptrdiff_t>(y) * factor * dstPitch;
+        const uint16_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
+        uint32_t* d = reinterpret_cast<uint32_t*>(first);
+        if (factor == 1) {
+            WidenRow1(s, width, d);
+            continue;
+        }
+        if (factor == 2) {
+            WidenRow2(s, width, d, reinterpret_cast<uint32_t*>(first + dstPitch));
+            continue;
+        }
+        WidenRowBy(s, width, factor, row.data(), d);
+        // The other rows of the block repeat the widened row.
+        for (int i = 1; i < factor; ++i)
+            std::memcpy(first + static_cast<ptrdiff_t>(i) * dstPitch, first, rowBytes);
+    }
+}
+
+bool ScaleFiltered(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
+                   int dstH, const ScreenRect& rect) {
+    if (width <= 0 || height <= 0 || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
+        rect.x + rect.w > dstW || rect.y + rect.h > dstH || dstPitch % 4 != 0)
+        return false;
+    // pixman wants rows on 4-byte boundaries: a frame with an odd pitch is
+    // copied to an even one first.
+    std::vector<uint16_t> even;
+    if (srcPitch % 2 != 0) {
+        const int pitch = width + (width & 1);
+        even.resize(static_cast<size_t>(pitch) * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&even[static_cast<size_t>(y) * pitch], src + static_cast<ptrdiff_t>(y) * srcPitch,
+                        static_cast<size_t>(width) * 2);
+        src = even.data();
+        srcPitch = pitch;
+    }
+    // pixman only reads from a source image.
+    pixman_image_t* from = pixman_image_create_bits(PIXMAN_r5g6b5, width, height,
+                                                    reinterpret_cast<uint32_t*>(const_cast<uint16_t*>(src)),
+                                                    srcPitch * 2);
+    pixman_image_t* to =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, dstW, dstH, reinterpret_cast<uint32_t*>(dst), dstPitch);
+    bool done = false;
+    if (from && to) {
+        // The transform takes window pixels back to frame pixels.
+        pixman_transform_t t;
+        pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(width) / rect.w),
+                                    pixman_double_to_fixed(static_cast<double>(height) / rect.h));
+        pixman_image_set_transform(from, &t);
+        pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
+        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, rect.x, rect.y, rect.w, rect.h);
+        done = true;
+    }
+    if (from)
+        pixman_image_unref(from);
+    if (to)
+        pixman_image_unref(to);
+    return done;
+}
+
+bool ScaleFrame(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
+                int dstH, const ScreenRect& rect) {
+    const int factor = WholeFactor(width, height, rect);
+    if (factor == 0)
+        return ScaleFiltered(src, srcPitch, width, height, dst, dstPitch, dstW, dstH, rect);
+    if (rect.x < 0 || rect.y < 0 || rect.x + rect.w > dstW || rect.y + rect.h > dstH)
+        return false;
+    ScaleWhole(src, srcPitch, width, height, factor,
+               dst + static_cast<ptrdiff_t>(rect.y) * dstPitch + static_cast<ptrdiff_t>(rect.x) * 4, dstPitch);
+    return true;
+}
+
+}  // namespace sdl
+}  // namespace platform
