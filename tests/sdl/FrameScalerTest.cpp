@@ -52,10 +52,13 @@ TEST(FrameScaler, WholeFactorsWriteExactBlocksInsideThePicture) {
     for (int y = 0; y < fh; ++y)
         for (int x = 0; x < fw; ++x)
             frame[static_cast<size_t>(y * pitch + x)] = static_cast<uint16_t>((x * 7919 + y * 104729) * 40503u);
-    for (int k : {1, 2, 3, 5}) {
-        SCOPED_TRACE(testing::Message() << "factor " << k);
-        Image out(fw * k + 5, fh * k + 3);
-        const ScreenRect rect{2, 1, fw * k, fh * k};
+    // At x = 0 the rows start on 16-byte boundaries (rows of whole groups of
+    // four pixels), at x = 2 they do not.
+    for (int k : {1, 2, 3, 5})
+        for (int left : {0, 2}) {
+        SCOPED_TRACE(testing::Message() << "factor " << k << " at " << left);
+        Image out((fw * k + 5 + 3) / 4 * 4, fh * k + 3);
+        const ScreenRect rect{left, 1, fw * k, fh * k};
         ASSERT_EQ(platform::sdl::WholeFactor(fw, fh, rect), k);
         ASSERT_TRUE(platform::sdl::ScaleFrame(frame.data(), pitch, fw, fh, out.bytes(), out.pitch(), out.w, out.h,
                                               rect));
@@ -67,7 +70,7 @@ TEST(FrameScaler, WholeFactorsWriteExactBlocksInsideThePicture) {
                            : kCanary;
                 ASSERT_EQ(out.at(x, y), want) << x << "," << y;
             }
-    }
+        }
 }
 
 TEST(FrameScaler, WholeFactorOnlyForExactMultiplesInBothSides) {
@@ -123,6 +126,40 @@ TEST(FrameScaler, OtherFactorsAreFilteredIntoExactlyTheirRectangle) {
                                            ScreenRect{3, 2, 13, 9}));
     for (uint32_t p : small.px)
         ASSERT_EQ(p, kCanary);
+}
+
+TEST(FrameScaler, ChangedRowsGiveWhatTheWholeFrameGives) {
+    // A frame, then the same with rows 9..11 changed: writing only those rows
+    // over the first picture gives the second picture, pixel for pixel, and
+    // the rectangle written is a band of the picture, not all of it.
+    const int fw = 24, fh = 20;
+    std::vector<uint16_t> before(fw * fh), after;
+    for (size_t i = 0; i < before.size(); ++i)
+        before[i] = static_cast<uint16_t>(i * 2654435761u >> 13);
+    after = before;
+    for (int y = 9; y <= 11; ++y)
+        for (int x = 0; x < fw; ++x)
+            after[static_cast<size_t>(y * fw + x)] ^= 0x5A5A;
+    const ScreenRect rects[] = {{1, 2, 48, 40}, {0, 1, 72, 60}, {2, 1, 38, 32}, {0, 0, 61, 51}};
+    for (const ScreenRect& rect : rects) {
+        SCOPED_TRACE(testing::Message() << rect.w << "x" << rect.h);
+        Image whole(80, 64), part(80, 64);
+        ASSERT_TRUE(platform::sdl::ScaleFrame(after.data(), fw, fw, fh, whole.bytes(), whole.pitch(), whole.w, whole.h,
+                                              rect));
+        ASSERT_TRUE(platform::sdl::ScaleFrame(before.data(), fw, fw, fh, part.bytes(), part.pitch(), part.w, part.h,
+                                              rect));
+        ScreenRect written;
+        ASSERT_TRUE(platform::sdl::ScaleFrameRows(after.data(), fw, fw, fh, 9, 11, part.bytes(), part.pitch(), part.w,
+                                                  part.h, rect, &written));
+        for (int y = 0; y < whole.h; ++y)
+            for (int x = 0; x < whole.w; ++x)
+                ASSERT_EQ(part.at(x, y), whole.at(x, y)) << x << "," << y;
+        EXPECT_EQ(written.x, rect.x);
+        EXPECT_EQ(written.w, rect.w);
+        EXPECT_GE(written.y, rect.y);
+        EXPECT_LE(written.y + written.h, rect.y + rect.h);
+        EXPECT_LT(written.h, rect.h / 2);
+    }
 }
 
 }  // namespace

@@ -52,7 +52,21 @@ void WidenRow1(const uint16_t* s, int width, uint32_t* d) {
         d[x] = WidenRgb565(s[x]);
 }
 
+#if defined(__SSE2__)
+// Aligned rows are written with streaming stores: the window's pixels are
+// read next by the display server, not by us, and a streaming store does not
+// first read the memory it replaces.
+template <bool kStream>
+inline void Store(__m128i* p, __m128i v) {
+    if (kStream)
+        _mm_stream_si128(p, v);
+    else
+        _mm_storeu_si128(p, v);
+}
+#endif
+
 // Both rows of the doubled row at once, from the registers.
+template <bool kStream>
 void WidenRow2(const uint16_t* s, int width, uint32_t* d, uint32_t* e) {
     int x = 0;
 #if defined(__SSE2__)
@@ -63,14 +77,14 @@ void WidenRow2(const uint16_t* s, int width, uint32_t* d, uint32_t* e) {
         const __m128i q2 = _mm_unpacklo_epi32(hi, hi), q3 = _mm_unpackhi_epi32(hi, hi);
         __m128i* out = reinterpret_cast<__m128i*>(d + 2 * x);
         __m128i* next = reinterpret_cast<__m128i*>(e + 2 * x);
-        _mm_storeu_si128(out, q0);
-        _mm_storeu_si128(out + 1, q1);
-        _mm_storeu_si128(out + 2, q2);
-        _mm_storeu_si128(out + 3, q3);
-        _mm_storeu_si128(next, q0);
-        _mm_storeu_si128(next + 1, q1);
-        _mm_storeu_si128(next + 2, q2);
-        _mm_storeu_si128(next + 3, q3);
+        Store<kStream>(out, q0);
+        Store<kStream>(out + 1, q1);
+        Store<kStream>(out + 2, q2);
+        Store<kStream>(out + 3, q3);
+        Store<kStream>(next, q0);
+        Store<kStream>(next + 1, q1);
+        Store<kStream>(next + 2, q2);
+        Store<kStream>(next + 3, q3);
     }
 #endif
     for (; x < width; ++x)
@@ -92,6 +106,7 @@ void ScaleWhole(const uint16_t* src, int srcPitch, int width, int height, int fa
         return;
     const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(factor) * 4;
     std::vector<uint32_t> row(factor > 2 ? static_cast<size_t>(width) : 0);
+    const bool aligned = reinterpret_cast<uintptr_t>(dst) % 16 == 0 && dstPitch % 16 == 0;
     for (int y = 0; y < height; ++y) {
         uint8_t* first = dst + static_cast<ptrdiff_t>(y) * factor * dstPitch;
         const uint16_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
@@ -101,7 +116,11 @@ void ScaleWhole(const uint16_t* src, int srcPitch, int width, int height, int fa
             continue;
         }
         if (factor == 2) {
-            WidenRow2(s, width, d, reinterpret_cast<uint32_t*>(first + dstPitch));
+            uint32_t* e = reinterpret_cast<uint32_t*>(first + dstPitch);
+            if (aligned)
+                WidenRow2<true>(s, width, d, e);
+            else
+                WidenRow2<false>(s, width, d, e);
             continue;
         }
         WidenRowBy(s, width, factor, row.data(), d);
@@ -109,10 +128,18 @@ void ScaleWhole(const uint16_t* src, int srcPitch, int width, int height, int fa
         for (int i = 1; i < factor; ++i)
             std::memcpy(first + static_cast<ptrdiff_t>(i) * dstPitch, first, rowBytes);
     }
+#if defined(__SSE2__)
+    if (factor == 2 && aligned)
+        _mm_sfence();  // the streamed pixels are in memory before anyone reads them
+#endif
 }
 
-bool ScaleFiltered(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
-                   int dstH, const ScreenRect& rect) {
+namespace {
+
+// Window rows bandFirst..bandLast - 1 of the filtered picture (counted from
+// its top).
+bool ScaleFilteredBand(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
+                       int dstH, const ScreenRect& rect, int bandFirst, int bandEnd) {
     if (width <= 0 || height <= 0 || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
         rect.x + rect.w > dstW || rect.y + rect.h > dstH || dstPitch % 4 != 0)
         return false;
@@ -143,7 +170,10 @@ bool ScaleFiltered(const uint16_t* src, int srcPitch, int width, int height, uin
         pixman_image_set_transform(from, &t);
         pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
-        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, rect.x, rect.y, rect.w, rect.h);
+        // The source offset is in window pixels, before the transform: a
+        // band continues the whole picture exactly.
+        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, bandFirst, 0, 0, rect.x, rect.y + bandFirst,
+                                 rect.w, bandEnd - bandFirst);
         done = true;
     }
     if (from)
@@ -151,6 +181,13 @@ bool ScaleFiltered(const uint16_t* src, int srcPitch, int width, int height, uin
     if (to)
         pixman_image_unref(to);
     return done;
+}
+
+}  // namespace
+
+bool ScaleFiltered(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
+                   int dstH, const ScreenRect& rect) {
+    return ScaleFilteredBand(src, srcPitch, width, height, dst, dstPitch, dstW, dstH, rect, 0, rect.h);
 }
 
 bool ScaleFrame(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
@@ -162,6 +199,35 @@ bool ScaleFrame(const uint16_t* src, int srcPitch, int width, int height, uint8_
         return false;
     ScaleWhole(src, srcPitch, width, height, factor,
                dst + static_cast<ptrdiff_t>(rect.y) * dstPitch + static_cast<ptrdiff_t>(rect.x) * 4, dstPitch);
+    return true;
+}
+
+bool ScaleFrameRows(const uint16_t* src, int srcPitch, int width, int height, int firstRow, int lastRow,
+                    uint8_t* dst, int dstPitch, int dstW, int dstH, const ScreenRect& rect, ScreenRect* written) {
+    if (firstRow < 0 || lastRow >= height || firstRow > lastRow)
+        return false;
+    const int factor = WholeFactor(width, height, rect);
+    if (factor != 0) {
+        if (rect.x < 0 || rect.y < 0 || rect.x + rect.w > dstW || rect.y + rect.h > dstH)
+            return false;
+        ScaleWhole(src + static_cast<ptrdiff_t>(firstRow) * srcPitch, srcPitch, width, lastRow - firstRow + 1, factor,
+                   dst + static_cast<ptrdiff_t>(rect.y + firstRow * factor) * dstPitch +
+                       static_cast<ptrdiff_t>(rect.x) * 4,
+                   dstPitch);
+        *written = ScreenRect{rect.x, rect.y + firstRow * factor, rect.w, (lastRow - firstRow + 1) * factor};
+        return true;
+    }
+    // Window row j samples the frame around row (j + 0.5) * height / rect.h
+    // - 0.5, from the row below that to the row above: the band of window
+    // rows that sample a changed row, with a row to spare each side.
+    const long long h = rect.h;
+    int first = static_cast<int>((firstRow - 1) * h / height) - 1;
+    int end = static_cast<int>(((lastRow + 2) * h + height - 1) / height) + 1;
+    first = first < 0 ? 0 : first;
+    end = end > rect.h ? rect.h : end;
+    if (!ScaleFilteredBand(src, srcPitch, width, height, dst, dstPitch, dstW, dstH, rect, first, end))
+        return false;
+    *written = ScreenRect{rect.x, rect.y + first, rect.w, end - first};
     return true;
 }
 

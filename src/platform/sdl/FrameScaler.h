@@ -39,5 +39,12 @@ bool ScaleFiltered(const uint16_t* src, int srcPitch, int width, int height, uin
 bool ScaleFrame(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
                 int dstH, const ScreenRect& rect);
 
+// As ScaleFrame, for a frame of which only rows firstRow..lastRow changed
+// since the last one scaled into `rect`: writes just the window rows those
+// rows reach (with the filter, one more frame row each side) and gives them
+// in `written`.
+bool ScaleFrameRows(const uint16_t* src, int srcPitch, int width, int height, int firstRow, int lastRow,
+                    uint8_t* dst, int dstPitch, int dstW, int dstH, const ScreenRect& rect, ScreenRect* written);
+
 }  // namespace sdl
 }  // namespace platform

@@ -29,19 +29,31 @@ void SleepUntil(uint64_t target) {
     }
 }
 
-// True when the frame equals the one last shown; else it becomes that one.
-bool SameAsShown(Window* w, const uint16_t* pixels, int pitch, int width, int height) {
+// The rows of the frame that differ from the one last shown, which they then
+// become; false when none does (every row differs from no frame shown).
+bool ChangedRows(Window* w, const uint16_t* pixels, int pitch, int width, int height, int* first, int* last) {
     const size_t row = static_cast<size_t>(width);
     const size_t size = row * static_cast<size_t>(height);
-    bool same = w->shownFrame.size() == size;
-    for (int y = 0; same && y < height; ++y)
-        same = std::memcmp(&w->shownFrame[row * y], pixels + static_cast<ptrdiff_t>(y) * pitch, row * 2) == 0;
-    if (same)
+    if (w->shownFrame.size() != size) {
+        w->shownFrame.resize(size);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&w->shownFrame[row * y], pixels + static_cast<ptrdiff_t>(y) * pitch, row * 2);
+        *first = 0;
+        *last = height - 1;
         return true;
-    w->shownFrame.resize(size);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&w->shownFrame[row * y], pixels + static_cast<ptrdiff_t>(y) * pitch, row * 2);
-    return false;
+    }
+    *first = -1;
+    for (int y = 0; y < height; ++y) {
+        uint16_t* shown = &w->shownFrame[row * y];
+        const uint16_t* now = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        if (std::memcmp(shown, now, row * 2) == 0)
+            continue;
+        std::memcpy(shown, now, row * 2);
+        if (*first < 0)
+            *first = y;
+        *last = y;
+    }
+    return *first >= 0;
 }
 
 // Window surfaces in 32-bit pixels with red, green and blue where the
@@ -95,22 +107,26 @@ void DrawBars(Window* w) {
             SDL_FillRect(w->surface, &r, black);
 }
 
-// Converts and scales the frame into the window's pixels. False when
-// nothing could be written.
-bool DrawPicture(Window* w, const uint16_t* pixels, int pitch) {
+// Converts and scales frame rows first..last into the window's pixels and
+// gives the window rectangle written. False when nothing could be written.
+bool DrawPicture(Window* w, const uint16_t* pixels, int pitch, int first, int last, SDL_Rect* written) {
     SDL_Surface* target = w->staging ? w->staging : w->surface;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
         return false;
-    const bool drawn = sdl::ScaleFrame(pixels, pitch, w->frameWidth, w->frameHeight, static_cast<uint8_t*>(target->pixels),
-                                       target->pitch, target->w, target->h, w->picture);
+    ScreenRect r;
+    const bool drawn =
+        sdl::ScaleFrameRows(pixels, pitch, w->frameWidth, w->frameHeight, first, last,
+                            static_cast<uint8_t*>(target->pixels), target->pitch, target->w, target->h, w->picture, &r);
     if (SDL_MUSTLOCK(target))
         SDL_UnlockSurface(target);
-    if (drawn && w->staging) {
-        SDL_Rect r{w->picture.x, w->picture.y, w->picture.w, w->picture.h};
-        SDL_Rect d = r;
-        return SDL_BlitSurface(w->staging, &r, w->surface, &d) == 0;
+    if (!drawn)
+        return false;
+    *written = SDL_Rect{r.x, r.y, r.w, r.h};
+    if (w->staging) {
+        SDL_Rect d = *written;
+        return SDL_BlitSurface(w->staging, written, w->surface, &d) == 0;
     }
-    return drawn;
+    return true;
 }
 
 }  // namespace
@@ -200,22 +216,26 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
         w->shownFrame.clear();
         return false;
     }
-    const bool unchanged = SameAsShown(w, pixels, pitch, width, height) && !w->redraw;
-    if (!unchanged) {
+    // Only the rows that changed are written and shown, unless the whole
+    // window must be shown again.
+    int first = 0, last = height - 1;
+    const bool changed = ChangedRows(w, pixels, pitch, width, height, &first, &last);
+    if (w->redraw) {
+        first = 0;
+        last = height - 1;
+    }
+    if (changed || w->redraw) {
         if (w->drawBars)
             DrawBars(w);
-        if (!DrawPicture(w, pixels, pitch)) {
+        SDL_Rect written;
+        if (!DrawPicture(w, pixels, pitch, first, last, &written)) {
             w->shownFrame.clear();
             return false;
         }
-        // The picture alone goes to the screen, unless the bars or the whole
-        // window must be shown again.
-        if (w->redraw) {
+        if (w->redraw)
             SDL_UpdateWindowSurface(w->sdl);
-        } else {
-            const SDL_Rect r{w->picture.x, w->picture.y, w->picture.w, w->picture.h};
-            SDL_UpdateWindowSurfaceRects(w->sdl, &r, 1);
-        }
+        else
+            SDL_UpdateWindowSurfaceRects(w->sdl, &written, 1);
         w->redraw = false;
         w->drawBars = false;
     }
