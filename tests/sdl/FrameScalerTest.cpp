@@ -148,6 +148,12 @@ TEST(FrameScaler, ChangedRowsGiveWhatTheWholeFrameGives) {
                                               rect));
         ASSERT_TRUE(platform::sdl::ScaleFrame(before.data(), fw, fw, fh, part.bytes(), part.pitch(), part.w, part.h,
                                               rect));
+        // Another frame scaled in between leaves nothing behind that the
+        // band could pick up.
+        std::vector<uint16_t> other(fw * fh, 0xFFFF);
+        Image elsewhere(80, 64);
+        ASSERT_TRUE(platform::sdl::ScaleFrame(other.data(), fw, fw, fh, elsewhere.bytes(), elsewhere.pitch(),
+                                              elsewhere.w, elsewhere.h, rect));
         ScreenRect written;
         ASSERT_TRUE(platform::sdl::ScaleFrameRows(after.data(), fw, fw, fh, 9, 11, part.bytes(), part.pitch(), part.w,
                                                   part.h, rect, &written));

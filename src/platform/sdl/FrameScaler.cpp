@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -136,29 +137,27 @@ void ScaleWhole(const uint16_t* src, int srcPitch, int width, int height, int fa
 
 namespace {
 
-// Window rows bandFirst..bandLast - 1 of the filtered picture (counted from
-// its top).
+// Window rows bandFirst..bandEnd - 1 of the filtered picture (counted from
+// its top). The frame rows those rows sample are widened first by our own
+// kernel: pixman's bilinear filter has fast paths from 32-bit pixels only
+// (from RGB565 it takes tens of times longer).
 bool ScaleFilteredBand(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
                        int dstH, const ScreenRect& rect, int bandFirst, int bandEnd) {
     if (width <= 0 || height <= 0 || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
-        rect.x + rect.w > dstW || rect.y + rect.h > dstH || dstPitch % 4 != 0)
+        rect.x + rect.w > dstW || rect.y + rect.h > dstH || dstPitch % 4 != 0 || bandFirst < 0 ||
+        bandEnd > rect.h || bandFirst >= bandEnd)
         return false;
-    // pixman wants rows on 4-byte boundaries: a frame with an odd pitch is
-    // copied to an even one first.
-    std::vector<uint16_t> even;
-    if (srcPitch % 2 != 0) {
-        const int pitch = width + (width & 1);
-        even.resize(static_cast<size_t>(pitch) * static_cast<size_t>(height));
-        for (int y = 0; y < height; ++y)
-            std::memcpy(&even[static_cast<size_t>(y) * pitch], src + static_cast<ptrdiff_t>(y) * srcPitch,
-                        static_cast<size_t>(width) * 2);
-        src = even.data();
-        srcPitch = pitch;
-    }
-    // pixman only reads from a source image.
-    pixman_image_t* from = pixman_image_create_bits(PIXMAN_r5g6b5, width, height,
-                                                    reinterpret_cast<uint32_t*>(const_cast<uint16_t*>(src)),
-                                                    srcPitch * 2);
+    // Window row j samples frame rows around (j + 0.5) * height / rect.h -
+    // 0.5: those of the band, with a row to spare each side.
+    const long long h = rect.h;
+    const int rowFirst = std::max(0, static_cast<int>(bandFirst * static_cast<long long>(height) / h) - 2);
+    const int rowLast = std::min(height - 1, static_cast<int>(bandEnd * static_cast<long long>(height) / h) + 2);
+    // Rows outside the band are never sampled.
+    thread_local std::vector<uint32_t> wide;
+    wide.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = rowFirst; y <= rowLast; ++y)
+        WidenRow1(src + static_cast<ptrdiff_t>(y) * srcPitch, width, &wide[static_cast<size_t>(y) * width]);
+    pixman_image_t* from = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, wide.data(), width * 4);
     pixman_image_t* to =
         pixman_image_create_bits(PIXMAN_x8r8g8b8, dstW, dstH, reinterpret_cast<uint32_t*>(dst), dstPitch);
     bool done = false;
