@@ -1,19 +1,23 @@
 // The present path of the SDL backend: a 640 x 480 RGB565 frame converted
-// into the streaming texture, scaled onto the window and presented, paced to
-// the display's refresh; a frame that did not change keeps only the pacing.
-// Then the whole game at the title, as the processor use of the process
-// (every thread) over the wall time. Arg 0: SDL's default renderer; arg 1:
-// the software renderer, as on a machine without a GPU. The dummy video
-// driver unless SDL_VIDEODRIVER (or a DISPLAY with SDL_VIDEODRIVER=x11) says
+// and scaled into the window's own pixels and shown, paced to the display's
+// refresh; a frame that did not change keeps only the pacing. The changed
+// frame is set against a memcpy of the window's bytes into its pixels in the
+// same run (the floor). The doubled 1280 x 960 window where the desktop has
+// room for it (run under `xvfb-run -s "-screen 0 1920x1080x24"` for the 2x
+// figure), else full screen. Then the whole game at the title and in a stage
+// at rest, as the processor use of the process (every thread) over the wall
+// time. The dummy video driver unless SDL_VIDEODRIVER (or a DISPLAY) says
 // otherwise.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +28,7 @@
 #include "platform/Display.h"
 #include "platform/Files.h"
 #include "platform/GameWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
 #ifndef PLOMVER_GAME_DIR
 #define PLOMVER_GAME_DIR ""
@@ -36,13 +41,11 @@ namespace {
 using bench_clock::CpuNow;
 using bench_clock::Now;
 
-void ChooseRenderer(const benchmark::State& state) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, state.range(0) == 1 ? "software" : "");
-}
-
+// Arg 1: paced to the display's refresh, as the game runs; arg 0: presents
+// back to back (the present's own cost, comparable with the floor).
 void Present(benchmark::State& state, bool changing) {
-    ChooseRenderer(state);
-    platform::Window* window = platform::CreateGameWindow("plomver-bench", "Plomver Ruzo bench", false);
+    const bool paced = state.range(0) == 1;
+    platform::Window* window = platform::CreateGameWindow("plomver-bench", "Plomver Ruzo bench", true);
     if (!window) {
         state.SkipWithError("no window");
         return;
@@ -59,6 +62,23 @@ void Present(benchmark::State& state, bool changing) {
         b[i] = static_cast<uint16_t>(~a[i]);
     }
     platform::DisplayPresent(a.data(), 640, 640, 480);
+    // The floor: the window's bytes written once by memcpy.
+    SDL_Surface* surface = window->surface;
+    const size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+    std::vector<uint8_t> whole(bytes, 0x40);
+    const int floorRuns = 200;
+    const double floorCpu0 = CpuNow();
+    for (int i = 0; i < floorRuns; ++i) {
+        whole[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+        std::memcpy(surface->pixels, whole.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    const double floorMs = (CpuNow() - floorCpu0) * 1000.0 / floorRuns;
+    if (!paced)
+        window->refreshSeconds = 0;
+    platform::DisplayPresent(a.data(), 640, 640, 480);  // the bars again
+    rusage ru0;
+    getrusage(RUSAGE_SELF, &ru0);
     const double wall0 = Now(), cpu0 = CpuNow();
     int64_t n = 0;
     for (auto _ : state) {
@@ -67,9 +87,18 @@ void Present(benchmark::State& state, bool changing) {
         ++n;
     }
     const double wall = Now() - wall0, cpu = CpuNow() - cpu0;
-    state.counters["cpu_ms_per_present"] = n ? cpu * 1000.0 / static_cast<double>(n) : 0.0;
+    rusage ru1;
+    getrusage(RUSAGE_SELF, &ru1);
+    state.counters["faults_per_present"] = n ? static_cast<double>(ru1.ru_minflt - ru0.ru_minflt) / n : 0.0;
+    const double cpuMs = n ? cpu * 1000.0 / static_cast<double>(n) : 0.0;
+    state.counters["cpu_ms_per_present"] = cpuMs;
     state.counters["wall_ms_per_present"] = n ? wall * 1000.0 / static_cast<double>(n) : 0.0;
     state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0.0;
+    state.counters["memcpy_floor_ms"] = floorMs;
+    state.counters["times_floor"] = floorMs > 0 ? cpuMs / floorMs : 0.0;
+    std::printf("%s frame%s into %d x %d (picture %d x %d): %.3f ms of processor a present, floor %.3f ms, %.2f x\n",
+                changing ? "changed" : "unchanged", paced ? ", paced," : "", surface->w, surface->h, window->picture.w, window->picture.h,
+                cpuMs, floorMs, floorMs > 0 ? cpuMs / floorMs : 0.0);
     platform::DestroyGameWindow(window);
 }
 void BM_PresentChangedFrame(benchmark::State& state) { Present(state, true); }
@@ -77,10 +106,11 @@ void BM_PresentUnchangedFrame(benchmark::State& state) { Present(state, false); 
 BENCHMARK(BM_PresentChangedFrame)->Arg(0)->Arg(1)->Iterations(240)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentUnchangedFrame)->Arg(0)->Arg(1)->Iterations(240)->Unit(benchmark::kMillisecond);
 
-// The game at the title: one second to settle, then ten measured (the cards
-// fade in and out; about two frames in five change).
-void BM_TitleProcessorUse(benchmark::State& state) {
-    ChooseRenderer(state);
+// The game in a scene: one second to settle (three for a stage, which loads
+// its board first), then ten measured. Arg 0: the title (the cards fade in
+// and out; about two frames in five change); arg 1: a stage nobody plays.
+void BM_SceneProcessorUse(benchmark::State& state) {
+    const bool stage = state.range(0) == 1;
     char tmpl[] = "/tmp/plomver-bench-present-XXXXXX";
     if (!mkdtemp(tmpl)) {
         state.SkipWithError("no temporary folder");
@@ -93,7 +123,8 @@ void BM_TitleProcessorUse(benchmark::State& state) {
     double percent = 0;
     for (auto _ : state) {
         GameHost host;
-        host.SetStartScene("SCENE_TITLE");
+        host.SetStartScene(stage ? "SCENE_PLAY_VELMORA" : "SCENE_TITLE");
+        const double settle = stage ? 3.0 : 1.0;
         if (!host.Start()) {
             state.SkipWithError("the game did not start");
             break;
@@ -114,13 +145,13 @@ void BM_TitleProcessorUse(benchmark::State& state) {
                 break;
             prev = now;
             const double t = Now() - start;
-            if (wall0 == 0 && t >= 1.0) {
+            if (wall0 == 0 && t >= settle) {
                 wall0 = Now();
                 cpu0 = CpuNow();
             } else if (wall0 != 0) {
                 ++frames;
             }
-            if (t >= 11.0)
+            if (t >= settle + 10.0)
                 break;
         }
         const double wall = Now() - wall0, cpu = CpuNow() - cpu0;
@@ -129,11 +160,11 @@ void BM_TitleProcessorUse(benchmark::State& state) {
         state.counters["cpu_percent_of_a_core"] = percent;
         state.counters["frames_per_s"] = wall > 0 ? frames / wall : 0.0;
     }
-    std::printf("title (%s renderer): %.1f %% of a core\n", state.range(0) == 1 ? "software" : "default", percent);
+    std::printf("%s: %.1f %% of a core\n", stage ? "a stage at rest" : "the title", percent);
     platform::SetBaseFolder("");
     fs::remove_all(folder, ec);
 }
-BENCHMARK(BM_TitleProcessorUse)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneProcessorUse)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -144,8 +175,11 @@ int main(int argc, char** argv) {
     // The one-copy lock lives in the per-user runtime folder: a private one,
     // so a running game does not stop the benchmark.
     char rt[] = "/tmp/plomver-bench-rt-XXXXXX";
-    if (mkdtemp(rt))
+    if (mkdtemp(rt)) {
         setenv("XDG_RUNTIME_DIR", rt, 1);
+        // Nothing the game writes reaches the real home folder.
+        setenv("XDG_DATA_HOME", (std::string(rt) + "/data").c_str(), 1);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

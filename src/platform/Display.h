@@ -1,11 +1,11 @@
 // The display: the window that shows the game's frames. The game draws into
 // an RGB565 back buffer in plain memory; presenting copies it to the screen
-// and waits until the display has taken the frame (vsync, or a sleep to the
-// refresh period where presents come back early), which paces the main loop.
-// Backends: platform/sdl (a streaming texture; the 640 x 480 picture
-// scaled by the renderer's real output size, or a 1280 x 960 window with
-// every pixel doubled)
-// and platform/headless (frames kept in memory, see HeadlessDisplay.h).
+// and waits out the display's refresh period (a sleep where the copy took
+// less), which paces the main loop.
+// Backends: platform/sdl (the window's own pixels; the 640 x 480 picture
+// scaled to the window's real size, or a 1280 x 960 window with every pixel
+// doubled) and platform/headless (frames kept in memory, see
+// HeadlessDisplay.h).
 #pragma once
 
 #include <cstdint>
@@ -32,11 +32,11 @@ bool DisplayInit(Window* window, int width, int height, bool doubled);
 bool DisplayIsReady();
 
 // Copies one frame (RGB565, `pitch` pixels from row to row, top row first)
-// to the display and blocks until the display accepted it. A frame equal to
+// to the display, then blocks to the end of the refresh period. A frame equal to
 // the one shown is not copied again; only the wait for the refresh stays.
 // False when the frame was not shown (no display; a progress frame skipped;
-// the device was reset, in which case the backend has rebuilt its texture for
-// the next frame). Called once per frame by Gf2D::Present.
+// the window had no pixels to take it, in which case the next frame is shown
+// whole). Called once per frame by Gf2D::Present.
 bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height);
 
 // Progress presents, while a long load holds the main loop and draws its

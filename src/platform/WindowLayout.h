@@ -19,9 +19,11 @@ struct ScreenRect {
 bool PlaceDoubledWindow(const ScreenRect& usable, int width, int height, int* x, int* y);
 
 // The rectangle of a picW x picH picture in an outputW x outputH output:
-// scaled by the largest whole number that fits and centred (letterboxed);
-// where not even the picture's own size fits, scaled down to fit keeping its
-// shape. An empty output or picture gives an empty rectangle.
+// scaled by the largest whole number that fits where that fills at least
+// 85 % of the largest factor that fits, else by that largest (fractional)
+// factor, keeping the picture's shape (which also shrinks a picture larger
+// than the output); centred (letterboxed). An empty output or picture gives
+// an empty rectangle.
 ScreenRect FitPicture(int outputW, int outputH, int picW, int picH);
 
 // A mouse position in window coordinates (windowW x windowH, which may differ

@@ -36,20 +36,27 @@ TEST(WindowLayout, DoubledWindowPlacementOnUsableAreas) {
     }
 }
 
-TEST(WindowLayout, PictureFitsByWholeFactorsElseShrinksKeepingItsShape) {
+TEST(WindowLayout, PictureKeepsAWholeFactorThatNearlyFillsElseScalesToFit) {
     struct Case {
         int ow, oh;
         ScreenRect want;
     };
     const Case cases[] = {
-        {640, 480, {0, 0, 640, 480}},
-        {1280, 1024, {0, 32, 1280, 960}},   // x2, bars above and below
-        {1920, 1080, {320, 60, 1280, 960}},  // x2 (x3 is too tall)
-        {1024, 768, {192, 144, 640, 480}},  // x1 with bars all round
-        {2560, 1440, {320, 0, 1920, 1440}},  // x3 fills the height exactly
-        {1280, 960, {0, 0, 1280, 960}},     // the doubled window
-        {320, 480, {0, 120, 320, 240}},     // smaller than the picture: shrunk to fit the width
-        {640, 240, {160, 0, 320, 240}},     // shrunk to fit the height
+        {640, 480, {0, 0, 640, 480}},         // x1 exactly
+        {800, 600, {0, 0, 800, 600}},         // x1 is 80 % of x1.25: scaled to fit
+        {1024, 768, {0, 0, 1024, 768}},       // x1 is 62.5 % of x1.6
+        {1280, 1024, {0, 32, 1280, 960}},     // x2, bars above and below
+        {1366, 768, {171, 0, 1024, 768}},     // x1.6 by the height, bars at the sides
+        {1920, 1080, {320, 60, 1280, 960}},   // x2 is 89 % of x2.25: kept
+        {2560, 1440, {320, 0, 1920, 1440}},   // x3 fills the height exactly
+        {3840, 2160, {640, 120, 2560, 1920}}, // x4 is 89 % of x4.5
+        {1080, 1920, {0, 555, 1080, 810}},    // portrait: x1.6875 by the width
+        {1280, 960, {0, 0, 1280, 960}},       // the doubled window
+        {1088, 816, {0, 0, 1088, 816}},       // x1 is 58.8 % of x1.7
+        {1505, 1200, {112, 120, 1280, 960}},  // x2 is just over 85 % of x2.352
+        {1506, 1200, {0, 35, 1506, 1129}},    // just under 85 %: scaled to fit
+        {320, 480, {0, 120, 320, 240}},       // smaller than the picture: shrunk to fit the width
+        {640, 240, {160, 0, 320, 240}},       // shrunk to fit the height
         {0, 480, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {

@@ -49,10 +49,10 @@ TEST(SdlWindow, FullScreenCoversTheDisplayAndTheMouseMapsOntoThePicture) {
     EXPECT_EQ(wh, bounds.h);
     EXPECT_FALSE(platform::IsGameWindowDoubled(w));
     DrainEvents();
-    // The picture is centred 1:1 on 1024 x 768 at (192, 144).
-    PushMouse(SDL_MOUSEMOTION, 192 + 100, 144 + 50);
-    PushMouse(SDL_MOUSEBUTTONDOWN, 192 + 639, 144 + 479);
-    PushMouse(SDL_MOUSEBUTTONUP, 5, 5);  // on the bar: clamped to the picture
+    // The picture fills 1024 x 768, scaled by 1.6.
+    PushMouse(SDL_MOUSEMOTION, 160, 80);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 1023, 767);
+    PushMouse(SDL_MOUSEBUTTONUP, -5, -5);  // off the window: clamped to the picture
     std::vector<platform::Event> mouse;
     for (const platform::Event& e : DrainEvents())
         if (e.type == platform::EventType::MouseMove || e.type == platform::EventType::LeftDown ||

@@ -23,10 +23,14 @@ ScreenRect FitPicture(int outputW, int outputH, int picW, int picH) {
     ScreenRect r;
     if (outputW <= 0 || outputH <= 0 || picW <= 0 || picH <= 0)
         return r;
-    const int scale = std::min(outputW / picW, outputH / picH);
-    if (scale >= 1) {
-        r.w = picW * scale;
-        r.h = picH * scale;
+    // The largest factor that fits is min(outputW / picW, outputH / picH); a
+    // whole factor k is kept (crisp pixels) where it reaches 85 % of that,
+    // that is where k reaches 85 % of either quotient.
+    const long long scale = std::min(outputW / picW, outputH / picH);
+    const bool wholeFills = scale >= 1 && (100 * scale * picW >= 85LL * outputW || 100 * scale * picH >= 85LL * outputH);
+    if (wholeFills) {
+        r.w = static_cast<int>(picW * scale);
+        r.h = static_cast<int>(picH * scale);
     } else if (static_cast<long long>(outputW) * picH <= static_cast<long long>(outputH) * picW) {
         r.w = outputW;
         r.h = std::max(1, static_cast<int>(static_cast<long long>(outputW) * picH / picW));

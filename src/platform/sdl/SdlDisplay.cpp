@@ -1,12 +1,14 @@
-// The display on the game window: the RGB565 frame goes into a 32-bit
-// streaming texture (the software renderer then scales by a plain nearest
-// stretch instead of a per-pixel format conversion), placed by the renderer's
-// real output size and paced to the display's refresh.
+// The display on the game window: the RGB565 frame is converted and scaled
+// in one pass straight into the window's own surface (shared memory on X11),
+// placed by that surface's real size and paced to the display's refresh by a
+// sleep. No renderer is made, so no GPU context is set up (and none is made
+// only to find a software rasteriser behind it).
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "platform/Display.h"
+#include "platform/sdl/FrameScaler.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace platform {
@@ -27,104 +29,119 @@ void SleepUntil(uint64_t target) {
     }
 }
 
-// RGB565 to XRGB8888, each channel widened by repeating its top bits.
-void ConvertFrame(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch) {
-    for (int y = 0; y < height; ++y) {
-        const uint16_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
-        uint32_t* d = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * dstPitch);
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = s[x];
-            const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-            d[x] = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-        }
-    }
-}
-
-// True when the frame equals the one last shown; else it becomes that one.
-bool SameAsShown(Window* w, const uint16_t* pixels, int pitch, int width, int height) {
+// The rows of the frame that differ from the one last shown, which they then
+// become; false when none does (every row differs from no frame shown).
+bool ChangedRows(Window* w, const uint16_t* pixels, int pitch, int width, int height, int* first, int* last) {
     const size_t row = static_cast<size_t>(width);
     const size_t size = row * static_cast<size_t>(height);
-    bool same = w->shownFrame.size() == size;
-    for (int y = 0; same && y < height; ++y)
-        same = std::memcmp(&w->shownFrame[row * y], pixels + static_cast<ptrdiff_t>(y) * pitch, row * 2) == 0;
-    if (same)
+    if (w->shownFrame.size() != size) {
+        w->shownFrame.resize(size);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&w->shownFrame[row * y], pixels + static_cast<ptrdiff_t>(y) * pitch, row * 2);
+        *first = 0;
+        *last = height - 1;
         return true;
-    w->shownFrame.resize(size);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&w->shownFrame[row * y], pixels + static_cast<ptrdiff_t>(y) * pitch, row * 2);
-    return false;
-}
-
-// True when the renderer draws through OpenGL on a software rasteriser (a
-// machine without a GPU): SDL's own software renderer, writing straight into
-// the window, costs a fraction of that.
-bool IsSoftwareGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
-        return false;
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
-    if (!name)
-        return false;
-    const char* text = reinterpret_cast<const char*>(name);
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-        if (std::strstr(text, soft))
-            return true;
-    return false;
-}
-
-SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
-    // The window's own pixels, not a texture of another renderer behind them.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-}
-
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (driver && SDL_strcasecmp(driver, "software") == 0)
-        return CreateSoftwareRenderer(window);
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (r && IsSoftwareGl(r)) {
-        SDL_DestroyRenderer(r);
-        r = nullptr;
     }
-    if (!r)
-        r = CreateSoftwareRenderer(window);
-    if (!r)
-        r = SDL_CreateRenderer(window, -1, 0);
-    return r;
+    *first = -1;
+    for (int y = 0; y < height; ++y) {
+        uint16_t* shown = &w->shownFrame[row * y];
+        const uint16_t* now = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        if (std::memcmp(shown, now, row * 2) == 0)
+            continue;
+        std::memcpy(shown, now, row * 2);
+        if (*first < 0)
+            *first = y;
+        *last = y;
+    }
+    return *first >= 0;
 }
 
-void SetVsync(Window* w, bool on) {
-    if (w->vsync == on)
-        return;
-    SDL_RenderSetVSync(w->renderer, on ? 1 : 0);
-    w->vsync = on;
+// Window surfaces in 32-bit pixels with red, green and blue where the
+// scaler writes them (the top byte unused or opaque alpha) take the frame
+// directly; any other format goes through a staging surface and SDL's blit.
+bool TakesScaledPixels(const SDL_Surface* s) {
+    return s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+void FreeStaging(Window* w) {
+    if (w->staging)
+        SDL_FreeSurface(w->staging);
+    w->staging = nullptr;
+}
+
+// The window's surface, taken again where SDL made a new one (a resize).
+// False when the window has none.
+bool FetchSurface(Window* w) {
+    SDL_Surface* s = SDL_GetWindowSurface(w->sdl);
+    if (!s) {
+        w->surface = nullptr;
+        return false;
+    }
+    if (s == w->surface && s->w == w->outputW && s->h == w->outputH)
+        return true;
+    w->surface = s;
+    FreeStaging(w);
+    if (!TakesScaledPixels(s)) {
+        w->staging = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_RGB888);
+        if (!w->staging) {
+            w->surface = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Black over everything of the window surface around the picture.
+void DrawBars(Window* w) {
+    const ScreenRect& p = w->picture;
+    const int ow = w->surface->w, oh = w->surface->h;
+    const SDL_Rect bars[] = {
+        {0, 0, ow, p.y},                              // above
+        {0, p.y + p.h, ow, oh - p.y - p.h},           // below
+        {0, p.y, p.x, p.h},                           // left
+        {p.x + p.w, p.y, ow - p.x - p.w, p.h},        // right
+    };
+    const Uint32 black = SDL_MapRGB(w->surface->format, 0, 0, 0);
+    for (const SDL_Rect& r : bars)
+        if (r.w > 0 && r.h > 0)
+            SDL_FillRect(w->surface, &r, black);
+}
+
+// Converts and scales frame rows first..last into the window's pixels and
+// gives the window rectangle written. False when nothing could be written.
+bool DrawPicture(Window* w, const uint16_t* pixels, int pitch, int first, int last, SDL_Rect* written) {
+    SDL_Surface* target = w->staging ? w->staging : w->surface;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+        return false;
+    ScreenRect r;
+    const bool drawn =
+        sdl::ScaleFrameRows(pixels, pitch, w->frameWidth, w->frameHeight, first, last,
+                            static_cast<uint8_t*>(target->pixels), target->pitch, target->w, target->h, w->picture, &r);
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
+    if (!drawn)
+        return false;
+    *written = SDL_Rect{r.x, r.y, r.w, r.h};
+    if (w->staging) {
+        SDL_Rect d = *written;
+        return SDL_BlitSurface(w->staging, written, w->surface, &d) == 0;
+    }
+    return true;
 }
 
 }  // namespace
 
 namespace sdl {
 
-void RecreateTexture(Window* w) {
-    if (!w || !w->renderer)
-        return;
-    if (w->texture)
-        SDL_DestroyTexture(w->texture);
-    w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w->frameWidth,
-                                   w->frameHeight);
-    if (w->texture)
-        SDL_SetTextureScaleMode(w->texture, SDL_ScaleModeNearest);
-    w->redraw = true;
-}
-
 void UpdateLayout(Window* w) {
     if (!w || !w->sdl)
         return;
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(w->sdl, &ww, &wh);
-    if (!w->renderer || SDL_GetRendererOutputSize(w->renderer, &ow, &oh) != 0) {
+    if (w->displayReady && FetchSurface(w)) {
+        ow = w->surface->w;
+        oh = w->surface->h;
+    } else {
         ow = ww;
         oh = wh;
     }
@@ -134,10 +151,11 @@ void UpdateLayout(Window* w) {
     w->windowH = wh;
     w->outputW = ow;
     w->outputH = oh;
-    // The frame fills the client area: 640 x 480 scaled up, or the doubled
-    // window's 1280 x 960.
+    // The frame fills the client area: 640 x 480 scaled to the screen, or the
+    // doubled window's 1280 x 960.
     w->picture = FitPicture(ow, oh, w->clientWidth, w->clientHeight);
     w->redraw = true;
+    w->drawBars = true;
 }
 
 }  // namespace sdl
@@ -154,22 +172,17 @@ bool DisplayInit(Window* w, int width, int height, bool) {
     DisplayShutdown();
     if (!w || !w->sdl || width <= 0 || height <= 0)
         return false;
-    w->renderer = CreateRenderer(w->sdl);
-    if (!w->renderer) {
-        std::fprintf(stderr, "plomver: no renderer: %s\n", SDL_GetError());
-        return false;
-    }
-    SDL_RendererInfo info;
-    const bool known = SDL_GetRendererInfo(w->renderer, &info) == 0;
-    w->vsync = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    w->keepsPicture = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The window's own pixels, not a texture of a renderer behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     w->frameWidth = width;
     w->frameHeight = height;
     w->shownFrame.clear();
+    w->surface = nullptr;
+    w->displayReady = true;
     w->windowW = w->windowH = w->outputW = w->outputH = 0;
     sdl::UpdateLayout(w);
-    sdl::RecreateTexture(w);
-    if (!w->texture) {
+    if (!w->surface) {
+        std::fprintf(stderr, "plomver: no window surface: %s\n", SDL_GetError());
         DisplayShutdown();
         return false;
     }
@@ -179,7 +192,7 @@ bool DisplayInit(Window* w, int width, int height, bool) {
 
 bool DisplayIsReady() {
     Window* w = sdl::CurrentWindow();
-    return w && w->renderer && w->texture;
+    return w && w->displayReady;
 }
 
 void SetProgressPresents(bool on) {
@@ -198,37 +211,37 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
     // the load never waits for one.
     if (w->progressPresents && w->lastPresentEnd != 0 && start - w->lastPresentEnd < period)
         return false;
-    SetVsync(w, !w->progressPresents);
     sdl::UpdateLayout(w);
-    const bool unchanged = SameAsShown(w, pixels, pitch, width, height) && !w->redraw;
-    if (!unchanged) {
-        void* texels = nullptr;
-        int texPitch = 0;
-        if (SDL_LockTexture(w->texture, nullptr, &texels, &texPitch) != 0) {
-            sdl::RecreateTexture(w);
+    if (!w->surface) {
+        w->shownFrame.clear();
+        return false;
+    }
+    // Only the rows that changed are written and shown, unless the whole
+    // window must be shown again.
+    int first = 0, last = height - 1;
+    const bool changed = ChangedRows(w, pixels, pitch, width, height, &first, &last);
+    if (w->redraw) {
+        first = 0;
+        last = height - 1;
+    }
+    if (changed || w->redraw) {
+        if (w->drawBars)
+            DrawBars(w);
+        SDL_Rect written;
+        if (!DrawPicture(w, pixels, pitch, first, last, &written)) {
             w->shownFrame.clear();
             return false;
         }
-        ConvertFrame(pixels, pitch, width, height, static_cast<uint8_t*>(texels), texPitch);
-        SDL_UnlockTexture(w->texture);
-        const SDL_Rect dst{w->picture.x, w->picture.y, w->picture.w, w->picture.h};
-        // The bars around the picture: the software renderer draws into the
-        // window's own pixels, which keep them; other renderers lose their
-        // back buffer at every present.
-        const bool letterboxed = dst.x > 0 || dst.y > 0 || dst.w < w->outputW || dst.h < w->outputH;
-        if (letterboxed && (w->redraw || !w->keepsPicture)) {
-            SDL_SetRenderDrawColor(w->renderer, 0, 0, 0, 255);
-            SDL_RenderClear(w->renderer);
-        }
-        SDL_RenderCopy(w->renderer, w->texture, nullptr, &dst);
-        SDL_RenderPresent(w->renderer);
+        if (w->redraw)
+            SDL_UpdateWindowSurface(w->sdl);
+        else
+            SDL_UpdateWindowSurfaceRects(w->sdl, &written, 1);
         w->redraw = false;
+        w->drawBars = false;
     }
-    // A present that came back early did not wait for the display (software
-    // renderers claim vsync and do not wait; an unchanged frame waits for
-    // nothing): sleep to the refresh period, so the game never runs faster
-    // than the display. A present that waited for the flip comes back about
-    // a period after the last one and sleeps no more.
+    // The window's pixels are shown at once, without waiting for the display:
+    // sleep to the refresh period, so the game never runs faster than the
+    // display. A present that took a period or longer sleeps no more.
     const uint64_t after = SDL_GetPerformanceCounter();
     if (!w->progressPresents && w->lastPresentEnd != 0 && after - w->lastPresentEnd < period - period / 8) {
         SleepUntil(w->lastPresentEnd + period);
@@ -243,12 +256,9 @@ void DisplayShutdown() {
     Window* w = sdl::CurrentWindow();
     if (!w)
         return;
-    if (w->texture)
-        SDL_DestroyTexture(w->texture);
-    if (w->renderer)
-        SDL_DestroyRenderer(w->renderer);
-    w->texture = nullptr;
-    w->renderer = nullptr;
+    FreeStaging(w);
+    w->surface = nullptr;
+    w->displayReady = false;
     w->shownFrame.clear();
 }
 

@@ -97,8 +97,6 @@ void Translate(const SDL_Event& ev) {
                 PushMouse(down ? EventType::RightDown : EventType::RightUp, ev.button.x, ev.button.y);
             break;
         }
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: sdl::RecreateTexture(sdl::CurrentWindow()); break;
         default: break;
     }
 }

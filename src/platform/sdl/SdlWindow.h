@@ -18,36 +18,36 @@ struct Window {
     int clientHeight = 480;
     bool shown = false;
     bool focusLost = false;
-    // Display.
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    // Display: frames go straight into the window's own pixels (shared
+    // memory on X11), so no renderer and no GPU context is ever made.
+    bool displayReady = false;
+    SDL_Surface* surface = nullptr;  // the window's, owned by SDL
+    SDL_Surface* staging = nullptr;  // 32-bit pixels where the window has another format
     int frameWidth = 0;
     int frameHeight = 0;
     double refreshSeconds = 1.0 / 60.0;
     uint64_t lastPresentEnd = 0;  // performance counter
-    bool vsync = false;           // the renderer waits for the display now
-    bool keepsPicture = false;    // what was presented stays in the renderer
     bool progressPresents = false;
-    // Where the picture lands, from the renderer's real output size (a
+    // Where the picture lands, from the window surface's real size (a
     // desktop without a window manager may not give the size asked for).
     int windowW = 0;  // window coordinates, as mouse events come
     int windowH = 0;
-    int outputW = 0;  // the renderer's pixels
+    int outputW = 0;  // the window surface's pixels
     int outputH = 0;
     ScreenRect picture;
     // The frame last shown; an identical frame is not shown again.
     std::vector<uint16_t> shownFrame;
-    bool redraw = true;  // the next frame is shown even when unchanged
+    bool redraw = true;      // the next frame is shown whole even when unchanged
+    bool drawBars = true;    // the bars around the picture are drawn at the next frame
 };
 
 namespace sdl {
 
 // The one game window, or null.
 Window* CurrentWindow();
-// Rebuilds the texture after the renderer lost it.
-void RecreateTexture(Window* w);
-// Reads the window's and the renderer's real sizes and places the picture;
-// a change makes the next frame show even when unchanged. Called at every
+// Reads the window's real size (and, with a display, takes its surface
+// again where SDL made a new one) and places the picture; a change makes the
+// next frame show whole, bars included, even when unchanged. Called at every
 // present and at every size-change event.
 void UpdateLayout(Window* w);
 // Restores and raises the window (a second copy asked for it).

@@ -1,0 +1,50 @@
+// The RGB565 frame written into 32-bit window pixels (X8R8G8B8, the top byte
+// set) in one pass: a whole-number factor by an own kernel that converts each
+// frame pixel once and writes it as a k x k block, any other factor by
+// pixman's bilinear filter. Channels widen by repeating their top bits.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/WindowLayout.h"
+
+namespace platform {
+namespace sdl {
+
+// The 32-bit window pixel of an RGB565 pixel.
+inline uint32_t WidenRgb565(uint32_t p) {
+    const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+    return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+}
+
+// The whole factor by which a width x height frame fills `rect`, or 0 where
+// the rectangle is not an exact whole multiple of the frame in both sides.
+int WholeFactor(int width, int height, const ScreenRect& rect);
+
+// Frame pixel (x, y) becomes the factor x factor block at (x, y) * factor of
+// `dst` (a pointer to the block of frame pixel (0, 0); dstPitch in bytes).
+// srcPitch in pixels.
+void ScaleWhole(const uint16_t* src, int srcPitch, int width, int height, int factor, uint8_t* dst, int dstPitch);
+
+// The frame scaled by rect.w / width and rect.h / height, bilinearly
+// filtered, into `rect` of the dstW x dstH image `dst` (dstPitch in bytes, a
+// multiple of 4); the frame's edges are extended, so no black creeps in at
+// the borders. False (nothing written) where pixman could not take the
+// images.
+bool ScaleFiltered(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
+                   int dstH, const ScreenRect& rect);
+
+// The frame into `rect`: ScaleWhole where the factor is whole, else
+// ScaleFiltered. False where nothing was written.
+bool ScaleFrame(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
+                int dstH, const ScreenRect& rect);
+
+// As ScaleFrame, for a frame of which only rows firstRow..lastRow changed
+// since the last one scaled into `rect`: writes just the window rows those
+// rows reach (with the filter, one more frame row each side) and gives them
+// in `written`.
+bool ScaleFrameRows(const uint16_t* src, int srcPitch, int width, int height, int firstRow, int lastRow,
+                    uint8_t* dst, int dstPitch, int dstW, int dstH, const ScreenRect& rect, ScreenRect* written);
+
+}  // namespace sdl
+}  // namespace platform

@@ -1,0 +1,171 @@
+// The frame scaler: whole factors give exact k x k blocks of the widened
+// colours and touch nothing outside the picture; other factors are filtered
+// into exactly their rectangle, with the frame's edges kept pure.
+#include "platform/sdl/FrameScaler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using platform::ScreenRect;
+
+constexpr uint32_t kCanary = 0x12345678u;
+
+// RGB565 widened by repeating the top bits of each channel, opaque.
+uint32_t Reference(uint16_t p) {
+    const uint32_t r5 = p >> 11, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
+    const uint32_t r = r5 * 8 + r5 / 4, g = g6 * 4 + g6 / 16, b = b5 * 8 + b5 / 4;
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+struct Image {
+    int w, h;
+    std::vector<uint32_t> px;
+    Image(int width, int height) : w(width), h(height), px(static_cast<size_t>(width) * height, kCanary) {}
+    uint8_t* bytes() { return reinterpret_cast<uint8_t*>(px.data()); }
+    int pitch() const { return w * 4; }
+    uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+};
+
+TEST(FrameScaler, WideningMatchesTheReferenceForEveryColour) {
+    EXPECT_EQ(Reference(0x0000), 0xFF000000u);
+    EXPECT_EQ(Reference(0xFFFF), 0xFFFFFFFFu);
+    EXPECT_EQ(Reference(0x8410), 0xFF848284u);
+    EXPECT_EQ(Reference(0xF800), 0xFFFF0000u);
+    // Every RGB565 value once, as a 256 x 256 frame through the 1x kernel.
+    std::vector<uint16_t> frame(256 * 256);
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = static_cast<uint16_t>(i);
+    Image out(256, 256);
+    platform::sdl::ScaleWhole(frame.data(), 256, 256, 256, 1, out.bytes(), out.pitch());
+    for (int i = 0; i < 65536; ++i)
+        ASSERT_EQ(out.px[static_cast<size_t>(i)], Reference(static_cast<uint16_t>(i))) << std::hex << i;
+}
+
+TEST(FrameScaler, WholeFactorsWriteExactBlocksInsideThePicture) {
+    // 13 x 3 (eight pixels at a time and a tail), rows 16 pixels apart.
+    const int fw = 13, fh = 3, pitch = 16;
+    std::vector<uint16_t> frame(pitch * fh, 0xFFFF);
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x)
+            frame[static_cast<size_t>(y * pitch + x)] = static_cast<uint16_t>((x * 7919 + y * 104729) * 40503u);
+    // At x = 0 the rows start on 16-byte boundaries (rows of whole groups of
+    // four pixels), at x = 2 they do not.
+    for (int k : {1, 2, 3, 5})
+        for (int left : {0, 2}) {
+        SCOPED_TRACE(testing::Message() << "factor " << k << " at " << left);
+        Image out((fw * k + 5 + 3) / 4 * 4, fh * k + 3);
+        const ScreenRect rect{left, 1, fw * k, fh * k};
+        ASSERT_EQ(platform::sdl::WholeFactor(fw, fh, rect), k);
+        ASSERT_TRUE(platform::sdl::ScaleFrame(frame.data(), pitch, fw, fh, out.bytes(), out.pitch(), out.w, out.h,
+                                              rect));
+        for (int y = 0; y < out.h; ++y)
+            for (int x = 0; x < out.w; ++x) {
+                const bool inside = x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
+                const uint32_t want =
+                    inside ? Reference(frame[static_cast<size_t>((y - rect.y) / k * pitch + (x - rect.x) / k)])
+                           : kCanary;
+                ASSERT_EQ(out.at(x, y), want) << x << "," << y;
+            }
+        }
+}
+
+TEST(FrameScaler, WholeFactorOnlyForExactMultiplesInBothSides) {
+    struct Case {
+        ScreenRect rect;
+        int factor;
+    };
+    const Case cases[] = {
+        {{0, 0, 640, 480}, 1},   {{320, 60, 1280, 960}, 2}, {{0, 0, 2560, 1920}, 4},
+        {{0, 0, 1024, 768}, 0},  {{0, 0, 1280, 961}, 0},    {{0, 0, 1920, 960}, 0},
+        {{0, 0, 320, 240}, 0},   {{0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::sdl::WholeFactor(640, 480, c.rect), c.factor) << c.rect.w << "x" << c.rect.h;
+}
+
+TEST(FrameScaler, OtherFactorsAreFilteredIntoExactlyTheirRectangle) {
+    // Left half red, right half blue, scaled by 1.625 x 1.5 into (3, 2).
+    const int fw = 8, fh = 6;
+    std::vector<uint16_t> frame(fw * fh);
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x)
+            frame[static_cast<size_t>(y * fw + x)] = x < fw / 2 ? 0xF800 : 0x001F;
+    Image out(20, 13);
+    const ScreenRect rect{3, 2, 13, 9};
+    ASSERT_EQ(platform::sdl::WholeFactor(fw, fh, rect), 0);
+    ASSERT_TRUE(platform::sdl::ScaleFrame(frame.data(), fw, fw, fh, out.bytes(), out.pitch(), out.w, out.h, rect));
+    int blends = 0;
+    for (int y = 0; y < out.h; ++y)
+        for (int x = 0; x < out.w; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            const bool inside = x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
+            const uint32_t p = out.at(x, y);
+            if (!inside) {
+                ASSERT_EQ(p, kCanary);
+                continue;
+            }
+            EXPECT_EQ(p & 0x0000FF00u, 0u);  // no green anywhere
+            if (x == rect.x) {
+                EXPECT_EQ(p & 0xFFFFFFu, 0xFF0000u);  // the edges stay pure: nothing creeps in
+            }
+            if (x == rect.x + rect.w - 1) {
+                EXPECT_EQ(p & 0xFFFFFFu, 0x0000FFu);
+            }
+            if ((p >> 16 & 0xFF) != 0 && (p & 0xFF) != 0)
+                ++blends;
+        }
+    EXPECT_EQ(blends % rect.h, 0);  // whole columns blend, the same in every row
+    EXPECT_GT(blends, 0);           // filtered, not the nearest pixel
+    // A picture that does not fit is refused and nothing is written.
+    Image small(10, 8);
+    EXPECT_FALSE(platform::sdl::ScaleFrame(frame.data(), fw, fw, fh, small.bytes(), small.pitch(), small.w, small.h,
+                                           ScreenRect{3, 2, 13, 9}));
+    for (uint32_t p : small.px)
+        ASSERT_EQ(p, kCanary);
+}
+
+TEST(FrameScaler, ChangedRowsGiveWhatTheWholeFrameGives) {
+    // A frame, then the same with rows 9..11 changed: writing only those rows
+    // over the first picture gives the second picture, pixel for pixel, and
+    // the rectangle written is a band of the picture, not all of it.
+    const int fw = 24, fh = 20;
+    std::vector<uint16_t> before(fw * fh), after;
+    for (size_t i = 0; i < before.size(); ++i)
+        before[i] = static_cast<uint16_t>(i * 2654435761u >> 13);
+    after = before;
+    for (int y = 9; y <= 11; ++y)
+        for (int x = 0; x < fw; ++x)
+            after[static_cast<size_t>(y * fw + x)] ^= 0x5A5A;
+    const ScreenRect rects[] = {{1, 2, 48, 40}, {0, 1, 72, 60}, {2, 1, 38, 32}, {0, 0, 61, 51}};
+    for (const ScreenRect& rect : rects) {
+        SCOPED_TRACE(testing::Message() << rect.w << "x" << rect.h);
+        Image whole(80, 64), part(80, 64);
+        ASSERT_TRUE(platform::sdl::ScaleFrame(after.data(), fw, fw, fh, whole.bytes(), whole.pitch(), whole.w, whole.h,
+                                              rect));
+        ASSERT_TRUE(platform::sdl::ScaleFrame(before.data(), fw, fw, fh, part.bytes(), part.pitch(), part.w, part.h,
+                                              rect));
+        // Another frame scaled in between leaves nothing behind that the
+        // band could pick up.
+        std::vector<uint16_t> other(fw * fh, 0xFFFF);
+        Image elsewhere(80, 64);
+        ASSERT_TRUE(platform::sdl::ScaleFrame(other.data(), fw, fw, fh, elsewhere.bytes(), elsewhere.pitch(),
+                                              elsewhere.w, elsewhere.h, rect));
+        ScreenRect written;
+        ASSERT_TRUE(platform::sdl::ScaleFrameRows(after.data(), fw, fw, fh, 9, 11, part.bytes(), part.pitch(), part.w,
+                                                  part.h, rect, &written));
+        for (int y = 0; y < whole.h; ++y)
+            for (int x = 0; x < whole.w; ++x)
+                ASSERT_EQ(part.at(x, y), whole.at(x, y)) << x << "," << y;
+        EXPECT_EQ(written.x, rect.x);
+        EXPECT_EQ(written.w, rect.w);
+        EXPECT_GE(written.y, rect.y);
+        EXPECT_LE(written.y + written.h, rect.y + rect.h);
+        EXPECT_LT(written.h, rect.h / 2);
+    }
+}
+
+}  // namespace
