@@ -6,7 +6,8 @@
 // room for it (run under `xvfb-run -s "-screen 0 1920x1080x24"` for the 2x
 // figure), else full screen. Then the whole game at the title and in a stage
 // at rest, as the processor use of the process (every thread) over the wall
-// time, beside a loop that only sleeps to the refresh (the floor of both). The dummy video driver unless SDL_VIDEODRIVER (or a DISPLAY) says
+// time, beside a loop that only sleeps to the refresh (the floor of both).
+// The dummy video driver unless SDL_VIDEODRIVER (or a DISPLAY) says
 // otherwise.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
