@@ -50,7 +50,7 @@ for run in $(seq "$RUNS"); do
         kill -TERM $PID; wait $PID
         awk -v t0=$T0 -v m=$MAP -v mc=$MAPCPU -v p=$PIC -v pc=$PICCPU -v rss=$RSS -v pss=$PSS -v th=$THREADS \
             -v c0=$C0 -v c1=$C1 -v w0=$W0 -v w1=$W1 "BEGIN {
-            printf \"map %.3f s (cpu %.2f s)  first picture %.3f s (cpu %.2f s)  title: RSS %.0f MB PSS %.0f MB threads %d  cpu %.1f %% of a core\n\",
+            printf \"map %.3f s (cpu %.2f s)  first picture %.3f s (cpu %.2f s)  title: RSS %.0f MB PSS %.0f MB threads %d  cpu %.1f %% of a core (processor time of every thread over 10 s of wall time)\n\",
                 m - t0, mc, p - t0, pc, rss / 1024, pss / 1024, th, 100 * (c1 - c0) / (w1 - w0) }"
     '
     rm -rf "$RT" "$WORK" "$FB"

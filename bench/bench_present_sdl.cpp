@@ -6,7 +6,8 @@
 // room for it (run under `xvfb-run -s "-screen 0 1920x1080x24"` for the 2x
 // figure), else full screen. Then the whole game at the title and in a stage
 // at rest, as the processor use of the process (every thread) over the wall
-// time. The dummy video driver unless SDL_VIDEODRIVER (or a DISPLAY) says
+// time, beside a loop that only sleeps to the refresh (the floor of both).
+// The dummy video driver unless SDL_VIDEODRIVER (or a DISPLAY) says
 // otherwise.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -96,9 +97,10 @@ void Present(benchmark::State& state, bool changing) {
     state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0.0;
     state.counters["memcpy_floor_ms"] = floorMs;
     state.counters["times_floor"] = floorMs > 0 ? cpuMs / floorMs : 0.0;
-    std::printf("%s frame%s into %d x %d (picture %d x %d): %.3f ms of processor a present, floor %.3f ms, %.2f x\n",
+    std::printf("%s frame%s into %d x %d (picture %d x %d): %.3f ms of processor a present, floor %.3f ms, %.2f x%s\n",
                 changing ? "changed" : "unchanged", paced ? ", paced," : "", surface->w, surface->h, window->picture.w, window->picture.h,
-                cpuMs, floorMs, floorMs > 0 ? cpuMs / floorMs : 0.0);
+                cpuMs, floorMs, floorMs > 0 ? cpuMs / floorMs : 0.0,
+                changing && !paced ? " (goal at most 2.5 x)" : "");
     platform::DestroyGameWindow(window);
 }
 void BM_PresentChangedFrame(benchmark::State& state) { Present(state, true); }
@@ -160,11 +162,40 @@ void BM_SceneProcessorUse(benchmark::State& state) {
         state.counters["cpu_percent_of_a_core"] = percent;
         state.counters["frames_per_s"] = wall > 0 ? frames / wall : 0.0;
     }
-    std::printf("%s: %.1f %% of a core\n", stage ? "a stage at rest" : "the title", percent);
+    std::printf("%s: %.1f %% of a core (processor time of every thread of the process over 10 s of wall time, "
+                "after %s to settle)%s\n",
+                stage ? "a stage at rest" : "the title", percent, stage ? "3 s" : "1 s",
+                stage ? "; goal at most 3 %" : "");
     platform::SetBaseFolder("");
     fs::remove_all(folder, ec);
 }
 BENCHMARK(BM_SceneProcessorUse)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The floor of any loop paced to the refresh: a loop that does nothing but
+// sleep to the next 60th of a second, for five seconds, measured in the same
+// run as the scenes. What a wake-up costs depends on the machine (on a
+// virtual machine it is far from free).
+void BM_SleepOnlyLoop(benchmark::State& state) {
+    const long period = 1000000000L / 60;
+    double percent = 0;
+    for (auto _ : state) {
+        timespec next;
+        clock_gettime(CLOCK_MONOTONIC, &next);
+        const double wall0 = Now(), cpu0 = CpuNow();
+        for (int i = 0; i < 300; ++i) {
+            next.tv_nsec += period;
+            if (next.tv_nsec >= 1000000000L) {
+                next.tv_nsec -= 1000000000L;
+                ++next.tv_sec;
+            }
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        }
+        percent = 100.0 * (CpuNow() - cpu0) / (Now() - wall0);
+        state.counters["cpu_percent_of_a_core"] = percent;
+    }
+    std::printf("a loop that only sleeps to the refresh (the floor of any paced loop): %.2f %% of a core\n", percent);
+}
+BENCHMARK(BM_SleepOnlyLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

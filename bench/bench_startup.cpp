@@ -4,7 +4,7 @@
 // --startup-child) on a copy of the game folder, with real clocks. Built
 // twice: bench_startup on the headless backend and bench_startup_sdl on the
 // SDL backend (the dummy video and audio drivers unless SDL_VIDEODRIVER and
-// SDL_AUDIODRIVER say otherwise).
+// SDL_AUDIODRIVER say otherwise; a DISPLAY means the X11 driver).
 //
 // The loading scene waits 0.75 s of game time before it loads and holds the
 // full bar 2 s (and fills what the load left at 0.2 a second); work_s is the
@@ -222,7 +222,7 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["cpu_to_first_frame_s"] = cpuFirst / runs;
     std::printf("start-up (%d runs): first frame %.3f s; archive load %.3f s (%.3f s processor time); first title "
                 "frame %.3f s, of which %.3f s work beside the loading scene's waits; processor time %.3f s to the "
-                "first frame, %.3f s to the title\n",
+                "first frame, %.3f s to the title (goal under 0.35 s)\n",
                 runs, first / runs, loadS / runs, loadCpu / runs, title / runs, work / runs, cpuFirst / runs,
                 cpu / runs);
 #ifdef PLOMVER_BENCH_SDL
@@ -231,7 +231,7 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["first_frame_ratio"] = first / refFirst;
     state.counters["cpu_to_first_frame_ratio"] = cpuFirst / refCpu;
     std::printf("reference SDL program: first frame %.3f s, processor time %.3f s; the game's first frame takes "
-                "%.2f times its wall time and %.2f times its processor time\n",
+                "%.2f times its wall time (goal at most 1) and %.2f times its processor time\n",
                 refFirst / runs, refCpu / runs, first / refFirst, cpuFirst / refCpu);
 #endif
 }
@@ -248,7 +248,10 @@ int main(int argc, char** argv) {
 #endif
     g_self = fs::read_symlink("/proc/self/exe").string();
 #ifdef PLOMVER_BENCH_SDL
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // A real X display where there is one (run under xvfb-run), else the
+    // dummy driver.
+    if (!std::getenv("DISPLAY"))
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // The one-copy lock of the real game lives in the per-user runtime folder:
     // a private one, so a running game does not stop the benchmark.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -101,6 +102,11 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
 
 bool InstanceLock::TakeRaiseRequest() {
     if (m_listenFd < 0)
+        return false;
+    // Asked every frame: a poll that finds nothing waiting is far cheaper
+    // than an accept that fails (which makes and drops a socket each time).
+    pollfd p{m_listenFd, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || (p.revents & POLLIN) == 0)
         return false;
     bool raised = false;
     for (;;) {

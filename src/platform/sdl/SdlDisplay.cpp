@@ -3,9 +3,13 @@
 // placed by that surface's real size and paced to the display's refresh by a
 // sleep. No renderer is made, so no GPU context is set up (and none is made
 // only to find a software rasteriser behind it).
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "platform/Display.h"
 #include "platform/sdl/FrameScaler.h"
@@ -14,18 +18,21 @@
 namespace platform {
 namespace {
 
-// Sleeps until the performance counter reaches `target`.
+// The monotonic clock in nanoseconds: the one an absolute sleep can wait on.
+uint64_t MonotonicNs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+// Sleeps until the monotonic clock reaches `target`: one absolute sleep, so
+// the wake-up is not pushed late by the time spent reading the clock, and
+// nothing is read again after it (a signal only makes it sleep on).
 void SleepUntil(uint64_t target) {
-    const uint64_t freq = SDL_GetPerformanceFrequency();
-    for (;;) {
-        const uint64_t now = SDL_GetPerformanceCounter();
-        if (now >= target)
-            return;
-        const double left = static_cast<double>(target - now) / static_cast<double>(freq);
-        timespec ts;
-        ts.tv_sec = static_cast<time_t>(left);
-        ts.tv_nsec = static_cast<long>((left - static_cast<double>(ts.tv_sec)) * 1e9);
-        nanosleep(&ts, nullptr);
+    timespec ts;
+    ts.tv_sec = static_cast<time_t>(target / 1000000000u);
+    ts.tv_nsec = static_cast<long>(target % 1000000000u);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
 }
 
@@ -69,6 +76,19 @@ void FreeStaging(Window* w) {
     w->staging = nullptr;
 }
 
+// Maps the pages of a new window surface in one call. Its memory is fresh
+// (shared memory on X11): touched first by the bars and the picture, each
+// page would fault on its own, which on a virtual machine costs tens of
+// milliseconds for a full screen. Where the kernel cannot, the writes fault
+// as before.
+void PrefaultPixels(const SDL_Surface* s) {
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(s->pixels) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(s->pixels) + static_cast<uintptr_t>(s->pitch) * static_cast<uintptr_t>(s->h);
+    if (s->pixels && end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
 // The window's surface, taken again where SDL made a new one (a resize).
 // False when the window has none.
 bool FetchSurface(Window* w) {
@@ -80,6 +100,7 @@ bool FetchSurface(Window* w) {
     if (s == w->surface && s->w == w->outputW && s->h == w->outputH)
         return true;
     w->surface = s;
+    w->surfaceFresh = true;
     FreeStaging(w);
     if (!TakesScaledPixels(s)) {
         w->staging = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_RGB888);
@@ -204,9 +225,8 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
     Window* w = sdl::CurrentWindow();
     if (!DisplayIsReady() || !pixels || width != w->frameWidth || height != w->frameHeight || pitch < width)
         return false;
-    const uint64_t freq = SDL_GetPerformanceFrequency();
-    const uint64_t period = static_cast<uint64_t>(w->refreshSeconds * static_cast<double>(freq));
-    const uint64_t start = SDL_GetPerformanceCounter();
+    const uint64_t period = static_cast<uint64_t>(w->refreshSeconds * 1e9);
+    const uint64_t start = MonotonicNs();
     // A load's progress: no display shows more than one frame a refresh, and
     // the load never waits for one.
     if (w->progressPresents && w->lastPresentEnd != 0 && start - w->lastPresentEnd < period)
@@ -225,6 +245,10 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
         last = height - 1;
     }
     if (changed || w->redraw) {
+        if (w->surfaceFresh) {
+            PrefaultPixels(w->surface);
+            w->surfaceFresh = false;
+        }
         if (w->drawBars)
             DrawBars(w);
         SDL_Rect written;
@@ -242,7 +266,7 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
     // The window's pixels are shown at once, without waiting for the display:
     // sleep to the refresh period, so the game never runs faster than the
     // display. A present that took a period or longer sleeps no more.
-    const uint64_t after = SDL_GetPerformanceCounter();
+    const uint64_t after = MonotonicNs();
     if (!w->progressPresents && w->lastPresentEnd != 0 && after - w->lastPresentEnd < period - period / 8) {
         SleepUntil(w->lastPresentEnd + period);
         w->lastPresentEnd += period;

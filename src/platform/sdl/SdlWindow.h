@@ -22,11 +22,12 @@ struct Window {
     // memory on X11), so no renderer and no GPU context is ever made.
     bool displayReady = false;
     SDL_Surface* surface = nullptr;  // the window's, owned by SDL
+    bool surfaceFresh = false;       // not drawn into yet: its pages are not mapped
     SDL_Surface* staging = nullptr;  // 32-bit pixels where the window has another format
     int frameWidth = 0;
     int frameHeight = 0;
     double refreshSeconds = 1.0 / 60.0;
-    uint64_t lastPresentEnd = 0;  // performance counter
+    uint64_t lastPresentEnd = 0;  // monotonic clock, nanoseconds
     bool progressPresents = false;
     // Where the picture lands, from the window surface's real size (a
     // desktop without a window manager may not give the size asked for).
