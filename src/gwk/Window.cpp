@@ -182,7 +182,13 @@ int Window::DrawCaption(Gf2D* gf2d, int font, const String* text, const int* ali
         f = GetGwkFont(0);
     if (f == nullptr)
         return 1;
-    const String caption = text != nullptr ? *text : GetText();
+    // The window's own text is fetched only when none is given.
+    String own;
+    if (text == nullptr) {
+        own = GetText();
+        text = &own;
+    }
+    const String& caption = *text;
     const int tw = f->GetTextWidth(caption);
     const int th = f->GetTextHeight(caption);
 

@@ -231,6 +231,28 @@ TEST_F(FileWriterTest, FullBufferIsWrittenInsideWrite) {
     EXPECT_EQ(Get("log.txt"), data);
 }
 
+// The block grows as bytes wait, yet nothing reaches the file before a whole
+// chunk has gathered, and every byte arrives in order.
+TEST_F(FileWriterTest, LargeChunkWaitsWholeWhileItsBlockGrows) {
+    const std::vector<uint8_t> data = Pattern(45000);
+    FileWriter w(String("log.txt"), 20000, 1);
+    ASSERT_EQ(w.IsOpen(), 1);
+    struct Step {
+        unsigned len;
+        size_t onDisk;
+    };
+    const Step steps[] = {{4000, 0}, {200, 0}, {9000, 0}, {6800, 20000}, {25000, 40000}};
+    size_t at = 0;
+    for (const Step& s : steps) {
+        EXPECT_EQ(w.Write(data.data() + at, s.len), static_cast<int>(s.len));
+        at += s.len;
+        EXPECT_EQ(w.Tell(), static_cast<int>(at));
+        EXPECT_EQ(std::filesystem::file_size(HostPath("log.txt")), s.onDisk) << "after " << at << " bytes";
+    }
+    EXPECT_EQ(w.Close(), 1);
+    EXPECT_EQ(Get("log.txt"), data);
+}
+
 TEST_F(FileWriterTest, AppendCreatesAndExtendsWholeFileStartsEmpty) {
     {
         FileWriter w(String("log.txt"), 4096, 1);

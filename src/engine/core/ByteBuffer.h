@@ -16,6 +16,9 @@ public:
     int Alloc(int n);
     // Releases the block when owned; every field becomes zero.
     void Free();
+    // A block of n bytes holding the first min(size, n) bytes of the current
+    // one. 1 when the block exists; on failure the current block stays.
+    int Resize(int n);
 
     int owned = 0;
     uint8_t* data = nullptr;

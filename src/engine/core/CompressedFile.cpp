@@ -13,7 +13,8 @@ namespace {
 const char kMagic[2] = {'K', 'Z'};
 const char kVersion[10] = {'V', 'E', 'R', 'S', 'I', 'O', 'N', '1', '.', '0'};
 constexpr unsigned kHeaderSize = 20;
-constexpr uint32_t kFirstBlock = 256000;
+// Saves are a few kilobytes; the collection doubles from here.
+constexpr uint32_t kFirstBlock = 4096;
 
 uint32_t ReadU32LE(const uint8_t* b) {
     return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |

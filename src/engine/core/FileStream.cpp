@@ -230,7 +230,9 @@ int FileWriter::Open(const String& path, int bufferSize, int append) {
     m_fill = 0;
     m_bufferSize = 0;
     m_unbuffered = 0;
-    if (bufferSize < 1 || !m_buffer.Alloc(bufferSize)) {
+    // The block starts small and grows towards bufferSize as bytes wait, so
+    // a save of a few kilobytes never holds a whole chunk.
+    if (bufferSize < 1 || !m_buffer.Alloc(std::min(bufferSize, kFirstWriteBlock))) {
         m_unbuffered = 1;
     } else {
         m_bufferSize = bufferSize;
@@ -265,6 +267,13 @@ int FileWriter::Write(const void* src, unsigned len) {
         return static_cast<int>(std::min(n, static_cast<size_t>(INT_MAX)));
     }
     const unsigned size = static_cast<unsigned>(m_bufferSize);
+    if (!HoldRoomFor(static_cast<uint64_t>(m_fill) + len)) {
+        // No larger block: what waits, then the bytes, go straight out.
+        WriteToFile(m_buffer.data, m_fill);
+        WriteToFile(in, len);
+        m_fill = 0;
+        return taken;
+    }
     if (static_cast<uint64_t>(m_fill) + len < size) {
         if (len > 0) std::memcpy(m_buffer.data + m_fill, in, len);
         m_fill += len;
@@ -286,6 +295,15 @@ int FileWriter::Write(const void* src, unsigned len) {
     if (rest > 0) std::memcpy(m_buffer.data, in, rest);
     m_fill = rest;
     return taken;
+}
+
+bool FileWriter::HoldRoomFor(uint64_t wanted) {
+    const uint64_t have = static_cast<uint64_t>(m_buffer.capacity);
+    if (wanted <= have) return true;
+    // Doubling, and never beyond the chunk: a full chunk is written out.
+    const uint64_t target = std::min<uint64_t>(std::max(wanted, have * 2), static_cast<uint64_t>(m_bufferSize));
+    if (target <= have) return true;
+    return m_buffer.Resize(static_cast<int>(target)) != 0;
 }
 
 void FileWriter::Flush() {

@@ -3,6 +3,7 @@
 // C library's own buffering is switched off.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/ByteBuffer.h"
@@ -113,6 +114,12 @@ private:
     void WriteToFile(const void* src, size_t len);
     // A write or flush failed: the platform's reason is kept.
     void WriteFailed();
+    // Grows the block so that wanted bytes wait in it, up to the chunk size
+    // (m_bufferSize); false when a needed larger block cannot be had.
+    bool HoldRoomFor(uint64_t wanted);
+
+    // The first block of a buffered writer.
+    static constexpr int kFirstWriteBlock = 4096;
 
     FILE* m_file = nullptr;
     ByteBuffer m_buffer;

@@ -72,10 +72,7 @@ int Gf2D::Create(platform::Window* window, int doubled) {
 
 int Gf2D::Destroy() {
     m_originStack.Free();
-    m_clipLeftStack.Free();
-    m_clipTopStack.Free();
-    m_clipRightStack.Free();
-    m_clipBottomStack.Free();
+    m_clipStack.Free();
     m_backBuffer.Release();
     m_window = nullptr;
     return 1;
@@ -163,10 +160,7 @@ int Gf2D::SetBlendMode(int mode) {
 }
 
 int Gf2D::AreStacksEmpty() const {
-    return m_originStack.IsEmpty() && m_clipLeftStack.IsEmpty() && m_clipTopStack.IsEmpty() &&
-                   m_clipRightStack.IsEmpty() && m_clipBottomStack.IsEmpty()
-               ? 1
-               : 0;
+    return m_originStack.IsEmpty() && m_clipStack.IsEmpty() ? 1 : 0;
 }
 
 int Gf2D::PushOrigin() {
@@ -183,25 +177,19 @@ int Gf2D::PopOrigin() {
 }
 
 int Gf2D::PushClip() {
-    m_clipLeftStack.Add(m_clipLeft);
-    m_clipTopStack.Add(m_clipTop);
-    m_clipRightStack.Add(m_clipRight);
-    m_clipBottomStack.Add(m_clipBottom);
+    m_clipStack.Add(ClipEdges{m_clipLeft, m_clipTop, m_clipRight, m_clipBottom});
     return 1;
 }
 
 int Gf2D::PopClip() {
-    // The four stacks always change together; the left one decides.
-    const int n = m_clipLeftStack.GetCount();
+    const int n = m_clipStack.GetCount();
     if (n == 0) return 0;
-    m_clipLeft = m_clipLeftStack[n - 1];
-    m_clipTop = m_clipTopStack[n - 1];
-    m_clipRight = m_clipRightStack[n - 1];
-    m_clipBottom = m_clipBottomStack[n - 1];
-    m_clipLeftStack.RemoveRange(n - 1, 1);
-    m_clipTopStack.RemoveRange(n - 1, 1);
-    m_clipRightStack.RemoveRange(n - 1, 1);
-    m_clipBottomStack.RemoveRange(n - 1, 1);
+    const ClipEdges& top = m_clipStack[n - 1];
+    m_clipLeft = top.left;
+    m_clipTop = top.top;
+    m_clipRight = top.right;
+    m_clipBottom = top.bottom;
+    m_clipStack.RemoveRange(n - 1, 1);
     return 1;
 }
 

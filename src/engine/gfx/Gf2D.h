@@ -124,10 +124,11 @@ private:
     platform::Window* m_window;
     Surface m_backBuffer;
     Array<Vec2> m_originStack;
-    Array<int> m_clipLeftStack;
-    Array<int> m_clipTopStack;
-    Array<int> m_clipRightStack;
-    Array<int> m_clipBottomStack;
+    // The four clip edges are pushed and popped together.
+    struct ClipEdges {
+        int left, top, right, bottom;
+    };
+    Array<ClipEdges> m_clipStack;
     Vec2 m_origin;
     int m_clipLeft;
     int m_clipTop;
