@@ -19,20 +19,12 @@
 
 #include "support/CaseBlindPath.h"
 #include "support/FolderSnapshot.h"
+#include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
+using testsupport::RunCommand;
 
 namespace {
-
-std::string RunCommand(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (p == nullptr) return out;
-    std::array<char, 256> buf;
-    while (fgets(buf.data(), int(buf.size()), p)) out += buf.data();
-    EXPECT_EQ(pclose(p), 0) << cmd << "\n" << out;
-    return out;
-}
 
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;

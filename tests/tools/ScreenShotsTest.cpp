@@ -15,6 +15,7 @@
 #include "support/CaseBlindPath.h"
 #include "support/FolderSnapshot.h"
 #include "support/PngFile.h"
+#include "support/RunCommand.h"
 #include "support/WholeSession.h"
 
 #include <array>
@@ -45,13 +46,7 @@ std::string RunRunner(const fs::path& game, const ScreenRun& r) {
                       r.start + " --frames " + std::to_string(r.frames) + " --script '" + script.string() + "'";
     for (const auto& [frame, name] : r.shots)
         cmd += " --shot " + std::to_string(frame) + ":'" + (kShots / (name + ".png")).string() + "'";
-    std::string out;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (p == nullptr) return out;
-    std::array<char, 256> buf;
-    while (fgets(buf.data(), int(buf.size()), p)) out += buf.data();
-    EXPECT_EQ(pclose(p), 0) << cmd << "\n" << out;
-    return out;
+    return testsupport::RunCommand(cmd);
 }
 
 }  // namespace
