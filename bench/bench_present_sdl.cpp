@@ -135,6 +135,18 @@ void BM_SceneProcessorUse(benchmark::State& state) {
         const double start = Now();
         double wall0 = 0, cpu0 = 0;
         int frames = 0;
+        // Each measured second on its own: what the scene does changes
+        // within the ten (a stage opens with its intro, then a page comes up).
+        double secondWall = 0, secondCpu = 0;
+        std::string seconds;
+        auto closeSecond = [&] {
+            const double w = Now(), c = CpuNow();
+            char part[16];
+            std::snprintf(part, sizeof part, " %.1f", 100.0 * (c - secondCpu) / (w - secondWall));
+            seconds += part;
+            secondWall = w;
+            secondCpu = c;
+        };
         for (;;) {
             platform::Event e;
             if (platform::PollEvent(&e)) {
@@ -148,19 +160,24 @@ void BM_SceneProcessorUse(benchmark::State& state) {
             prev = now;
             const double t = Now() - start;
             if (wall0 == 0 && t >= settle) {
-                wall0 = Now();
-                cpu0 = CpuNow();
+                wall0 = secondWall = Now();
+                cpu0 = secondCpu = CpuNow();
             } else if (wall0 != 0) {
                 ++frames;
+                if (Now() - secondWall >= 1.0)
+                    closeSecond();
             }
             if (t >= settle + 10.0)
                 break;
         }
         const double wall = Now() - wall0, cpu = CpuNow() - cpu0;
+        if (wall0 != 0 && Now() - secondWall > 0.5)
+            closeSecond();  // the last second, cut by the end of the ten
         host.Shutdown();
         percent = wall0 != 0 && wall > 0 ? 100.0 * cpu / wall : 0.0;
         state.counters["cpu_percent_of_a_core"] = percent;
         state.counters["frames_per_s"] = wall > 0 ? frames / wall : 0.0;
+        std::printf("%s, second by second (%% of a core):%s\n", stage ? "a stage at rest" : "the title", seconds.c_str());
     }
     std::printf("%s: %.1f %% of a core (processor time of every thread of the process over 10 s of wall time, "
                 "after %s to settle)%s\n",
