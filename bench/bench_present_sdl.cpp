@@ -108,8 +108,9 @@ void BM_PresentUnchangedFrame(benchmark::State& state) { Present(state, false); 
 BENCHMARK(BM_PresentChangedFrame)->Arg(0)->Arg(1)->Iterations(240)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentUnchangedFrame)->Arg(0)->Arg(1)->Iterations(240)->Unit(benchmark::kMillisecond);
 
-// The game in a scene: one second to settle (three for a stage, which loads
-// its board first), then ten measured. Arg 0: the title (the cards fade in
+// The game in a scene: one second to settle (seven for a stage, which loads
+// its board and then plays its five-second opening before it rests), then
+// ten measured. Arg 0: the title (the cards fade in
 // and out; about two frames in five change); arg 1: a stage nobody plays.
 void BM_SceneProcessorUse(benchmark::State& state) {
     const bool stage = state.range(0) == 1;
@@ -126,7 +127,7 @@ void BM_SceneProcessorUse(benchmark::State& state) {
     for (auto _ : state) {
         GameHost host;
         host.SetStartScene(stage ? "SCENE_PLAY_VELMORA" : "SCENE_TITLE");
-        const double settle = stage ? 3.0 : 1.0;
+        const double settle = stage ? 7.0 : 1.0;
         if (!host.Start()) {
             state.SkipWithError("the game did not start");
             break;
@@ -181,7 +182,7 @@ void BM_SceneProcessorUse(benchmark::State& state) {
     }
     std::printf("%s: %.1f %% of a core (processor time of every thread of the process over 10 s of wall time, "
                 "after %s to settle)%s\n",
-                stage ? "a stage at rest" : "the title", percent, stage ? "3 s" : "1 s",
+                stage ? "a stage at rest" : "the title", percent, stage ? "7 s" : "1 s",
                 stage ? "; goal at most 3 %" : "");
     platform::SetBaseFolder("");
     fs::remove_all(folder, ec);
