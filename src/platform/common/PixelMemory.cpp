@@ -34,7 +34,7 @@ constexpr size_t kHugePage = size_t(2) << 20;
 // Blocks below this size stay on the heap, which reuses their pages anyway.
 constexpr size_t kSmallestRegionBlock = size_t(64) << 10;
 // Address space only: pages are taken when first written.
-constexpr size_t kRegionBytes = size_t(1) << 30;
+constexpr size_t kRegionBytes = size_t(256) << 20;
 
 size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 size_t RoundDown(size_t n, size_t to) { return n / to * to; }
