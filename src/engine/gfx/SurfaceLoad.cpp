@@ -1,6 +1,7 @@
 // Surface::Load: a picture file into RGB565 pixels and a 64-level plane.
-// TGA, JPEG and GIF go through Image::Load; a BMP (plain or inside the
-// compressed container) is read straight into the surface. A file that no
+// 24- and 32-bit TGAs are decoded straight into the surface; other TGAs,
+// JPEG and GIF go through an Image; a BMP (plain or inside the compressed
+// container) is read straight into the surface. A file that no
 // reader accepts is logged and reported once in a message box, and the
 // surface stays empty.
 #include <vector>
