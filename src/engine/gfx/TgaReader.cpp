@@ -3,6 +3,7 @@
 // converts 24- and 32-bit pictures straight into surface rows. Both walk the
 // pixel data the same way.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -97,10 +98,17 @@ public:
         while (count > 0) {
             const size_t n = std::min(count, m_width - m_col);
             uint16_t* dst = m_pixels + m_row * m_pitch + m_col;
-            for (size_t i = 0; i < n; ++i) dst[i] = BgrToRgb565(src + i * N);
-            if (Plane) {
-                uint8_t* a = m_alpha + m_row * m_width + m_col;
-                for (size_t i = 0; i < n; ++i) a[i] = uint8_t(src[i * N + 3] >> 2);
+            if (N == 4) {
+                // One 32-bit load a pixel: B | G << 8 | R << 16 | A << 24.
+                uint8_t* a = Plane ? m_alpha + m_row * m_width + m_col : nullptr;
+                for (size_t i = 0; i < n; ++i) {
+                    uint32_t p;
+                    std::memcpy(&p, src + i * 4, 4);
+                    dst[i] = uint16_t((p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x001F));
+                    if (Plane) a[i] = uint8_t(p >> 26);
+                }
+            } else {
+                for (size_t i = 0; i < n; ++i) dst[i] = BgrToRgb565(src + i * N);
             }
             src += n * N;
             count -= n;
