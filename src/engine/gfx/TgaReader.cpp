@@ -120,8 +120,12 @@ public:
         const uint8_t level = Plane ? uint8_t(pixel[3] >> 2) : 0;
         while (count > 0) {
             const size_t n = std::min(count, m_width - m_col);
-            std::fill_n(m_pixels + m_row * m_pitch + m_col, n, colour);
-            if (Plane) std::memset(m_alpha + m_row * m_width + m_col, level, n);
+            uint16_t* dst = m_pixels + m_row * m_pitch + m_col;
+            uint8_t* a = Plane ? m_alpha + m_row * m_width + m_col : nullptr;
+            for (size_t i = 0; i < n; ++i) {
+                dst[i] = colour;
+                if (Plane) a[i] = level;
+            }
             count -= n;
             Advance(n);
         }
