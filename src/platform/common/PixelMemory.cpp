@@ -30,6 +30,11 @@ namespace platform {
 namespace {
 
 constexpr size_t kAlignment = 64;
+
+void* AllocateFromHeap(size_t bytes) { return ::operator new(bytes, std::align_val_t(kAlignment), std::nothrow); }
+
+#ifndef PLOMVER_PIXELS_FROM_HEAP
+
 constexpr size_t kHugePage = size_t(2) << 20;
 // Blocks below this size stay on the heap, which reuses their pages anyway.
 constexpr size_t kSmallestRegionBlock = size_t(64) << 10;
@@ -144,7 +149,7 @@ PixelRegion& Region() {
     return *region;
 }
 
-void* AllocateFromHeap(size_t bytes) { return ::operator new(bytes, std::align_val_t(kAlignment), std::nothrow); }
+#endif  // PLOMVER_PIXELS_FROM_HEAP
 
 }  // namespace
 
@@ -158,7 +163,10 @@ void* AllocatePixelMemory(size_t bytes) {
 }
 
 void FreePixelMemory(void* block) {
-    if (!block || Region().Free(block)) return;
+    if (!block) return;
+#ifndef PLOMVER_PIXELS_FROM_HEAP
+    if (Region().Free(block)) return;
+#endif
     ::operator delete(block, std::align_val_t(kAlignment));
 }
 
