@@ -1,5 +1,5 @@
-// Decoding 640 x 480 pictures: our TGA and GIF readers and our libjpeg
-// reader, against giflib and libjpeg called directly on the same bytes.
+// Decoding 640 x 480 pictures: our TGA reader (as stored, and straight into
+// surface rows), our GIF reader and our libjpeg reader, against giflib and libjpeg called directly on the same bytes.
 // Prints the time ratios after the table.
 #include <cstdio>
 #include <cstring>
@@ -56,6 +56,26 @@ void BM_Tga_Ours(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Tga_Ours)->Unit(benchmark::kMillisecond);
+
+// A 32-bit TGA straight into RGB565 rows and a plane, raw (0) or run-length
+// (1), into memory already written once so that page faults stay out of it.
+void BM_Tga_ToSurface(benchmark::State& state) {
+    static const auto rle = pictures::EncodeTga(Picture(), {true, true});
+    const std::vector<uint8_t>& bytes = state.range(0) ? rle : Tga();
+    TgaLayout layout;
+    if (!ParseTga(bytes.data(), bytes.size(), &layout)) {
+        state.SkipWithError("not a TGA");
+        return;
+    }
+    std::vector<uint16_t> pixels(size_t(kW) * kH);
+    std::vector<uint8_t> plane(size_t(kW) * kH);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DecodeTgaToRgb565(bytes.data(), bytes.size(), layout, pixels.data(), kW, plane.data()));
+        benchmark::ClobberMemory();
+    }
+    state.counters["file_bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_Tga_ToSurface)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Gif_Ours(benchmark::State& state) {
     for (auto _ : state) {

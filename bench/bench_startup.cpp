@@ -11,12 +11,17 @@
 // time to the title less those waits. load_cpu_s is the processor time of the
 // frame that loads the archive.
 //
+// Page faults (the minor faults of first writes to new memory, which cost the
+// loading most of its processor time) and resident memory are taken at the
+// first title frame too.
+//
 // On SDL the same run measures a reference: the least an SDL program does to
 // show a picture (a fresh process that opens a 640 x 480 window, fills its
 // own surface, without a 3D renderer, and presents it once), and reports the game's first frame against
 // it, in wall and in processor time.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -50,8 +55,24 @@ using bench_clock::Now;
 
 struct Stamps {
     double main = 0, firstFrame = 0, cpuAtFirstFrame = 0, loadStart = 0, loadEnd = 0, loadCpu = 0, title = 0,
-           cpuAtTitle = 0, barAfterLoad = 0;
+           cpuAtTitle = 0, barAfterLoad = 0, faultsAtTitle = 0, rssAtTitleMb = 0;
 };
+
+double MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
+
+// Resident memory in MB, from the second field of /proc/self/statm.
+double ResidentMb() {
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    long size = 0, resident = 0;
+    const bool read = f && std::fscanf(f, "%ld %ld", &size, &resident) == 2;
+    if (f)
+        std::fclose(f);
+    return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
 
 // The game from start-up to its first title frame, run the way the main loop
 // runs it; the stamps go to `fd`.
@@ -94,6 +115,8 @@ int RunChild(const char* folder, int fd) {
         if (current && current->m_sName == "SCENE_TITLE") {
             s.title = Now();
             s.cpuAtTitle = CpuNow();
+            s.faultsAtTitle = MinorFaults();
+            s.rssAtTitleMb = ResidentMb();
             break;
         }
     }
@@ -175,7 +198,8 @@ void BM_StartUp(benchmark::State& state) {
         state.SkipWithError("no game folder");
         return;
     }
-    double first = 0, loadS = 0, loadCpu = 0, title = 0, work = 0, cpu = 0, toMain = 0, cpuFirst = 0;
+    double first = 0, loadS = 0, loadCpu = 0, title = 0, work = 0, cpu = 0, toMain = 0, cpuFirst = 0, faults = 0,
+           rss = 0;
 #ifdef PLOMVER_BENCH_SDL
     double refFirst = 0, refCpu = 0;
 #endif
@@ -208,6 +232,8 @@ void BM_StartUp(benchmark::State& state) {
         work += s.title - t0 - waits;
         cpu += s.cpuAtTitle;
         cpuFirst += s.cpuAtFirstFrame;
+        faults += s.faultsAtTitle;
+        rss += s.rssAtTitleMb;
         ++runs;
     }
     if (runs == 0)
@@ -220,11 +246,14 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["work_s"] = work / runs;
     state.counters["cpu_to_title_s"] = cpu / runs;
     state.counters["cpu_to_first_frame_s"] = cpuFirst / runs;
+    state.counters["page_faults_to_title"] = faults / runs;
+    state.counters["rss_at_title_mb"] = rss / runs;
     std::printf("start-up (%d runs): first frame %.3f s; archive load %.3f s (%.3f s processor time); first title "
                 "frame %.3f s, of which %.3f s work beside the loading scene's waits; processor time %.3f s to the "
                 "first frame, %.3f s to the title (goal under 0.35 s)\n",
                 runs, first / runs, loadS / runs, loadCpu / runs, title / runs, work / runs, cpuFirst / runs,
                 cpu / runs);
+    std::printf("at the title: %.0f page faults since the start, %.1f MB resident\n", faults / runs, rss / runs);
 #ifdef PLOMVER_BENCH_SDL
     state.counters["reference_first_frame_s"] = refFirst / runs;
     state.counters["reference_cpu_s"] = refCpu / runs;

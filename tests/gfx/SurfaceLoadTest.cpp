@@ -7,6 +7,8 @@
 
 #include "PictureFixtures.h"
 #include "engine/core/CompressedFile.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/PictureReaders.h"
 #include "engine/gfx/Surface.h"
 #include "platform/headless/HeadlessMessageBox.h"
 #include "support/TempFolder.h"
@@ -75,6 +77,71 @@ TEST_F(SurfaceLoad, TgaGivesPixelsAndAPlaneOfAlphaShiftedDown) {
     EXPECT_EQ(1, s.Load(String("c.tga")));   // 32 bits, no alpha bits: no plane
     ExpectPixels(s, picture);
     EXPECT_EQ(0, s.HasAlpha());
+    EXPECT_TRUE(platform::headless::GetMessageBoxes().empty());
+}
+
+// The surface loader decodes TGAs straight into its rows; every variant must
+// give the pixels and plane of the stored block that DecodeTga keeps (rows
+// bottom-up, B,G,R[,A]), converted. Run-length packets that cross rows and a
+// last packet cut at the last pixel included.
+TEST_F(SurfaceLoad, TgaGivesThePixelsOfItsStoredBlock) {
+    RgbaPicture flat(7, 5);   // runs within rows, single pixels between them
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) flat.Set(x, y, x < 4 ? 200 : x * 30, y * 50, 90, x < 4 ? 255 : y * 40 + x);
+    auto header = [](int type, int w, int h, int bits, int alphaBits) {
+        return std::vector<uint8_t>{0, 0, uint8_t(type), 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                    uint8_t(w), 0, uint8_t(h), 0, uint8_t(bits), uint8_t(alphaBits)};
+    };
+    auto with = [](std::vector<uint8_t> b, std::initializer_list<uint8_t> more) {
+        b.insert(b.end(), more);
+        return b;
+    };
+    std::vector<uint8_t> noAlphaBits = pictures::EncodeTga(flat, {true, true});
+    noAlphaBits[17] = 0;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool plane;
+    };
+    const std::vector<Case> cases = {
+        {"raw 32", pictures::EncodeTga(flat, {true, false}), true},
+        {"run-length 32", pictures::EncodeTga(flat, {true, true}), true},
+        {"raw 24", pictures::EncodeTga(flat, {false, false}), false},
+        {"run-length 24", pictures::EncodeTga(flat, {false, true}), false},
+        {"run-length 32 without alpha bits", noAlphaBits, false},
+        // 3 x 2: a run of 4 across the rows, a literal of 2 whose second pixel
+        // is the last, a run never reached.
+        {"24, packets across rows",
+         with(header(10, 3, 2, 24, 0), {0x83, 1, 2, 3, 0x01, 4, 5, 6, 7, 8, 9, 0x84, 10, 11, 12}), false},
+        // 2 x 3: a literal across rows 0 and 1, a run of 5 cut to the last 3.
+        {"32, packets across rows",
+         with(header(10, 2, 3, 32, 8), {0x02, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120,
+                                         0x84, 200, 210, 220, 230}),
+         true},
+        {"grey type, 24 bits", with(header(3, 2, 1, 24, 0), {1, 2, 3, 250, 251, 252}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image stored;
+        ASSERT_EQ(1, DecodeTga(c.bytes.data(), c.bytes.size(), &stored));
+        Put("p.tga", c.bytes);
+        Surface s;
+        EXPECT_EQ(1, s.Load(String("p.tga")));
+        const int w = stored.m_nWidth, h = stored.m_nHeight, n = stored.m_nBitsPerPixel / 8;
+        ASSERT_EQ(w, s.GetWidth());
+        ASSERT_EQ(h, s.GetHeight());
+        ASSERT_EQ(c.plane ? 1 : 0, s.HasAlpha());
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* px = stored.m_pPixels + (size_t(h - 1 - y) * size_t(w) + size_t(x)) * size_t(n);
+                const uint8_t rgb[3] = {px[2], px[1], px[0]};
+                ASSERT_EQ(To565(rgb), s.GetPixels()[size_t(y) * size_t(s.GetPitch()) + size_t(x)]) << x << "," << y;
+                if (c.plane) {
+                    ASSERT_EQ(px[3] >> 2, s.GetAlpha(x, y)) << x << "," << y;
+                }
+            }
+        }
+    }
     EXPECT_TRUE(platform::headless::GetMessageBoxes().empty());
 }
 
@@ -163,6 +230,8 @@ TEST_F(SurfaceLoad, ZeroSizeTgaIsASilentEmptySurface) {
 TEST_F(SurfaceLoad, WhatNoReaderTakesIsReportedOnceAndLeftEmpty) {
     folder.MakeDir("Log");
     const auto tga = pictures::EncodeTga(fixtures::Gradient(3, 2), {true, false});
+    // Ends inside its last packet: the header passes, the pixels do not.
+    const auto rle = pictures::EncodeTga(fixtures::Gradient(3, 2), {true, true});
     const auto bmp = pictures::EncodeBmp(fixtures::Gradient(3, 2), 24);
     auto patched = [](std::vector<uint8_t> b, size_t at, uint8_t v) {
         b[at] = v;
@@ -173,6 +242,7 @@ TEST_F(SurfaceLoad, WhatNoReaderTakesIsReportedOnceAndLeftEmpty) {
     const std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
         {"alpha3.tga", patched(tga, 17, 3)},
         {"colourmap.tga", patched(tga, 1, 1)},
+        {"short.tga", std::vector<uint8_t>(rle.begin(), rle.end() - 1)},
         {"reserved.bmp", patched(bmp, 7, 1)},
         {"eight.bmp", patched(bmp, 28, 8)},
         {"short.bmp", std::vector<uint8_t>(bmp.begin(), bmp.end() - 2)},

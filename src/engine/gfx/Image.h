@@ -30,6 +30,9 @@ public:
     // The TGA reader alone; 1 or 0.
     int LoadTga(const String& path);
 
+    // The same on bytes already read from path (path names the companions).
+    int LoadFromBytes(const String& path, const uint8_t* pData, size_t nSize);
+
     // Takes over a new[] block of the given layout (frees the old one).
     void Adopt(uint8_t* pPixels, int nWidth, int nHeight, int nBitsPerPixel, int nAlphaBits, int nKind);
 
@@ -42,8 +45,6 @@ public:
     int m_bValid = 0;
 
 private:
-    // Decodes bytes already read from path; path names the companions.
-    int LoadFromBytes(const String& path, const uint8_t* pData, size_t nSize);
     void MergeCompanion(const String& path, bool bJpegFirst);
 };
 

@@ -15,8 +15,9 @@ bool IsPictureSizeAllowed(int64_t width, int64_t height, int64_t maxPixels) {
 
 bool ReadPictureFile(const String& path, std::vector<uint8_t>* out, int64_t maxBytes) {
     out->clear();
+    // Unbuffered: the one read goes straight into *out.
     FileReader reader;
-    if (!reader.Open(path, kFileBufferSize) || !reader.IsOpen()) {
+    if (!reader.Open(path, 0) || !reader.IsOpen()) {
         return false;
     }
     return ReadPictureStream(&reader, out, maxBytes);

@@ -34,6 +34,33 @@ bool ReadPictureFile(const String& path, std::vector<uint8_t>* out, int64_t maxB
 // The rest of an open reader's bytes (its GetSize counts them).
 bool ReadPictureStream(FileReader* reader, std::vector<uint8_t>* out, int64_t maxBytes = kMaxPictureFileBytes);
 
+// One B,G,R pixel as RGB565: the top 5, 6 and 5 bits of red, green, blue.
+inline uint16_t BgrToRgb565(const uint8_t* bgr) {
+    return uint16_t((bgr[2] >> 3) << 11 | (bgr[1] >> 2) << 5 | (bgr[0] >> 3));
+}
+
+// A TGA header as the reader takes it.
+struct TgaLayout {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    int alphaBits = 0;
+    int kind = 0;            // Image::Kind
+    bool runLength = false;
+    size_t dataOffset = 0;   // the first pixel byte, past the header and ID
+};
+// The header checks of DecodeTga (every refusal below but the one of a file
+// that ends inside a run-length packet). A side of 0 passes.
+bool ParseTga(const uint8_t* data, size_t size, TgaLayout* layout, int64_t maxPixels = kMaxPicturePixels);
+
+// A parsed 24- or 32-bit TGA straight into RGB565 rows from the top (dstPitch
+// in pixels) and, when alpha is given, its alpha bytes >> 2 into that
+// width x height plane: the same pixels DecodeTga and the conversion of an
+// Image give, without the stored block. False for another depth, or when the
+// data ends before the last pixel (what was written then is not a picture).
+bool DecodeTgaToRgb565(const uint8_t* data, size_t size, const TgaLayout& layout, uint16_t* pixels, int dstPitch,
+                       uint8_t* alpha);
+
 // TGA: fills image as stored (rows bottom-up, B,G,R[,A]). 0 when refused:
 // colour-map type 1, an image type other than 2/3/10/11, a depth other than
 // 8/16/24/32, alpha bits other than 0/8, a size the cap refuses, or a file

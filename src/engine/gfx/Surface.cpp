@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "engine/core/Log.h"
 #include "engine/gfx/GC.h"
-
+#include "platform/PixelMemory.h"
 
 
 SurfaceBase::SurfaceBase()
@@ -22,7 +21,7 @@ int SurfaceBase::Allocate(int w, int h, bool clear) {
     ReleasePixels();
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxSurfacePixels) return 0;
     const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-    m_pixels = new (std::nothrow) uint16_t[count];
+    m_pixels = static_cast<uint16_t*>(platform::AllocatePixelMemory(count * sizeof(uint16_t)));
     if (!m_pixels) return 0;
     if (clear) std::memset(m_pixels, 0, count * sizeof(uint16_t));
     m_width = w;
@@ -32,7 +31,7 @@ int SurfaceBase::Allocate(int w, int h, bool clear) {
 
 void SurfaceBase::ReleasePixels() {
     FreeAlphaPlane();
-    delete[] m_pixels;
+    platform::FreePixelMemory(m_pixels);
     m_pixels = nullptr;
     m_width = 0;
     m_height = 0;
@@ -46,7 +45,7 @@ int SurfaceBase::AllocateAlphaPlane(bool clear) {
     FreeAlphaPlane();
     if (!m_pixels) return 0;
     const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
-    m_alpha = new (std::nothrow) uint8_t[count];
+    m_alpha = static_cast<uint8_t*>(platform::AllocatePixelMemory(count));
     if (!m_alpha) return 0;
     if (clear) std::memset(m_alpha, 0, count);
     m_hasAlpha = 1;
@@ -54,7 +53,7 @@ int SurfaceBase::AllocateAlphaPlane(bool clear) {
 }
 
 void SurfaceBase::FreeAlphaPlane() {
-    delete[] m_alpha;
+    platform::FreePixelMemory(m_alpha);
     m_alpha = nullptr;
     m_hasAlpha = 0;
 }

@@ -1,8 +1,9 @@
 // Off-screen pictures: RGB565 pixels in plain memory (rows top first, no
 // padding), optionally with an alpha plane of one byte per pixel holding 64
 // levels (0 transparent .. 63 opaque). Loaded pictures, the drawing device's
-// back buffer, glyph sheets and work surfaces are all Surfaces. Nothing here
-// touches the platform, so surfaces outlive the display and work headless.
+// back buffer, glyph sheets and work surfaces are all Surfaces. Their memory
+// comes from the platform's pixel memory; nothing here touches the display,
+// so surfaces outlive it and work headless.
 #pragma once
 
 #include <cstdint>
