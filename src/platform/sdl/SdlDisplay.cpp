@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <system_error>
+#include <thread>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -76,22 +78,47 @@ void FreeStaging(Window* w) {
     w->staging = nullptr;
 }
 
-// Maps the pages of a new window surface in one call. Its memory is fresh
-// (shared memory on X11): touched first by the bars and the picture, each
-// page would fault on its own, which on a virtual machine costs tens of
-// milliseconds for a full screen. Where the kernel cannot, the writes fault
-// as before.
-void PrefaultPixels(const SDL_Surface* s) {
+// Maps the pages of a new window surface. Its memory is fresh (shared memory
+// on X11): touched first by the bars and the picture, each page would fault
+// on its own, which on a virtual machine costs tens of milliseconds for a full
+// screen. One call maps them in the kernel; a write to each page then maps
+// them for the processor too (a virtual machine's own page tables follow only
+// at the first touch). Done on a helper thread while the game makes its first
+// frame, so that frame is drawn into memory already mapped; where no thread
+// can start, here and now.
+void MapPixels(uint8_t* pixels, size_t size) {
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = reinterpret_cast<uintptr_t>(s->pixels) & ~(page - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(s->pixels) + static_cast<uintptr_t>(s->pitch) * static_cast<uintptr_t>(s->h);
-    if (s->pixels && end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(pixels) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(pixels) + size;
+    if (!pixels || end <= begin)
+        return;
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    for (uintptr_t at = reinterpret_cast<uintptr_t>(pixels); at < end; at = (at & ~(page - 1)) + page) {
+        volatile uint8_t* byte = reinterpret_cast<uint8_t*>(at);
+        *byte = *byte;
+    }
+}
+
+void FinishMappingPixels(Window* w) {
+    if (w->pixelMapper.joinable())
+        w->pixelMapper.join();
+}
+
+void StartMappingPixels(Window* w) {
+    FinishMappingPixels(w);
+    uint8_t* pixels = static_cast<uint8_t*>(w->surface->pixels);
+    const size_t size = static_cast<size_t>(w->surface->pitch) * static_cast<size_t>(w->surface->h);
+    try {
+        w->pixelMapper = std::thread(MapPixels, pixels, size);
+    } catch (const std::system_error&) {
+        MapPixels(pixels, size);
+    }
 }
 
 // The window's surface, taken again where SDL made a new one (a resize).
 // False when the window has none.
 bool FetchSurface(Window* w) {
+    FinishMappingPixels(w);  // SDL may free the old surface here
     SDL_Surface* s = SDL_GetWindowSurface(w->sdl);
     if (!s) {
         w->surface = nullptr;
@@ -100,7 +127,7 @@ bool FetchSurface(Window* w) {
     if (s == w->surface && s->w == w->outputW && s->h == w->outputH)
         return true;
     w->surface = s;
-    w->surfaceFresh = true;
+    StartMappingPixels(w);
     FreeStaging(w);
     if (!TakesScaledPixels(s)) {
         w->staging = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_RGB888);
@@ -245,10 +272,7 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
         last = height - 1;
     }
     if (changed || w->redraw) {
-        if (w->surfaceFresh) {
-            PrefaultPixels(w->surface);
-            w->surfaceFresh = false;
-        }
+        FinishMappingPixels(w);
         if (w->drawBars)
             DrawBars(w);
         SDL_Rect written;
@@ -280,6 +304,7 @@ void DisplayShutdown() {
     Window* w = sdl::CurrentWindow();
     if (!w)
         return;
+    FinishMappingPixels(w);
     FreeStaging(w);
     w->surface = nullptr;
     w->displayReady = false;

@@ -5,6 +5,7 @@
 #include "platform/GameWindow.h"
 #include "platform/InstanceLock.h"
 #include "platform/WindowLayout.h"
+#include "platform/sdl/X11Desktop.h"
 
 namespace platform {
 namespace {
@@ -84,7 +85,10 @@ Window* CreateGameWindow(const char* className, const char* title, bool doubled)
     } else {
         // Asked for at the display's own size and place: without a window
         // manager nobody else makes a full-screen window cover the display.
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // There, a borderless window so placed is the whole screen, and it is
+        // not marked full screen: SDL would wait, on showing it, for a window
+        // manager to confirm the full-screen state (about 100 ms for nothing).
+        flags |= sdl::OnBareX11Display() ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP;
         w->sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h, flags);
     }
     if (!w->sdl) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "platform/WindowLayout.h"
@@ -22,7 +23,9 @@ struct Window {
     // memory on X11), so no renderer and no GPU context is ever made.
     bool displayReady = false;
     SDL_Surface* surface = nullptr;  // the window's, owned by SDL
-    bool surfaceFresh = false;       // not drawn into yet: its pages are not mapped
+    // Maps a new surface's pages while the game makes its first frame; joined
+    // before anything draws into the surface and before SDL may free it.
+    std::thread pixelMapper;
     SDL_Surface* staging = nullptr;  // 32-bit pixels where the window has another format
     int frameWidth = 0;
     int frameHeight = 0;
