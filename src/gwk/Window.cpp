@@ -133,6 +133,9 @@ int Window::EndDraw(Gf2D* gf2d) {
 int Window::OnDraw(Gf2D*) { return 1; }
 
 int Window::Draw(Gf2D* gf2d) {
+    // A hidden window and everything in it draw nothing: no state is pushed.
+    if (!IsVisible())
+        return 1;
     if (!BeginDraw(gf2d))
         return 0;
     if (!OnDraw(gf2d))
