@@ -133,6 +133,9 @@ int Window::EndDraw(Gf2D* gf2d) {
 int Window::OnDraw(Gf2D*) { return 1; }
 
 int Window::Draw(Gf2D* gf2d) {
+    // A hidden window and everything in it draw nothing: no state is pushed.
+    if (!IsVisible())
+        return 1;
     if (!BeginDraw(gf2d))
         return 0;
     if (!OnDraw(gf2d))
@@ -164,6 +167,14 @@ int Window::DrawText(Gf2D* gf2d, const String& text, int font, const int* alignm
 }
 
 int Window::DrawCaption(Gf2D* gf2d, int font, const String* text, const int* alignment, const Rect* area) {
+    // The window's own text is fetched only when none is given.
+    if (text == nullptr) {
+        const String own = GetText();
+        return Window::DrawCaption(gf2d, font, &own, alignment, area);
+    }
+    // No text draws nothing.
+    if (text->IsEmpty())
+        return 1;
     int left = 0, top = 0, width = 0, height = 0;
     if (area != nullptr) {
         left = area->left;
@@ -182,12 +193,6 @@ int Window::DrawCaption(Gf2D* gf2d, int font, const String* text, const int* ali
         f = GetGwkFont(0);
     if (f == nullptr)
         return 1;
-    // The window's own text is fetched only when none is given.
-    String own;
-    if (text == nullptr) {
-        own = GetText();
-        text = &own;
-    }
     const String& caption = *text;
     const int tw = f->GetTextWidth(caption);
     const int th = f->GetTextHeight(caption);

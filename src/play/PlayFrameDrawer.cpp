@@ -40,6 +40,8 @@ const Sprite* SpriteOf(const SpriteCollection* pCollection, int i) {
     return pCollection ? pCollection->GetSprite(i) : nullptr;
 }
 
+const String kNoText;
+
 int TextWidth(const BitmapFont* pFont, const String& s) { return pFont ? pFont->GetTextWidth(s) : 0; }
 int TextHeight(const BitmapFont* pFont, const String& s) { return pFont ? pFont->GetTextHeight(s) : 0; }
 
@@ -283,9 +285,10 @@ void FrameDrawer::ClickTexts() {
     ToBoard(false);
     const float alpha = ClickTextAlpha(v.fTimeSinceRemoval);
     const int cw = board.GetCellWidth(), ch = board.GetCellHeight();
-    const Point gp = GainTextPosition(v.vLastRemovalPoint, cw, ch, TextWidth(v.art.pSmallWhite, v.sGainText),
-                                      TextHeight(v.art.pSmallWhite, v.sGainText), v.fTimeSinceRemoval);
-    ShadowedText(gp.x, gp.y, v.sGainText, 1, alpha);
+    const String& gain = v.pGainText ? *v.pGainText : kNoText;
+    const Point gp = GainTextPosition(v.vLastRemovalPoint, cw, ch, TextWidth(v.art.pSmallWhite, gain),
+                                      TextHeight(v.art.pSmallWhite, gain), v.fTimeSinceRemoval);
+    ShadowedText(gp.x, gp.y, gain, 1, alpha);
     if (board.GetCombo() > 0) {
         const String combo = ComboText(board.GetCombo());
         if (s.pComboText) *s.pComboText = combo;
@@ -361,9 +364,10 @@ void FrameDrawer::Overlay() {
         c.DrawSurface(s.pOverlaySnapshot);
     }
     c.DrawWidgets(PlayCanvas::WidgetPass::kOverlay);
-    const String* text = !v.sTrophyText.IsEmpty() ? &v.sTrophyText : (!v.sTutorialText.IsEmpty() ? &v.sTutorialText : nullptr);
+    const bool trophy = v.pTrophyText && !v.pTrophyText->IsEmpty();
+    const String* text = trophy ? v.pTrophyText : (v.pTutorialText && !v.pTutorialText->IsEmpty() ? v.pTutorialText : nullptr);
     if (text) {
-        const int y = text == &v.sTrophyText ? 380 : 100;
+        const int y = trophy ? 380 : 100;
         const int x = (640 - TextWidth(v.art.pSmallWhite, *text)) / 2;
         ShadowedText(x, y, *text, 0, 1.0f);
     }

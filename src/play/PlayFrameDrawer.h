@@ -74,13 +74,13 @@ struct PlayFrameView {
     float fDisplayedScore = 0.0f;
     float fTimeSinceRemoval = 100.0f;
     Vec2 vLastRemovalPoint;
-    String sGainText;
+    const String* pGainText = nullptr;    // the scene's texts, read while drawing; null shows none
     Vec2 vPanelSlide;               // GetSlideOffset
     int nProcessorMhz = 0;
     bool bDialogUp = false;         // quit dialog up or a pop-up current
     bool bTutorialCurrent = false;  // a tutorial page is current (a longer blur)
-    String sTrophyText;
-    String sTutorialText;
+    const String* pTrophyText = nullptr;
+    const String* pTutorialText = nullptr;
     Point ptLiveCursor;             // the live pointer, shown over the overlay
 };
 

@@ -72,13 +72,13 @@ void PlayScene::DrawStageFrame() {
     v.fDisplayedScore = m_fDisplayedScore;
     v.fTimeSinceRemoval = m_fTimeSinceRemoval;
     v.vLastRemovalPoint = m_vLastRemovalPoint;
-    v.sGainText = m_sGainText;
+    v.pGainText = &m_sGainText;
     GetSlideOffset(v.vPanelSlide);
     v.nProcessorMhz = m_pCpuSpeed ? m_pCpuSpeed->GetMhz() : 0;
     v.bDialogUp = IsDialogUp();
     v.bTutorialCurrent = m_nTutorialPopup >= 0;
-    v.sTrophyText = m_sTrophyText;
-    v.sTutorialText = m_sTutorialText;
+    v.pTrophyText = &m_sTrophyText;
+    v.pTutorialText = &m_sTutorialText;
     v.ptLiveCursor = m_ptCursor;
 
     PlayFrameState st;

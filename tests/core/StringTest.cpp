@@ -101,6 +101,14 @@ TEST(String, CaseMappingIsAsciiOnly) {
     String t("aZ\xE0\xFF");
     t.MakeUpper();
     ExpectText(t, "AZ\xE0\xFF");
+    // HasAsciiLower says whether Upper would change the text, byte by byte.
+    for (int byte = 1; byte < 256; ++byte) {
+        const String one = String::FromChar(static_cast<char>(byte));
+        EXPECT_EQ(one.HasAsciiLower(), !(one.Upper() == one)) << byte;
+    }
+    EXPECT_TRUE(String("ANIM_a").HasAsciiLower());
+    EXPECT_FALSE(String("ANIM_\xE0").HasAsciiLower());
+    EXPECT_FALSE(String().HasAsciiLower());
 }
 
 struct IntTextCase {

@@ -151,6 +151,35 @@ TEST_F(Gf2DTest, DrawSurfaceRectTakesItsSourceRectangle) {
     EXPECT_EQ(DrawnInRow(8), (std::vector<std::pair<int, int>>{}));
 }
 
+// A picture hanging over an edge of the back buffer keeps its one column or
+// row (over a corner, its one pixel) on the screen; one pixel further it
+// draws nothing at all.
+TEST_F(Gf2DTest, PicturesAtTheEdgesOfTheBackBuffer) {
+    const struct {
+        int x, y;            // screen point of the picture's top left
+        int pixels;          // how many screen pixels it covers
+        int seenX, seenY;    // one of them
+        uint16_t value;      // its value there (the picture's column + 1)
+    } cases[] = {
+        {-9, 0, 10, 0, 0, 10},  {-10, 0, 0, 0, 0, 0},  {639, 0, 10, 639, 0, 1},  {640, 0, 0, 0, 0, 0},
+        {0, -9, 10, 0, 0, 1},   {0, -10, 0, 0, 0, 0},  {0, 479, 10, 0, 479, 1},  {0, 480, 0, 0, 0, 0},
+        {-9, -9, 1, 0, 0, 10},  {639, 479, 1, 639, 479, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        gf.Clear(Color(0, 0, 0));
+        gf.SetOrigin(Vec2(5.0f, 3.0f), 0);
+        EXPECT_EQ(gf.DrawSurface(&columns, c.x - 5, c.y - 3, 0, Color(), 0, 1.0f), 1);
+        int drawn = 0;
+        for (int y = 0; y < gf.GetHeight(); ++y)
+            drawn += static_cast<int>(DrawnInRow(y).size());
+        EXPECT_EQ(drawn, c.pixels);
+        if (c.pixels > 0) {
+            EXPECT_EQ(At(c.seenX, c.seenY), c.value);
+        }
+    }
+}
+
 TEST_F(Gf2DTest, NullAndEmptySurfacesDrawNothing) {
     Surface empty;
     EXPECT_EQ(gf.DrawSurface(nullptr, 0, 0, 0, Color(), 0, 1.0f), 1);

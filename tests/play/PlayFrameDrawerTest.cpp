@@ -168,7 +168,8 @@ TEST_F(PlayFrameDrawerTest, AFullFrameInItsOrder) {
     board.m_fRemovalEffectDuration = 0.5f;
     board.Highlight(0, 0);
     view.fTimeSinceRemoval = 0.5f;
-    view.sGainText = "4";
+    const String gain("4");
+    view.pGainText = &gain;
     view.ptFrameMouse = Point(200, 100);
     RecordingCanvas c = Draw(100.0f);
     const std::vector<std::string> want = {
@@ -244,7 +245,8 @@ TEST_F(PlayFrameDrawerTest, LabelAndClickTexts) {
     FillBoard(board, {"aaaa", "aaaa", "aaab"});
     board.Highlight(0, 0);
     view.fTimeSinceRemoval = 0.875f;
-    view.sGainText = "400";
+    const String gain("400");
+    view.pGainText = &gain;
     view.vLastRemovalPoint = Vec2(46.0f, 46.0f);
     board.m_nCombo = 3;
     RecordingCanvas c = Draw(100.0f);
@@ -263,7 +265,8 @@ TEST_F(PlayFrameDrawerTest, DialogShowsTheBlurringSnapshot) {
     view.bDialogUp = true;
     view.ptLiveCursor = Point(320, 240);
     view.ptFrameMouse = Point(10, 10);
-    view.sTrophyText = "Get 100 Combos";
+    const String trophy("Get 100 Combos");
+    view.pTrophyText = &trophy;
     RecordingCanvas first = Draw(100.0f);
     // The full frame, then the snapshot of it, the dialog and the live pointer.
     EXPECT_EQ(first.Count("widgets"), 1);

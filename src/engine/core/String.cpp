@@ -147,6 +147,13 @@ String String::Upper() const {
     return copy;
 }
 
+bool String::HasAsciiLower() const {
+    for (int i = 0; i < m_length; ++i)
+        if (m_data[i] >= 'a' && m_data[i] <= 'z')
+            return true;
+    return false;
+}
+
 void String::Reverse() {
     for (int i = 0, j = m_length - 1; i < j; ++i, --j) {
         const char t = m_data[i];

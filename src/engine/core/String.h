@@ -44,6 +44,7 @@ public:
     void MakeUpper();
     void MakeLower();
     String Upper() const;  // upper-cased copy
+    bool HasAsciiLower() const;  // some byte is 'a'..'z' (Upper would change it)
     void Reverse();
 
     // Replace the content with the number's text: digits '0'..'9', 'a'..'z',

@@ -113,6 +113,10 @@ int Gf2D::DrawSurfaceRect(const Surface* s, int srcX, int srcY, int w, int h, in
     if (!FitsInt(dx) || !FitsInt(dy) || !FitsInt(sx) || !FitsInt(sy) || !FitsInt(cut.visibleWidth) ||
         !FitsInt(cut.visibleHeight))
         return 1;
+    // A rectangle wholly off the back buffer draws nothing.
+    if (dx >= m_backBuffer.GetWidth() || dy >= m_backBuffer.GetHeight() || dx + cut.visibleWidth <= 0 ||
+        dy + cut.visibleHeight <= 0)
+        return 1;
     GC* gc = m_backBuffer.GetGC();
     if (!gc) return 1;
     return gc->DrawSurface(s, static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(cut.visibleWidth),

@@ -39,7 +39,10 @@ SpriteAnim* Sprite::GetAnim(int i) const {
     return m_aAnims[i];
 }
 
-SpriteAnim* Sprite::FindAnim(const String& name) const { return m_animsByName.Find(name.Upper()); }
+SpriteAnim* Sprite::FindAnim(const String& name) const {
+    // The names are kept upper-cased: one given so is looked up without a copy.
+    return name.HasAsciiLower() ? m_animsByName.Find(name.Upper()) : m_animsByName.Find(name);
+}
 
 void Sprite::DrawAnim(Gf2D* gf2d, int i, const Vec2& pos, float t) const {
     const SpriteAnim* anim = GetAnim(i);

@@ -30,12 +30,15 @@ Sprite* SpriteCollection::GetSprite(int i) const {
 }
 
 int SpriteCollection::IndexOf(const String& name) const {
-    const String query = name.Upper();
-    for (int i = 0; i < m_aSprites.GetCount(); ++i) {
-        if (m_aSprites[i] != nullptr && m_aSprites[i]->HasName(query))
-            return i;
-    }
-    return -1;
+    const auto find = [this](const String& query) {
+        for (int i = 0; i < m_aSprites.GetCount(); ++i) {
+            if (m_aSprites[i] != nullptr && m_aSprites[i]->HasName(query))
+                return i;
+        }
+        return -1;
+    };
+    // An upper-cased name is looked up without a copy.
+    return name.HasAsciiLower() ? find(name.Upper()) : find(name);
 }
 
 Sprite* SpriteCollection::Find(const String& name) const { return GetSprite(IndexOf(name)); }
