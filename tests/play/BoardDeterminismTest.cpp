@@ -3,6 +3,8 @@
 // through or saved and loaded half way: replays depend on it.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Stream.h"
 #include "play/Board.h"
 #include "play/SeededRandom.h"
@@ -42,8 +44,9 @@ int NumFrames()
 
 // Frames [nFrom, nTo) of the scripted stage: the clock advances, a click
 // every few frames during play (a group chosen by the frame number, lone
-// eggs included, as the angel eggs click them), then the update.
-void RunFrames(Board& board, int nFrom, int nTo)
+// eggs included, as the angel eggs click them), then the update; then
+// afterFrame, where given.
+void RunFrames(Board& board, int nFrom, int nTo, const std::function<void()>& afterFrame = {})
 {
     float t = 0.0f;
     for (int i = 0; i < nFrom; ++i)
@@ -58,6 +61,8 @@ void RunFrames(Board& board, int nFrom, int nTo)
             board.Click(static_cast<int>(v.x), static_cast<int>(v.y));
         }
         board.Update(s, nullptr);
+        if (afterFrame)
+            afterFrame();
     }
 }
 
@@ -132,6 +137,29 @@ TEST(BoardDeterminism, WholeStageIsReproducibleAndMeetsTheGoldenDigest)
     EXPECT_EQ(nScore, 5350331);
     EXPECT_EQ(uCounter, 28241u);
     EXPECT_EQ(Digest(firstBytes, nScore), 0x1591C655136B8A64ull);
+}
+
+// The board keeps its groups while no egg lands, starts falling, goes or
+// comes: after every frame of the stage they must be what a board loaded
+// from the same record works out afresh.
+TEST(BoardDeterminism, GroupsKeptBetweenFramesAreTheGroupsWorkedOutAfresh)
+{
+    Board board;
+    SetUpStageBoard(board);
+    SetRandomSeed(kSeed);
+    int nFrame = 0, nDiffering = 0;
+    RunFrames(board, 0, NumFrames(), [&] {
+        const std::vector<uint8_t> kept = SaveBytes(board);
+        Board fresh;
+        MemoryReader in(kept.data(), static_cast<unsigned>(kept.size()));
+        ASSERT_EQ(fresh.Load(&in), 1);
+        fresh.UpdateGroups();
+        if (SaveBytes(fresh) != kept && nDiffering++ < 3)
+            ADD_FAILURE() << "frame " << nFrame << ": the kept groups differ from the fresh ones";
+        ++nFrame;
+    });
+    EXPECT_EQ(nDiffering, 0);
+    EXPECT_GT(nFrame, 14000);
 }
 
 }  // namespace
