@@ -314,3 +314,52 @@ TEST_F(CompressedFileTest, FailedSaveKeepsOldFile) {
 }
 
 }  // namespace
+
+// Compress and Uncompress keep their zlib states between calls: in any
+// order of calls, failures between them included, each answer must be the
+// one a fresh compress or uncompress of zlib's gives.
+TEST(CompressCalls, EveryCallAnswersAsZlibsOwnOneShotCalls) {
+    std::vector<uint8_t> text(5000), noise(3000);
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<uint8_t>("board egg angel "[i % 16] + i / 997);
+    uint32_t x = 12345;
+    for (uint8_t& b : noise) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+    const std::vector<std::vector<uint8_t>> raws = {{}, {7}, text, noise, text};
+    for (int round = 0; round < 2; ++round) {
+        for (size_t k = 0; k < raws.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", input " << k);
+            const std::vector<uint8_t>& raw = raws[k];
+            const std::vector<uint8_t> expected = Deflate(raw);
+            // Room for exactly the output, then one byte too little.
+            std::vector<uint8_t> out(expected.size() + 1, 0xAA);
+            uint32_t produced = static_cast<uint32_t>(expected.size());
+            ASSERT_EQ(Compress(raw.data(), static_cast<uint32_t>(raw.size()), out.data(), &produced), 1);
+            out.resize(produced);
+            EXPECT_EQ(out, expected);
+            uint32_t tooSmall = static_cast<uint32_t>(expected.size() - 1);
+            EXPECT_EQ(Compress(raw.data(), static_cast<uint32_t>(raw.size()), out.data(), &tooSmall), 0);
+
+            // Whole, cut short, damaged, into too little room, into none.
+            std::vector<uint8_t> damaged = expected;
+            damaged[damaged.size() / 2] ^= 0x5A;
+            const std::vector<uint8_t> cut(expected.begin(), expected.end() - 1);
+            struct Inflation {
+                const std::vector<uint8_t>* packed;
+                uint32_t room;
+            };
+            const uint32_t n = static_cast<uint32_t>(raw.size());
+            for (const Inflation& c : {Inflation{&expected, n}, Inflation{&expected, n + 9}, Inflation{&cut, n},
+                                       Inflation{&damaged, n}, Inflation{&expected, n > 0 ? n - 1 : 0},
+                                       Inflation{&expected, 0}}) {
+                std::vector<uint8_t> mine(c.room + 1, 0), zlibs(c.room + 1, 0);
+                uint32_t mineLen = c.room;
+                uLongf zlibLen = c.room;
+                const int rc = uncompress(zlibs.data(), &zlibLen, c.packed->data(), c.packed->size());
+                EXPECT_EQ(Uncompress(c.packed->data(), static_cast<uint32_t>(c.packed->size()), mine.data(), &mineLen),
+                          rc == Z_OK ? 1 : 0)
+                    << "room " << c.room << ", zlib says " << rc;
+                EXPECT_EQ(mineLen, zlibLen) << "room " << c.room;
+                EXPECT_EQ(mine, zlibs) << "room " << c.room;
+            }
+        }
+    }
+}

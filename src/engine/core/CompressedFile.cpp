@@ -30,19 +30,79 @@ void PutU32LE(uint8_t* b, uint32_t v) {
 
 }  // namespace
 
+namespace {
+
+// One deflate and one inflate state for the thread's life: a stage's end
+// writes several saves and reads as many, and each fresh deflate state is a
+// quarter of a megabyte to allocate and touch. A reset state gives the same
+// bytes as a new one.
+class ZlibStates {
+public:
+    ~ZlibStates() {
+        if (m_deflateReady) deflateEnd(&m_deflate);
+        if (m_inflateReady) inflateEnd(&m_inflate);
+    }
+    z_stream* Deflate() {
+        if (m_deflateReady) return deflateReset(&m_deflate) == Z_OK ? &m_deflate : nullptr;
+        m_deflate = z_stream{};
+        m_deflateReady = deflateInit(&m_deflate, Z_DEFAULT_COMPRESSION) == Z_OK;
+        return m_deflateReady ? &m_deflate : nullptr;
+    }
+    z_stream* Inflate() {
+        if (m_inflateReady) return inflateReset(&m_inflate) == Z_OK ? &m_inflate : nullptr;
+        m_inflate = z_stream{};
+        m_inflateReady = inflateInit(&m_inflate) == Z_OK;
+        return m_inflateReady ? &m_inflate : nullptr;
+    }
+
+private:
+    z_stream m_deflate{};
+    z_stream m_inflate{};
+    bool m_deflateReady = false;
+    bool m_inflateReady = false;
+};
+
+ZlibStates& ThreadZlibStates() {
+    thread_local ZlibStates states;
+    return states;
+}
+
+}  // namespace
+
 int Compress(const void* src, uint32_t srcLen, void* dst, uint32_t* dstLen) {
-    uLongf out = *dstLen;
-    const int rc = compress(static_cast<Bytef*>(dst), &out, static_cast<const Bytef*>(src), srcLen);
-    if (rc != Z_OK) return 0;
-    *dstLen = static_cast<uint32_t>(out);
+    z_stream* z = ThreadZlibStates().Deflate();
+    if (z == nullptr) return 0;
+    z->next_in = static_cast<Bytef*>(const_cast<void*>(src));
+    z->avail_in = srcLen;
+    z->next_out = static_cast<Bytef*>(dst);
+    z->avail_out = *dstLen;
+    // Everything in and room for everything out: one call finishes, or the
+    // output did not fit.
+    if (deflate(z, Z_FINISH) != Z_STREAM_END) return 0;
+    *dstLen = static_cast<uint32_t>(z->total_out);
     return 1;
 }
 
 int Uncompress(const void* src, uint32_t srcLen, void* dst, uint32_t* dstLen) {
-    uLongf out = *dstLen;
-    const int rc = uncompress(static_cast<Bytef*>(dst), &out, static_cast<const Bytef*>(src), srcLen);
-    *dstLen = static_cast<uint32_t>(out);
-    return rc == Z_OK ? 1 : 0;
+    z_stream* z = *dstLen > 0 ? ThreadZlibStates().Inflate() : nullptr;
+    if (z == nullptr) {
+        // No room at all: zlib's own call tells an empty stream from one
+        // that has bytes.
+        uLongf out = *dstLen;
+        const int rc = uncompress(static_cast<Bytef*>(dst), &out, static_cast<const Bytef*>(src), srcLen);
+        *dstLen = static_cast<uint32_t>(out);
+        return rc == Z_OK ? 1 : 0;
+    }
+    z->next_in = static_cast<Bytef*>(const_cast<void*>(src));
+    z->avail_in = srcLen;
+    z->next_out = static_cast<Bytef*>(dst);
+    z->avail_out = *dstLen;
+    int rc;
+    do {
+        rc = inflate(z, Z_NO_FLUSH);
+    } while (rc == Z_OK);
+    *dstLen = static_cast<uint32_t>(z->total_out);
+    return rc == Z_STREAM_END ? 1 : 0;
 }
 
 // ------------------------------------------------------ CompressedFileReader
