@@ -152,7 +152,7 @@ void PlaneRow(uint16_t* d, const uint16_t* s, const uint8_t* a, int n, uint16_t 
         std::memcpy(&a8, a + i, 8);
         if (a8 == 0) continue;  // fully transparent run
         if (!kScaled && !kAdd && !kKeyed && a8 == kAllOpaque8) {
-            std::memcpy(d + i, s + i, 8 * sizeof(uint16_t));
+            Store8(d + i, Load8(s + i));  // one move, not a library call in instrumented builds
             continue;
         }
         __m128i l = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + i)), zero);
