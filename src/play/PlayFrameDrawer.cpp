@@ -16,9 +16,23 @@ void PlayCanvas::DrawAnim(const Sprite* pSprite, int nAnim, const Vec2& vAt, flo
     if (pSprite) pSprite->DrawAnim(m_pGf2d, nAnim, vAt, fTime);
 }
 
-void PlayCanvas::DrawNamedAnim(const Sprite* pSprite, const char* pName, const Vec2& vAt, float fTime) {
-    if (!pSprite) return;
-    if (const SpriteAnim* anim = pSprite->FindAnim(pName)) anim->Draw(m_pGf2d, vAt, fTime);
+void PlayCanvas::DrawBackgroundAnim(const SpriteAnim* pAnim, BackgroundAnim, const Vec2& vAt, float fTime) {
+    if (pAnim) pAnim->Draw(m_pGf2d, vAt, fTime);
+}
+
+const char* BackgroundAnimName(BackgroundAnim eWhich) {
+    static const char* const kNames[] = {"BG_CLOSEDOOR",    "BG_BAR3_ANIMATE", "BG_HOUSE_1_IN",
+                                         "BG_HOUSE_1_NOTIN", "BG_GAGE",         "BG_TIMEDOOR",
+                                         "BG_TIMEDOORCLOSE", "BG_HOUSE_2_IN",   "BG_HOUSE_2_NOTIN"};
+    static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<int>(BackgroundAnim::kCount), "a name each");
+    return kNames[static_cast<int>(eWhich)];
+}
+
+void PlayNamedArt::Find(const SpriteCollection* pBackground, const SpriteCollection* pEggs) {
+    const Sprite* bg = pBackground ? pBackground->GetSprite(0) : nullptr;
+    for (int i = 0; i < static_cast<int>(BackgroundAnim::kCount); ++i)
+        apBackground[i] = bg ? bg->FindAnim(BackgroundAnimName(static_cast<BackgroundAnim>(i))) : nullptr;
+    pBoom = pEggs ? pEggs->Find("BOOM") : nullptr;
 }
 
 void PlayCanvas::DrawText(BitmapFont* pFont, int x, int y, const String& sText, int bAlpha, float fAlpha) {
@@ -83,6 +97,7 @@ private:
     void Pointer();
     void ShadowedText(int x, int y, const String& text, int bAlpha, float fAlpha);
     const Sprite* EggSprite(int nColour) const;
+    void Named(BackgroundAnim eWhich, const Vec2& vAt, float fTime);
     void ToBoard(bool bResetClip);
 
     PlayCanvas& c;
@@ -115,7 +130,7 @@ void FrameDrawer::Background() {
         else c.DrawAnim(bg, 2, zero, v.fTime - 305.0f);
         c.DrawAnim(bg, 5, boardSlide, v.fTime);
         c.DrawAnim(bg, 6, panel, v.fTime);
-        if (v.bAutoPlay) c.DrawNamedAnim(bg, "BG_CLOSEDOOR", panel, v.fTime);
+        if (v.bAutoPlay) Named(BackgroundAnim::kCloseDoor, panel, v.fTime);
         return;
     }
     if (*s.pbBackgroundCached) {
@@ -127,7 +142,7 @@ void FrameDrawer::Background() {
     c.DrawAnim(bg, 1, zero, v.fTime);
     c.DrawAnim(bg, 5, zero, v.fTime);
     c.DrawAnim(bg, 6, panel, v.fTime);
-    if (v.bAutoPlay) c.DrawNamedAnim(bg, "BG_CLOSEDOOR", panel, v.fTime);
+    if (v.bAutoPlay) Named(BackgroundAnim::kCloseDoor, panel, v.fTime);
     // Without a cache surface the still background is simply drawn again
     // next frame.
     if (c.CopyScreen(s.pBackgroundCache)) *s.pbBackgroundCached = 1;
@@ -135,20 +150,24 @@ void FrameDrawer::Background() {
 
 void FrameDrawer::PanelAndFirstHouse() {
     PushedState ps(g);
-    c.DrawNamedAnim(bg, "BG_BAR3_ANIMATE", panel, v.fTime);
-    if (v.bEggEntering) c.DrawNamedAnim(bg, "BG_HOUSE_1_IN", panel, v.fTime);
-    else c.DrawNamedAnim(bg, "BG_HOUSE_1_NOTIN", panel, v.fDoorTimer);
+    Named(BackgroundAnim::kBarAnimate, panel, v.fTime);
+    if (v.bEggEntering) Named(BackgroundAnim::kHouse1In, panel, v.fTime);
+    else Named(BackgroundAnim::kHouse1NotIn, panel, v.fDoorTimer);
 }
 
 void FrameDrawer::Gauge() {
     if (!v.bClassic) return;
     PushedState ps(g);
-    c.DrawNamedAnim(bg, "BG_GAGE", boardSlide, GaugePictureTime(v.fGauge));
+    Named(BackgroundAnim::kGauge, boardSlide, GaugePictureTime(v.fGauge));
 }
 
 const Sprite* FrameDrawer::EggSprite(int nColour) const {
     const bool upgraded = nColour >= 0 && nColour < kEggColourCount && v.pBoard->m_anEggLevel[nColour] > 0;
     return SpriteOf(v.art.pEggs, nColour + (upgraded ? 4 : 0));
+}
+
+void FrameDrawer::Named(BackgroundAnim eWhich, const Vec2& vAt, float fTime) {
+    c.DrawBackgroundAnim(v.art.pNamed ? v.art.pNamed->Background(eWhich) : nullptr, eWhich, vAt, fTime);
 }
 
 void FrameDrawer::ToBoard(bool bResetClip) {
@@ -197,8 +216,8 @@ void FrameDrawer::ScoreAndTimer() {
     const int x = TimerTextX(TextWidth(v.art.pTimerShadow, timer));
     c.DrawText(v.art.pTimerShadow, x + 1, kTimerY + 1, timer, 0, 1.0f);
     c.DrawText(v.art.pTimer, x, kTimerY, timer, 0, 1.0f);
-    c.DrawNamedAnim(bg, "BG_TIMEDOOR", Vec2(), v.fTime);
-    c.DrawNamedAnim(bg, "BG_TIMEDOORCLOSE", Vec2(), v.fTime);
+    Named(BackgroundAnim::kTimeDoor, Vec2(), v.fTime);
+    Named(BackgroundAnim::kTimeDoorClose, Vec2(), v.fTime);
 }
 
 void FrameDrawer::Widgets() {
@@ -230,14 +249,14 @@ void FrameDrawer::FlyingEggs() {
 void FrameDrawer::SecondHouse() {
     PushedState ps(g);
     g->SetOrigin(Vec2(), 1);
-    if (v.bEggEntering) c.DrawNamedAnim(bg, "BG_HOUSE_2_IN", panel, v.fTime);
-    else c.DrawNamedAnim(bg, "BG_HOUSE_2_NOTIN", panel, v.fDoorTimer);
+    if (v.bEggEntering) Named(BackgroundAnim::kHouse2In, panel, v.fTime);
+    else Named(BackgroundAnim::kHouse2NotIn, panel, v.fDoorTimer);
 }
 
 void FrameDrawer::Booms() {
     if (!v.pBoard) return;
     Board& board = *v.pBoard;
-    const Sprite* boom = v.art.pEggs ? v.art.pEggs->Find("BOOM") : nullptr;
+    const Sprite* boom = v.art.pNamed ? v.art.pNamed->pBoom : nullptr;
     const int n = board.NumRemovalEffects();
     if (!boom || n == 0) return;
     PushedState ps(g);

@@ -144,6 +144,7 @@ void PlayScene::LoadCollections() {
         if (!f.pCollection->LoadFromFile(f.pPath))
             bAll = false;
     }
+    m_namedArt.Find(&m_background, &m_eggs);
     struct {
         BitmapFont* pFont;
         const char* pLayout;
@@ -170,6 +171,7 @@ void PlayScene::ReleaseCollections() {
                                &m_texts,      &m_quitDialogSprites, &m_trophySprites, &m_tutorialSprites};
     for (SpriteCollection* c : all)
         c->Clear();
+    m_namedArt = PlayNamedArt();
     m_bArtLoaded = false;
 }
 

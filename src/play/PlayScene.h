@@ -20,6 +20,7 @@
 #include "engine/sprite/SpriteCollection.h"
 #include "gwk/Window.h"
 #include "play/GameProgress.h"
+#include "play/PlayFrameDrawer.h"
 #include "play/PlayPopups.h"
 #include "play/ReplayEvent.h"
 #include "play/StageRules.h"
@@ -244,6 +245,7 @@ private:
     SpriteCollection m_quitDialogSprites;
     SpriteCollection m_trophySprites;
     SpriteCollection m_tutorialSprites;
+    PlayNamedArt m_namedArt;  // found in m_background and m_eggs as they load
 
     float m_fGauge = 0.0f;
     Point m_ptCursor;

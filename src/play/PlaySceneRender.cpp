@@ -59,6 +59,7 @@ void PlayScene::DrawStageFrame() {
     v.art.pScoreShadow = &m_fontScoreShadow;
     v.art.pTimer = &m_fontTimer;
     v.art.pTimerShadow = &m_fontTimerShadow;
+    v.art.pNamed = &m_namedArt;
     v.pBoard = m_pBoard;
     v.bHasFrame = m_pCurrentFrame != nullptr;
     v.fTime = m_pCurrentFrame ? m_pCurrentFrame->GetTime() : m_fStageClock;
