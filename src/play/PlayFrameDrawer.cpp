@@ -86,6 +86,7 @@ private:
     void Gauge();
     void Eggs();
     void ScoreAndTimer();
+    void ScoreAndTimer(PlayPanelTexts& texts);
     void Widgets();
     void FlyingEggs();
     void SecondHouse();
@@ -200,10 +201,19 @@ void FrameDrawer::Eggs() {
 }
 
 void FrameDrawer::ScoreAndTimer() {
+    if (s.pPanelTexts) {
+        ScoreAndTimer(*s.pPanelTexts);
+        return;
+    }
+    PlayPanelTexts texts;
+    ScoreAndTimer(texts);
+}
+
+void FrameDrawer::ScoreAndTimer(PlayPanelTexts& texts) {
     {
         PushedState ps(g);
         g->Translate(panel + Vec2(0.0f, -5.0f), 1);
-        const String score = ScoreText(v.fDisplayedScore);
+        const String& score = texts.Score(v.fDisplayedScore);
         int w = 0, h = 0;
         if (v.art.pScore) v.art.pScore->MeasureText(score, &w, &h);
         c.DrawText(v.art.pScoreShadow, ScoreTextX(w) + 1, kScoreY + 1, score, 0, 1.0f);
@@ -212,7 +222,7 @@ void FrameDrawer::ScoreAndTimer() {
     if (v.bAutoPlay) return;
     PushedState ps(g);
     g->Translate(panel + Vec2(0.0f, -5.0f), 1);
-    const String timer = StageTimerText(v.fTime);
+    const String& timer = texts.Timer(v.fTime);
     const int x = TimerTextX(TextWidth(v.art.pTimerShadow, timer));
     c.DrawText(v.art.pTimerShadow, x + 1, kTimerY + 1, timer, 0, 1.0f);
     c.DrawText(v.art.pTimer, x, kTimerY, timer, 0, 1.0f);

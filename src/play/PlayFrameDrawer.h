@@ -10,6 +10,7 @@
 
 class BitmapFont;
 class Board;
+class PlayPanelTexts;
 class Gf2D;
 class Sprite;
 class SpriteAnim;
@@ -122,6 +123,7 @@ struct PlayFrameState {
     Surface* pOverlayWork = nullptr;
     int* pnBlurProgress = nullptr;
     String* pComboText = nullptr;   // rebuilt while the click texts show
+    PlayPanelTexts* pPanelTexts = nullptr;  // the score and timer texts; null builds them each frame
     bool* pbNoFrameLogged = nullptr;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/sprite/SpriteCollection.h"
 #include "gwk/Window.h"
 #include "play/GameProgress.h"
+#include "play/PlayDrawHelpers.h"
 #include "play/PlayFrameDrawer.h"
 #include "play/PlayPopups.h"
 #include "play/ReplayEvent.h"
@@ -233,6 +234,7 @@ private:
 
     String m_sGainText;
     String m_sComboText;
+    PlayPanelTexts m_panelTexts;
     float m_fTimeSinceRemoval = 100.0f;
     Vec2 m_vLastRemovalPoint;
 

@@ -90,6 +90,7 @@ void PlayScene::DrawStageFrame() {
     st.pOverlayWork = &m_overlayWork;
     st.pnBlurProgress = &m_nBlurProgress;
     st.pComboText = &m_sComboText;
+    st.pPanelTexts = &m_panelTexts;
     st.pbNoFrameLogged = &m_bNoFrameLogged;
 
     PlaySceneCanvas canvas(g);
