@@ -146,7 +146,9 @@ int Window::Draw(Gf2D* gf2d) {
 String Window::GetText() const { return m_sText; }
 
 int Window::SetText(const String& text) {
-    m_sText = text;
+    // Scenes set their captions every frame; the same text is not copied again.
+    if (m_sText != text)
+        m_sText = text;
     return 1;
 }
 
@@ -167,11 +169,10 @@ int Window::DrawText(Gf2D* gf2d, const String& text, int font, const int* alignm
 }
 
 int Window::DrawCaption(Gf2D* gf2d, int font, const String* text, const int* alignment, const Rect* area) {
-    // The window's own text is fetched only when none is given.
-    if (text == nullptr) {
-        const String own = GetText();
-        return Window::DrawCaption(gf2d, font, &own, alignment, area);
-    }
+    // The window's own text when none is given, read in place: a copy each
+    // drawn frame would only be thrown away.
+    if (text == nullptr)
+        text = &m_sText;
     // No text draws nothing.
     if (text->IsEmpty())
         return 1;

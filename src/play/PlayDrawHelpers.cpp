@@ -19,20 +19,55 @@ float GaugePictureTime(float fGauge) {
     return v;
 }
 
-String StageTimerText(float fTime) {
-    if (fTime < 2.5f) return String("Ready");
-    if (fTime < 5.0f) return String("Go");
-    if (fTime > 305.0f) return String("-");
+int StageTimerShown(float fTime) {
+    if (fTime < 2.5f) return kTimerShowsReady;
+    if (fTime < 5.0f) return kTimerShowsGo;
+    if (fTime > 305.0f) return kTimerShowsOver;
     int n = TruncToInt(305.0f - fTime);  // a NaN time shows 0
     if (n < 0) n = 0;
     if (n > 300) n = 300;
-    return String::FromInt(n, 10);
+    return n;
 }
+
+namespace {
+
+String TimerTextOf(int nShown) {
+    switch (nShown) {
+    case kTimerShowsReady: return String("Ready");
+    case kTimerShowsGo: return String("Go");
+    case kTimerShowsOver: return String("-");
+    default: return String::FromInt(nShown, 10);
+    }
+}
+
+}  // namespace
+
+String StageTimerText(float fTime) { return TimerTextOf(StageTimerShown(fTime)); }
 
 String ScoreText(float fDisplayedScore) {
     // Displayed scores stay within the board's int score; out-of-range
     // values are held at the int range rather than converted undefined.
     return FormatThousands(TruncToInt(fDisplayedScore));
+}
+
+const String& PlayPanelTexts::Score(float fDisplayedScore) {
+    const int n = TruncToInt(fDisplayedScore);
+    if (!m_bScore || n != m_nScore) {
+        m_sScore = ScoreText(fDisplayedScore);
+        m_nScore = n;
+        m_bScore = true;
+    }
+    return m_sScore;
+}
+
+const String& PlayPanelTexts::Timer(float fTime) {
+    const int n = StageTimerShown(fTime);
+    if (!m_bTimer || n != m_nTimer) {
+        m_sTimer = TimerTextOf(n);
+        m_nTimer = n;
+        m_bTimer = true;
+    }
+    return m_sTimer;
 }
 
 EggPose GetEggPose(int nCol, int nRow, float fStageClock, bool bHighlighted, int nHighlightSize) {

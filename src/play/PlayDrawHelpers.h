@@ -21,6 +21,9 @@ float GaugePictureTime(float fGauge);
 // The stage timer: the seconds left of the play time (0..300), "Ready" before
 // 2.5 s, "Go" until 5 s, "-" after 305 s.
 String StageTimerText(float fTime);
+// What that text shows as one number: the seconds, or one of these.
+enum : int { kTimerShowsReady = -1, kTimerShowsGo = -2, kTimerShowsOver = -3 };
+int StageTimerShown(float fTime);
 constexpr int kTimerCentreX = 570;
 constexpr int kTimerY = 110;
 // Left edge of a timer text of width w: its middle stands at x 570.
@@ -28,6 +31,22 @@ inline int TimerTextX(int nWidth) { return kTimerCentreX - nWidth / 2; }
 
 // The score as shown: the displayed score truncated, with thousands commas.
 String ScoreText(float fDisplayedScore);
+
+// The score and timer texts kept from frame to frame: each is built again
+// only when the number it shows changes, not every frame.
+class PlayPanelTexts {
+public:
+    const String& Score(float fDisplayedScore);
+    const String& Timer(float fTime);
+
+private:
+    String m_sScore;
+    String m_sTimer;
+    int m_nScore = 0;
+    int m_nTimer = 0;
+    bool m_bScore = false;
+    bool m_bTimer = false;
+};
 constexpr int kScoreRightX = 620;
 constexpr int kScoreY = 40;
 // Left edge of a score text of width w: its right edge stands at x 620.

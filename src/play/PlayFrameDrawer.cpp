@@ -16,9 +16,23 @@ void PlayCanvas::DrawAnim(const Sprite* pSprite, int nAnim, const Vec2& vAt, flo
     if (pSprite) pSprite->DrawAnim(m_pGf2d, nAnim, vAt, fTime);
 }
 
-void PlayCanvas::DrawNamedAnim(const Sprite* pSprite, const char* pName, const Vec2& vAt, float fTime) {
-    if (!pSprite) return;
-    if (const SpriteAnim* anim = pSprite->FindAnim(pName)) anim->Draw(m_pGf2d, vAt, fTime);
+void PlayCanvas::DrawBackgroundAnim(const SpriteAnim* pAnim, BackgroundAnim, const Vec2& vAt, float fTime) {
+    if (pAnim) pAnim->Draw(m_pGf2d, vAt, fTime);
+}
+
+const char* BackgroundAnimName(BackgroundAnim eWhich) {
+    static const char* const kNames[] = {"BG_CLOSEDOOR",    "BG_BAR3_ANIMATE", "BG_HOUSE_1_IN",
+                                         "BG_HOUSE_1_NOTIN", "BG_GAGE",         "BG_TIMEDOOR",
+                                         "BG_TIMEDOORCLOSE", "BG_HOUSE_2_IN",   "BG_HOUSE_2_NOTIN"};
+    static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<int>(BackgroundAnim::kCount), "a name each");
+    return kNames[static_cast<int>(eWhich)];
+}
+
+void PlayNamedArt::Find(const SpriteCollection* pBackground, const SpriteCollection* pEggs) {
+    const Sprite* bg = pBackground ? pBackground->GetSprite(0) : nullptr;
+    for (int i = 0; i < static_cast<int>(BackgroundAnim::kCount); ++i)
+        apBackground[i] = bg ? bg->FindAnim(BackgroundAnimName(static_cast<BackgroundAnim>(i))) : nullptr;
+    pBoom = pEggs ? pEggs->Find("BOOM") : nullptr;
 }
 
 void PlayCanvas::DrawText(BitmapFont* pFont, int x, int y, const String& sText, int bAlpha, float fAlpha) {
@@ -72,6 +86,7 @@ private:
     void Gauge();
     void Eggs();
     void ScoreAndTimer();
+    void ScoreAndTimer(PlayPanelTexts& texts);
     void Widgets();
     void FlyingEggs();
     void SecondHouse();
@@ -83,6 +98,7 @@ private:
     void Pointer();
     void ShadowedText(int x, int y, const String& text, int bAlpha, float fAlpha);
     const Sprite* EggSprite(int nColour) const;
+    void Named(BackgroundAnim eWhich, const Vec2& vAt, float fTime);
     void ToBoard(bool bResetClip);
 
     PlayCanvas& c;
@@ -115,7 +131,7 @@ void FrameDrawer::Background() {
         else c.DrawAnim(bg, 2, zero, v.fTime - 305.0f);
         c.DrawAnim(bg, 5, boardSlide, v.fTime);
         c.DrawAnim(bg, 6, panel, v.fTime);
-        if (v.bAutoPlay) c.DrawNamedAnim(bg, "BG_CLOSEDOOR", panel, v.fTime);
+        if (v.bAutoPlay) Named(BackgroundAnim::kCloseDoor, panel, v.fTime);
         return;
     }
     if (*s.pbBackgroundCached) {
@@ -127,7 +143,7 @@ void FrameDrawer::Background() {
     c.DrawAnim(bg, 1, zero, v.fTime);
     c.DrawAnim(bg, 5, zero, v.fTime);
     c.DrawAnim(bg, 6, panel, v.fTime);
-    if (v.bAutoPlay) c.DrawNamedAnim(bg, "BG_CLOSEDOOR", panel, v.fTime);
+    if (v.bAutoPlay) Named(BackgroundAnim::kCloseDoor, panel, v.fTime);
     // Without a cache surface the still background is simply drawn again
     // next frame.
     if (c.CopyScreen(s.pBackgroundCache)) *s.pbBackgroundCached = 1;
@@ -135,20 +151,24 @@ void FrameDrawer::Background() {
 
 void FrameDrawer::PanelAndFirstHouse() {
     PushedState ps(g);
-    c.DrawNamedAnim(bg, "BG_BAR3_ANIMATE", panel, v.fTime);
-    if (v.bEggEntering) c.DrawNamedAnim(bg, "BG_HOUSE_1_IN", panel, v.fTime);
-    else c.DrawNamedAnim(bg, "BG_HOUSE_1_NOTIN", panel, v.fDoorTimer);
+    Named(BackgroundAnim::kBarAnimate, panel, v.fTime);
+    if (v.bEggEntering) Named(BackgroundAnim::kHouse1In, panel, v.fTime);
+    else Named(BackgroundAnim::kHouse1NotIn, panel, v.fDoorTimer);
 }
 
 void FrameDrawer::Gauge() {
     if (!v.bClassic) return;
     PushedState ps(g);
-    c.DrawNamedAnim(bg, "BG_GAGE", boardSlide, GaugePictureTime(v.fGauge));
+    Named(BackgroundAnim::kGauge, boardSlide, GaugePictureTime(v.fGauge));
 }
 
 const Sprite* FrameDrawer::EggSprite(int nColour) const {
     const bool upgraded = nColour >= 0 && nColour < kEggColourCount && v.pBoard->m_anEggLevel[nColour] > 0;
     return SpriteOf(v.art.pEggs, nColour + (upgraded ? 4 : 0));
+}
+
+void FrameDrawer::Named(BackgroundAnim eWhich, const Vec2& vAt, float fTime) {
+    c.DrawBackgroundAnim(v.art.pNamed ? v.art.pNamed->Background(eWhich) : nullptr, eWhich, vAt, fTime);
 }
 
 void FrameDrawer::ToBoard(bool bResetClip) {
@@ -181,10 +201,19 @@ void FrameDrawer::Eggs() {
 }
 
 void FrameDrawer::ScoreAndTimer() {
+    if (s.pPanelTexts) {
+        ScoreAndTimer(*s.pPanelTexts);
+        return;
+    }
+    PlayPanelTexts texts;
+    ScoreAndTimer(texts);
+}
+
+void FrameDrawer::ScoreAndTimer(PlayPanelTexts& texts) {
     {
         PushedState ps(g);
         g->Translate(panel + Vec2(0.0f, -5.0f), 1);
-        const String score = ScoreText(v.fDisplayedScore);
+        const String& score = texts.Score(v.fDisplayedScore);
         int w = 0, h = 0;
         if (v.art.pScore) v.art.pScore->MeasureText(score, &w, &h);
         c.DrawText(v.art.pScoreShadow, ScoreTextX(w) + 1, kScoreY + 1, score, 0, 1.0f);
@@ -193,12 +222,12 @@ void FrameDrawer::ScoreAndTimer() {
     if (v.bAutoPlay) return;
     PushedState ps(g);
     g->Translate(panel + Vec2(0.0f, -5.0f), 1);
-    const String timer = StageTimerText(v.fTime);
+    const String& timer = texts.Timer(v.fTime);
     const int x = TimerTextX(TextWidth(v.art.pTimerShadow, timer));
     c.DrawText(v.art.pTimerShadow, x + 1, kTimerY + 1, timer, 0, 1.0f);
     c.DrawText(v.art.pTimer, x, kTimerY, timer, 0, 1.0f);
-    c.DrawNamedAnim(bg, "BG_TIMEDOOR", Vec2(), v.fTime);
-    c.DrawNamedAnim(bg, "BG_TIMEDOORCLOSE", Vec2(), v.fTime);
+    Named(BackgroundAnim::kTimeDoor, Vec2(), v.fTime);
+    Named(BackgroundAnim::kTimeDoorClose, Vec2(), v.fTime);
 }
 
 void FrameDrawer::Widgets() {
@@ -230,14 +259,14 @@ void FrameDrawer::FlyingEggs() {
 void FrameDrawer::SecondHouse() {
     PushedState ps(g);
     g->SetOrigin(Vec2(), 1);
-    if (v.bEggEntering) c.DrawNamedAnim(bg, "BG_HOUSE_2_IN", panel, v.fTime);
-    else c.DrawNamedAnim(bg, "BG_HOUSE_2_NOTIN", panel, v.fDoorTimer);
+    if (v.bEggEntering) Named(BackgroundAnim::kHouse2In, panel, v.fTime);
+    else Named(BackgroundAnim::kHouse2NotIn, panel, v.fDoorTimer);
 }
 
 void FrameDrawer::Booms() {
     if (!v.pBoard) return;
     Board& board = *v.pBoard;
-    const Sprite* boom = v.art.pEggs ? v.art.pEggs->Find("BOOM") : nullptr;
+    const Sprite* boom = v.art.pNamed ? v.art.pNamed->pBoom : nullptr;
     const int n = board.NumRemovalEffects();
     if (!boom || n == 0) return;
     PushedState ps(g);

@@ -10,10 +10,38 @@
 
 class BitmapFont;
 class Board;
+class PlayPanelTexts;
 class Gf2D;
 class Sprite;
+class SpriteAnim;
 class SpriteCollection;
 class Surface;
+
+// The background sprite's animations the frame draws by name.
+enum class BackgroundAnim {
+    kCloseDoor,
+    kBarAnimate,
+    kHouse1In,
+    kHouse1NotIn,
+    kGauge,
+    kTimeDoor,
+    kTimeDoorClose,
+    kHouse2In,
+    kHouse2NotIn,
+    kCount
+};
+const char* BackgroundAnimName(BackgroundAnim eWhich);
+
+// What the frame draws by name, found once in the loaded collections rather
+// than by name every frame. A name the collection lacks stays null and draws
+// nothing. Valid while the collections it was found in stay loaded.
+struct PlayNamedArt {
+    const SpriteAnim* apBackground[static_cast<int>(BackgroundAnim::kCount)] = {};
+    const Sprite* pBoom = nullptr;  // "BOOM" of the eggs
+
+    void Find(const SpriteCollection* pBackground, const SpriteCollection* pEggs);
+    const SpriteAnim* Background(BackgroundAnim eWhich) const { return apBackground[static_cast<int>(eWhich)]; }
+};
 
 class PlayCanvas {
 public:
@@ -26,10 +54,11 @@ public:
     virtual ~PlayCanvas() = default;
     Gf2D* Device() const { return m_pGf2d; }
 
-    // Animation i (or the one of that name) of the sprite at the device's
-    // origin + at, at time t; nothing for a missing sprite or animation.
+    // Animation i of the sprite (or the background animation found before,
+    // eWhich naming it) at the device's origin + at, at time t; nothing for a
+    // missing sprite or animation.
     virtual void DrawAnim(const Sprite* pSprite, int nAnim, const Vec2& vAt, float fTime);
-    virtual void DrawNamedAnim(const Sprite* pSprite, const char* pName, const Vec2& vAt, float fTime);
+    virtual void DrawBackgroundAnim(const SpriteAnim* pAnim, BackgroundAnim eWhich, const Vec2& vAt, float fTime);
     virtual void DrawText(BitmapFont* pFont, int x, int y, const String& sText, int bAlpha, float fAlpha);
     // The surface opaque at (0, 0) of the current state.
     virtual void DrawSurface(const Surface* pSurface);
@@ -56,6 +85,7 @@ struct PlayArt {
     BitmapFont* pScoreShadow = nullptr;
     BitmapFont* pTimer = nullptr;
     BitmapFont* pTimerShadow = nullptr;
+    const PlayNamedArt* pNamed = nullptr;  // null draws none of them
 };
 
 // What one frame shows.
@@ -93,6 +123,7 @@ struct PlayFrameState {
     Surface* pOverlayWork = nullptr;
     int* pnBlurProgress = nullptr;
     String* pComboText = nullptr;   // rebuilt while the click texts show
+    PlayPanelTexts* pPanelTexts = nullptr;  // the score and timer texts; null builds them each frame
     bool* pbNoFrameLogged = nullptr;
 };
 

@@ -144,6 +144,7 @@ void PlayScene::LoadCollections() {
         if (!f.pCollection->LoadFromFile(f.pPath))
             bAll = false;
     }
+    m_namedArt.Find(&m_background, &m_eggs);
     struct {
         BitmapFont* pFont;
         const char* pLayout;
@@ -170,6 +171,7 @@ void PlayScene::ReleaseCollections() {
                                &m_texts,      &m_quitDialogSprites, &m_trophySprites, &m_tutorialSprites};
     for (SpriteCollection* c : all)
         c->Clear();
+    m_namedArt = PlayNamedArt();
     m_bArtLoaded = false;
 }
 
@@ -600,6 +602,16 @@ int PlayScene::OnEvent(int nId, int nCode, intptr_t, intptr_t) {
     return 1;
 }
 
+namespace {
+
+// The buttons are refreshed every frame: a caption is assigned only when it changes.
+void SetCaption(String& sCaption, const char* pText) {
+    if (sCaption != pText)
+        sCaption = pText;
+}
+
+}  // namespace
+
 int PlayScene::RefreshAngelButtons() {
     const bool bNoDialog = !IsDialogUp();
     for (int j = 0; j < kMaxAngels; ++j) {
@@ -609,18 +621,19 @@ int PlayScene::RefreshAngelButtons() {
             const bool bAsleep = m_pAngels[j].IsHidden() != 0;
             awake.bVisible = bAsleep ? 0 : 1;
             sleeping.bVisible = bAsleep ? 1 : 0;
-            awake.sCaption = bAsleep ? "Sleep" : "Busy";
-            sleeping.sCaption = awake.sCaption;
+            SetCaption(awake.sCaption, bAsleep ? "Sleep" : "Busy");
+            if (sleeping.sCaption != awake.sCaption)
+                sleeping.sCaption = awake.sCaption;
             awake.bEnabled = sleeping.bEnabled = bNoDialog ? 1 : 0;
         } else {
             awake.bVisible = 0;
             sleeping.bVisible = 1;
             sleeping.bEnabled = 0;
-            sleeping.sCaption = "";
+            SetCaption(sleeping.sCaption, "");
         }
     }
     AngelButtonState& exitButton = m_aAngelButtons[6];
-    exitButton.sCaption = "Exit";
+    SetCaption(exitButton.sCaption, "Exit");
     exitButton.bEnabled = bNoDialog ? 1 : 0;
     if (bNoDialog && !m_bAutoPlay && !m_bReplay)
         exitButton.bVisible = 1;

@@ -20,6 +20,8 @@
 #include "engine/sprite/SpriteCollection.h"
 #include "gwk/Window.h"
 #include "play/GameProgress.h"
+#include "play/PlayDrawHelpers.h"
+#include "play/PlayFrameDrawer.h"
 #include "play/PlayPopups.h"
 #include "play/ReplayEvent.h"
 #include "play/StageRules.h"
@@ -232,6 +234,7 @@ private:
 
     String m_sGainText;
     String m_sComboText;
+    PlayPanelTexts m_panelTexts;
     float m_fTimeSinceRemoval = 100.0f;
     Vec2 m_vLastRemovalPoint;
 
@@ -244,6 +247,7 @@ private:
     SpriteCollection m_quitDialogSprites;
     SpriteCollection m_trophySprites;
     SpriteCollection m_tutorialSprites;
+    PlayNamedArt m_namedArt;  // found in m_background and m_eggs as they load
 
     float m_fGauge = 0.0f;
     Point m_ptCursor;

@@ -59,6 +59,7 @@ void PlayScene::DrawStageFrame() {
     v.art.pScoreShadow = &m_fontScoreShadow;
     v.art.pTimer = &m_fontTimer;
     v.art.pTimerShadow = &m_fontTimerShadow;
+    v.art.pNamed = &m_namedArt;
     v.pBoard = m_pBoard;
     v.bHasFrame = m_pCurrentFrame != nullptr;
     v.fTime = m_pCurrentFrame ? m_pCurrentFrame->GetTime() : m_fStageClock;
@@ -89,6 +90,7 @@ void PlayScene::DrawStageFrame() {
     st.pOverlayWork = &m_overlayWork;
     st.pnBlurProgress = &m_nBlurProgress;
     st.pComboText = &m_sComboText;
+    st.pPanelTexts = &m_panelTexts;
     st.pbNoFrameLogged = &m_bNoFrameLogged;
 
     PlaySceneCanvas canvas(g);

@@ -85,8 +85,9 @@ bool PlayScene::RunPausePhase(float fElapsedTime) {
 int PlayScene::Update(float fElapsedTime, int bPaused) {
     const uint32_t uStartTick = platform::GetTickCount32();
     m_nEggsLastClick = 0;
-    m_sTrophyText = "";
-    m_sTutorialText = "";
+    // Emptied only when set: an empty String still takes a block.
+    if (!m_sTrophyText.IsEmpty()) m_sTrophyText = "";
+    if (!m_sTutorialText.IsEmpty()) m_sTutorialText = "";
     m_bPerfectNow = 0;
     m_nPerfectColour = -1;
     for (float& f : m_afCueTimers)

@@ -42,6 +42,21 @@ TEST(PlayDrawHelpersTest, ScoreTextAndItsRightEdge) {
     for (int w : {0, 35, 120}) EXPECT_EQ(ScoreTextX(w) + w, 620);
 }
 
+// The kept texts follow the frames: the same number keeps its text, a new
+// number (or a word of the timer) gives the new text, going back included.
+TEST(PlayDrawHelpersTest, PanelTextsFollowWhatTheyShow) {
+    PlayPanelTexts texts;
+    const struct { float score; const char* scoreText; float t; const char* timerText; } frames[] = {
+        {0.0f, "0", 0.0f, "Ready"},         {0.5f, "0", 2.5f, "Go"},         {999.9f, "999", 5.0f, "300"},
+        {1000.0f, "1,000", 5.5f, "299"},    {1000.7f, "1,000", 5.9f, "299"}, {12.0f, "12", 306.0f, "-"},
+        {1e12f, "2,147,483,647", 1.0f, "Ready"}, {0.0f, "0", std::nanf(""), "0"},
+    };
+    for (const auto& f : frames) {
+        EXPECT_STREQ(texts.Score(f.score).GetData(), f.scoreText) << f.score;
+        EXPECT_STREQ(texts.Timer(f.t).GetData(), f.timerText) << f.t;
+    }
+}
+
 TEST(PlayDrawHelpersTest, EggPoses) {
     // Highlighted: anim 6 in a group, 0 alone, at a diagonal phase.
     EggPose p = GetEggPose(2, 3, 10.0f, true, 5);

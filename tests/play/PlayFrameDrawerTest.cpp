@@ -10,6 +10,7 @@
 #include "support/TempFolder.h"
 #include "engine/gfx/Gf2D.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteAnim.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "platform/headless/HeadlessMessageBox.h"
 #include "platform/headless/HeadlessWindow.h"
@@ -34,8 +35,8 @@ public:
     void DrawAnim(const Sprite* s, int a, const Vec2& at, float t) override {
         Add((s ? s->GetName().GetData() : std::string("?")) + "#" + std::to_string(a), t, at);
     }
-    void DrawNamedAnim(const Sprite* s, const char* name, const Vec2& at, float t) override {
-        Add((s ? s->GetName().GetData() : std::string("?")) + ":" + name, t, at);
+    void DrawBackgroundAnim(const SpriteAnim*, BackgroundAnim which, const Vec2& at, float t) override {
+        Add(std::string("BG:") + BackgroundAnimName(which), t, at);
     }
     void DrawText(BitmapFont*, int x, int y, const String& text, int, float alpha) override {
         Add(std::string("text:") + text.GetData(), alpha, Vec2(static_cast<float>(x), static_cast<float>(y)));
@@ -92,6 +93,8 @@ protected:
         view.art.pTablets = &tablets;
         view.art.pCursor = &cursor;
         view.art.pTexts = &texts;
+        named.Find(&background, &eggs);
+        view.art.pNamed = &named;
         cache.Create(640, 480);
         snapshot.Create(640, 480);
         work.Create(640, 480);
@@ -134,6 +137,7 @@ protected:
     platform::Window* window = nullptr;
     Gf2D gf;
     SpriteCollection background, eggs, tablets, cursor, texts;
+    PlayNamedArt named;
     Surface cache, snapshot, work;
     int cached = 0, captured = 0, blur = 0;
     String comboText;
@@ -302,4 +306,31 @@ TEST_F(PlayFrameDrawerTest, NoCurrentFrameSkipsThePointerAndGoesOn) {
     view.bHasFrame = true;
     view.bAutoPlay = true;
     EXPECT_EQ(Draw(100.0f).Count("CURSOR#0"), 0);
+}
+
+// The named pictures are found once, whatever the case of their names in the
+// file; a name the collection lacks, or no collection, leaves nothing to draw.
+TEST(PlayNamedArt, FindsTheNamesOnceAndLeavesMissingOnesNull) {
+    SpriteCollection background, eggs;
+    Sprite* bg = Named("BG");
+    SpriteAnim* gauge = new SpriteAnim;
+    SpriteAnim* door = new SpriteAnim;
+    ASSERT_EQ(bg->AddAnim("bg_gage", gauge), 1);
+    ASSERT_EQ(bg->AddAnim("BG_TIMEDOOR", door), 1);
+    background.AddSprite(bg);
+    eggs.AddSprite(Named("EGG0"));
+    eggs.AddSprite(Named("BOOM"));
+
+    PlayNamedArt named;
+    named.Find(&background, &eggs);
+    EXPECT_EQ(named.Background(BackgroundAnim::kGauge), gauge);
+    EXPECT_EQ(named.Background(BackgroundAnim::kTimeDoor), door);
+    EXPECT_EQ(named.pBoom, eggs.GetSprite(1));
+    for (BackgroundAnim missing : {BackgroundAnim::kCloseDoor, BackgroundAnim::kHouse1In, BackgroundAnim::kTimeDoorClose,
+                                   BackgroundAnim::kHouse2NotIn})
+        EXPECT_EQ(named.Background(missing), nullptr) << BackgroundAnimName(missing);
+
+    named.Find(nullptr, nullptr);
+    EXPECT_EQ(named.Background(BackgroundAnim::kGauge), nullptr);
+    EXPECT_EQ(named.pBoom, nullptr);
 }

@@ -57,9 +57,10 @@ int SceneManager::Update(float fElapsedTime, int bPaused) {
         m_pCurrent->Enter();
         m_bEnterPending = 0;
     }
-    String name = m_pCurrent->m_sNextName;
+    // The next name is copied only when a switch is asked for, not every frame.
     bool switched = false;
-    while (!name.IsEmpty()) {
+    while (!m_pCurrent->m_sNextName.IsEmpty()) {
+        const String name = m_pCurrent->m_sNextName;
         m_pCurrent->m_sNextName = "";
         m_pCurrent->Leave();
         m_pCurrent->m_fTimeInScene = 0.0f;
@@ -68,7 +69,6 @@ int SceneManager::Update(float fElapsedTime, int bPaused) {
             return 0;
         m_pCurrent->m_fTimeInScene = 0.0f;
         m_pCurrent->Enter();
-        name = m_pCurrent->m_sNextName;
         switched = true;
     }
     if (switched)
