@@ -260,7 +260,8 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["first_frame_ratio"] = first / refFirst;
     state.counters["cpu_to_first_frame_ratio"] = cpuFirst / refCpu;
     std::printf("reference SDL program: first frame %.3f s, processor time %.3f s; the game's first frame takes "
-                "%.2f times its wall time (goal at most 1) and %.2f times its processor time\n",
+                "%.2f times its wall time and %.2f times its processor time (this program is the floor; the goal is a first "
+                "picture no later than the desktop's toolkit games, about 0.35 s under Xvfb on the machine it was set on)\n",
                 refFirst / runs, refCpu / runs, first / refFirst, cpuFirst / refCpu);
 #endif
 }
