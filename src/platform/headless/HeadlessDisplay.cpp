@@ -47,9 +47,14 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
     f.width = width;
     f.height = height;
     f.pixels.resize(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&f.pixels[static_cast<size_t>(y) * width], pixels + static_cast<ptrdiff_t>(y) * pitch,
-                    static_cast<size_t>(width) * sizeof(uint16_t));
+    if (pitch == width) {
+        // Rows that follow each other are copied in one go.
+        std::memcpy(f.pixels.data(), pixels, f.pixels.size() * sizeof(uint16_t));
+    } else {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&f.pixels[static_cast<size_t>(y) * width], pixels + static_cast<ptrdiff_t>(y) * pitch,
+                        static_cast<size_t>(width) * sizeof(uint16_t));
+    }
     ++s.presents;
     if (s.progress)
         ++s.progressPresents;
