@@ -295,6 +295,12 @@ int WindowContainer::Process(float fElapsedTime, InputState& input, int* bAccept
         Window* child = m_aChildren[i];
         if (child == nullptr)
             continue;
+        // This container is visible, so the child's own flag says whether it
+        // is.
+        if (!child->m_bVisible) {
+            child->m_bDragged = 0;
+            continue;
+        }
         int accepted = *bAcceptAction;
         child->Process(fElapsedTime, input, &accepted, vOrigin);
         if (accepted)
@@ -311,8 +317,9 @@ int WindowContainer::OnDraw(Gf2D* gf2d) {
     if (!IsVisible())
         return 1;
     for (int i = 0; i < m_aChildren.GetCount(); ++i) {
-        if (m_aChildren[i] != nullptr)
-            m_aChildren[i]->Draw(gf2d);
+        Window* child = m_aChildren[i];
+        if (child != nullptr && child->m_bVisible)
+            child->Draw(gf2d);
     }
     return 1;
 }

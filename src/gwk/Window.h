@@ -166,13 +166,19 @@ protected:
     WindowContainer* m_pParent = nullptr;
     int m_nAlignment = AlignCentre;
     WindowContainer* m_pListener = nullptr;
+    // The window itself is being moved by a drag (a dialog). A hidden window
+    // lets go of its drag; the container does that for a hidden child, as it
+    // neither processes nor draws it.
+    int m_bDragged = 0;
 
     friend class WindowContainer;
 };
 
 // Owns its children, processes them from the last added (front-most)
-// backwards and draws them from the first added. A plain container neither
-// translates nor clips: it is meant for scene roots at (0, 0).
+// backwards and draws them from the first added. A child whose own visible
+// flag is off is passed over in both, its drag let go: a hidden widget's
+// Process and Draw do nothing else. A plain container neither translates
+// nor clips: it is meant for scene roots at (0, 0).
 class WindowContainer : public Window {
 public:
     WindowContainer() = default;
