@@ -117,17 +117,18 @@ int PlayPopups::Press(int nId) {
 }
 
 void PlayPopups::HideTutorialForDraw() {
+    // Only the pages that are up are touched, here and when they come back.
     for (int i = 0; i < kPages; ++i) {
         m_abTutorialShown[i] = (m_apTutorialIn[i] && m_apTutorialIn[i]->IsVisible() ? 1 : 0) |
                                (m_apTutorialOut[i] && m_apTutorialOut[i]->IsVisible() ? 2 : 0);
-        if (m_apTutorialIn[i]) m_apTutorialIn[i]->SetVisible(0);
-        if (m_apTutorialOut[i]) m_apTutorialOut[i]->SetVisible(0);
+        if (m_abTutorialShown[i] & 1) m_apTutorialIn[i]->SetVisible(0);
+        if (m_abTutorialShown[i] & 2) m_apTutorialOut[i]->SetVisible(0);
     }
 }
 
 void PlayPopups::RestoreTutorialAfterDraw() {
     for (int i = 0; i < kPages; ++i) {
-        if (m_apTutorialIn[i]) m_apTutorialIn[i]->SetVisible(m_abTutorialShown[i] & 1);
-        if (m_apTutorialOut[i]) m_apTutorialOut[i]->SetVisible((m_abTutorialShown[i] & 2) ? 1 : 0);
+        if (m_abTutorialShown[i] & 1) m_apTutorialIn[i]->SetVisible(1);
+        if (m_abTutorialShown[i] & 2) m_apTutorialOut[i]->SetVisible(1);
     }
 }
