@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/gfx/FloatToInt.h"
 #include "engine/gfx/GC.h"
 #include "engine/gfx/Gf2D.h"
 #include "engine/sprite/SpriteMath.h"
@@ -26,6 +27,32 @@ bool IsLowerVowel(int c) { return c == 216 || c == 217; }
 bool IsNonSpacing(int c) { return c == 209 || (c >= 212 && c <= 218) || (c >= 231 && c <= 238); }
 // Bytes drawn one consonant width to the left, over the glyph before them.
 bool SitsOnPrevious(int c) { return c == 209 || (c >= 211 && c <= 218) || (c >= 231 && c <= 238); }
+
+// The part of the device that drawing can reach, in the coordinates of the
+// draw calls: the clip within the back buffer, [left, right) x [top, bottom).
+// Without a device it is unbounded.
+struct Reach {
+    int64_t left = INT64_MIN, top = INT64_MIN, right = INT64_MAX, bottom = INT64_MAX;
+
+    Reach() = default;
+    explicit Reach(const Gf2D& g) {
+        const int64_t ox = TruncToInt(g.GetOrigin().x);
+        const int64_t oy = TruncToInt(g.GetOrigin().y);
+        left = -ox;
+        top = -oy;
+        right = g.GetWidth() - ox;
+        bottom = g.GetHeight() - oy;
+        if (g.GetClipLeft() > kClipUnset && g.GetClipLeft() > left) left = g.GetClipLeft();
+        if (g.GetClipTop() > kClipUnset && g.GetClipTop() > top) top = g.GetClipTop();
+        if (g.GetClipRight() > kClipUnset && g.GetClipRight() < right) right = g.GetClipRight();
+        if (g.GetClipBottom() > kClipUnset && g.GetClipBottom() < bottom) bottom = g.GetClipBottom();
+    }
+    bool IsEmpty() const { return left >= right || top >= bottom; }
+    // A w x h rectangle at (x, y) that shares no pixel with the reach.
+    bool Misses(int64_t x, int64_t y, int64_t w, int64_t h) const {
+        return x >= right || y >= bottom || x + w <= left || y + h <= top;
+    }
+};
 
 }  // namespace
 
@@ -52,6 +79,15 @@ void BitmapFont::DrawGlyphGC(GC* gc, unsigned char b, int x, int y, const Color&
 
 void BitmapFont::DrawText(Gf2D* gf2d, int x, int y, const String& text, const Color& colour, int alphaEnable,
                           float alpha) {
+    // Glyphs that would fall wholly outside the clip or the back buffer draw
+    // nothing and are not drawn at all.
+    const Reach reach = gf2d != nullptr ? Reach(*gf2d) : Reach();
+    if (reach.IsEmpty())
+        return;
+    const auto glyph = [&](int b, int gx, int gy) {
+        if (!reach.Misses(gx, gy, m_aGlyphW[b], m_aGlyphH[b]))
+            DrawGlyphGf2D(gf2d, static_cast<unsigned char>(b), gx, gy, colour, alphaEnable, alpha);
+    };
     int64_t penX = x;
     int64_t penY = y;
     int prev = kStartByte;
@@ -74,13 +110,12 @@ void BitmapFont::DrawText(Gf2D* gf2d, int x, int y, const String& text, const Co
         if (SitsOnPrevious(c))
             dx -= m_aGlyphW[kFirstThaiConsonant];
         if (c != ' ')
-            DrawGlyphGf2D(gf2d, static_cast<unsigned char>(c), ClampToInt(penX + dx), ClampToInt(penY + dy), colour,
-                          alphaEnable, alpha);
+            glyph(c, ClampToInt(penX + dx), ClampToInt(penY + dy));
         if (c == '\n') {
             penX = x;
             penY += m_aGlyphH[0];
         } else if (c == kSaraAm) {
-            DrawGlyphGf2D(gf2d, kSaraAa, ClampToInt(penX), ClampToInt(penY), colour, alphaEnable, alpha);
+            glyph(kSaraAa, ClampToInt(penX), ClampToInt(penY));
             penX += m_aGlyphW[kSaraAa];
         } else if (!IsNonSpacing(c)) {
             penX += m_aGlyphW[c];
