@@ -156,7 +156,7 @@ protected:
 
     float m_fTimer = 0.0f;
     int m_bEnabled = 1;
-    int m_bVisible = 1;
+    int m_bVisible = 1;  // changed through SetVisible only: the parent keeps a list of its shown children
     int m_bMouseOver = 0;
     String m_sText;
     int m_nX = 0;
