@@ -10,19 +10,19 @@
 // ---------------------------------------------------------------- Dialog
 
 int Dialog::Process(float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin) {
-    if (!IsEnabled())
-        m_bDragging = 0;
     if (!IsVisible()) {
-        m_bDragging = 0;
+        m_bDragged = 0;
         return 1;
     }
+    if (!IsEnabled())
+        m_bDragged = 0;
     const FrameMouse m = FrameMouse::Read(input, vOrigin);
-    if (!m_bDragging) {
+    if (!m_bDragged) {
         WindowContainer::Process(fElapsedTime, input, bAcceptAction, vOrigin);
         if (*bAcceptAction)
             return 1;
     }
-    if (m_bDraggable && m_bDragging) {
+    if (m_bDraggable && m_bDragged) {
         // While dragging the dialog takes the whole action and its children
         // are not processed.
         *bAcceptAction = 1;
@@ -39,13 +39,13 @@ int Dialog::Process(float fElapsedTime, InputState& input, int* bAcceptAction, c
     if (!HitTest(local))
         return 1;
     if (m_bDraggable) {
-        if (m.down && !m_bDragging) {
+        if (m.down && !m_bDragged) {
             SendEvent(DialogDragStart, m.p);
-            m_bDragging = 1;
+            m_bDragged = 1;
             m_vDragPoint = m.p;
         }
         if (m.up)
-            m_bDragging = 0;
+            m_bDragged = 0;
     }
     *bAcceptAction = 1;
     return 1;

@@ -26,11 +26,10 @@ public:
     virtual Sprite* GetBackground() const;
     virtual void SetDraggable(int draggable);
 
-    int IsDragging() const { return m_bDragging; }
+    int IsDragging() const { return m_bDragged; }
 
 protected:
     Vec2 m_vDragPoint;  // screen point of the last drag step
-    int m_bDragging = 0;
     int m_bDraggable = 1;
     Sprite* m_pBackground = nullptr;
 };

@@ -15,7 +15,9 @@ void PlayPopups::Attach(PopupAnimation* const* trophyOpening, PopupAnimation* co
     for (int i = 0; i < kPages; ++i) {
         m_apTutorialIn[i] = tutorialOpening ? tutorialOpening[i] : nullptr;
         m_apTutorialOut[i] = tutorialClosing ? tutorialClosing[i] : nullptr;
+        m_abTutorialShown[i] = 0;
     }
+    m_bTutorialOpened = false;
 }
 
 void PlayPopups::Clear() { Attach(nullptr, nullptr, nullptr, nullptr); }
@@ -30,6 +32,7 @@ void PlayPopups::OpenTrophy(int i) {
 
 void PlayPopups::OpenTutorial(int i) {
     if (PopupAnimation* p = TutorialOpening(i)) {
+        m_bTutorialOpened = true;
         p->SetVisible(1);
         p->SetEnabled(0);
         p->ResetTimer();
@@ -117,17 +120,20 @@ int PlayPopups::Press(int nId) {
 }
 
 void PlayPopups::HideTutorialForDraw() {
+    // Only the pages that are up are touched, here and when they come back.
+    if (!m_bTutorialOpened)
+        return;
     for (int i = 0; i < kPages; ++i) {
         m_abTutorialShown[i] = (m_apTutorialIn[i] && m_apTutorialIn[i]->IsVisible() ? 1 : 0) |
                                (m_apTutorialOut[i] && m_apTutorialOut[i]->IsVisible() ? 2 : 0);
-        if (m_apTutorialIn[i]) m_apTutorialIn[i]->SetVisible(0);
-        if (m_apTutorialOut[i]) m_apTutorialOut[i]->SetVisible(0);
+        if (m_abTutorialShown[i] & 1) m_apTutorialIn[i]->SetVisible(0);
+        if (m_abTutorialShown[i] & 2) m_apTutorialOut[i]->SetVisible(0);
     }
 }
 
 void PlayPopups::RestoreTutorialAfterDraw() {
     for (int i = 0; i < kPages; ++i) {
-        if (m_apTutorialIn[i]) m_apTutorialIn[i]->SetVisible(m_abTutorialShown[i] & 1);
-        if (m_apTutorialOut[i]) m_apTutorialOut[i]->SetVisible((m_abTutorialShown[i] & 2) ? 1 : 0);
+        if (m_abTutorialShown[i] & 1) m_apTutorialIn[i]->SetVisible(1);
+        if (m_abTutorialShown[i] & 2) m_apTutorialOut[i]->SetVisible(1);
     }
 }

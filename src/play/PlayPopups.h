@@ -66,4 +66,7 @@ private:
     PopupAnimation* m_apTutorialIn[kPages] = {};
     PopupAnimation* m_apTutorialOut[kPages] = {};
     int m_abTutorialShown[kPages] = {};
+    // A page opened since Attach. Until then every page is hidden (they are
+    // built hidden), and the full frame has none to hide.
+    bool m_bTutorialOpened = false;
 };

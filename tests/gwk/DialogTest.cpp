@@ -85,6 +85,40 @@ TEST(DialogDrag, HidingOrDisablingEndsTheDrag) {
     }
 }
 
+// The play scene's pop-ups: a press hides the dialog from its own drag-start
+// handler, after which the dialog still marks its drag begun. Hidden, it
+// lets go of it, so shown again it is not dragged by the next move.
+TEST(DialogDrag, HiddenByItsOwnDragStartLetsGoOfTheDrag) {
+    struct HidesOnDragStart : RecordingRoot {
+        int OnEvent(int nId, int nCode, intptr_t x, intptr_t y) override {
+            RecordingRoot::OnEvent(nId, nCode, x, y);
+            if (nCode == DialogDragStart)
+                dialog->SetVisible(0);
+            return 1;
+        }
+        Dialog* dialog = nullptr;
+    };
+    // The press in the first frame after the dialog was added, or later.
+    for (int settled = 0; settled < 2; ++settled) {
+        SCOPED_TRACE(settled);
+        HidesOnDragStart root;
+        Dialog* dialog = Add<Dialog>(&root, kDialog, 100, 50, 200, 100);
+        root.dialog = dialog;
+        FrameDriver frames;
+        if (settled)
+            frames.Step(&root);
+        frames.Step(&root, {{kDown, 150, 80}});
+        EXPECT_EQ(1, root.Count(kDialog, DialogDragStart));
+        frames.Step(&root, {{kMove, 160, 90}});
+        frames.Step(&root, {{kMove, 170, 90}});
+        dialog->SetVisible(1);
+        frames.Step(&root, {{kMove, 180, 95}});
+        EXPECT_FALSE(dialog->IsDragging());
+        EXPECT_EQ(100.0f, dialog->GetPosition().x);
+        EXPECT_EQ(50.0f, dialog->GetPosition().y);
+    }
+}
+
 class ImageDialogTest : public KitTest {
 protected:
     void SetUp() override {

@@ -194,4 +194,72 @@ TEST(WindowContainers, HandlerMayAddChildrenDuringProcess) {
     EXPECT_EQ(51, root.GetChildCount());
 }
 
+// Hidden children are passed over; a container keeps the list of its shown
+// ones between frames. Showing or hiding a child between frames, between a
+// frame and its drawing, or from a handler in the middle of the walk must
+// take effect at once, as if every child were looked at every time.
+TEST(WindowContainers, ShowingAndHidingTakesEffectAtOnce) {
+    struct Probe : Window {
+        int OnDraw(Gf2D*) override {
+            ++draws;
+            return 1;
+        }
+        int draws = 0;
+    };
+    // In front of the others: in one chosen frame it hides and shows windows
+    // behind it, which are processed later in the same walk.
+    struct Switcher : Window {
+        int Process(float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin) override {
+            if (armed) {
+                armed = false;
+                hide->SetVisible(0);
+                show->SetVisible(1);
+            }
+            return Window::Process(fElapsedTime, input, bAcceptAction, vOrigin);
+        }
+        bool armed = false;
+        Window* hide = nullptr;
+        Window* show = nullptr;
+    };
+    RecordingRoot root;
+    Probe* a = Add<Probe>(&root, 1, 0, 0, 10, 10);
+    Probe* b = Add<Probe>(&root, 2, 0, 0, 10, 10);
+    Probe* c = Add<Probe>(&root, 3, 0, 0, 10, 10);
+    Switcher* front = Add<Switcher>(&root, 4, 0, 0, 10, 10);
+    b->SetVisible(0);
+    FrameDriver frames;
+    Gf2D device;
+    const auto timers = [&] { return std::vector<float>{a->GetTimer(), b->GetTimer(), c->GetTimer()}; };
+    const auto draws = [&] { return std::vector<int>{a->draws, b->draws, c->draws}; };
+
+    frames.Step(&root, {}, 1.0f);
+    frames.Step(&root, {}, 1.0f);
+    EXPECT_EQ((std::vector<float>{2.0f, 0.0f, 2.0f}), timers());
+    root.Draw(&device);
+    EXPECT_EQ((std::vector<int>{1, 0, 1}), draws());
+
+    // Between a frame and its drawing.
+    b->SetVisible(1);
+    c->SetVisible(0);
+    root.Draw(&device);
+    EXPECT_EQ((std::vector<int>{2, 1, 1}), draws());
+
+    // Between frames (b shown, c hidden), then with nothing changed.
+    frames.Step(&root, {}, 1.0f);
+    frames.Step(&root, {}, 1.0f);
+    EXPECT_EQ((std::vector<float>{4.0f, 2.0f, 2.0f}), timers());
+
+    // In the walk: the front window hides a and shows c before their turn.
+    front->hide = a;
+    front->show = c;
+    front->armed = true;
+    frames.Step(&root, {}, 1.0f);
+    EXPECT_EQ((std::vector<float>{4.0f, 3.0f, 3.0f}), timers());
+    root.Draw(&device);
+    EXPECT_EQ((std::vector<int>{2, 2, 2}), draws());
+    frames.Step(&root, {}, 1.0f);
+    EXPECT_EQ((std::vector<float>{4.0f, 4.0f, 4.0f}), timers());
+    EXPECT_FLOAT_EQ(6.0f, front->GetTimer());
+}
+
 }  // namespace

@@ -252,4 +252,69 @@ TEST(BitmapFont, DrawsKeyedGlyphsFromItsSheet) {
     }
 }
 
+// Glyphs wholly outside the clip or the back buffer are passed over: the
+// picture must be the one every glyph drawn on its own gives, for texts
+// moved across every edge, with and without an origin and a clip.
+TEST(BitmapFont, TextAcrossTheEdgesDrawsAsEveryGlyphOnItsOwn) {
+    FontDesc spec;
+    spec.markShiftX = 1;
+    spec.markShiftY = 1;
+    const struct {
+        int b, w, h;
+    } glyphs[] = {{'A', 3, 3},  {'B', 2, 4},  {161, 4, 3}, {187, 3, 2},
+                  {212, 2, 2}, {232, 2, 2}, {211, 1, 1}, {210, 2, 3}};
+    for (const auto& g : glyphs) {
+        spec.x[g.b] = 1;
+        spec.y[g.b] = 1;
+        spec.w[g.b] = g.w;
+        spec.h[g.b] = g.h;
+    }
+    spec.h[0] = 4;
+    // An all-white sheet: every glyph pixel that lands shows.
+    spec.maskWidth = 8;
+    spec.maskHeight = 8;
+    spec.mask.assign(64, 1);
+    const Bytes bytes = content::EncodeFontFile(spec);
+    BitmapFont font;
+    RecordingFont recorder;
+    Load(&font, bytes);
+    Load(&recorder, bytes);
+
+    const String texts[] = {String("AB\nBA"), Text({161, 232, 211, 'A'}), Text({187, 212, 232, 'B'})};
+    struct State {
+        float ox, oy;
+        bool clip;
+    };
+    const State states[] = {
+        {0.0f, 0.0f, false}, {0.0f, 0.0f, true}, {2.7f, -1.5f, false}, {-3.2f, 2.9f, false}, {-3.2f, 2.9f, true},
+    };
+    const int kW = 12, kH = 10;
+    for (const State& st : states) {
+        for (const String& text : texts) {
+            SCOPED_TRACE(testing::Message() << st.ox << "," << st.oy << (st.clip ? " clipped " : " ")
+                                            << text.GetData());
+            for (int y = -8; y <= kH + 2; ++y)
+                for (int x = -10; x <= kW + 2; ++x) {
+                    TestDevice drawn(kW, kH), alone(kW, kH);
+                    for (Gf2D* g : {drawn.Device(), alone.Device()}) {
+                        g->Clear(Color(0, 0, 255));
+                        g->SetOrigin(Vec2(st.ox, st.oy), 0);
+                        if (st.clip)
+                            g->SetClip(2, 1, 7, 6);
+                    }
+                    font.DrawText(drawn.Device(), x, y, text, Color(0, 0, 0), 0, 0.0f);
+                    recorder.glyphs.clear();
+                    recorder.DrawText(nullptr, x, y, text, Color(0, 0, 0), 0, 0.0f);
+                    for (const Glyph& g : recorder.glyphs)
+                        font.DrawGlyphGf2D(alone.Device(), static_cast<unsigned char>(g.b), g.x, g.y,
+                                           Color(0, 0, 0), 0, 0.0f);
+                    for (int py = 0; py < kH; ++py)
+                        for (int px = 0; px < kW; ++px)
+                            ASSERT_EQ(drawn.Pixel(px, py), alone.Pixel(px, py))
+                                << "text at " << x << "," << y << ", pixel " << px << "," << py;
+                }
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/app/InputState.h"
 
+#include <cstring>
+
 InputState::InputState() { ClearAll(); }
 
 void InputState::SetKeyDown(int index) {
@@ -96,12 +98,10 @@ int InputState::EndFrame() {
 }
 
 void InputState::ClearAll() {
-    for (int i = 0; i < kKeyIndexCount; ++i) {
-        keyDown[i] = 0;
-        keyReleased[i] = 0;
-        m_abDownThisFrame[i] = 0;
-        m_abUpAtFrameEnd[i] = 0;
-    }
+    std::memset(keyDown, 0, sizeof(keyDown));
+    std::memset(keyReleased, 0, sizeof(keyReleased));
+    std::memset(m_abDownThisFrame, 0, sizeof(m_abDownThisFrame));
+    std::memset(m_abUpAtFrameEnd, 0, sizeof(m_abUpAtFrameEnd));
     m_nMouseEvents = 0;
     leftDown = MouseEvent();
     leftUp = MouseEvent();

@@ -1,25 +1,19 @@
+// The font's drawing and measuring: glyph by glyph over the glyph picture,
+// with the Thai marks placed over and under their consonants. The file reader
+// is BitmapFontFile.cpp.
 #include "engine/sprite/BitmapFont.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "engine/core/FileStream.h"
-#include "engine/core/Stream.h"
+#include "engine/gfx/FloatToInt.h"
 #include "engine/gfx/GC.h"
 #include "engine/gfx/Gf2D.h"
-#include "engine/sprite/RecordReading.h"
 #include "engine/sprite/SpriteMath.h"
 
-using recordreading::ReadI32;
-using recordreading::ReadU32;
 using spritemath::ClampToInt;
 
 namespace {
-
-// Largest mask built from a file; a glyph sheet is far smaller. A larger one
-// is skipped (the colour picture replaces the mask anyway).
-constexpr uint32_t kMaxMaskSide = 4096;
-constexpr uint64_t kMaxMaskPixels = 4u * 1024u * 1024u;
 
 constexpr int kFirstThaiConsonant = 161;  // its width is the mark shift base
 constexpr int kSaraAa = 210;
@@ -34,36 +28,31 @@ bool IsNonSpacing(int c) { return c == 209 || (c >= 212 && c <= 218) || (c >= 23
 // Bytes drawn one consonant width to the left, over the glyph before them.
 bool SitsOnPrevious(int c) { return c == 209 || (c >= 211 && c <= 218) || (c >= 231 && c <= 238); }
 
-// Reads a table of 256 i32; values the stream cannot deliver stay 0.
-void ReadTable(InputStream* stream, int* table) {
-    uint8_t bytes[256 * 4];
-    std::memset(bytes, 0, sizeof(bytes));
-    stream->Read(bytes, sizeof(bytes));
-    for (int i = 0; i < 256; ++i) {
-        const uint8_t* b = bytes + i * 4;
-        table[i] = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                        static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
-    }
-}
+// The part of the device that drawing can reach, in the coordinates of the
+// draw calls: the clip within the back buffer, [left, right) x [top, bottom).
+// Without a device it is unbounded.
+struct Reach {
+    int64_t left = INT64_MIN, top = INT64_MIN, right = INT64_MAX, bottom = INT64_MAX;
 
-// Sets mask pixels from..to-1 (row-major indices) to a colour, a row piece
-// or a block of whole rows at a time.
-void FillRun(GC* gc, uint64_t from, uint64_t to, uint32_t width, const Color& colour) {
-    while (from < to) {
-        const uint64_t y = from / width;
-        const uint64_t x = from % width;
-        if (x == 0 && to - from >= width) {
-            const uint64_t rows = (to - from) / width;
-            gc->FillRect(0, static_cast<int>(y), static_cast<int>(width), static_cast<int>(y + rows), colour);
-            from += rows * width;
-            continue;
-        }
-        const uint64_t rowEnd = (y + 1) * width < to ? (y + 1) * width : to;
-        gc->FillRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + (rowEnd - from)),
-                     static_cast<int>(y + 1), colour);
-        from = rowEnd;
+    Reach() = default;
+    explicit Reach(const Gf2D& g) {
+        const int64_t ox = TruncToInt(g.GetOrigin().x);
+        const int64_t oy = TruncToInt(g.GetOrigin().y);
+        left = -ox;
+        top = -oy;
+        right = g.GetWidth() - ox;
+        bottom = g.GetHeight() - oy;
+        if (g.GetClipLeft() > kClipUnset && g.GetClipLeft() > left) left = g.GetClipLeft();
+        if (g.GetClipTop() > kClipUnset && g.GetClipTop() > top) top = g.GetClipTop();
+        if (g.GetClipRight() > kClipUnset && g.GetClipRight() < right) right = g.GetClipRight();
+        if (g.GetClipBottom() > kClipUnset && g.GetClipBottom() < bottom) bottom = g.GetClipBottom();
     }
-}
+    bool IsEmpty() const { return left >= right || top >= bottom; }
+    // A w x h rectangle at (x, y) that shares no pixel with the reach.
+    bool Misses(int64_t x, int64_t y, int64_t w, int64_t h) const {
+        return x >= right || y >= bottom || x + w <= left || y + h <= top;
+    }
+};
 
 }  // namespace
 
@@ -88,79 +77,17 @@ void BitmapFont::DrawGlyphGC(GC* gc, unsigned char b, int x, int y, const Color&
                     alphaEnable, alpha);
 }
 
-int BitmapFont::LoadFromFile(const String& path) {
-    FileReader reader(path, kFileBufferSize);
-    if (!reader.IsOpen())
-        return 0;
-    ReadFromStream(&reader);
-    return 1;
-}
-
-int BitmapFont::ReadFromStream(InputStream* stream) {
-    ReadString(stream, &m_sName);
-    int32_t v = 0;
-    for (int& unused : m_aUnused) {
-        ReadI32(stream, &v);
-        unused = v;
-    }
-    ReadI32(stream, &v);
-    m_nMarkShiftX = v;
-    ReadI32(stream, &v);
-    m_nMarkShiftY = v;
-    ReadTable(stream, m_aGlyphX);
-    ReadTable(stream, m_aGlyphY);
-    ReadTable(stream, m_aGlyphW);
-    ReadTable(stream, m_aGlyphH);
-    m_glyphSurface.Release();
-    uint32_t width = 0, height = 0;
-    ReadU32(stream, &width);
-    ReadU32(stream, &height);
-    if (width != 0 && height != 0)
-        ReadMask(stream, width, height);
-    return 1;
-}
-
-void BitmapFont::ReadMask(InputStream* stream, uint32_t width, uint32_t height) {
-    const uint64_t total = static_cast<uint64_t>(width) * height;
-    if (width > kMaxMaskSide || height > kMaxMaskSide || total > kMaxMaskPixels)
-        return;
-    if (!m_glyphSurface.Create(static_cast<int>(width), static_cast<int>(height)) || !m_glyphSurface.CreateGC()) {
-        m_glyphSurface.Release();
-        return;
-    }
-    GC* gc = m_glyphSurface.GetGC();
-    const Color black(0, 0, 0);
-    const Color white(255, 255, 255);
-    // Black runs then only skip pixels.
-    gc->Clear(black);
-    uint64_t k = 0;
-    bool whiteRun = false;
-    while (k < total) {
-        uint8_t byte = 0;
-        // A stream that has ended delivers no run: stop rather than flip forever.
-        if (stream->Read(&byte, 1) != 1)
-            break;
-        uint64_t n = byte;
-        if (byte == 0) {
-            uint32_t length = 0;
-            if (!ReadU32(stream, &length))
-                break;
-            n = length;
-        }
-        if (whiteRun)
-            FillRun(gc, k, k + n < total ? k + n : total, width, white);
-        k += n;
-        whiteRun = !whiteRun;
-    }
-}
-
-int BitmapFont::LoadImage(const String& path) {
-    m_clrKey = Color(0, 0, 0);
-    return m_glyphSurface.Load(path);
-}
-
 void BitmapFont::DrawText(Gf2D* gf2d, int x, int y, const String& text, const Color& colour, int alphaEnable,
                           float alpha) {
+    // Glyphs that would fall wholly outside the clip or the back buffer draw
+    // nothing and are not drawn at all.
+    const Reach reach = gf2d != nullptr ? Reach(*gf2d) : Reach();
+    if (reach.IsEmpty())
+        return;
+    const auto glyph = [&](int b, int gx, int gy) {
+        if (!reach.Misses(gx, gy, m_aGlyphW[b], m_aGlyphH[b]))
+            DrawGlyphGf2D(gf2d, static_cast<unsigned char>(b), gx, gy, colour, alphaEnable, alpha);
+    };
     int64_t penX = x;
     int64_t penY = y;
     int prev = kStartByte;
@@ -183,13 +110,12 @@ void BitmapFont::DrawText(Gf2D* gf2d, int x, int y, const String& text, const Co
         if (SitsOnPrevious(c))
             dx -= m_aGlyphW[kFirstThaiConsonant];
         if (c != ' ')
-            DrawGlyphGf2D(gf2d, static_cast<unsigned char>(c), ClampToInt(penX + dx), ClampToInt(penY + dy), colour,
-                          alphaEnable, alpha);
+            glyph(c, ClampToInt(penX + dx), ClampToInt(penY + dy));
         if (c == '\n') {
             penX = x;
             penY += m_aGlyphH[0];
         } else if (c == kSaraAm) {
-            DrawGlyphGf2D(gf2d, kSaraAa, ClampToInt(penX), ClampToInt(penY), colour, alphaEnable, alpha);
+            glyph(kSaraAa, ClampToInt(penX), ClampToInt(penY));
             penX += m_aGlyphW[kSaraAa];
         } else if (!IsNonSpacing(c)) {
             penX += m_aGlyphW[c];

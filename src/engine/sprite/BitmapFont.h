@@ -41,7 +41,8 @@ public:
     int LoadImage(const String& path);
 
     // The text with its top-left at (x, y); a line feed starts the next line
-    // at x, H[0] lower.
+    // at x, H[0] lower. Glyphs wholly outside the device's clip or back
+    // buffer are not handed to DrawGlyphGf2D; without a device every glyph is.
     void DrawText(Gf2D* gf2d, int x, int y, const String& text, const Color& colour, int alphaEnable,
                   float alpha);
     // The widest line; H[0] times the number of lines.
