@@ -180,6 +180,61 @@ TEST_F(Gf2DTest, PicturesAtTheEdgesOfTheBackBuffer) {
     }
 }
 
+// Draws that miss the clip or the back buffer are told before any cut: a
+// rectangle swept across every edge, under several clips and origins, must
+// draw exactly the pixels of the rule (inside the rectangle, the set clip
+// edges and the back buffer), and MissesTarget must say so exactly when that
+// is none.
+TEST_F(Gf2DTest, DrawsThatMissAreToldExactlyAtEveryEdge) {
+    platform::Window* small = platform::headless::CreateHeadlessWindow(20, 14);
+    Gf2D g;
+    ASSERT_EQ(g.Create(small, 0), 1);
+    const int srcX = 2, srcY = 1, w = 5, h = 4;  // a part of the column picture
+    const struct {
+        int left, top, right, bottom;
+        Vec2 origin;
+    } states[] = {
+        {kClipUnset, kClipUnset, kClipUnset, kClipUnset, Vec2(0.0f, 0.0f)},
+        {3, 2, 15, 11, Vec2(0.0f, 0.0f)},
+        {3, 2, 15, 11, Vec2(-4.7f, 2.9f)},
+        {kClipUnset, kClipUnset, 30, 30, Vec2(5.2f, -3.5f)},
+        {-3, -70000, 9, kClipUnset, Vec2(2.0f, 1.0f)},
+        {8, 2, 6, 11, Vec2(0.0f, 0.0f)},  // left past right: nothing is visible
+    };
+    const Surface* back = g.GetBackBuffer();
+    for (const auto& st : states) {
+        g.SetClip(st.left, st.top, st.right, st.bottom);
+        g.SetOrigin(st.origin, 0);
+        const int ox = static_cast<int>(st.origin.x), oy = static_cast<int>(st.origin.y);
+        const auto inClip = [](int v, int low, int high) {
+            return (low <= kClipUnset || v >= low) && (high <= kClipUnset || v < high);
+        };
+        for (int y = -10; y <= 20; ++y) {
+            for (int x = -12; x <= 28; ++x) {
+                SCOPED_TRACE(testing::Message() << "clip " << st.left << " " << st.top << " " << st.right << " "
+                                                << st.bottom << ", origin " << st.origin.x << " " << st.origin.y
+                                                << ", at " << x << ", " << y);
+                g.Clear(Color());
+                ASSERT_EQ(g.DrawSurfaceRect(&columns, srcX, srcY, w, h, x, y, 0, Color(), 0, 1.0f), 1);
+                int expectedDrawn = 0;
+                for (int by = 0; by < back->GetHeight(); ++by) {
+                    for (int bx = 0; bx < back->GetWidth(); ++bx) {
+                        const int lx = bx - ox, ly = by - oy;  // local point of this screen pixel
+                        const bool drawn = lx >= x && lx < x + w && ly >= y && ly < y + h &&
+                                           inClip(lx, st.left, st.right) && inClip(ly, st.top, st.bottom);
+                        const uint16_t want = drawn ? static_cast<uint16_t>(srcX + (lx - x) + 1) : 0;
+                        expectedDrawn += drawn ? 1 : 0;
+                        ASSERT_EQ(back->GetPixels()[by * back->GetPitch() + bx], want) << bx << ", " << by;
+                    }
+                }
+                ASSERT_EQ(g.MissesTarget(x, y, w, h), expectedDrawn == 0);
+            }
+        }
+    }
+    g.Destroy();
+    platform::headless::DestroyHeadlessWindow(small);
+}
+
 TEST_F(Gf2DTest, NullAndEmptySurfacesDrawNothing) {
     Surface empty;
     EXPECT_EQ(gf.DrawSurface(nullptr, 0, 0, 0, Color(), 0, 1.0f), 1);
