@@ -1,6 +1,7 @@
 // The drawing device: origin and clip, the stacks, fills and the present.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -233,6 +234,53 @@ TEST_F(Gf2DTest, DrawsThatMissAreToldExactlyAtEveryEdge) {
     }
     g.Destroy();
     platform::headless::DestroyHeadlessWindow(small);
+}
+
+// The draw area is kept between draws: after every change of origin, clip
+// or back buffer it must be the area worked out afresh from them.
+TEST_F(Gf2DTest, DrawAreaKeptBetweenDrawsIsTheAreaWorkedOutAfresh) {
+    platform::Window* other = platform::headless::CreateHeadlessWindow(100, 50);
+    const auto afresh = [this]() {
+        const long long ox = static_cast<int>(gf.GetOrigin().x), oy = static_cast<int>(gf.GetOrigin().y);
+        DrawArea a{-ox, -oy, gf.GetWidth() - ox, gf.GetHeight() - oy};
+        if (gf.GetClipLeft() > kClipUnset) a.left = std::max<long long>(a.left, gf.GetClipLeft());
+        if (gf.GetClipTop() > kClipUnset) a.top = std::max<long long>(a.top, gf.GetClipTop());
+        if (gf.GetClipRight() > kClipUnset) a.right = std::min<long long>(a.right, gf.GetClipRight());
+        if (gf.GetClipBottom() > kClipUnset) a.bottom = std::min<long long>(a.bottom, gf.GetClipBottom());
+        return a;
+    };
+    const std::pair<const char*, std::function<void(Gf2D&)>> changes[] = {
+        {"SetClipLeft", [](Gf2D& g) { g.SetClipLeft(7); }},
+        {"SetClipTop", [](Gf2D& g) { g.SetClipTop(-4); }},
+        {"SetClipRight", [](Gf2D& g) { g.SetClipRight(300); }},
+        {"SetClipBottom", [](Gf2D& g) { g.SetClipBottom(200); }},
+        {"PushState", [](Gf2D& g) { g.PushState(); }},
+        {"IntersectClipLeft", [](Gf2D& g) { g.IntersectClipLeft(20); }},
+        {"IntersectClipTop", [](Gf2D& g) { g.IntersectClipTop(10); }},
+        {"IntersectClipRight", [](Gf2D& g) { g.IntersectClipRight(250); }},
+        {"IntersectClipBottom", [](Gf2D& g) { g.IntersectClipBottom(150); }},
+        {"Translate", [](Gf2D& g) { g.Translate(Vec2(12.5f, -3.25f), 0); }},
+        {"Translate with the clip", [](Gf2D& g) { g.Translate(Vec2(-30.0f, 8.0f), 1); }},
+        {"SetOrigin", [](Gf2D& g) { g.SetOrigin(Vec2(-700.0f, 2.0f), 0); }},
+        {"SetOrigin with the clip", [](Gf2D& g) { g.SetOrigin(Vec2(5.0f, 5.0f), 1); }},
+        {"PopOrigin", [](Gf2D& g) { g.PopOrigin(); }},
+        {"PopClip", [](Gf2D& g) { g.PopClip(); }},
+        {"SetClip", [](Gf2D& g) { g.SetClip(1, 2, 3, 4); }},
+        {"ResetClip", [](Gf2D& g) { g.ResetClip(); }},
+        {"Create on another window", [other](Gf2D& g) { g.Create(other, 0); }},
+        {"Destroy", [](Gf2D& g) { g.Destroy(); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.first);
+        gf.GetDrawArea();  // kept before the change
+        change.second(gf);
+        const DrawArea kept = gf.GetDrawArea(), fresh = afresh();
+        EXPECT_EQ(kept.left, fresh.left);
+        EXPECT_EQ(kept.top, fresh.top);
+        EXPECT_EQ(kept.right, fresh.right);
+        EXPECT_EQ(kept.bottom, fresh.bottom);
+    }
+    platform::headless::DestroyHeadlessWindow(other);
 }
 
 TEST_F(Gf2DTest, NullAndEmptySurfacesDrawNothing) {

@@ -35,7 +35,9 @@ void DisplayDevice::ShowFrame(const SurfaceBase& frame) {
 }
 
 Gf2D::Gf2D()
-    : m_window(nullptr), m_clip{kClipUnset, kClipUnset, kClipUnset, kClipUnset} {}
+    : m_window(nullptr),
+      m_clip{kClipUnset, kClipUnset, kClipUnset, kClipUnset},
+      m_keptArea{DrawArea{0, 0, 0, 0}, true} {}
 
 Gf2D::~Gf2D() { Destroy(); }
 
@@ -53,7 +55,9 @@ int Gf2D::Create(platform::Window* window, int doubled) {
         w >>= 1;
         h >>= 1;
     }
-    if (!m_backBuffer.Create(w, h)) {
+    const int created = m_backBuffer.Create(w, h);
+    AreaChanged();
+    if (!created) {
         WriteLog("Error : Create back buffer failed at Gf2D::Create");
         Destroy();
         return 0;
@@ -70,6 +74,7 @@ int Gf2D::Destroy() {
     m_originStack.Free();
     m_clipStack.Free();
     m_backBuffer.Release();
+    AreaChanged();
     m_window = nullptr;
     return 1;
 }
@@ -91,7 +96,7 @@ bool Gf2D::CutToClip(long long x, long long y, long long w, long long h, Cut* cu
     return cut->visibleWidth >= 0 && cut->visibleHeight >= 0;
 }
 
-DrawArea Gf2D::GetDrawArea() const {
+const DrawArea& Gf2D::WorkOutDrawArea() const {
     const ClipEdges clip = m_clip;
     const Vec2 origin = m_origin;
     const long long originX = TruncToInt(origin.x), originY = TruncToInt(origin.y);
@@ -100,7 +105,8 @@ DrawArea Gf2D::GetDrawArea() const {
     if (clip.top > kClipUnset && clip.top > area.top) area.top = clip.top;
     if (clip.right > kClipUnset && clip.right < area.right) area.right = clip.right;
     if (clip.bottom > kClipUnset && clip.bottom < area.bottom) area.bottom = clip.bottom;
-    return area;
+    m_keptArea = KeptArea{area, false};
+    return m_keptArea.area;
 }
 
 int Gf2D::DrawSurface(const Surface* s, int x, int y, int useKey, const Color& keyColour, int alphaEnable,
@@ -187,6 +193,7 @@ int Gf2D::PopOrigin() {
     const int n = m_originStack.GetCount();
     if (n == 0) return 0;
     m_origin = m_originStack[n - 1];
+    AreaChanged();
     m_originStack.RemoveRange(n - 1, 1);
     return 1;
 }
@@ -200,6 +207,7 @@ int Gf2D::PopClip() {
     const int n = m_clipStack.GetCount();
     if (n == 0) return 0;
     m_clip = m_clipStack[n - 1];
+    AreaChanged();
     m_clipStack.RemoveRange(n - 1, 1);
     return 1;
 }
@@ -211,7 +219,7 @@ int Gf2D::PopState() {
     return PopClip();
 }
 
-Vec2& Gf2D::Translate(const Vec2& v, int moveClip) {
+const Vec2& Gf2D::Translate(const Vec2& v, int moveClip) {
     if (moveClip) {
         m_clip.left = MoveEdge(m_clip.left, v.x);
         m_clip.right = MoveEdge(m_clip.right, v.x);
@@ -219,10 +227,11 @@ Vec2& Gf2D::Translate(const Vec2& v, int moveClip) {
         m_clip.bottom = MoveEdge(m_clip.bottom, v.y);
     }
     m_origin += v;
+    AreaChanged();
     return m_origin;
 }
 
-Vec2& Gf2D::SetOrigin(const Vec2& v, int moveClip) {
+const Vec2& Gf2D::SetOrigin(const Vec2& v, int moveClip) {
     if (moveClip) {
         const Vec2 d = v - m_origin;
         m_clip.left = MoveEdge(m_clip.left, d.x);
@@ -231,6 +240,7 @@ Vec2& Gf2D::SetOrigin(const Vec2& v, int moveClip) {
         m_clip.bottom = MoveEdge(m_clip.bottom, d.y);
     }
     m_origin = v;
+    AreaChanged();
     return m_origin;
 }
 
@@ -239,22 +249,35 @@ void Gf2D::SetClip(int left, int top, int right, int bottom) {
     m_clip.top = top;
     m_clip.right = right;
     m_clip.bottom = bottom;
+    AreaChanged();
 }
 
 void Gf2D::ResetClip() { SetClip(kClipUnset, kClipUnset, kClipUnset, kClipUnset); }
 
 void Gf2D::IntersectClipLeft(int v) {
-    if (v > kClipUnset && v > m_clip.left) m_clip.left = v;
+    if (v > kClipUnset && v > m_clip.left) {
+        m_clip.left = v;
+        AreaChanged();
+    }
 }
 
 void Gf2D::IntersectClipTop(int v) {
-    if (v > kClipUnset && v > m_clip.top) m_clip.top = v;
+    if (v > kClipUnset && v > m_clip.top) {
+        m_clip.top = v;
+        AreaChanged();
+    }
 }
 
 void Gf2D::IntersectClipRight(int v) {
-    if (v > kClipUnset && (m_clip.right <= kClipUnset || m_clip.right > v)) m_clip.right = v;
+    if (v > kClipUnset && (m_clip.right <= kClipUnset || m_clip.right > v)) {
+        m_clip.right = v;
+        AreaChanged();
+    }
 }
 
 void Gf2D::IntersectClipBottom(int v) {
-    if (v > kClipUnset && (m_clip.bottom <= kClipUnset || m_clip.bottom > v)) m_clip.bottom = v;
+    if (v > kClipUnset && (m_clip.bottom <= kClipUnset || m_clip.bottom > v)) {
+        m_clip.bottom = v;
+        AreaChanged();
+    }
 }

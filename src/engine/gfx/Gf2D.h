@@ -76,8 +76,12 @@ public:
     int DrawSurfaceRect(const Surface* s, int srcX, int srcY, int w, int h, int x, int y, int useKey,
                         const Color& keyColour, int alphaEnable, float alpha);
     // The local rectangle drawing can reach (the back buffer under the origin,
-    // narrowed by the clip edges that are set), taken once for many draws.
-    DrawArea GetDrawArea() const;
+    // narrowed by the clip edges that are set). Kept between draws and worked
+    // out again after the origin, the clip or the back buffer changed.
+    const DrawArea& GetDrawArea() const {
+        const KeptArea& kept = m_keptArea;
+        return kept.stale ? WorkOutDrawArea() : kept.area;
+    }
     // True when drawing w x h pixels at local (x, y) changes nothing.
     bool MissesTarget(long long x, long long y, long long w, long long h) const {
         return GetDrawArea().Misses(x, y, w, h);
@@ -103,17 +107,17 @@ public:
 
     // origin += v; with moveClip every edge that is not exactly kClipUnset
     // becomes trunc(edge - v) first, so the clip stays put on the screen.
-    Vec2& Translate(const Vec2& v, int moveClip);
+    const Vec2& Translate(const Vec2& v, int moveClip);
     // As Translate by v - origin, then origin = v.
-    Vec2& SetOrigin(const Vec2& v, int moveClip);
+    const Vec2& SetOrigin(const Vec2& v, int moveClip);
     const Vec2& GetOrigin() const { return m_origin; }
 
     void SetClip(int left, int top, int right, int bottom);
     void ResetClip();
-    void SetClipLeft(int v) { m_clip.left = v; }
-    void SetClipTop(int v) { m_clip.top = v; }
-    void SetClipRight(int v) { m_clip.right = v; }
-    void SetClipBottom(int v) { m_clip.bottom = v; }
+    void SetClipLeft(int v) { SetClip(v, m_clip.top, m_clip.right, m_clip.bottom); }
+    void SetClipTop(int v) { SetClip(m_clip.left, v, m_clip.right, m_clip.bottom); }
+    void SetClipRight(int v) { SetClip(m_clip.left, m_clip.top, v, m_clip.bottom); }
+    void SetClipBottom(int v) { SetClip(m_clip.left, m_clip.top, m_clip.right, v); }
     // Left/top: when v is set and above the edge (an unset edge is below
     // every v). Right/bottom: when v is set and the edge is unset or above v.
     void IntersectClipLeft(int v);
@@ -125,7 +129,8 @@ public:
     int GetClipRight() const { return m_clip.right; }
     int GetClipBottom() const { return m_clip.bottom; }
 
-    // The back buffer, for scenes that copy the screen.
+    // The back buffer, for scenes that copy the screen. Its size is the
+    // device's: set by Create and Destroy alone.
     Surface* GetBackBuffer() { return &m_backBuffer; }
     const Surface* GetBackBuffer() const { return &m_backBuffer; }
     int GetWidth() const { return m_backBuffer.GetWidth(); }
@@ -138,6 +143,8 @@ private:
         long long left, top, visibleWidth, visibleHeight;
     };
     bool CutToClip(long long x, long long y, long long w, long long h, Cut* cut) const;
+    const DrawArea& WorkOutDrawArea() const;
+    void AreaChanged() { m_keptArea.stale = true; }
 
     // The four clip edges are kept, pushed and popped together (and read in
     // one go where every draw looks at them).
@@ -151,4 +158,10 @@ private:
     Array<ClipEdges> m_clipStack;
     Vec2 m_origin;
     ClipEdges m_clip;
+    // Read on every draw, so kept in one plain block.
+    struct KeptArea {
+        DrawArea area;
+        bool stale;
+    };
+    mutable KeptArea m_keptArea;
 };
