@@ -23,6 +23,9 @@ constexpr int kClipUnset = -65535;
 // A local rectangle, right and bottom exclusive, that a draw can reach.
 struct DrawArea {
     long long left, top, right, bottom;
+    // True when nothing whose top-left pixel is (x, y) can lie inside,
+    // whatever its size.
+    bool MissesFrom(long long x, long long y) const { return x >= right || y >= bottom; }
     // True when no pixel of the w x h rectangle at (x, y) lies inside.
     bool Misses(long long x, long long y, long long w, long long h) const {
         const long long firstColumn = x > left ? x : left, endColumn = x + w < right ? x + w : right;

@@ -173,8 +173,11 @@ int SpriteLayer::Draw(Gf2D* gf2d, const DrawArea& area, const Vec2& pos, float t
     Vec2 key;
     if (!GetPositionAt(&key, t))
         return 1;
+    // A picture that lands right of or below the area is passed over before
+    // its image is looked at, one that misses it otherwise before its alpha.
+    const Vec2 at(pos.x + key.x, pos.y + key.y);
     SpritePicture::Placement placed;
-    if (!picture->Place(Vec2(pos.x + key.x, pos.y + key.y), &placed) ||
+    if (area.MissesFrom(RoundHalfAway(at.x), RoundHalfAway(at.y)) || !picture->Place(at, &placed) ||
         area.Misses(placed.x, placed.y, placed.width, placed.height))
         return 1;
     float alpha = 0.0f;
