@@ -167,17 +167,18 @@ int SpriteLayer::GetAlphaAt(float* out, float t) const {
 int SpriteLayer::Draw(Gf2D* gf2d, const Vec2& pos, float t) const { return Draw(gf2d, gf2d->GetDrawArea(), pos, t); }
 
 int SpriteLayer::Draw(Gf2D* gf2d, const DrawArea& area, const Vec2& pos, float t) const {
-    const SpritePicture* picture = PictureAt(t);
-    if (picture == nullptr)
-        return 1;
+    // The tracks are only read: the position comes first, so that a layer
+    // that lands right of or below the area is passed over before its picture
+    // is even found, and one that misses it otherwise before its alpha.
     Vec2 key;
     if (!GetPositionAt(&key, t))
         return 1;
-    // A picture that lands right of or below the area is passed over before
-    // its image is looked at, one that misses it otherwise before its alpha.
     const Vec2 at(pos.x + key.x, pos.y + key.y);
+    if (area.MissesFrom(RoundHalfAway(at.x), RoundHalfAway(at.y)))
+        return 1;
+    const SpritePicture* picture = PictureAt(t);
     SpritePicture::Placement placed;
-    if (area.MissesFrom(RoundHalfAway(at.x), RoundHalfAway(at.y)) || !picture->Place(at, &placed) ||
+    if (picture == nullptr || !picture->Place(at, &placed) ||
         area.Misses(placed.x, placed.y, placed.width, placed.height))
         return 1;
     float alpha = 0.0f;
