@@ -1,6 +1,7 @@
 // The drawing device: origin and clip, the stacks, fills and the present.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -178,6 +179,108 @@ TEST_F(Gf2DTest, PicturesAtTheEdgesOfTheBackBuffer) {
             EXPECT_EQ(At(c.seenX, c.seenY), c.value);
         }
     }
+}
+
+// Draws that miss the clip or the back buffer are told before any cut: a
+// rectangle swept across every edge, under several clips and origins, must
+// draw exactly the pixels of the rule (inside the rectangle, the set clip
+// edges and the back buffer), and MissesTarget must say so exactly when that
+// is none.
+TEST_F(Gf2DTest, DrawsThatMissAreToldExactlyAtEveryEdge) {
+    platform::Window* small = platform::headless::CreateHeadlessWindow(20, 14);
+    Gf2D g;
+    ASSERT_EQ(g.Create(small, 0), 1);
+    const int srcX = 2, srcY = 1, w = 5, h = 4;  // a part of the column picture
+    const struct {
+        int left, top, right, bottom;
+        Vec2 origin;
+    } states[] = {
+        {kClipUnset, kClipUnset, kClipUnset, kClipUnset, Vec2(0.0f, 0.0f)},
+        {3, 2, 15, 11, Vec2(0.0f, 0.0f)},
+        {3, 2, 15, 11, Vec2(-4.7f, 2.9f)},
+        {kClipUnset, kClipUnset, 30, 30, Vec2(5.2f, -3.5f)},
+        {-3, -70000, 9, kClipUnset, Vec2(2.0f, 1.0f)},
+        {8, 2, 6, 11, Vec2(0.0f, 0.0f)},  // left past right: nothing is visible
+    };
+    const Surface* back = g.GetBackBuffer();
+    for (const auto& st : states) {
+        g.SetClip(st.left, st.top, st.right, st.bottom);
+        g.SetOrigin(st.origin, 0);
+        const int ox = static_cast<int>(st.origin.x), oy = static_cast<int>(st.origin.y);
+        const auto inClip = [](int v, int low, int high) {
+            return (low <= kClipUnset || v >= low) && (high <= kClipUnset || v < high);
+        };
+        for (int y = -10; y <= 20; ++y) {
+            for (int x = -12; x <= 28; ++x) {
+                SCOPED_TRACE(testing::Message() << "clip " << st.left << " " << st.top << " " << st.right << " "
+                                                << st.bottom << ", origin " << st.origin.x << " " << st.origin.y
+                                                << ", at " << x << ", " << y);
+                g.Clear(Color());
+                ASSERT_EQ(g.DrawSurfaceRect(&columns, srcX, srcY, w, h, x, y, 0, Color(), 0, 1.0f), 1);
+                int expectedDrawn = 0;
+                for (int by = 0; by < back->GetHeight(); ++by) {
+                    for (int bx = 0; bx < back->GetWidth(); ++bx) {
+                        const int lx = bx - ox, ly = by - oy;  // local point of this screen pixel
+                        const bool drawn = lx >= x && lx < x + w && ly >= y && ly < y + h &&
+                                           inClip(lx, st.left, st.right) && inClip(ly, st.top, st.bottom);
+                        const uint16_t want = drawn ? static_cast<uint16_t>(srcX + (lx - x) + 1) : 0;
+                        expectedDrawn += drawn ? 1 : 0;
+                        ASSERT_EQ(back->GetPixels()[by * back->GetPitch() + bx], want) << bx << ", " << by;
+                    }
+                }
+                ASSERT_EQ(g.MissesTarget(x, y, w, h), expectedDrawn == 0);
+            }
+        }
+    }
+    g.Destroy();
+    platform::headless::DestroyHeadlessWindow(small);
+}
+
+// The draw area is kept between draws: after every change of origin, clip
+// or back buffer it must be the area worked out afresh from them.
+TEST_F(Gf2DTest, DrawAreaKeptBetweenDrawsIsTheAreaWorkedOutAfresh) {
+    platform::Window* other = platform::headless::CreateHeadlessWindow(100, 50);
+    const auto afresh = [this]() {
+        const long long ox = static_cast<int>(gf.GetOrigin().x), oy = static_cast<int>(gf.GetOrigin().y);
+        DrawArea a{-ox, -oy, gf.GetWidth() - ox, gf.GetHeight() - oy};
+        if (gf.GetClipLeft() > kClipUnset) a.left = std::max<long long>(a.left, gf.GetClipLeft());
+        if (gf.GetClipTop() > kClipUnset) a.top = std::max<long long>(a.top, gf.GetClipTop());
+        if (gf.GetClipRight() > kClipUnset) a.right = std::min<long long>(a.right, gf.GetClipRight());
+        if (gf.GetClipBottom() > kClipUnset) a.bottom = std::min<long long>(a.bottom, gf.GetClipBottom());
+        return a;
+    };
+    const std::pair<const char*, std::function<void(Gf2D&)>> changes[] = {
+        {"SetClipLeft", [](Gf2D& g) { g.SetClipLeft(7); }},
+        {"SetClipTop", [](Gf2D& g) { g.SetClipTop(-4); }},
+        {"SetClipRight", [](Gf2D& g) { g.SetClipRight(300); }},
+        {"SetClipBottom", [](Gf2D& g) { g.SetClipBottom(200); }},
+        {"PushState", [](Gf2D& g) { g.PushState(); }},
+        {"IntersectClipLeft", [](Gf2D& g) { g.IntersectClipLeft(20); }},
+        {"IntersectClipTop", [](Gf2D& g) { g.IntersectClipTop(10); }},
+        {"IntersectClipRight", [](Gf2D& g) { g.IntersectClipRight(250); }},
+        {"IntersectClipBottom", [](Gf2D& g) { g.IntersectClipBottom(150); }},
+        {"Translate", [](Gf2D& g) { g.Translate(Vec2(12.5f, -3.25f), 0); }},
+        {"Translate with the clip", [](Gf2D& g) { g.Translate(Vec2(-30.0f, 8.0f), 1); }},
+        {"SetOrigin", [](Gf2D& g) { g.SetOrigin(Vec2(-700.0f, 2.0f), 0); }},
+        {"SetOrigin with the clip", [](Gf2D& g) { g.SetOrigin(Vec2(5.0f, 5.0f), 1); }},
+        {"PopOrigin", [](Gf2D& g) { g.PopOrigin(); }},
+        {"PopClip", [](Gf2D& g) { g.PopClip(); }},
+        {"SetClip", [](Gf2D& g) { g.SetClip(1, 2, 3, 4); }},
+        {"ResetClip", [](Gf2D& g) { g.ResetClip(); }},
+        {"Create on another window", [other](Gf2D& g) { g.Create(other, 0); }},
+        {"Destroy", [](Gf2D& g) { g.Destroy(); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.first);
+        gf.GetDrawArea();  // kept before the change
+        change.second(gf);
+        const DrawArea kept = gf.GetDrawArea(), fresh = afresh();
+        EXPECT_EQ(kept.left, fresh.left);
+        EXPECT_EQ(kept.top, fresh.top);
+        EXPECT_EQ(kept.right, fresh.right);
+        EXPECT_EQ(kept.bottom, fresh.bottom);
+    }
+    platform::headless::DestroyHeadlessWindow(other);
 }
 
 TEST_F(Gf2DTest, NullAndEmptySurfacesDrawNothing) {

@@ -160,6 +160,50 @@ TEST_F(SpritePictureTest, DrawsLayersBackToFrontAtRoundedPositionsWithAlpha) {
     EXPECT_EQ(device.Pixel(3, 3), 0x0000);
 }
 
+// A layer passes over a picture that lands outside the clip or off the
+// screen before working out its alpha. Swept across every edge, under a clip
+// and a moved origin, it draws exactly what the picture's own blit gives.
+TEST_F(SpritePictureTest, LayersPassedOverOffTheScreenDrawWhatTheirBlitGives) {
+    const Rect part(8, 2, 13, 6);  // 6 x 5, black and white columns
+    SpritePicture* pictures[] = {Picture(&cache, "pics\\red4.tga"),
+                                 Picture(&cache, "pics\\keyed.tga", 1, &part, Color(0, 0, 0))};
+    const Vec2 origins[] = {Vec2(0.0f, 0.0f), Vec2(-3.5f, 2.25f)};
+    const float alpha = 0.5f;
+    TestDevice layered(16, 12), direct(16, 12);
+    for (SpritePicture* picture : pictures) {
+        SpriteLayer layer;  // owns the picture from here
+        layer.AddPicture(picture);
+        layer.AddFrameTime(0.0f);
+        layer.AddAlphaKey(&alpha);
+        layer.AddAlphaTime(0.0f);
+        const Vec2 zero(0.0f, 0.0f);
+        layer.AddPositionKey(&zero);
+        layer.AddPositionTime(0.0f);
+        int w = 0, h = 0;
+        ASSERT_TRUE(picture->GetSize(&w, &h));
+        const int srcX = picture->HasRect() ? part.left : 0, srcY = picture->HasRect() ? part.top : 0;
+        for (const Vec2& origin : origins) {
+            for (TestDevice* d : {&layered, &direct}) {
+                d->Device()->SetOrigin(origin, 0);
+                d->Device()->SetClip(2, 3, 13, 10);
+            }
+            for (int y = -16; y <= 16; ++y) {
+                for (int x = -16; x <= 18; ++x) {
+                    SCOPED_TRACE(testing::Message() << "origin " << origin.x << ", at " << x << ", " << y);
+                    layered.Device()->Clear(Color(0, 0, 200));
+                    direct.Device()->Clear(Color(0, 0, 200));
+                    layer.Draw(layered.Device(), Vec2(static_cast<float>(x), static_cast<float>(y)), 0.0f);
+                    direct.Device()->DrawSurfaceRect(picture->GetSurface(), srcX, srcY, w, h, x, y,
+                                                     picture->GetDrawMode(), picture->GetKeyColor(), 1, alpha);
+                    for (int py = 0; py < 12; ++py)
+                        for (int px = 0; px < 16; ++px)
+                            ASSERT_EQ(layered.Pixel(px, py), direct.Pixel(px, py)) << px << ", " << py;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SpritePictureTest, MissingPictureStaysInItsLayerAndDrawsNothing) {
     TestDevice device;
     SpritePicture* missing = new SpritePicture;

@@ -155,7 +155,8 @@ void PlaneRow(uint16_t* d, const uint16_t* s, const uint8_t* a, int n, uint16_t 
             Store8(d + i, Load8(s + i));  // one move, not a library call in instrumented builds
             continue;
         }
-        __m128i l = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + i)), zero);
+        // The levels from the bytes already read, not read again.
+        __m128i l = _mm_unpacklo_epi8(_mm_set_epi64x(0, static_cast<long long>(a8)), zero);
         if (kScaled) l = _mm_srli_epi16(_mm_mullo_epi16(l, sc), 8);
         __m128i sv = Load8(s + i);
         __m128i dv = Load8(d + i);

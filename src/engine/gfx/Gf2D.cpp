@@ -36,10 +36,8 @@ void DisplayDevice::ShowFrame(const SurfaceBase& frame) {
 
 Gf2D::Gf2D()
     : m_window(nullptr),
-      m_clipLeft(kClipUnset),
-      m_clipTop(kClipUnset),
-      m_clipRight(kClipUnset),
-      m_clipBottom(kClipUnset) {}
+      m_clip{kClipUnset, kClipUnset, kClipUnset, kClipUnset},
+      m_keptArea{DrawArea{0, 0, 0, 0}, true} {}
 
 Gf2D::~Gf2D() { Destroy(); }
 
@@ -57,7 +55,9 @@ int Gf2D::Create(platform::Window* window, int doubled) {
         w >>= 1;
         h >>= 1;
     }
-    if (!m_backBuffer.Create(w, h)) {
+    const int created = m_backBuffer.Create(w, h);
+    AreaChanged();
+    if (!created) {
         WriteLog("Error : Create back buffer failed at Gf2D::Create");
         Destroy();
         return 0;
@@ -74,15 +74,17 @@ int Gf2D::Destroy() {
     m_originStack.Free();
     m_clipStack.Free();
     m_backBuffer.Release();
+    AreaChanged();
     m_window = nullptr;
     return 1;
 }
 
 bool Gf2D::CutToClip(long long x, long long y, long long w, long long h, Cut* cut) const {
-    long long leftCut = m_clipLeft > kClipUnset ? m_clipLeft - x : 0;
-    long long topCut = m_clipTop > kClipUnset ? m_clipTop - y : 0;
-    long long rightCut = m_clipRight > kClipUnset ? x + w - m_clipRight : 0;
-    long long bottomCut = m_clipBottom > kClipUnset ? y + h - m_clipBottom : 0;
+    const ClipEdges clip = m_clip;
+    long long leftCut = clip.left > kClipUnset ? clip.left - x : 0;
+    long long topCut = clip.top > kClipUnset ? clip.top - y : 0;
+    long long rightCut = clip.right > kClipUnset ? x + w - clip.right : 0;
+    long long bottomCut = clip.bottom > kClipUnset ? y + h - clip.bottom : 0;
     if (leftCut < 0) leftCut = 0;
     if (topCut < 0) topCut = 0;
     if (rightCut < 0) rightCut = 0;
@@ -94,6 +96,19 @@ bool Gf2D::CutToClip(long long x, long long y, long long w, long long h, Cut* cu
     return cut->visibleWidth >= 0 && cut->visibleHeight >= 0;
 }
 
+const DrawArea& Gf2D::WorkOutDrawArea() const {
+    const ClipEdges clip = m_clip;
+    const Vec2 origin = m_origin;
+    const long long originX = TruncToInt(origin.x), originY = TruncToInt(origin.y);
+    DrawArea area{-originX, -originY, m_backBuffer.GetWidth() - originX, m_backBuffer.GetHeight() - originY};
+    if (clip.left > kClipUnset && clip.left > area.left) area.left = clip.left;
+    if (clip.top > kClipUnset && clip.top > area.top) area.top = clip.top;
+    if (clip.right > kClipUnset && clip.right < area.right) area.right = clip.right;
+    if (clip.bottom > kClipUnset && clip.bottom < area.bottom) area.bottom = clip.bottom;
+    m_keptArea = KeptArea{area, false};
+    return m_keptArea.area;
+}
+
 int Gf2D::DrawSurface(const Surface* s, int x, int y, int useKey, const Color& keyColour, int alphaEnable,
                       float alpha) {
     if (!s) return 1;
@@ -102,7 +117,9 @@ int Gf2D::DrawSurface(const Surface* s, int x, int y, int useKey, const Color& k
 
 int Gf2D::DrawSurfaceRect(const Surface* s, int srcX, int srcY, int w, int h, int x, int y, int useKey,
                           const Color& keyColour, int alphaEnable, float alpha) {
-    if (!s) return 1;
+    // Most of what the scenes draw lies off the small screens: that is told
+    // before any cut is worked out.
+    if (!s || MissesTarget(x, y, w, h)) return 1;
     Cut cut;
     if (!CutToClip(x, y, w, h, &cut)) return 1;
     const long long dx = x + cut.left + TruncToInt(m_origin.x);
@@ -176,23 +193,21 @@ int Gf2D::PopOrigin() {
     const int n = m_originStack.GetCount();
     if (n == 0) return 0;
     m_origin = m_originStack[n - 1];
+    AreaChanged();
     m_originStack.RemoveRange(n - 1, 1);
     return 1;
 }
 
 int Gf2D::PushClip() {
-    m_clipStack.Add(ClipEdges{m_clipLeft, m_clipTop, m_clipRight, m_clipBottom});
+    m_clipStack.Add(m_clip);
     return 1;
 }
 
 int Gf2D::PopClip() {
     const int n = m_clipStack.GetCount();
     if (n == 0) return 0;
-    const ClipEdges& top = m_clipStack[n - 1];
-    m_clipLeft = top.left;
-    m_clipTop = top.top;
-    m_clipRight = top.right;
-    m_clipBottom = top.bottom;
+    m_clip = m_clipStack[n - 1];
+    AreaChanged();
     m_clipStack.RemoveRange(n - 1, 1);
     return 1;
 }
@@ -204,50 +219,65 @@ int Gf2D::PopState() {
     return PopClip();
 }
 
-Vec2& Gf2D::Translate(const Vec2& v, int moveClip) {
+const Vec2& Gf2D::Translate(const Vec2& v, int moveClip) {
     if (moveClip) {
-        m_clipLeft = MoveEdge(m_clipLeft, v.x);
-        m_clipRight = MoveEdge(m_clipRight, v.x);
-        m_clipTop = MoveEdge(m_clipTop, v.y);
-        m_clipBottom = MoveEdge(m_clipBottom, v.y);
+        m_clip.left = MoveEdge(m_clip.left, v.x);
+        m_clip.right = MoveEdge(m_clip.right, v.x);
+        m_clip.top = MoveEdge(m_clip.top, v.y);
+        m_clip.bottom = MoveEdge(m_clip.bottom, v.y);
     }
     m_origin += v;
+    AreaChanged();
     return m_origin;
 }
 
-Vec2& Gf2D::SetOrigin(const Vec2& v, int moveClip) {
+const Vec2& Gf2D::SetOrigin(const Vec2& v, int moveClip) {
     if (moveClip) {
         const Vec2 d = v - m_origin;
-        m_clipLeft = MoveEdge(m_clipLeft, d.x);
-        m_clipRight = MoveEdge(m_clipRight, d.x);
-        m_clipTop = MoveEdge(m_clipTop, d.y);
-        m_clipBottom = MoveEdge(m_clipBottom, d.y);
+        m_clip.left = MoveEdge(m_clip.left, d.x);
+        m_clip.right = MoveEdge(m_clip.right, d.x);
+        m_clip.top = MoveEdge(m_clip.top, d.y);
+        m_clip.bottom = MoveEdge(m_clip.bottom, d.y);
     }
     m_origin = v;
+    AreaChanged();
     return m_origin;
 }
 
 void Gf2D::SetClip(int left, int top, int right, int bottom) {
-    m_clipLeft = left;
-    m_clipTop = top;
-    m_clipRight = right;
-    m_clipBottom = bottom;
+    m_clip.left = left;
+    m_clip.top = top;
+    m_clip.right = right;
+    m_clip.bottom = bottom;
+    AreaChanged();
 }
 
 void Gf2D::ResetClip() { SetClip(kClipUnset, kClipUnset, kClipUnset, kClipUnset); }
 
 void Gf2D::IntersectClipLeft(int v) {
-    if (v > kClipUnset && v > m_clipLeft) m_clipLeft = v;
+    if (v > kClipUnset && v > m_clip.left) {
+        m_clip.left = v;
+        AreaChanged();
+    }
 }
 
 void Gf2D::IntersectClipTop(int v) {
-    if (v > kClipUnset && v > m_clipTop) m_clipTop = v;
+    if (v > kClipUnset && v > m_clip.top) {
+        m_clip.top = v;
+        AreaChanged();
+    }
 }
 
 void Gf2D::IntersectClipRight(int v) {
-    if (v > kClipUnset && (m_clipRight <= kClipUnset || m_clipRight > v)) m_clipRight = v;
+    if (v > kClipUnset && (m_clip.right <= kClipUnset || m_clip.right > v)) {
+        m_clip.right = v;
+        AreaChanged();
+    }
 }
 
 void Gf2D::IntersectClipBottom(int v) {
-    if (v > kClipUnset && (m_clipBottom <= kClipUnset || m_clipBottom > v)) m_clipBottom = v;
+    if (v > kClipUnset && (m_clip.bottom <= kClipUnset || m_clip.bottom > v)) {
+        m_clip.bottom = v;
+        AreaChanged();
+    }
 }

@@ -20,6 +20,20 @@ struct Window;
 
 constexpr int kClipUnset = -65535;
 
+// A local rectangle, right and bottom exclusive, that a draw can reach.
+struct DrawArea {
+    long long left, top, right, bottom;
+    // True when nothing whose top-left pixel is (x, y) can lie inside,
+    // whatever its size.
+    bool MissesFrom(long long x, long long y) const { return x >= right || y >= bottom; }
+    // True when no pixel of the w x h rectangle at (x, y) lies inside.
+    bool Misses(long long x, long long y, long long w, long long h) const {
+        const long long firstColumn = x > left ? x : left, endColumn = x + w < right ? x + w : right;
+        const long long firstRow = y > top ? y : top, endRow = y + h < bottom ? y + h : bottom;
+        return firstColumn >= endColumn || firstRow >= endRow;
+    }
+};
+
 // The display part of the device: sets the display up on the game window and
 // hands it the finished frames.
 class DisplayDevice {
@@ -64,6 +78,17 @@ public:
     // visible size draws nothing and answers 1.
     int DrawSurfaceRect(const Surface* s, int srcX, int srcY, int w, int h, int x, int y, int useKey,
                         const Color& keyColour, int alphaEnable, float alpha);
+    // The local rectangle drawing can reach (the back buffer under the origin,
+    // narrowed by the clip edges that are set). Kept between draws and worked
+    // out again after the origin, the clip or the back buffer changed.
+    const DrawArea& GetDrawArea() const {
+        const KeptArea& kept = m_keptArea;
+        return kept.stale ? WorkOutDrawArea() : kept.area;
+    }
+    // True when drawing w x h pixels at local (x, y) changes nothing.
+    bool MissesTarget(long long x, long long y, long long w, long long h) const {
+        return GetDrawArea().Misses(x, y, w, h);
+    }
     // w x h pixels at (x, y) after origin and clip. 1.
     int FillRect(int x, int y, int w, int h, Color colour);
     // The whole back buffer, ignoring origin and clip. 1.
@@ -85,29 +110,30 @@ public:
 
     // origin += v; with moveClip every edge that is not exactly kClipUnset
     // becomes trunc(edge - v) first, so the clip stays put on the screen.
-    Vec2& Translate(const Vec2& v, int moveClip);
+    const Vec2& Translate(const Vec2& v, int moveClip);
     // As Translate by v - origin, then origin = v.
-    Vec2& SetOrigin(const Vec2& v, int moveClip);
+    const Vec2& SetOrigin(const Vec2& v, int moveClip);
     const Vec2& GetOrigin() const { return m_origin; }
 
     void SetClip(int left, int top, int right, int bottom);
     void ResetClip();
-    void SetClipLeft(int v) { m_clipLeft = v; }
-    void SetClipTop(int v) { m_clipTop = v; }
-    void SetClipRight(int v) { m_clipRight = v; }
-    void SetClipBottom(int v) { m_clipBottom = v; }
+    void SetClipLeft(int v) { SetClip(v, m_clip.top, m_clip.right, m_clip.bottom); }
+    void SetClipTop(int v) { SetClip(m_clip.left, v, m_clip.right, m_clip.bottom); }
+    void SetClipRight(int v) { SetClip(m_clip.left, m_clip.top, v, m_clip.bottom); }
+    void SetClipBottom(int v) { SetClip(m_clip.left, m_clip.top, m_clip.right, v); }
     // Left/top: when v is set and above the edge (an unset edge is below
     // every v). Right/bottom: when v is set and the edge is unset or above v.
     void IntersectClipLeft(int v);
     void IntersectClipTop(int v);
     void IntersectClipRight(int v);
     void IntersectClipBottom(int v);
-    int GetClipLeft() const { return m_clipLeft; }
-    int GetClipTop() const { return m_clipTop; }
-    int GetClipRight() const { return m_clipRight; }
-    int GetClipBottom() const { return m_clipBottom; }
+    int GetClipLeft() const { return m_clip.left; }
+    int GetClipTop() const { return m_clip.top; }
+    int GetClipRight() const { return m_clip.right; }
+    int GetClipBottom() const { return m_clip.bottom; }
 
-    // The back buffer, for scenes that copy the screen.
+    // The back buffer, for scenes that copy the screen. Its size is the
+    // device's: set by Create and Destroy alone.
     Surface* GetBackBuffer() { return &m_backBuffer; }
     const Surface* GetBackBuffer() const { return &m_backBuffer; }
     int GetWidth() const { return m_backBuffer.GetWidth(); }
@@ -120,18 +146,25 @@ private:
         long long left, top, visibleWidth, visibleHeight;
     };
     bool CutToClip(long long x, long long y, long long w, long long h, Cut* cut) const;
+    const DrawArea& WorkOutDrawArea() const;
+    void AreaChanged() { m_keptArea.stale = true; }
+
+    // The four clip edges are kept, pushed and popped together (and read in
+    // one go where every draw looks at them).
+    struct ClipEdges {
+        int left, top, right, bottom;
+    };
 
     platform::Window* m_window;
     Surface m_backBuffer;
     Array<Vec2> m_originStack;
-    // The four clip edges are pushed and popped together.
-    struct ClipEdges {
-        int left, top, right, bottom;
-    };
     Array<ClipEdges> m_clipStack;
     Vec2 m_origin;
-    int m_clipLeft;
-    int m_clipTop;
-    int m_clipRight;
-    int m_clipBottom;
+    ClipEdges m_clip;
+    // Read on every draw, so kept in one plain block.
+    struct KeptArea {
+        DrawArea area;
+        bool stale;
+    };
+    mutable KeptArea m_keptArea;
 };

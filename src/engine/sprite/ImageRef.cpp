@@ -26,9 +26,3 @@ int ImageRef::Release() {
     m_bLoaded = 0;
     return 1;
 }
-
-Surface* ImageRef::GetSurface() const {
-    if (!m_bLoaded || m_pEntry == nullptr)
-        return nullptr;
-    return m_pEntry->m_pSurface;
-}

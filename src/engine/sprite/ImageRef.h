@@ -30,7 +30,7 @@ public:
     int IsLoaded() const { return m_bLoaded; }
     const String& GetName() const { return m_sName; }
     // The cached picture while a reference is held, else null.
-    Surface* GetSurface() const;
+    Surface* GetSurface() const { return m_bLoaded && m_pEntry != nullptr ? m_pEntry->m_pSurface : nullptr; }
 
 private:
     ImageCache* m_pCache = nullptr;

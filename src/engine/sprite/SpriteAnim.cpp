@@ -1,5 +1,6 @@
 #include "engine/sprite/SpriteAnim.h"
 
+#include "engine/gfx/Gf2D.h"
 #include "engine/sprite/SpriteLayer.h"
 
 SpriteAnim::~SpriteAnim() { Clear(); }
@@ -30,9 +31,11 @@ SpriteLayer* SpriteAnim::GetLayer(int i) const {
 }
 
 int SpriteAnim::Draw(Gf2D* gf2d, const Vec2& pos, float t) const {
+    // Layers only draw pictures, so the area they can reach stays the same.
+    const DrawArea& area = gf2d->GetDrawArea();
     for (int i = m_aLayers.GetCount() - 1; i >= 0; --i) {
         if (m_aLayers[i] != nullptr)
-            m_aLayers[i]->Draw(gf2d, pos, t);
+            m_aLayers[i]->Draw(gf2d, area, pos, t);
     }
     return 1;
 }

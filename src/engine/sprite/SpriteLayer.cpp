@@ -1,5 +1,6 @@
 #include "engine/sprite/SpriteLayer.h"
 
+#include "engine/gfx/Gf2D.h"
 #include "engine/sprite/SpriteMath.h"
 #include "engine/sprite/SpritePicture.h"
 
@@ -27,10 +28,9 @@ float LastTime(const Array<float>& times) {
 float Lerp(float a, float b, float f) { return a + (b - a) * f; }
 
 // The value rule shared by the position and alpha tracks. Keys are owned
-// pointers (null = missing); V is Vec2 or float.
-template <class V>
-int ValueAt(const Array<V*>& keys, const Array<float>& times, int loop, int interpolate, float t, V* out,
-            V (*mix)(const V&, const V&, float)) {
+// pointers (null = missing); V is Vec2 or float, mix blends two keys.
+template <class V, class Mix>
+int ValueAt(const Array<V*>& keys, const Array<float>& times, int loop, int interpolate, float t, V* out, Mix mix) {
     const int timeCount = times.GetCount();
     if (timeCount == 0)
         return 0;
@@ -63,8 +63,12 @@ int ValueAt(const Array<V*>& keys, const Array<float>& times, int loop, int inte
     return 1;
 }
 
-Vec2 MixVec2(const Vec2& a, const Vec2& b, float f) { return Vec2(Lerp(a.x, b.x, f), Lerp(a.y, b.y, f)); }
-float MixFloat(const float& a, const float& b, float f) { return Lerp(a, b, f); }
+struct MixVec2 {
+    Vec2 operator()(const Vec2& a, const Vec2& b, float f) const { return Vec2(Lerp(a.x, b.x, f), Lerp(a.y, b.y, f)); }
+};
+struct MixFloat {
+    float operator()(float a, float b, float f) const { return Lerp(a, b, f); }
+};
 
 }  // namespace
 
@@ -152,26 +156,36 @@ SpritePicture* SpriteLayer::PictureAt(float t) const {
 }
 
 int SpriteLayer::GetPositionAt(Vec2* out, float t) const {
-    return ValueAt<Vec2>(m_aPositionKeys, m_aPositionTimes, m_bLoopPositions, m_bInterpolatePositions, t, out,
-                         MixVec2);
+    return ValueAt(m_aPositionKeys, m_aPositionTimes, m_bLoopPositions, m_bInterpolatePositions, t, out,
+                   MixVec2());
 }
 
 int SpriteLayer::GetAlphaAt(float* out, float t) const {
-    return ValueAt<float>(m_aAlphaKeys, m_aAlphaTimes, m_bLoopAlpha, m_bInterpolateAlpha, t, out, MixFloat);
+    return ValueAt(m_aAlphaKeys, m_aAlphaTimes, m_bLoopAlpha, m_bInterpolateAlpha, t, out, MixFloat());
 }
 
-int SpriteLayer::Draw(Gf2D* gf2d, const Vec2& pos, float t) const {
+int SpriteLayer::Draw(Gf2D* gf2d, const Vec2& pos, float t) const { return Draw(gf2d, gf2d->GetDrawArea(), pos, t); }
+
+int SpriteLayer::Draw(Gf2D* gf2d, const DrawArea& area, const Vec2& pos, float t) const {
+    // The tracks are only read: the position comes first, so that a layer
+    // that lands right of or below the area is passed over before its picture
+    // is even found, and one that misses it otherwise before its alpha.
+    Vec2 key;
+    if (!GetPositionAt(&key, t))
+        return 1;
+    const Vec2 at(pos.x + key.x, pos.y + key.y);
+    if (area.MissesFrom(RoundHalfAway(at.x), RoundHalfAway(at.y)))
+        return 1;
     const SpritePicture* picture = PictureAt(t);
-    if (picture == nullptr)
+    SpritePicture::Placement placed;
+    if (picture == nullptr || !picture->Place(at, &placed) ||
+        area.Misses(placed.x, placed.y, placed.width, placed.height))
         return 1;
     float alpha = 0.0f;
     const int alphaEnable = GetAlphaAt(&alpha, t) ? 1 : 0;
     if (!alphaEnable)
         alpha = 0.0f;
-    Vec2 key;
-    if (!GetPositionAt(&key, t))
-        return 1;
-    picture->Draw(gf2d, Vec2(pos.x + key.x, pos.y + key.y), alphaEnable, alpha);
+    picture->DrawPlaced(gf2d, placed, alphaEnable, alpha);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/String.h"
 
 class Gf2D;
+struct DrawArea;
 class ImageCache;
 class InputStream;
 class SpritePicture;
@@ -74,6 +75,10 @@ public:
 
     // Draws the picture at t at pos plus the position at t; always 1.
     int Draw(Gf2D* gf2d, const Vec2& pos, float t) const;
+    // The same with gf2d's draw area already taken: a layer whose picture
+    // lands outside it is passed over early (right of or below it, before
+    // the picture is found; elsewhere outside, before its alpha).
+    int Draw(Gf2D* gf2d, const DrawArea& area, const Vec2& pos, float t) const;
     // The picture's rectangle at t relative to the animation's origin; 0 with
     // *out untouched when no picture with an image or no position applies.
     int GetBounds(Rect* out, float t) const;

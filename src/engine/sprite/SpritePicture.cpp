@@ -117,17 +117,36 @@ int SpritePicture::HitTest(const Vec2& p, int mode) const {
     return surface->GetPixel(sx, sy) != m_clrKey ? 1 : 0;
 }
 
-int SpritePicture::Draw(Gf2D* gf2d, const Vec2& pos, int alphaEnable, float alpha) const {
+bool SpritePicture::Place(const Vec2& pos, Placement* out) const {
     Surface* surface = GetSurface();
     if (surface == nullptr)
-        return 0;
-    const int x = RoundHalfAway(pos.x);
-    const int y = RoundHalfAway(pos.y);
+        return false;
+    out->surface = surface;
+    out->x = RoundHalfAway(pos.x);
+    out->y = RoundHalfAway(pos.y);
     if (m_pSourceRect != nullptr) {
-        const int w = InclusiveSpan(m_pSourceRect->left, m_pSourceRect->right);
-        const int h = InclusiveSpan(m_pSourceRect->top, m_pSourceRect->bottom);
-        return gf2d->DrawSurfaceRect(surface, m_pSourceRect->left, m_pSourceRect->top, w, h, x, y, m_nDrawMode,
-                                     m_clrKey, alphaEnable, alpha);
+        const Rect r = *m_pSourceRect;
+        out->srcX = r.left;
+        out->srcY = r.top;
+        out->width = InclusiveSpan(r.left, r.right);
+        out->height = InclusiveSpan(r.top, r.bottom);
+    } else {
+        out->srcX = 0;
+        out->srcY = 0;
+        out->width = surface->GetWidth();
+        out->height = surface->GetHeight();
     }
-    return gf2d->DrawSurface(surface, x, y, m_nDrawMode, m_clrKey, alphaEnable, alpha);
+    return true;
+}
+
+int SpritePicture::DrawPlaced(Gf2D* gf2d, const Placement& placed, int alphaEnable, float alpha) const {
+    return gf2d->DrawSurfaceRect(placed.surface, placed.srcX, placed.srcY, placed.width, placed.height, placed.x,
+                                 placed.y, m_nDrawMode, m_clrKey, alphaEnable, alpha);
+}
+
+int SpritePicture::Draw(Gf2D* gf2d, const Vec2& pos, int alphaEnable, float alpha) const {
+    Placement placed;
+    if (!Place(pos, &placed))
+        return 0;
+    return DrawPlaced(gf2d, placed, alphaEnable, alpha);
 }

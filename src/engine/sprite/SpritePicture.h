@@ -58,6 +58,18 @@ public:
     // Draws at pos rounded half away from zero.
     int Draw(Gf2D* gf2d, const Vec2& pos, int alphaEnable, float alpha) const;
 
+    // Where Draw puts the picture: the surface, the part of it shown and the
+    // top-left pixel. Lets a caller see that a picture misses the screen
+    // before it works out anything else.
+    struct Placement {
+        Surface* surface;
+        int srcX, srcY, width, height;
+        int x, y;
+    };
+    // False (nothing to draw) while no image is loaded.
+    bool Place(const Vec2& pos, Placement* out) const;
+    int DrawPlaced(Gf2D* gf2d, const Placement& placed, int alphaEnable, float alpha) const;
+
 private:
     // The surface pixel under picture pixel (x, y); false outside the surface.
     bool SurfacePixel(const Surface* surface, int x, int y, int* sx, int* sy) const;
