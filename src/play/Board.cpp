@@ -173,11 +173,6 @@ void Board::SetSpareValue(int nValue)
     m_nSpareValue = nValue;
 }
 
-BoardCell*& Board::CellAt(int nCol, int nRow)
-{
-    return m_apCells[IndexOf(nCol, nRow)];
-}
-
 int& Board::HighlightMarkAt(int nCol, int nRow)
 {
     return *m_aHighlightMarks.ItemAt(IndexOf(nCol, nRow));
