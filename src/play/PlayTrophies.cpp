@@ -159,8 +159,10 @@ uint32_t AdvanceTutorial(TutorialFlags& flags, const TutorialStageView& view) {
 
 int RestingKindsOnBoard(Board& board) {
     int kinds = 0;
-    for (int c = 0; c < board.GetColumns(); ++c)
-        for (int r = 0; r < board.GetRows(); ++r) {
+    const int columns = board.GetColumns();
+    const int rows = board.GetRows();
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) {
             const BoardCell* cell = board.CellAt(c, r);
             if (cell != nullptr && cell->bRemove == 0 && cell->fSpeed == 0.0f && cell->eKind >= 0 &&
                 cell->eKind < kEggKindCount)
