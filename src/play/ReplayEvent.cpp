@@ -161,7 +161,9 @@ void ReplayEventList::Clear()
     }
     if (nBlocks > 0) {
         m_aBlocks.RemoveRange(1, nBlocks - 1);
-        ASAN_POISON_MEMORY_REGION(m_aBlocks[0], sizeof(ReplayEvent) * kBlockEvents);
+        // Its slots past the last event are poisoned already.
+        const int nUsed = m_nCount < kBlockEvents ? m_nCount : kBlockEvents;
+        ASAN_POISON_MEMORY_REGION(m_aBlocks[0], sizeof(ReplayEvent) * nUsed);
     }
     m_pHead = nullptr;
     m_pTail = nullptr;
@@ -189,6 +191,7 @@ int ReplayEventList::Read(InputStream* pStream)
         ReplayEvent* pEvent = NextSlot();
         // A shared file's times reach the drawing's int conversions.
         if (!pEvent->Read(pStream) || !IsStoredTimeValid(pEvent->GetTime())) {
+            ASAN_POISON_MEMORY_REGION(pEvent, sizeof *pEvent);
             Clear();
             return 0;
         }
