@@ -158,16 +158,17 @@ uint32_t AdvanceTutorial(TutorialFlags& flags, const TutorialStageView& view) {
 }
 
 int RestingKindsOnBoard(Board& board) {
-    int kinds = 0;
+    const BoardCell* const* cells = board.GetCells();
     const int columns = board.GetColumns();
     const int rows = board.GetRows();
-    for (int c = 0; c < columns; ++c)
-        for (int r = 0; r < rows; ++r) {
-            const BoardCell* cell = board.CellAt(c, r);
-            if (cell != nullptr && cell->bRemove == 0 && cell->fSpeed == 0.0f && cell->eKind >= 0 &&
-                cell->eKind < kEggKindCount)
-                kinds |= 1 << cell->eKind;
-        }
+    if (cells == nullptr || columns <= 0 || rows <= 0) return 0;
+    int kinds = 0;
+    for (int i = 0; i < columns * rows; ++i) {
+        const BoardCell* cell = cells[i];
+        if (cell != nullptr && cell->bRemove == 0 && cell->fSpeed == 0.0f && cell->eKind >= 0 &&
+            cell->eKind < kEggKindCount)
+            kinds |= 1 << cell->eKind;
+    }
     return kinds;
 }
 
