@@ -173,11 +173,6 @@ void Board::SetSpareValue(int nValue)
     m_nSpareValue = nValue;
 }
 
-BoardCell*& Board::CellAt(int nCol, int nRow)
-{
-    return m_apCells[IndexOf(nCol, nRow)];
-}
-
 int& Board::HighlightMarkAt(int nCol, int nRow)
 {
     return *m_aHighlightMarks.ItemAt(IndexOf(nCol, nRow));
@@ -253,12 +248,13 @@ bool Board::GroupsStillCurrent()
     bool bSame = m_bGroupsCurrent && m_aGroupKeys.GetCount() == nCells;
     if (m_aGroupKeys.GetCount() != nCells)
         m_aGroupKeys.SetSize(nCells);
+    const BoardCell* const* const apCells = m_apCells;
+    int64_t* const anKept = m_aGroupKeys.GetData();
     for (int i = 0; i < nCells; ++i) {
-        const BoardCell* pCell = m_apCells[i];
+        const BoardCell* pCell = apCells[i];
         const int64_t nKey = pCell != nullptr && pCell->IsResting() ? pCell->nColour : INT64_MIN;
-        int64_t& nKept = *m_aGroupKeys.ItemAt(i);
-        if (nKept != nKey) {
-            nKept = nKey;
+        if (anKept[i] != nKey) {
+            anKept[i] = nKey;
             bSame = false;
         }
     }

@@ -73,7 +73,10 @@ public:
     float GetRemovalEffectDuration() const { return m_fRemovalEffectDuration; }
 
     // No bounds test: the cell must lie inside the grid.
-    BoardCell*& CellAt(int nCol, int nRow);
+    BoardCell*& CellAt(int nCol, int nRow) { return m_apCells[IndexOf(nCol, nRow)]; }
+    // Every cell, (c, r) at c + r * GetColumns(), for walks over the whole
+    // grid; null without a grid.
+    const BoardCell* const* GetCells() const { return m_apCells; }
     int& HighlightMarkAt(int nCol, int nRow);
     // The group size of the cell's resting egg; 0 outside the grid.
     int GroupSizeAt(int nCol, int nRow) const;

@@ -29,25 +29,34 @@ int Board::Update(float fSeconds, int* pLanded)
     if (m_apCells == nullptr)
         return 1;
 
-    for (int c = 0; c < m_nColumns; ++c) {
-        for (int r = 0; r < m_nRows; ++r) {
-            BoardCell* pCell = CellAt(c, r);
+    // The grid and its shape do not change during the step: read once.
+    BoardCell** const apCells = m_apCells;
+    const int nColumns = m_nColumns;
+    const int nRows = m_nRows;
+    const int nCellHeight = m_nCellHeight;
+    const float fGravity = m_fGravity;
+    int bAtRest = 1;
+
+    for (int c = 0; c < nColumns; ++c) {
+        for (int r = 0; r < nRows; ++r) {
+            BoardCell*& pCell = apCells[c + r * nColumns];
             if (pCell == nullptr)
                 continue;
             if (pCell->bRemove != 0) {
-                m_bAtRest = 0;
+                bAtRest = 0;
                 AddRemovalEffect(*pCell);
-                DeleteCell(c, r);
+                delete pCell;
+                pCell = nullptr;
                 continue;
             }
-            const float fRestY = static_cast<float>(r * m_nCellHeight);
+            const float fRestY = static_cast<float>(r * nCellHeight);
             if (pCell->vPos.y == fRestY)
                 continue;
             pCell->fFallTime += s;
-            pCell->vPos.y += s * m_fGravity * s * 0.5f + s * pCell->fSpeed;
-            pCell->fSpeed += s * m_fGravity;
+            pCell->vPos.y += s * fGravity * s * 0.5f + s * pCell->fSpeed;
+            pCell->fSpeed += s * fGravity;
             if (pCell->vPos.y < fRestY) {
-                m_bAtRest = 0;
+                bAtRest = 0;
             } else {
                 pCell->fSpeed = 0.0f;
                 pCell->bFalling = 0;
@@ -57,28 +66,31 @@ int Board::Update(float fSeconds, int* pLanded)
             }
         }
     }
+    m_bAtRest = bAtRest;
 
-    if (m_bAtRest != 0)
+    if (bAtRest != 0)
         m_nCombo = 0;
 
-    for (int c = 0; c < m_nColumns; ++c) {
+    for (int c = 0; c < nColumns; ++c) {
+        BoardCell** const apColumn = apCells + c;
+        const auto Cell = [apColumn, nColumns](int r) -> BoardCell*& { return apColumn[r * nColumns]; };
         int nEmpty = 0;
-        for (int r = 0; r < m_nRows; ++r)
-            if (CellAt(c, r) == nullptr)
+        for (int r = 0; r < nRows; ++r)
+            if (Cell(r) == nullptr)
                 ++nEmpty;
         if (nEmpty == 0)
             continue;
 
         // Close the gaps from the bottom: the nearest egg above drops in.
-        for (int r = m_nRows - 1; r >= 1; --r) {
-            if (CellAt(c, r) != nullptr)
+        for (int r = nRows - 1; r >= 1; --r) {
+            if (Cell(r) != nullptr)
                 continue;
             for (int above = r - 1; above >= 0; --above) {
-                BoardCell*& pAbove = CellAt(c, above);
+                BoardCell*& pAbove = Cell(above);
                 if (pAbove == nullptr)
                     continue;
                 pAbove->fSpeed = kHopSpeed;
-                CellAt(c, r) = pAbove;
+                Cell(r) = pAbove;
                 pAbove = nullptr;
                 break;
             }
@@ -87,13 +99,13 @@ int Board::Update(float fSeconds, int* pLanded)
         // The empty cells are now the top of the column; fill them from the
         // lowest up, each new egg starting above the board.
         int m = 1;
-        for (int r = m_nRows - 1; r >= 0; --r) {
-            if (CellAt(c, r) != nullptr)
+        for (int r = nRows - 1; r >= 0; --r) {
+            if (Cell(r) != nullptr)
                 continue;
             m += 1;
             BoardCell* pEgg = new BoardCell;
             pEgg->nColour = RandomUpTo(3);
-            pEgg->vPos.Set(static_cast<float>(c * m_nCellWidth), static_cast<float>(m * m_nCellHeight) * -2.0f);
+            pEgg->vPos.Set(static_cast<float>(c * m_nCellWidth), static_cast<float>(m * nCellHeight) * -2.0f);
             pEgg->fSpeed = kHopSpeed;
             pEgg->bFalling = 1;
             pEgg->fFallTime = 0.0f;
@@ -114,26 +126,31 @@ int Board::Update(float fSeconds, int* pLanded)
                 pEgg->eKind = kEggSmallTablet;
                 --m_nPendingSmall;
             }
-            if (r != m_nRows - 1) {
+            if (r != nRows - 1) {
                 // Never closer than one and a half cells above the egg below.
-                const BoardCell* pBelow = CellAt(c, r + 1);
+                const BoardCell* pBelow = Cell(r + 1);
                 if (pBelow != nullptr) {
-                    const float fLimit = pBelow->vPos.y - static_cast<float>(3 * m_nCellHeight / 2);
+                    const float fLimit = pBelow->vPos.y - static_cast<float>(3 * nCellHeight / 2);
                     if (pEgg->vPos.y > fLimit)
                         pEgg->vPos.y = fLimit;
                 }
             }
             pEgg->bRemove = 0;
-            CellAt(c, r) = pEgg;
+            Cell(r) = pEgg;
         }
     }
 
     if (bWasAtRest == 0 || m_bAtRest == 0) {
-        const int nCells = m_nColumns * m_nRows;
-        for (int i = 0; i < nCells; ++i)
-            *m_aHighlightMarks.ItemAt(i) = 0;
-        m_nHighlightSize = 0;
-        Highlight(m_nHighlightCol, m_nHighlightRow);
+        // Highlight clears the marks itself; a highlight cell outside the
+        // grid leaves the clearing to this step.
+        if (IsInside(m_nHighlightCol, m_nHighlightRow)) {
+            Highlight(m_nHighlightCol, m_nHighlightRow);
+        } else {
+            const int nCells = nColumns * nRows;
+            for (int i = 0; i < nCells; ++i)
+                *m_aHighlightMarks.ItemAt(i) = 0;
+            m_nHighlightSize = 0;
+        }
     }
 
     UpdateGroups();

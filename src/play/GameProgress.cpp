@@ -42,16 +42,17 @@ uint32_t GameProgress::ComputeChecksum() const
 int GameProgress::UpdateChecksum()
 {
     m_auWords[kWordCount - 1] = ComputeChecksum();
+    m_bPasses = CheckWords();
     return 1;
 }
 
-int GameProgress::Verify() const
+bool GameProgress::CheckWords() const
 {
     for (int i = 0; i < kValueCount; ++i) {
         if (m_auWords[kValueCount + i] != (m_auWords[i] ^ kMaskB))
-            return 0;
+            return false;
     }
-    return m_auWords[kWordCount - 1] == ComputeChecksum() ? 1 : 0;
+    return m_auWords[kWordCount - 1] == ComputeChecksum();
 }
 
 int GameProgress::GetValue(int nIndex) const
@@ -110,6 +111,7 @@ int GameProgress::Read(InputStream* pStream)
     if (!reader.Ok())
         return 0;
     std::memcpy(m_auWords, auWords, sizeof m_auWords);
+    m_bPasses = CheckWords();
     if (!Verify()) {
         // The mode is left as read: when its word and mirror agree the
         // repaired record passes and keeps it.

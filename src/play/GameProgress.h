@@ -31,7 +31,9 @@ public:
     // Recomputes the checksum word. 1.
     int UpdateChecksum();
     // 1 when every mirror matches its value word and the checksum matches.
-    int Verify() const;
+    // Every getter asks, so the answer is worked out whenever the words
+    // change and kept.
+    int Verify() const { return m_bPasses ? 1 : 0; }
 
     // Each getter gives 0 when the record fails the check.
     int GetMode() const { return GetValue(kIndexMode); }
@@ -90,8 +92,11 @@ private:
     void StoreValue(int nIndex, int nValue);
     int SetGuardedValue(int nIndex, int nValue);
     uint32_t ComputeChecksum() const;
+    bool CheckWords() const;
 
     uint32_t m_auWords[kWordCount];
+    // CheckWords of the words as they stand.
+    bool m_bPasses = false;
 };
 
 // The folder of the player's files for a mode: the profile folder ("profile\"

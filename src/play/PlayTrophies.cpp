@@ -85,13 +85,19 @@ int GetTrophyProgress(int nTrophy, int& v, const TrophyStageView& view) {
 }
 
 uint32_t AdvanceTrophies(TrophyCounters& counters, const TrophyStageView& view) {
+    // One read of each counter: Get already mends a damaged pair, so what it
+    // answers is what the stored pair holds, and only a changed value needs
+    // storing.
     uint32_t earned = 0;
     for (int i = 0; i < kTrophyCount; ++i) {
-        if (counters.IsTrophyEarned(i)) continue;
-        int v = counters.Get(i);
+        const int threshold = GetTrophyThreshold(i);
+        const int before = counters.Get(i);
+        if (before >= threshold) continue;
+        int v = before;
         GetTrophyProgress(i, v, view);
+        if (v == before) continue;
         counters.Set(v, i);
-        if (counters.IsTrophyEarned(i)) earned |= 1u << i;
+        if (v >= threshold) earned |= 1u << i;
     }
     return earned;
 }
@@ -136,26 +142,33 @@ int GetTutorialTrigger(int nPage, int& flag, const TutorialStageView& view) {
 }
 
 uint32_t AdvanceTutorial(TutorialFlags& flags, const TutorialStageView& view) {
+    // As for the trophies: one read of each page's value, stored only when
+    // its trigger changed it.
     uint32_t shown = 0;
     for (int i = 0; i < kTutorialPageCount; ++i) {
-        if (flags.IsShown(i)) continue;
-        int v = flags.GetValue(i);
+        const int before = flags.GetValue(i);
+        if (before > 0) continue;
+        int v = before;
         GetTutorialTrigger(i, v, view);
+        if (v == before) continue;
         flags.SetValue(v, i);
-        if (flags.IsShown(i)) shown |= 1u << i;
+        if (v > 0) shown |= 1u << i;
     }
     return shown;
 }
 
 int RestingKindsOnBoard(Board& board) {
+    const BoardCell* const* cells = board.GetCells();
+    const int columns = board.GetColumns();
+    const int rows = board.GetRows();
+    if (cells == nullptr || columns <= 0 || rows <= 0) return 0;
     int kinds = 0;
-    for (int c = 0; c < board.GetColumns(); ++c)
-        for (int r = 0; r < board.GetRows(); ++r) {
-            const BoardCell* cell = board.CellAt(c, r);
-            if (cell != nullptr && cell->bRemove == 0 && cell->fSpeed == 0.0f && cell->eKind >= 0 &&
-                cell->eKind < kEggKindCount)
-                kinds |= 1 << cell->eKind;
-        }
+    for (int i = 0; i < columns * rows; ++i) {
+        const BoardCell* cell = cells[i];
+        if (cell != nullptr && cell->bRemove == 0 && cell->fSpeed == 0.0f && cell->eKind >= 0 &&
+            cell->eKind < kEggKindCount)
+            kinds |= 1 << cell->eKind;
+    }
     return kinds;
 }
 

@@ -9,15 +9,6 @@ static_assert(GuardedRecordSize(TrophyCounters::kCount) == TrophyCounters::kReco
 
 namespace {
 
-const int kThresholds[kTrophyCount] = {
-    100, 300, 500, 700,
-    1000, 10000, 100000, 1000000,
-    1, 3, 4, 2, 5,
-    1, 1, 1,
-    1, 1, 1, 1,
-    1000000, 5000000, 30000000, 100000000,
-};
-
 // Fixed slots, each a zero-terminated text.
 const char kTexts[kTrophyCount][kTrophyTextSlot] = {
     "Get 100 Combos",
@@ -47,11 +38,6 @@ const char kTexts[kTrophyCount][kTrophyTextSlot] = {
 };
 
 }  // namespace
-
-int GetTrophyThreshold(int nIndex)
-{
-    return nIndex >= 0 && nIndex < kTrophyCount ? kThresholds[nIndex] : 0;
-}
 
 const char* GetTrophyText(int nIndex)
 {
@@ -95,7 +81,7 @@ int TrophyCounters::IsTrophyEarned(int nIndex)
 {
     if (nIndex < 0 || nIndex >= kCount)
         return 0;
-    return Get(nIndex) >= kThresholds[nIndex] ? 1 : 0;
+    return Get(nIndex) >= kTrophyThresholds[nIndex] ? 1 : 0;
 }
 
 int TrophyCounters::Write(OutputStream* pStream) const

@@ -15,8 +15,21 @@ constexpr const char* kTrophyFileName = "HOF.dat";
 constexpr int kTrophyCount = 24;
 constexpr int kTrophyTextSlot = 255;
 
-// The counter value from which trophy nIndex is earned; 0 outside 0..23.
-int GetTrophyThreshold(int nIndex);
+// The counter value from which each trophy is earned.
+constexpr int kTrophyThresholds[kTrophyCount] = {
+    100, 300, 500, 700,
+    1000, 10000, 100000, 1000000,
+    1, 3, 4, 2, 5,
+    1, 1, 1,
+    1, 1, 1, 1,
+    1000000, 5000000, 30000000, 100000000,
+};
+// kTrophyThresholds[nIndex]; 0 outside 0..23. Inline: the play scene asks
+// for every trophy in every update.
+constexpr int GetTrophyThreshold(int nIndex)
+{
+    return nIndex >= 0 && nIndex < kTrophyCount ? kTrophyThresholds[nIndex] : 0;
+}
 // The trophy's text ("\r\n" breaks its lines); "" outside 0..23.
 const char* GetTrophyText(int nIndex);
 

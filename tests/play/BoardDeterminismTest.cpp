@@ -140,8 +140,9 @@ TEST(BoardDeterminism, WholeStageIsReproducibleAndMeetsTheGoldenDigest)
 }
 
 // The board keeps its groups while no egg lands, starts falling, goes or
-// comes: after every frame of the stage they must be what a board loaded
-// from the same record works out afresh.
+// comes, and its highlight while it stays at rest: after every frame of the
+// stage both must be what a board loaded from the same record works out
+// afresh.
 TEST(BoardDeterminism, GroupsKeptBetweenFramesAreTheGroupsWorkedOutAfresh)
 {
     Board board;
@@ -154,8 +155,11 @@ TEST(BoardDeterminism, GroupsKeptBetweenFramesAreTheGroupsWorkedOutAfresh)
         MemoryReader in(kept.data(), static_cast<unsigned>(kept.size()));
         ASSERT_EQ(fresh.Load(&in), 1);
         fresh.UpdateGroups();
+        int nCol = 0, nRow = 0;
+        board.GetHighlight(nCol, nRow);
+        fresh.Highlight(nCol, nRow);
         if (SaveBytes(fresh) != kept && nDiffering++ < 3)
-            ADD_FAILURE() << "frame " << nFrame << ": the kept groups differ from the fresh ones";
+            ADD_FAILURE() << "frame " << nFrame << ": the kept groups or highlight differ from the fresh ones";
         ++nFrame;
     });
     EXPECT_EQ(nDiffering, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,64 @@ TEST(GameProgress, ShortStreamOrBadColourLeavesTheRecord)
     EXPECT_EQ(p.SetEggLevel(-1, 9), 0);
     EXPECT_EQ(p.GetEggLevel(4), 0);
     ExpectValues(p, kFull);
+}
+
+// The check kept between changes answers as the check of the same words
+// worked out afresh, through every kind of change a record sees.
+TEST(GameProgress, KeptCheckIsTheCheckWorkedOutAfresh)
+{
+    const auto Seen = [](const GameProgress& p) {
+        const Values v = ValuesOf(p);
+        return std::vector<int>{p.Verify(), v.nMode,   v.anEgg[0], v.anEgg[1], v.anEgg[2], v.anEgg[3],
+                                v.nBoardSize, v.nAngels, v.nStage, v.nMoney, v.nTotal, v.nCombo};
+    };
+    const auto Fresh = [](const GameProgress& p) {
+        const std::vector<uint8_t> bytes = Bytes(p);
+        GameProgress q;
+        MemoryReader reader(bytes.data(), static_cast<unsigned>(bytes.size()));
+        EXPECT_EQ(q.Read(&reader), 1);
+        return q;
+    };
+    GameProgress full;
+    Fill(full, kFull);
+    std::vector<uint8_t> badMoney = Bytes(full);
+    badMoney[32] ^= 0x04;
+    std::vector<uint8_t> badMode = Bytes(full);
+    badMode[1] ^= 0x20;
+    const auto ReadInto = [](GameProgress& p, const std::vector<uint8_t>& bytes, unsigned nSize) {
+        MemoryReader reader(bytes.data(), nSize);
+        p.Read(&reader);
+    };
+
+    GameProgress p;
+    GameProgress failing;
+    ReadInto(failing, badMode, 92);
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const std::vector<Step> steps = {
+        {"filled", [&] { Fill(p, kFull); }},
+        {"a damaged money word read", [&] { ReadInto(p, badMoney, 92); }},
+        {"money set", [&] { p.SetMoney(4321); }},
+        {"a damaged mode word read", [&] { ReadInto(p, badMode, 92); }},
+        {"stage set on the failing record", [&] { p.SetStage(9); }},
+        {"a short record read", [&] { ReadInto(p, Bytes(full), 91); }},
+        {"the mode set", [&] { p.SetMode(1); }},
+        {"levels set", [&] { p.SetEggLevel(3, 2); p.SetEggLevel(7, 1); }},
+        {"checksum rewritten", [&] { p.UpdateChecksum(); }},
+        {"a failing record copied in", [&] { p = failing; }},
+        {"reset", [&] { p.Reset(); }},
+        {"a whole record read", [&] { ReadInto(p, Bytes(full), 92); }},
+    };
+    bool bFailedOnce = false;
+    for (const Step& step : steps) {
+        step.run();
+        bFailedOnce = bFailedOnce || p.Verify() == 0;
+        EXPECT_EQ(Seen(p), Seen(Fresh(p))) << "after " << step.what;
+    }
+    EXPECT_TRUE(bFailedOnce) << "the script passes through a failing record";
+    EXPECT_EQ(Seen(p)[0], 1);
 }
 
 TEST(GameProgress, SavesThroughTheContainer)

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Stream.h"
 #include "platform/headless/HeadlessClock.h"
@@ -90,6 +92,74 @@ TEST(ReplayEventList, RemoveLastDownToEmpty)
     EXPECT_EQ(list.GetTail(), nullptr);
     list.RemoveLast();
     EXPECT_EQ(list.GetCount(), 0);
+}
+
+// Recordings run to thousands of frames and shrink from the tail or all at
+// once: every event must stay what was appended, linked both ways in order,
+// however the list's storage is laid out.
+TEST(ReplayEventList, LongRecordingsKeepEveryEventThroughRemovesClearsAndSwaps)
+{
+    struct Model {
+        std::vector<std::pair<int, float>> events;  // mouse x, clock
+    };
+    const auto Append = [](ReplayEventList& list, Model& model, int n) {
+        for (int i = 0; i < n; ++i) {
+            const int x = static_cast<int>((model.events.size() * 7 + 3) % 1024);
+            const float t = 1.0f + 0.01f * static_cast<float>(model.events.size());
+            list.Append(x, 5, 1, 0, 0, 0, t, 0.01f);
+            model.events.emplace_back(x, t);
+        }
+    };
+    const auto Matches = [](const ReplayEventList& list, const Model& model) {
+        if (list.GetCount() != static_cast<int>(model.events.size()))
+            return ::testing::AssertionFailure() << "count " << list.GetCount();
+        const ReplayEvent* previous = nullptr;
+        size_t i = 0;
+        for (const ReplayEvent* e = list.GetHead(); e != nullptr; e = e->GetNext(), ++i) {
+            if (i >= model.events.size() || e->GetPrevious() != previous || e->GetMouseX() != model.events[i].first ||
+                e->GetTime() != model.events[i].second || e->GetMouseY() != 5 || e->IsMoved() != 1)
+                return ::testing::AssertionFailure() << "event " << i;
+            previous = e;
+        }
+        if (i != model.events.size() || list.GetTail() != previous)
+            return ::testing::AssertionFailure() << "the walk ends at " << i;
+        return ::testing::AssertionSuccess();
+    };
+
+    ReplayEventList list;
+    Model model;
+    Append(list, model, 700);
+    EXPECT_TRUE(Matches(list, model));
+    for (int i = 0; i < 190; ++i) {
+        list.RemoveLast();
+        model.events.pop_back();
+    }
+    EXPECT_TRUE(Matches(list, model));
+    Append(list, model, 300);
+    EXPECT_TRUE(Matches(list, model));
+
+    const std::vector<uint8_t> bytes = Written(list);
+    ReplayEventList read;
+    Model none;
+    Append(read, none, 600);
+    MemoryReader in(bytes.data(), static_cast<unsigned>(bytes.size()));
+    ASSERT_EQ(read.Read(&in), 1);
+    EXPECT_TRUE(Matches(read, model));
+    EXPECT_EQ(Written(read), bytes);
+
+    ReplayEventList other;
+    Model otherModel;
+    Append(other, otherModel, 3);
+    list.Swap(other);
+    EXPECT_TRUE(Matches(list, otherModel));
+    EXPECT_TRUE(Matches(other, model));
+
+    other.Clear();
+    Model refilled;
+    EXPECT_TRUE(Matches(other, refilled));
+    Append(other, refilled, 520);
+    EXPECT_TRUE(Matches(other, refilled));
+    EXPECT_TRUE(Matches(list, otherModel));
 }
 
 TEST(ReplayEventList, RefusesCountsTheStreamCannotHold)
