@@ -30,6 +30,19 @@ void (*s_pStageEndHook)(PlayScene*) = nullptr;
 
 bool IsFinite(float f) { return std::isfinite(f); }
 
+// A screen copy as a new w x h surface gives it: black, without an alpha
+// plane, with a fresh drawing context. The copy of the last stage is kept
+// when it has that size, so a stage does not take its memory anew.
+void PrepareScreenCopy(Surface& s, int w, int h) {
+    if (s.HasPixels() && s.GetWidth() == w && s.GetHeight() == h) {
+        s.FreeAlphaPlane();
+        s.Clear(Color(0, 0, 0));
+    } else {
+        s.Create(w, h);
+    }
+    s.CreateGC();
+}
+
 }  // namespace
 
 void WriteVec2(OutputStream* pStream, float x, float y) {
@@ -251,12 +264,8 @@ int PlayScene::Enter() {
     const Gf2D& gf2d = GetGameSystem()->m_gf2d;
     const int nWidth = gf2d.GetWidth() > 0 ? gf2d.GetWidth() : kScreenWidth;
     const int nHeight = gf2d.GetHeight() > 0 ? gf2d.GetHeight() : kScreenHeight;
-    m_backgroundCache.Create(nWidth, nHeight);
-    m_backgroundCache.CreateGC();
-    m_overlayWork.Create(nWidth, nHeight);
-    m_overlayWork.CreateGC();
-    m_overlaySnapshot.Create(nWidth, nHeight);
-    m_overlaySnapshot.CreateGC();
+    for (Surface* s : {&m_backgroundCache, &m_overlayWork, &m_overlaySnapshot})
+        PrepareScreenCopy(*s, nWidth, nHeight);
     m_ptCursor.Set(static_cast<int>(share->m_vCursor.x), static_cast<int>(share->m_vCursor.y));
 
     m_uSeed = platform::GetTickCount32();
@@ -364,9 +373,6 @@ int PlayScene::Leave() {
     DeleteStage();
     m_recording.Clear();
     m_pCurrentFrame = nullptr;
-    m_backgroundCache.Release();
-    m_overlayWork.Release();
-    m_overlaySnapshot.Release();
     delete m_pTrophies;
     m_pTrophies = nullptr;
     delete m_pTrophiesAtStart;
