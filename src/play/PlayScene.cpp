@@ -137,7 +137,8 @@ void PlayScene::ResetStageFields() {
 void PlayScene::LoadCollections() {
     // The scene's sprites and fonts are the same files every stage: once all
     // have loaded they stay with the scene, and later stages use them as
-    // they are.
+    // they are. The fonts' colour sheets come through the image cache, so
+    // the four play scenes decode each sheet once.
     if (m_bArtLoaded)
         return;
     ImageCache* cache = &GetGameSystem()->m_imageCache;
@@ -174,7 +175,7 @@ void PlayScene::LoadCollections() {
     for (const auto& f : fonts) {
         if (!f.pFont->LoadFromFile(f.pLayout))
             bAll = false;
-        if (!f.pFont->LoadImage(f.pPicture))
+        if (!f.pFont->LoadImage(f.pPicture, cache))
             bAll = false;
     }
     m_bArtLoaded = bAll;

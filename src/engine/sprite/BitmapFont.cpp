@@ -7,6 +7,7 @@
 #include "engine/core/Stream.h"
 #include "engine/gfx/GC.h"
 #include "engine/gfx/Gf2D.h"
+#include "engine/gfx/ImageCache.h"
 #include "engine/sprite/RecordReading.h"
 #include "engine/sprite/SpriteMath.h"
 
@@ -157,6 +158,20 @@ void BitmapFont::ReadMask(InputStream* stream, uint32_t width, uint32_t height) 
 int BitmapFont::LoadImage(const String& path) {
     m_clrKey = Color(0, 0, 0);
     return m_glyphSurface.Load(path);
+}
+
+int BitmapFont::LoadImage(const String& path, ImageCache* cache) {
+    if (!cache)
+        return LoadImage(path);
+    m_clrKey = Color(0, 0, 0);
+    if (!cache->Find(path))
+        cache->Acquire(path);
+    const ImageCache::Entry* entry = cache->Find(path);
+    if (!entry || !entry->m_pSurface) {
+        m_glyphSurface.Release();
+        return 1;
+    }
+    return m_glyphSurface.CopyPicture(*entry->m_pSurface);
 }
 
 void BitmapFont::DrawText(Gf2D* gf2d, int x, int y, const String& text, const Color& colour, int alphaEnable,

@@ -15,6 +15,7 @@
 
 class GC;
 class Gf2D;
+class ImageCache;
 class InputStream;
 
 class BitmapFont {
@@ -39,6 +40,11 @@ public:
     // Replaces the glyph picture with a picture file (the colour sheet);
     // the key goes back to black.
     int LoadImage(const String& path);
+    // The same picture taken from the image cache: the first font over a
+    // sheet decodes it into the cache, where it stays for the rest of the
+    // run, and every font over it copies it from there. LoadImage without
+    // a cache.
+    int LoadImage(const String& path, ImageCache* cache);
 
     // The text with its top-left at (x, y); a line feed starts the next line
     // at x, H[0] lower.
