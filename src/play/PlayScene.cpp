@@ -173,7 +173,7 @@ void PlayScene::LoadCollections() {
         {&m_fontTimerShadow, "Data\\Font\\TOVA.kvf", "Data\\Font\\TOVA_B.GIF"},
     };
     for (const auto& f : fonts) {
-        if (!f.pFont->LoadFromFile(f.pLayout))
+        if (!f.pFont->LoadLayoutFromFile(f.pLayout))
             bAll = false;
         if (!f.pFont->LoadImage(f.pPicture, cache))
             bAll = false;

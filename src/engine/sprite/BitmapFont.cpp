@@ -97,7 +97,20 @@ int BitmapFont::LoadFromFile(const String& path) {
     return 1;
 }
 
+int BitmapFont::LoadLayoutFromFile(const String& path) {
+    FileReader reader(path, kFileBufferSize);
+    if (!reader.IsOpen())
+        return 0;
+    ReadLayout(&reader, false);
+    return 1;
+}
+
 int BitmapFont::ReadFromStream(InputStream* stream) {
+    ReadLayout(stream, true);
+    return 1;
+}
+
+void BitmapFont::ReadLayout(InputStream* stream, bool bMask) {
     ReadString(stream, &m_sName);
     int32_t v = 0;
     for (int& unused : m_aUnused) {
@@ -113,12 +126,13 @@ int BitmapFont::ReadFromStream(InputStream* stream) {
     ReadTable(stream, m_aGlyphW);
     ReadTable(stream, m_aGlyphH);
     m_glyphSurface.Release();
+    if (!bMask)
+        return;
     uint32_t width = 0, height = 0;
     ReadU32(stream, &width);
     ReadU32(stream, &height);
     if (width != 0 && height != 0)
         ReadMask(stream, width, height);
-    return 1;
 }
 
 void BitmapFont::ReadMask(InputStream* stream, uint32_t width, uint32_t height) {

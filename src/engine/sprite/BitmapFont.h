@@ -35,6 +35,9 @@ public:
 
     // 1 when the file opened and was read; 0 (font unchanged) when not.
     int LoadFromFile(const String& path);
+    // The layout alone, for a font whose picture LoadImage gives next: the
+    // picture replaces the mask, so the mask is not built. As LoadFromFile.
+    int LoadLayoutFromFile(const String& path);
     // Reads the ".kvf" layout; a truncated file reads its missing values as 0.
     int ReadFromStream(InputStream* stream);
     // Replaces the glyph picture with a picture file (the colour sheet);
@@ -67,6 +70,9 @@ public:
     Surface* GetGlyphSurface() { return &m_glyphSurface; }
 
 private:
+    // The tables, then the mask when bMask (the glyph picture is dropped
+    // either way).
+    void ReadLayout(InputStream* stream, bool bMask);
     void ReadMask(InputStream* stream, uint32_t width, uint32_t height);
 
     Surface m_glyphSurface;
