@@ -106,9 +106,13 @@ PlayWidgetLayout LayOutPlayWidgets(const SpriteCollection& background, const Spr
                 background.Find(sName), LayerOf(background, sleeping ? "BG_CBOT1" : "BG_BOT1", nullptr, i));
         }
     }
-    layout.quitDialog = LayOutPopup(quitDialog, "DIALOG_SMALL", LayerOf(quitDialog, "DIALOG_SMALL_POS", "POS", 3), true);
-    layout.aQuitButtons[0] = LayOutQuitButton(quitDialog, "BUTTON_YES_", LayerOf(quitDialog, "DIALOG_SMALL_POS", "POS", 0));
-    layout.aQuitButtons[1] = LayOutQuitButton(quitDialog, "BUTTON_NO_", LayerOf(quitDialog, "DIALOG_SMALL_POS", "POS", 1));
+    // The quit dialog, with Yes and No at layers 0 and 1 of its layout.
+    layout.quitDialog =
+        LayOutPopup(quitDialog, "DIALOG_SMALL", LayerOf(quitDialog, "DIALOG_SMALL_POS", "POS", 3), true);
+    const char* const quitButtons[] = {"BUTTON_YES_", "BUTTON_NO_"};
+    for (int i = 0; i < 2; ++i)
+        layout.aQuitButtons[i] =
+            LayOutQuitButton(quitDialog, quitButtons[i], LayerOf(quitDialog, "DIALOG_SMALL_POS", "POS", i));
     const SpriteLayer* tutorialPlace = LayerOf(tutorial, "TTR_POSITION", "ANIMATION_1", -1);
     for (int i = 0; i < PlayWidgetLayout::kPages; ++i) {
         layout.aTutorialOpening[i] = LayOutPopup(tutorial, Numbered("TTR_ANIMATEIN_", i), tutorialPlace, true);
