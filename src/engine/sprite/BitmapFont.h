@@ -45,8 +45,9 @@ public:
     int LoadImage(const String& path);
     // The same picture taken from the image cache: the first font over a
     // sheet decodes it into the cache, where it stays for the rest of the
-    // run, and every font over it copies it from there. LoadImage without
-    // a cache.
+    // run, and every font over it copies it from there. The key is the path
+    // as given (spelt as on disk, it opens without a case-blind search).
+    // LoadImage without a cache.
     int LoadImage(const String& path, ImageCache* cache);
 
     // The text with its top-left at (x, y); a line feed starts the next line
