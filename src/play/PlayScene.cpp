@@ -30,6 +30,19 @@ void (*s_pStageEndHook)(PlayScene*) = nullptr;
 
 bool IsFinite(float f) { return std::isfinite(f); }
 
+// A screen copy as a new w x h surface gives it: black, without an alpha
+// plane, with a fresh drawing context. The copy of the last stage is kept
+// when it has that size, so a stage does not take its memory anew.
+void PrepareScreenCopy(Surface& s, int w, int h) {
+    if (s.HasPixels() && s.GetWidth() == w && s.GetHeight() == h) {
+        s.FreeAlphaPlane();
+        s.Clear(Color(0, 0, 0));
+    } else {
+        s.Create(w, h);
+    }
+    s.CreateGC();
+}
+
 }  // namespace
 
 void WriteVec2(OutputStream* pStream, float x, float y) {
@@ -124,7 +137,8 @@ void PlayScene::ResetStageFields() {
 void PlayScene::LoadCollections() {
     // The scene's sprites and fonts are the same files every stage: once all
     // have loaded they stay with the scene, and later stages use them as
-    // they are.
+    // they are. The fonts' colour sheets come through the image cache, so
+    // the four play scenes decode each sheet once.
     if (m_bArtLoaded)
         return;
     ImageCache* cache = &GetGameSystem()->m_imageCache;
@@ -145,6 +159,7 @@ void PlayScene::LoadCollections() {
             bAll = false;
     }
     m_namedArt.Find(&m_background, &m_eggs);
+    m_widgetLayout = LayOutPlayWidgets(m_background, m_quitDialogSprites, m_tutorialSprites, m_trophySprites);
     struct {
         BitmapFont* pFont;
         const char* pLayout;
@@ -158,9 +173,9 @@ void PlayScene::LoadCollections() {
         {&m_fontTimerShadow, "Data\\Font\\TOVA.kvf", "Data\\Font\\TOVA_B.GIF"},
     };
     for (const auto& f : fonts) {
-        if (!f.pFont->LoadFromFile(f.pLayout))
+        if (!f.pFont->LoadLayoutFromFile(f.pLayout))
             bAll = false;
-        if (!f.pFont->LoadImage(f.pPicture))
+        if (!f.pFont->LoadImage(f.pPicture, cache))
             bAll = false;
     }
     m_bArtLoaded = bAll;
@@ -172,6 +187,7 @@ void PlayScene::ReleaseCollections() {
     for (SpriteCollection* c : all)
         c->Clear();
     m_namedArt = PlayNamedArt();
+    m_widgetLayout = PlayWidgetLayout();
     m_bArtLoaded = false;
 }
 
@@ -249,12 +265,8 @@ int PlayScene::Enter() {
     const Gf2D& gf2d = GetGameSystem()->m_gf2d;
     const int nWidth = gf2d.GetWidth() > 0 ? gf2d.GetWidth() : kScreenWidth;
     const int nHeight = gf2d.GetHeight() > 0 ? gf2d.GetHeight() : kScreenHeight;
-    m_backgroundCache.Create(nWidth, nHeight);
-    m_backgroundCache.CreateGC();
-    m_overlayWork.Create(nWidth, nHeight);
-    m_overlayWork.CreateGC();
-    m_overlaySnapshot.Create(nWidth, nHeight);
-    m_overlaySnapshot.CreateGC();
+    for (Surface* s : {&m_backgroundCache, &m_overlayWork, &m_overlaySnapshot})
+        PrepareScreenCopy(*s, nWidth, nHeight);
     m_ptCursor.Set(static_cast<int>(share->m_vCursor.x), static_cast<int>(share->m_vCursor.y));
 
     m_uSeed = platform::GetTickCount32();
@@ -362,9 +374,6 @@ int PlayScene::Leave() {
     DeleteStage();
     m_recording.Clear();
     m_pCurrentFrame = nullptr;
-    m_backgroundCache.Release();
-    m_overlayWork.Release();
-    m_overlaySnapshot.Release();
     delete m_pTrophies;
     m_pTrophies = nullptr;
     delete m_pTrophiesAtStart;
@@ -645,115 +654,6 @@ int PlayScene::RefreshAngelButtons() {
         }
     }
     return 1;
-}
-
-namespace {
-
-const SpriteLayer* LayerOf(const SpriteCollection& c, const char* pSprite, const char* pAnim, int nLayer) {
-    const Sprite* s = c.Find(pSprite);
-    if (!s)
-        return nullptr;
-    const SpriteAnim* a = pAnim ? s->FindAnim(pAnim) : s->GetAnim(0);
-    if (!a)
-        return nullptr;
-    return a->GetLayer(nLayer < 0 ? a->GetLayerCount() - 1 : nLayer);
-}
-
-PopupAnimation* MakePopup(SpriteCollection& c, const String& sSprite, const SpriteLayer* pPlace, int nId, bool bFit,
-                          int bDraggable) {
-    PopupAnimation* p = new PopupAnimation;
-    p->m_nId = nId;
-    p->SetPosition(Vec2(-1000.0f, -1000.0f));
-    p->SetSize(Vec2(0.0f, 0.0f));
-    p->SetBackground(c.Find(sSprite));
-    p->SetPositionFromFrame(pPlace);
-    if (bFit)
-        p->FitToImage();
-    p->SetEnabled(1);
-    p->SetVisible(0);
-    p->SetDraggable(bDraggable);
-    return p;
-}
-
-}  // namespace
-
-void PlayScene::BuildWidgets() {
-    // Awake windows 1..3, sleeping windows 1..3, then Exit.
-    for (int sleeping = 0; sleeping < 2; ++sleeping) {
-        for (int i = 0; i < kMaxAngels; ++i) {
-            SceneImageButton* b = new SceneImageButton;
-            b->m_nId = (sleeping ? kIdSleepingWindow : kIdAwakeWindow) + i;
-            const String sName = String(sleeping ? "BG_CBOT" : "BG_BOT") + String::FromInt(i + 1, 10) + "_BTN";
-            Sprite* pic = m_background.Find(sName);
-            b->SetNormalSprite(pic);
-            b->SetHighlightSprite(pic);
-            b->SetPressedSprite(pic);
-            // Without its layout or picture a window stays off the screen: a
-            // disabled window under (0, 0) would take every frame's mouse.
-            b->SetPosition(Vec2(-1000.0f, -1000.0f));
-            b->SetSize(Vec2(0.0f, 0.0f));
-            b->SetPositionFromFrame(LayerOf(m_background, sleeping ? "BG_CBOT1" : "BG_BOT1", nullptr, i));
-            b->FitToImage();
-            b->SetText(sleeping ? "Bot" : "");
-            // Past any opening animation of the window pictures.
-            b->SetTimer(kAngelWindowStartTime);
-            b->SetEnabled(i < m_nAngelCount ? 1 : 0);
-            m_aAngelButtons[i + 3 * sleeping].vPosition = b->GetPosition();
-            m_apAngelWidgets[i + 3 * sleeping] = b;
-            AddChild(b);
-        }
-    }
-    SceneImageButton* exitButton = new SceneImageButton;
-    exitButton->m_nId = kIdExit;
-    exitButton->SetPosition(Vec2(565.0f, 450.0f));
-    exitButton->SetSize(Vec2(60.0f, 30.0f));
-    exitButton->SetText("Exit");
-    exitButton->SetVisible(!m_bAutoPlay && !m_bReplay ? 1 : 0);
-    m_aAngelButtons[6].vPosition = exitButton->GetPosition();
-    m_apAngelWidgets[6] = exitButton;
-    AddChild(exitButton);
-
-    // The quit dialog with Yes and No.
-    m_pQuitDialog = MakePopup(m_quitDialogSprites, "DIALOG_SMALL",
-                              LayerOf(m_quitDialogSprites, "DIALOG_SMALL_POS", "POS", 3), kIdQuitDialog, true, 1);
-    const struct {
-        int nId;
-        const char* pPrefix;
-        int nLayer;
-        const char* pCaption;
-    } buttons[] = {{kIdYes, "BUTTON_YES_", 0, "Yes"}, {kIdNo, "BUTTON_NO_", 1, "No"}};
-    for (const auto& d : buttons) {
-        ImageButton* b = new ImageButton;
-        b->m_nId = d.nId;
-        b->SetNormalSprite(m_quitDialogSprites.Find(String(d.pPrefix) + "NORMAL"));
-        b->SetHighlightSprite(m_quitDialogSprites.Find(String(d.pPrefix) + "OVER"));
-        b->SetPressedSprite(m_quitDialogSprites.Find(String(d.pPrefix) + "CLICK"));
-        b->FitToImage();
-        b->SetPositionFromFrame(LayerOf(m_quitDialogSprites, "DIALOG_SMALL_POS", "POS", d.nLayer));
-        b->SetText(d.pCaption);
-        m_pQuitDialog->AddChild(b);
-    }
-    AddChild(m_pQuitDialog);
-
-    // The pop-ups, highest index first, so index 0 is in front.
-    const SpriteLayer* tutorialPlace = LayerOf(m_tutorialSprites, "TTR_POSITION", "ANIMATION_1", -1);
-    for (int i = 11; i >= 0; --i) {
-        m_apTutorialOpen[i] = MakePopup(m_tutorialSprites, String("TTR_ANIMATEIN_") + String::FromInt(i, 10),
-                                        tutorialPlace, static_cast<int>(0xF0040000u) + i, true, 1);
-        AddChild(m_apTutorialOpen[i]);
-        m_apTutorialClose[i] = MakePopup(m_tutorialSprites, String("TTR_ANIMATEOUT_") + String::FromInt(i, 10),
-                                         tutorialPlace, static_cast<int>(0xF0050000u) + i, false, 0);
-        AddChild(m_apTutorialClose[i]);
-    }
-    const SpriteLayer* trophyPlace = LayerOf(m_trophySprites, "HOF_POSITION", "ANIMATION_1", -1);
-    for (int i = 23; i >= 0; --i) {
-        m_apTrophyOpen[i] = MakePopup(m_trophySprites, String("NEW_ANIMATEIN_") + String::FromInt(i, 10),
-                                      trophyPlace, static_cast<int>(0xF0020000u) + i, true, 1);
-        AddChild(m_apTrophyOpen[i]);
-        m_apTrophyClose[i] = MakePopup(m_trophySprites, String("NEW_ANIMATEOUT_") + String::FromInt(i, 10),
-                                       trophyPlace, static_cast<int>(0xF0030000u) + i, false, 0);
-        AddChild(m_apTrophyClose[i]);
-    }
 }
 
 // ---- the standard gameplay scene -------------------------------------------

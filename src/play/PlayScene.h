@@ -23,6 +23,7 @@
 #include "play/PlayDrawHelpers.h"
 #include "play/PlayFrameDrawer.h"
 #include "play/PlayPopups.h"
+#include "play/PlaySceneWidgets.h"
 #include "play/ReplayEvent.h"
 #include "play/StageRules.h"
 #include "play/ThrottledCuePlayer.h"
@@ -184,6 +185,7 @@ private:
     // Writes the whole stage; a failure is reported (log, player told).
     void WriteStageFile(const String& sPath);
     void DrawStageFrame();
+    // The scene's widgets from m_widgetLayout (PlaySceneWidgets.cpp).
     void BuildWidgets();
 
     // Dialog and pop-ups (the pop-ups are driven by the trophies and tips).
@@ -248,6 +250,7 @@ private:
     SpriteCollection m_trophySprites;
     SpriteCollection m_tutorialSprites;
     PlayNamedArt m_namedArt;  // found in m_background and m_eggs as they load
+    PlayWidgetLayout m_widgetLayout;  // worked out from the collections as they load
 
     float m_fGauge = 0.0f;
     Point m_ptCursor;

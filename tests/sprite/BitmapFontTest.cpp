@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Stream.h"
+#include "engine/gfx/ImageCache.h"
 #include "engine/gfx/Surface.h"
 #include "engine/sprite/BitmapFont.h"
 #include "sprite/SpriteTestSupport.h"
@@ -315,6 +316,72 @@ TEST(BitmapFont, TextAcrossTheEdgesDrawsAsEveryGlyphOnItsOwn) {
                 }
         }
     }
+}
+
+// The glyph tables, mark shifts and key, then the glyph picture: its size,
+// pixels and alpha plane.
+std::vector<int> GlyphPicture(BitmapFont& font) {
+    std::vector<int> out = {font.GetMarkShiftX(), font.GetMarkShiftY(), font.GetKeyColor().ToRGB565()};
+    for (int b = 0; b < 256; ++b) {
+        const unsigned char c = static_cast<unsigned char>(b);
+        out.insert(out.end(), {font.GetGlyphX(c), font.GetGlyphY(c), font.GetGlyphW(c), font.GetGlyphH(c)});
+    }
+    Surface* s = font.GetGlyphSurface();
+    out.insert(out.end(), {s->GetWidth(), s->GetHeight(), s->HasAlpha(), s->GetGC() != nullptr});
+    for (int y = 0; y < s->GetHeight(); ++y)
+        for (int x = 0; x < s->GetWidth(); ++x)
+            out.insert(out.end(), {s->GetPixel(x, y).ToRGB565(), s->GetAlpha(x, y)});
+    return out;
+}
+
+TEST(BitmapFont, LayoutAndSheetThroughTheImageCacheAreTheFontOfItsFilesDecodedOnce) {
+    WorkFolder folder;
+    // A sheet with an alpha plane, and a font whose file carries a mask (the
+    // sheet replaces it, context and all): the layout read without its mask
+    // and the sheet copied from the cache make the same font.
+    folder.Write("sheet.tga", TgaBytes(5, 3, true, [](int x, int y) {
+        return (static_cast<uint32_t>(x * 60) << 24) | (static_cast<uint32_t>(y * 100) << 8) | 0xFF0000u;
+    }));
+    FontDesc spec;
+    spec.markShiftX = 3;
+    spec.markShiftY = -2;
+    for (int b = 0; b < 256; ++b) {
+        spec.x[b] = b % 5;
+        spec.y[b] = b % 3;
+        spec.w[b] = 1 + b % 4;
+        spec.h[b] = 2;
+    }
+    spec.maskWidth = 4;
+    spec.maskHeight = 2;
+    spec.mask = {0, 1, 1, 0, 1, 0, 0, 1};
+    folder.Write("font.kvf", content::EncodeFontFile(spec));
+    BitmapFont fromFile;
+    ASSERT_EQ(fromFile.LoadFromFile(String("font.kvf")), 1);
+    ASSERT_EQ(fromFile.LoadImage(String("sheet.tga")), 1);
+    const std::vector<int> expected = GlyphPicture(fromFile);
+    ASSERT_EQ(fromFile.GetGlyphSurface()->GetWidth(), 5);
+    ASSERT_EQ(fromFile.GetGlyphSurface()->HasAlpha(), 1);
+    ASSERT_EQ(fromFile.GetGlyphW('c'), 4);
+
+    ImageCache cache;
+    BitmapFont first, second;
+    for (BitmapFont* f : {&first, &second})
+        ASSERT_EQ(f->LoadLayoutFromFile(String("font.kvf")), 1);
+    EXPECT_EQ(first.LoadLayoutFromFile(String("none.kvf")), 0);
+    ASSERT_EQ(first.LoadImage(String("sheet.tga"), &cache), 1);
+    EXPECT_EQ(GlyphPicture(first), expected);
+    // The second font copies the cached sheet: the file is not read again.
+    folder.Write("sheet.tga", TgaBytes(2, 2, false, [](int, int) { return 0xFFFFFFu; }));
+    ASSERT_EQ(second.LoadImage(String("sheet.tga"), &cache), 1);
+    EXPECT_EQ(GlyphPicture(second), expected);
+    EXPECT_EQ(cache.GetCount(), 1);
+
+    // A missing sheet leaves an empty picture either way.
+    BitmapFont missingFromFile, missingThroughCache;
+    missingFromFile.LoadImage(String("none.tga"));
+    missingThroughCache.LoadImage(String("none.tga"), &cache);
+    EXPECT_EQ(GlyphPicture(missingThroughCache), GlyphPicture(missingFromFile));
+    EXPECT_FALSE(missingThroughCache.GetGlyphSurface()->HasPixels());
 }
 
 }  // namespace

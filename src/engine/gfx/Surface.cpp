@@ -119,6 +119,25 @@ int Surface::CreateUncleared(int w, int h) {
     return SurfaceBase::CreateUncleared(w, h);
 }
 
+int Surface::CopyPicture(const SurfaceBase& src) {
+    Release();
+    if (!src.HasPixels())
+        return 1;
+    if (!CreateUncleared(src.GetWidth(), src.GetHeight()))
+        return 0;
+    const size_t count = static_cast<size_t>(src.GetWidth()) * static_cast<size_t>(src.GetHeight());
+    int pitch = 0;
+    std::memcpy(LockPixels(&pitch), src.GetPixels(), count * sizeof(uint16_t));
+    if (src.HasAlpha() && src.GetAlphaPlane()) {
+        if (!CreateAlphaPlaneUncleared()) {
+            Release();
+            return 0;
+        }
+        std::memcpy(GetAlphaPlane(), src.GetAlphaPlane(), count);
+    }
+    return 1;
+}
+
 int Surface::Release() {
     DestroyGC();
     ReleasePixels();

@@ -110,6 +110,10 @@ public:
     // Loads a picture file (the picture readers); always 1, an unreadable file
     // leaves an empty surface.
     int Load(const String& path);
+    // Release, then the size, pixels and alpha plane of src (an empty src
+    // leaves an empty surface); the colour key stays. 1, or 0 and empty
+    // without memory.
+    int CopyPicture(const SurfaceBase& src);
     // Drops the context, the plane and the pixels; size 0 x 0. 1.
     int Release();
 

@@ -15,6 +15,7 @@
 
 class GC;
 class Gf2D;
+class ImageCache;
 class InputStream;
 
 class BitmapFont {
@@ -34,11 +35,20 @@ public:
 
     // 1 when the file opened and was read; 0 (font unchanged) when not.
     int LoadFromFile(const String& path);
+    // The layout alone, for a font whose picture LoadImage gives next: the
+    // picture replaces the mask, so the mask is not built. As LoadFromFile.
+    int LoadLayoutFromFile(const String& path);
     // Reads the ".kvf" layout; a truncated file reads its missing values as 0.
     int ReadFromStream(InputStream* stream);
     // Replaces the glyph picture with a picture file (the colour sheet);
     // the key goes back to black.
     int LoadImage(const String& path);
+    // The same picture taken from the image cache: the first font over a
+    // sheet decodes it into the cache, where it stays for the rest of the
+    // run, and every font over it copies it from there. The key is the path
+    // as given (spelt as on disk, it opens without a case-blind search).
+    // LoadImage without a cache.
+    int LoadImage(const String& path, ImageCache* cache);
 
     // The text with its top-left at (x, y); a line feed starts the next line
     // at x, H[0] lower. Glyphs wholly outside the device's clip or back
@@ -62,6 +72,9 @@ public:
     Surface* GetGlyphSurface() { return &m_glyphSurface; }
 
 private:
+    // The tables, then the mask when bMask (the glyph picture is dropped
+    // either way).
+    void ReadLayout(InputStream* stream, bool bMask);
     void ReadMask(InputStream* stream, uint32_t width, uint32_t height);
 
     Surface m_glyphSurface;

@@ -8,6 +8,7 @@
 #include "engine/core/FileStream.h"
 #include "engine/core/Stream.h"
 #include "engine/gfx/GC.h"
+#include "engine/gfx/ImageCache.h"
 #include "engine/sprite/RecordReading.h"
 
 using recordreading::ReadI32;
@@ -61,7 +62,20 @@ int BitmapFont::LoadFromFile(const String& path) {
     return 1;
 }
 
+int BitmapFont::LoadLayoutFromFile(const String& path) {
+    FileReader reader(path, kFileBufferSize);
+    if (!reader.IsOpen())
+        return 0;
+    ReadLayout(&reader, false);
+    return 1;
+}
+
 int BitmapFont::ReadFromStream(InputStream* stream) {
+    ReadLayout(stream, true);
+    return 1;
+}
+
+void BitmapFont::ReadLayout(InputStream* stream, bool bMask) {
     ReadString(stream, &m_sName);
     int32_t v = 0;
     for (int& unused : m_aUnused) {
@@ -77,12 +91,13 @@ int BitmapFont::ReadFromStream(InputStream* stream) {
     ReadTable(stream, m_aGlyphW);
     ReadTable(stream, m_aGlyphH);
     m_glyphSurface.Release();
+    if (!bMask)
+        return;
     uint32_t width = 0, height = 0;
     ReadU32(stream, &width);
     ReadU32(stream, &height);
     if (width != 0 && height != 0)
         ReadMask(stream, width, height);
-    return 1;
 }
 
 void BitmapFont::ReadMask(InputStream* stream, uint32_t width, uint32_t height) {
@@ -122,4 +137,18 @@ void BitmapFont::ReadMask(InputStream* stream, uint32_t width, uint32_t height) 
 int BitmapFont::LoadImage(const String& path) {
     m_clrKey = Color(0, 0, 0);
     return m_glyphSurface.Load(path);
+}
+
+int BitmapFont::LoadImage(const String& path, ImageCache* cache) {
+    if (!cache)
+        return LoadImage(path);
+    m_clrKey = Color(0, 0, 0);
+    if (!cache->Find(path))
+        cache->Acquire(path);
+    const ImageCache::Entry* entry = cache->Find(path);
+    if (!entry || !entry->m_pSurface) {
+        m_glyphSurface.Release();
+        return 1;
+    }
+    return m_glyphSurface.CopyPicture(*entry->m_pSurface);
 }
