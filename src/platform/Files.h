@@ -121,6 +121,11 @@ bool FolderExists(const char* gamePath);  // a folder (links not followed)
 bool EntryExists(const char* gamePath);
 // One level, in the base folder; true if it now exists there.
 bool MakeFolder(const char* gamePath);
+// Every level of a folder path, from the first: each made as MakeFolder makes
+// it where it is missing; stops at the first that fails. True if the whole
+// path now exists in the base folder. A path whose folders are all there,
+// spelt as given, costs one look and makes nothing.
+bool MakeFolders(const char* gamePath);
 // Removes the entry itself (a link goes, never its target), never a folder.
 // Removals and renames act in the base folder only.
 bool DeleteFile(const char* gamePath);

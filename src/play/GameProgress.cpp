@@ -182,10 +182,7 @@ void MakeFolderLevels(const String& sFolder)
             nStart = i + 1;
         }
     }
-    for (int i = 0; i <= nEnd; ++i) {
-        if (i == nEnd || pText[i] == '\\')
-            platform::MakeFolder(sFolder.Left(i).GetData());
-    }
+    platform::MakeFolders(sFolder.Left(nEnd).GetData());
 }
 
 }  // namespace
