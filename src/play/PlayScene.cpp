@@ -70,14 +70,16 @@ PlayScene::~PlayScene() {
 
 GameShareData* PlayScene::GetShare() const { return static_cast<GameShareData*>(GetGameSystem()); }
 
-String PlayScene::ModeFile(const char* pName) const {
+String PlayScene::ModeFolder() const {
     const GameShareData* share = GetShare();
-    return GetModeFolder(share->m_nGameMode, share->GetProfileFolder()) + pName;
+    return GetModeFolder(share->m_nGameMode, share->GetProfileFolder());
 }
 
-String PlayScene::HallOfFameFile(const char* pName) const {
-    return GetModeFolder(kModeFolderHallOfFame, GetShare()->GetProfileFolder()) + pName;
+String PlayScene::HallOfFameFolder() const {
+    return GetModeFolder(kModeFolderHallOfFame, GetShare()->GetProfileFolder());
 }
+
+String PlayScene::ModeFile(const char* pName) const { return ModeFolder() + pName; }
 
 void PlayScene::DeleteStage() {
     delete m_pBoard;
@@ -241,9 +243,10 @@ int PlayScene::Enter() {
     m_pTutorialFlags = new TutorialFlags;
     ResetStageFields();
 
-    m_pTutorialFlags->Load(HallOfFameFile(kTutorialFileName));
-    m_pTrophies->LoadFromFile(HallOfFameFile(kTrophyFileName));
-    m_pTrophiesAtStart->LoadFromFile(HallOfFameFile(kTrophyFileName));
+    const String sHallOfFame = HallOfFameFolder();
+    m_pTutorialFlags->Load(sHallOfFame + kTutorialFileName);
+    m_pTrophies->LoadFromFile(sHallOfFame + kTrophyFileName);
+    m_pTrophiesAtStart->LoadFromFile(sHallOfFame + kTrophyFileName);
 
     // The screen's copies take the back buffer's size: 640 x 480 in the game.
     const Gf2D& gf2d = GetGameSystem()->m_gf2d;
@@ -309,11 +312,12 @@ int PlayScene::Leave() {
     for (int i = 0; i < kMusicTrackCount; ++i)
         share->m_aMusic[i].Stop();
     const bool bPlay = !m_bReplay && !m_bAutoPlay;
-    if (bPlay) {
+    if (bPlay && (m_pTrophies || m_pTutorialFlags)) {
+        const String sHallOfFame = HallOfFameFolder();
         if (m_pTrophies)
-            m_pTrophies->SaveToFile(HallOfFameFile(kTrophyFileName));
+            m_pTrophies->SaveToFile(sHallOfFame + kTrophyFileName);
         if (m_pTutorialFlags)
-            m_pTutorialFlags->Save(HallOfFameFile(kTutorialFileName));
+            m_pTutorialFlags->Save(sHallOfFame + kTutorialFileName);
     }
     share->m_vCursor.Set(static_cast<float>(m_ptCursor.x), static_cast<float>(m_ptCursor.y));
 
@@ -321,28 +325,30 @@ int PlayScene::Leave() {
         const float fEnd = m_fIntroTime + m_fPlayTime + m_fOutroTime;
         const int mode = share->m_nGameMode;
         const bool bKeepsReplay = mode == kGameModeClassic || mode == kGameModeRelax;
+        // Every way through writes or removes a file of the mode's folder.
+        const String sFolder = ModeFolder();
         // A stage whose end End held off is counted here: lost (the gauge
         // ran out first) or run out.
         if (!m_bAccounted && m_fGauge <= 0.0f) {
             AccountLostStage();
         } else if (!m_bAccounted && m_fStageClock >= fEnd) {
             AccountStage(true);
-            m_progress.SaveToFile(ModeFile("Current.Opt"));
+            m_progress.SaveToFile(sFolder + "Current.Opt");
         }
         if (m_fStageClock < fEnd) {
-            WriteStageFile(ModeFile(m_fGauge > 0.0f ? "Current.Opt" : "LastGame.Opt"));
+            WriteStageFile(sFolder + (m_fGauge > 0.0f ? "Current.Opt" : "LastGame.Opt"));
         } else if (!bKeepsReplay) {
-            WriteStageFile(ModeFile("LastGame.Opt"));
-            platform::DeleteFile(ModeFile("Current.Opt").GetData());
-            platform::DeleteFile(ModeFile("Replay.Opt").GetData());
+            WriteStageFile(sFolder + "LastGame.Opt");
+            platform::DeleteFile((sFolder + "Current.Opt").GetData());
+            platform::DeleteFile((sFolder + "Replay.Opt").GetData());
         } else {
-            m_progress.SaveToFile(ModeFile("Current.Opt"));
+            m_progress.SaveToFile(sFolder + "Current.Opt");
         }
         if (bKeepsReplay)
-            WriteStageFile(ModeFile("Replay.Opt"));
+            WriteStageFile(sFolder + "Replay.Opt");
         if (m_fGauge <= 0.0f) {
-            platform::DeleteFile(ModeFile("Current.Opt").GetData());
-            platform::DeleteFile(ModeFile("Replay.Opt").GetData());
+            platform::DeleteFile((sFolder + "Current.Opt").GetData());
+            platform::DeleteFile((sFolder + "Replay.Opt").GetData());
         }
     }
 
