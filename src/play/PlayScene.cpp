@@ -246,7 +246,7 @@ int PlayScene::Enter() {
     const String sHallOfFame = HallOfFameFolder();
     m_pTutorialFlags->Load(sHallOfFame + kTutorialFileName);
     m_pTrophies->LoadFromFile(sHallOfFame + kTrophyFileName);
-    m_pTrophiesAtStart->LoadFromFile(sHallOfFame + kTrophyFileName);
+    *m_pTrophiesAtStart = *m_pTrophies;
 
     // The screen's copies take the back buffer's size: 640 x 480 in the game.
     const Gf2D& gf2d = GetGameSystem()->m_gf2d;
@@ -266,18 +266,23 @@ int PlayScene::Enter() {
     LoadCollections();
 
     bool bResumed = false;
+    // The file is opened once: its progress record is read, then the whole
+    // file again from its first byte.
     if (m_bReplay) {
         const String sPath = m_bAnyFile ? share->m_sReplayPath : ModeFile("Replay.Opt");
-        if (m_progress.LoadFromFile(sPath))
-            share->m_nGameMode = m_progress.GetMode();
         CompressedFileReader reader;
-        if (reader.Open(sPath, kFileBufferSize))
+        if (reader.Open(sPath, kFileBufferSize)) {
+            if (reader.IsOpen() && m_progress.Read(&reader))
+                share->m_nGameMode = m_progress.GetMode();
+            reader.SeekSet(0);
             ReadReplayHead(&reader);
-        else
+        } else {
             m_recording.Clear();
+        }
     } else {
-        const String sPath = ModeFile("Current.Opt");
-        if (!m_progress.LoadFromFile(sPath)) {
+        CompressedFileReader reader;
+        const bool bOpen = reader.Open(ModeFile("Current.Opt"), kFileBufferSize) != 0;
+        if (!bOpen || !reader.IsOpen() || !m_progress.Read(&reader)) {
             // No progress yet: a fresh record of this mode, never what the
             // scene held for another player or mode.
             m_progress.Reset();
@@ -285,13 +290,11 @@ int PlayScene::Enter() {
         }
         m_progressAtStart = m_progress;
         m_recording.Clear();
-        CompressedFileReader probe;
-        if (probe.Open(sPath, kFileBufferSize) && probe.GetSize() != GameProgress::kRecordSize) {
-            probe.Close();
-            CompressedFileReader reader;
+        if (bOpen && reader.GetSize() != GameProgress::kRecordSize) {
+            reader.SeekSet(0);
             // A stage that fails its checks is dropped: a new stage starts
             // from the file's progress record.
-            if (reader.Open(sPath, kFileBufferSize) && LoadGame(&reader))
+            if (LoadGame(&reader))
                 bResumed = true;
         }
     }
