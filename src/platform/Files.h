@@ -66,6 +66,9 @@ void TraceWalksForTests(std::vector<ResolverWalk>* walks);
 // and "ab" make a missing file anew (0600). Null on failure. Called by the
 // file streams and the log.
 FILE* OpenFile(const char* gamePath, const char* mode);
+// The size of a file OpenFile opened, told by the open file itself (no seek);
+// -1 when it cannot be told. Called by the file reader before it reads.
+long long OpenFileSize(FILE* file);
 
 // Whole-file replace: the data goes to a new temporary file
 // ".<target>.<pid>.<n>.tmp" made in the target's folder (through the folder's

@@ -878,6 +878,12 @@ FILE* OpenFile(const char* gamePath, const char* mode) {
     return f;
 }
 
+long long OpenFileSize(FILE* file) {
+    struct stat st;
+    if (!file || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
 bool BeginReplace(const char* gamePath, ReplaceFile* out) {
     ClearReplace(out);
     GamePathAt at;
