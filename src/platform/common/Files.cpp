@@ -42,8 +42,8 @@ void Fd::Reset(int fd) {
 }
 
 // Names in an open folder (O_PATH or not), read straight from the kernel
-// into a buffer on the stack: a save's look for stale temporaries allocates
-// nothing. False when the folder cannot be read.
+// into a buffer on the stack, so no listing allocates a directory stream.
+// False when the folder cannot be read.
 bool ForEachName(int dirFd, const std::function<void(const char*)>& visit) {
     Fd fd(openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.IsOpen()) return false;
@@ -57,6 +57,7 @@ bool ForEachName(int dirFd, const std::function<void(const char*)>& visit) {
             // The kernel's records are laid out as glibc's struct dirent64.
             unsigned short length;
             std::memcpy(&length, buffer + at + offsetof(struct dirent64, d_reclen), sizeof length);
+            if (length == 0) return false;
             const char* name = buffer + at + offsetof(struct dirent64, d_name);
             at += length;
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
