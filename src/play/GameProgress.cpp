@@ -96,8 +96,10 @@ int GameProgress::SetEggLevel(int nColour, int nLevel)
 
 int GameProgress::Write(OutputStream* pStream) const
 {
+    RecordWriter out(pStream);
     for (int i = 0; i < kWordCount; ++i)
-        WriteUInt32(pStream, m_auWords[i]);
+        out.UInt(m_auWords[i]);
+    out.Flush();
     return 1;
 }
 
