@@ -107,6 +107,8 @@ public:
             std::FILE* f = platform::OpenFile((String(folder) + pName).GetData(), "wb");
             if (!f)
                 continue;
+            // One write of the bytes, with no stream buffer to allocate.
+            std::setvbuf(f, nullptr, _IONBF, 0);
             if (size > 0)
                 std::fwrite(data, 1, size, f);
             std::fclose(f);
@@ -160,6 +162,7 @@ inline void CheckReaders(const uint8_t* data, size_t size) {
         std::FILE* f = platform::OpenFile("stage.opt", "wb");
         if (!f)
             return;
+        std::setvbuf(f, nullptr, _IONBF, 0);
         if (size > 0)
             std::fwrite(data, 1, size, f);
         std::fclose(f);

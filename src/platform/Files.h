@@ -66,6 +66,9 @@ void TraceWalksForTests(std::vector<ResolverWalk>* walks);
 // and "ab" make a missing file anew (0600). Null on failure. Called by the
 // file streams and the log.
 FILE* OpenFile(const char* gamePath, const char* mode);
+// The size of a file OpenFile opened, told by the open file itself (no seek);
+// -1 when it cannot be told. Called by the file reader before it reads.
+long long OpenFileSize(FILE* file);
 
 // Whole-file replace: the data goes to a new temporary file
 // ".<target>.<pid>.<n>.tmp" made in the target's folder (through the folder's
@@ -121,6 +124,11 @@ bool FolderExists(const char* gamePath);  // a folder (links not followed)
 bool EntryExists(const char* gamePath);
 // One level, in the base folder; true if it now exists there.
 bool MakeFolder(const char* gamePath);
+// Every level of a folder path, from the first: each made as MakeFolder makes
+// it where it is missing; stops at the first that fails. True if the whole
+// path now exists in the base folder. A path whose folders are all there,
+// spelt as given, costs one look and makes nothing.
+bool MakeFolders(const char* gamePath);
 // Removes the entry itself (a link goes, never its target), never a folder.
 // Removals and renames act in the base folder only.
 bool DeleteFile(const char* gamePath);

@@ -23,86 +23,88 @@ bool InRange(int v, int lo, int hi)
 
 int Board::Save(OutputStream* pStream)
 {
-    WriteInt32(pStream, m_bAtRest);
-    WriteFloat(pStream, m_fTimeSinceClick);
-    WriteInt32(pStream, m_nCombo);
-    WriteInt32(pStream, m_nPendingSmall);
-    WriteInt32(pStream, m_nPendingMedium);
-    WriteInt32(pStream, m_nPendingLarge);
-    WriteInt32(pStream, m_nPendingSpecial);
-    WriteInt32(pStream, m_nEggsRemoved);
-    WriteInt32(pStream, m_nEggsInSmallGroups);
-    WriteInt32(pStream, m_nEggsInBigGroups);
-    WriteInt32(pStream, m_nEggsInHugeGroups);
-    WriteInt32(pStream, m_nTabletBonus);
-    WriteInt32(pStream, m_bWholeColour);
-    WriteInt32(pStream, m_bComboShot);
+    RecordWriter out(pStream);
+    out.Int(m_bAtRest);
+    out.Float(m_fTimeSinceClick);
+    out.Int(m_nCombo);
+    out.Int(m_nPendingSmall);
+    out.Int(m_nPendingMedium);
+    out.Int(m_nPendingLarge);
+    out.Int(m_nPendingSpecial);
+    out.Int(m_nEggsRemoved);
+    out.Int(m_nEggsInSmallGroups);
+    out.Int(m_nEggsInBigGroups);
+    out.Int(m_nEggsInHugeGroups);
+    out.Int(m_nTabletBonus);
+    out.Int(m_bWholeColour);
+    out.Int(m_bComboShot);
     for (int nLevel : m_anEggLevel)
-        WriteInt32(pStream, nLevel);
-    WriteFloat(pStream, m_fRemovalEffectDuration);
-    WriteFloat(pStream, m_fGravity);
-    WriteInt32(pStream, m_nSpareValue);
-    WriteInt32(pStream, m_nBoardWidth);
-    WriteInt32(pStream, m_nBoardHeight);
-    WriteInt32(pStream, m_nColumns);
-    WriteInt32(pStream, m_nRows);
-    WriteInt32(pStream, m_nCellWidth);
-    WriteInt32(pStream, m_nCellHeight);
-    WriteInt32(pStream, m_nHighlightCol);
-    WriteInt32(pStream, m_nHighlightRow);
-    WriteInt32(pStream, m_nHighlightSize);
-    WriteUInt32(pStream, m_auScore[0]);
-    WriteUInt32(pStream, m_auScore[1]);
-    WriteInt32(pStream, m_nReservedWord);
+        out.Int(nLevel);
+    out.Float(m_fRemovalEffectDuration);
+    out.Float(m_fGravity);
+    out.Int(m_nSpareValue);
+    out.Int(m_nBoardWidth);
+    out.Int(m_nBoardHeight);
+    out.Int(m_nColumns);
+    out.Int(m_nRows);
+    out.Int(m_nCellWidth);
+    out.Int(m_nCellHeight);
+    out.Int(m_nHighlightCol);
+    out.Int(m_nHighlightRow);
+    out.Int(m_nHighlightSize);
+    out.UInt(m_auScore[0]);
+    out.UInt(m_auScore[1]);
+    out.Int(m_nReservedWord);
     for (int i : kSavedReserved)
-        WriteInt32(pStream, m_anReserved[i]);
+        out.Int(m_anReserved[i]);
 
     const int nCells = m_apCells != nullptr ? m_nColumns * m_nRows : 0;
     for (int i = 0; i < nCells; ++i) {
         const BoardCell* pCell = m_apCells[i];
-        WriteInt32(pStream, pCell != nullptr ? 1 : 0);
+        out.Int(pCell != nullptr ? 1 : 0);
         if (pCell == nullptr)
             continue;
-        WriteInt32(pStream, pCell->nColour);
-        WriteFloat(pStream, pCell->vPos.x);
-        WriteFloat(pStream, pCell->vPos.y);
-        WriteFloat(pStream, pCell->fSpeed);
-        WriteInt32(pStream, pCell->bRemove);
-        WriteInt32(pStream, pCell->bFalling);
-        WriteFloat(pStream, pCell->fFallTime);
-        WriteInt32(pStream, static_cast<int>(pCell->eKind));
+        out.Int(pCell->nColour);
+        out.Float(pCell->vPos.x);
+        out.Float(pCell->vPos.y);
+        out.Float(pCell->fSpeed);
+        out.Int(pCell->bRemove);
+        out.Int(pCell->bFalling);
+        out.Float(pCell->fFallTime);
+        out.Int(static_cast<int>(pCell->eKind));
     }
 
-    WriteInt32(pStream, m_aHighlightMarks.GetCount());
+    out.Int(m_aHighlightMarks.GetCount());
     for (int i = 0; i < m_aHighlightMarks.GetCount(); ++i)
-        WriteInt32(pStream, m_aHighlightMarks[i]);
+        out.Int(m_aHighlightMarks[i]);
 
     const int nEffects = m_aEffectPos.GetCount();
-    WriteInt32(pStream, nEffects);
+    out.Int(nEffects);
     for (int i = 0; i < nEffects; ++i) {
-        WriteFloat(pStream, m_aEffectPos[i].x);
-        WriteFloat(pStream, m_aEffectPos[i].y);
+        out.Float(m_aEffectPos[i].x);
+        out.Float(m_aEffectPos[i].y);
     }
-    WriteInt32(pStream, m_aEffectColour.GetCount());
+    out.Int(m_aEffectColour.GetCount());
     for (int i = 0; i < m_aEffectColour.GetCount(); ++i)
-        WriteInt32(pStream, m_aEffectColour[i]);
-    WriteInt32(pStream, m_aEffectKind.GetCount());
+        out.Int(m_aEffectColour[i]);
+    out.Int(m_aEffectKind.GetCount());
     for (int i = 0; i < m_aEffectKind.GetCount(); ++i)
-        WriteInt32(pStream, m_aEffectKind[i]);
-    WriteInt32(pStream, m_aEffectAge.GetCount());
+        out.Int(m_aEffectKind[i]);
+    out.Int(m_aEffectAge.GetCount());
     for (int i = 0; i < m_aEffectAge.GetCount(); ++i)
-        WriteFloat(pStream, m_aEffectAge[i]);
+        out.Float(m_aEffectAge[i]);
 
-    WriteInt32(pStream, m_aGroupSizes.GetCount());
+    out.Int(m_aGroupSizes.GetCount());
     for (int i = 0; i < m_aGroupSizes.GetCount(); ++i)
-        WriteInt32(pStream, m_aGroupSizes[i]);
+        out.Int(m_aGroupSizes[i]);
 
-    WriteInt32(pStream, m_groups.GetCount());
+    out.Int(m_groups.GetCount());
     for (int i = 0; i < m_groups.GetCount(); ++i) {
-        WriteInt32(pStream, m_groups.SizeAt(i));
-        WriteFloat(pStream, m_groups.PointAt(i).x);
-        WriteFloat(pStream, m_groups.PointAt(i).y);
+        out.Int(m_groups.SizeAt(i));
+        out.Float(m_groups.PointAt(i).x);
+        out.Float(m_groups.PointAt(i).y);
     }
+    out.Flush();
     return 1;
 }
 

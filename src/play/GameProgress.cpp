@@ -97,8 +97,10 @@ int GameProgress::SetEggLevel(int nColour, int nLevel)
 
 int GameProgress::Write(OutputStream* pStream) const
 {
+    RecordWriter out(pStream);
     for (int i = 0; i < kWordCount; ++i)
-        WriteUInt32(pStream, m_auWords[i]);
+        out.UInt(m_auWords[i]);
+    out.Flush();
     return 1;
 }
 
@@ -184,10 +186,7 @@ void MakeFolderLevels(const String& sFolder)
             nStart = i + 1;
         }
     }
-    for (int i = 0; i <= nEnd; ++i) {
-        if (i == nEnd || pText[i] == '\\')
-            platform::MakeFolder(sFolder.Left(i).GetData());
-    }
+    platform::MakeFolders(sFolder.Left(nEnd).GetData());
 }
 
 }  // namespace

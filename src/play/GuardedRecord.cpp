@@ -28,12 +28,15 @@ bool SkipFill(InputStream* pStream, int nBytes)
 
 void WriteGuardedRecord(OutputStream* pStream, const uint32_t* puCopyOne, const uint32_t* puCopyTwo, int nCount)
 {
+    RecordWriter out(pStream);
     WriteFill(pStream, kFillBefore);
     for (int i = 0; i < nCount; ++i)
-        WriteUInt32(pStream, puCopyOne[i]);
+        out.UInt(puCopyOne[i]);
+    out.Flush();
     WriteFill(pStream, kFillBetween);
     for (int i = 0; i < nCount; ++i)
-        WriteUInt32(pStream, puCopyTwo[i]);
+        out.UInt(puCopyTwo[i]);
+    out.Flush();
     WriteFill(pStream, kFillAfter);
 }
 

@@ -83,14 +83,16 @@ PlayScene::~PlayScene() {
 
 GameShareData* PlayScene::GetShare() const { return static_cast<GameShareData*>(GetGameSystem()); }
 
-String PlayScene::ModeFile(const char* pName) const {
+String PlayScene::ModeFolder() const {
     const GameShareData* share = GetShare();
-    return GetModeFolder(share->m_nGameMode, share->GetProfileFolder()) + pName;
+    return GetModeFolder(share->m_nGameMode, share->GetProfileFolder());
 }
 
-String PlayScene::HallOfFameFile(const char* pName) const {
-    return GetModeFolder(kModeFolderHallOfFame, GetShare()->GetProfileFolder()) + pName;
+String PlayScene::HallOfFameFolder() const {
+    return GetModeFolder(kModeFolderHallOfFame, GetShare()->GetProfileFolder());
 }
+
+String PlayScene::ModeFile(const char* pName) const { return ModeFolder() + pName; }
 
 void PlayScene::DeleteStage() {
     delete m_pBoard;
@@ -257,9 +259,10 @@ int PlayScene::Enter() {
     m_pTutorialFlags = new TutorialFlags;
     ResetStageFields();
 
-    m_pTutorialFlags->Load(HallOfFameFile(kTutorialFileName));
-    m_pTrophies->LoadFromFile(HallOfFameFile(kTrophyFileName));
-    m_pTrophiesAtStart->LoadFromFile(HallOfFameFile(kTrophyFileName));
+    const String sHallOfFame = HallOfFameFolder();
+    m_pTutorialFlags->Load(sHallOfFame + kTutorialFileName);
+    m_pTrophies->LoadFromFile(sHallOfFame + kTrophyFileName);
+    *m_pTrophiesAtStart = *m_pTrophies;
 
     // The screen's copies take the back buffer's size: 640 x 480 in the game.
     const Gf2D& gf2d = GetGameSystem()->m_gf2d;
@@ -275,18 +278,23 @@ int PlayScene::Enter() {
     LoadCollections();
 
     bool bResumed = false;
+    // The file is opened once: its progress record is read, then the whole
+    // file again from its first byte.
     if (m_bReplay) {
         const String sPath = m_bAnyFile ? share->m_sReplayPath : ModeFile("Replay.Opt");
-        if (m_progress.LoadFromFile(sPath))
-            share->m_nGameMode = m_progress.GetMode();
         CompressedFileReader reader;
-        if (reader.Open(sPath, kFileBufferSize))
+        if (reader.Open(sPath, kFileBufferSize)) {
+            if (reader.IsOpen() && m_progress.Read(&reader))
+                share->m_nGameMode = m_progress.GetMode();
+            reader.SeekSet(0);
             ReadReplayHead(&reader);
-        else
+        } else {
             m_recording.Clear();
+        }
     } else {
-        const String sPath = ModeFile("Current.Opt");
-        if (!m_progress.LoadFromFile(sPath)) {
+        CompressedFileReader reader;
+        const bool bOpen = reader.Open(ModeFile("Current.Opt"), kFileBufferSize) != 0;
+        if (!bOpen || !reader.IsOpen() || !m_progress.Read(&reader)) {
             // No progress yet: a fresh record of this mode, never what the
             // scene held for another player or mode.
             m_progress.Reset();
@@ -294,13 +302,11 @@ int PlayScene::Enter() {
         }
         m_progressAtStart = m_progress;
         m_recording.Clear();
-        CompressedFileReader probe;
-        if (probe.Open(sPath, kFileBufferSize) && probe.GetSize() != GameProgress::kRecordSize) {
-            probe.Close();
-            CompressedFileReader reader;
+        if (bOpen && reader.GetSize() != GameProgress::kRecordSize) {
+            reader.SeekSet(0);
             // A stage that fails its checks is dropped: a new stage starts
             // from the file's progress record.
-            if (reader.Open(sPath, kFileBufferSize) && LoadGame(&reader))
+            if (LoadGame(&reader))
                 bResumed = true;
         }
     }
@@ -321,11 +327,12 @@ int PlayScene::Leave() {
     for (int i = 0; i < kMusicTrackCount; ++i)
         share->m_aMusic[i].Stop();
     const bool bPlay = !m_bReplay && !m_bAutoPlay;
-    if (bPlay) {
+    if (bPlay && (m_pTrophies || m_pTutorialFlags)) {
+        const String sHallOfFame = HallOfFameFolder();
         if (m_pTrophies)
-            m_pTrophies->SaveToFile(HallOfFameFile(kTrophyFileName));
+            m_pTrophies->SaveToFile(sHallOfFame + kTrophyFileName);
         if (m_pTutorialFlags)
-            m_pTutorialFlags->Save(HallOfFameFile(kTutorialFileName));
+            m_pTutorialFlags->Save(sHallOfFame + kTutorialFileName);
     }
     share->m_vCursor.Set(static_cast<float>(m_ptCursor.x), static_cast<float>(m_ptCursor.y));
 
@@ -333,28 +340,30 @@ int PlayScene::Leave() {
         const float fEnd = m_fIntroTime + m_fPlayTime + m_fOutroTime;
         const int mode = share->m_nGameMode;
         const bool bKeepsReplay = mode == kGameModeClassic || mode == kGameModeRelax;
+        // Every way through writes or removes a file of the mode's folder.
+        const String sFolder = ModeFolder();
         // A stage whose end End held off is counted here: lost (the gauge
         // ran out first) or run out.
         if (!m_bAccounted && m_fGauge <= 0.0f) {
             AccountLostStage();
         } else if (!m_bAccounted && m_fStageClock >= fEnd) {
             AccountStage(true);
-            m_progress.SaveToFile(ModeFile("Current.Opt"));
+            m_progress.SaveToFile(sFolder + "Current.Opt");
         }
         if (m_fStageClock < fEnd) {
-            WriteStageFile(ModeFile(m_fGauge > 0.0f ? "Current.Opt" : "LastGame.Opt"));
+            WriteStageFile(sFolder + (m_fGauge > 0.0f ? "Current.Opt" : "LastGame.Opt"));
         } else if (!bKeepsReplay) {
-            WriteStageFile(ModeFile("LastGame.Opt"));
-            platform::DeleteFile(ModeFile("Current.Opt").GetData());
-            platform::DeleteFile(ModeFile("Replay.Opt").GetData());
+            WriteStageFile(sFolder + "LastGame.Opt");
+            platform::DeleteFile((sFolder + "Current.Opt").GetData());
+            platform::DeleteFile((sFolder + "Replay.Opt").GetData());
         } else {
-            m_progress.SaveToFile(ModeFile("Current.Opt"));
+            m_progress.SaveToFile(sFolder + "Current.Opt");
         }
         if (bKeepsReplay)
-            WriteStageFile(ModeFile("Replay.Opt"));
+            WriteStageFile(sFolder + "Replay.Opt");
         if (m_fGauge <= 0.0f) {
-            platform::DeleteFile(ModeFile("Current.Opt").GetData());
-            platform::DeleteFile(ModeFile("Replay.Opt").GetData());
+            platform::DeleteFile((sFolder + "Current.Opt").GetData());
+            platform::DeleteFile((sFolder + "Replay.Opt").GetData());
         }
     }
 

@@ -157,8 +157,11 @@ public:
 
 protected:
     GameShareData* GetShare() const;
+    // The folders are made where they are missing; an Enter or a Leave that
+    // writes or reads several files asks once and names each file in it.
+    String ModeFolder() const;
+    String HallOfFameFolder() const;
     String ModeFile(const char* pName) const;
-    String HallOfFameFile(const char* pName) const;
 
 private:
     void ResetStageFields();

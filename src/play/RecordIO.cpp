@@ -21,6 +21,13 @@ void WriteFloat(OutputStream* pStream, float fValue)
     WriteUInt32(pStream, uBits);
 }
 
+void RecordWriter::Flush()
+{
+    if (m_nFill > 0)
+        m_pStream->Write(m_aBytes, m_nFill);
+    m_nFill = 0;
+}
+
 uint32_t RecordReader::UInt()
 {
     uint8_t bytes[4] = {0, 0, 0, 0};

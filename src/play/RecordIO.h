@@ -2,12 +2,51 @@
 // The 32-bit little-endian values of the game's stored records, and a reader
 // that remembers whether every value arrived whole.
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Stream.h"
 
 void WriteInt32(OutputStream* pStream, int32_t nValue);
 void WriteUInt32(OutputStream* pStream, uint32_t uValue);
 void WriteFloat(OutputStream* pStream, float fValue);
+
+// Gathers a record's 32-bit values in a block and hands the block to the
+// stream whenever it fills and at Flush (or at the writer's end): the stream
+// receives the bytes WriteInt32 and its kin would give it, in a few writes.
+class RecordWriter {
+public:
+    explicit RecordWriter(OutputStream* pStream) : m_pStream(pStream) {}
+    ~RecordWriter() { Flush(); }
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    void UInt(uint32_t uValue)
+    {
+        if (m_nFill == kBlockBytes)
+            Flush();
+        uint8_t* p = m_aBytes + m_nFill;
+        p[0] = static_cast<uint8_t>(uValue);
+        p[1] = static_cast<uint8_t>(uValue >> 8);
+        p[2] = static_cast<uint8_t>(uValue >> 16);
+        p[3] = static_cast<uint8_t>(uValue >> 24);
+        m_nFill += 4;
+    }
+    void Int(int32_t nValue) { UInt(static_cast<uint32_t>(nValue)); }
+    void Float(float fValue)
+    {
+        uint32_t uBits;
+        std::memcpy(&uBits, &fValue, 4);
+        UInt(uBits);
+    }
+    // Hands the values that wait to the stream.
+    void Flush();
+
+private:
+    static constexpr unsigned kBlockBytes = 512;
+    OutputStream* m_pStream;
+    uint8_t m_aBytes[kBlockBytes];
+    unsigned m_nFill = 0;
+};
 
 class RecordReader {
 public:

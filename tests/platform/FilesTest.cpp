@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
@@ -218,6 +219,38 @@ TEST_F(Files, ExistsMakeFolderAndDelete) {
     EXPECT_TRUE(platform::DeleteFile("LNK"));  // the link goes, its target stays
     EXPECT_EQ((std::vector<std::string>{"Data", "mix"}), tmp.Names());
     EXPECT_EQ((std::vector<std::string>{"Sound"}), tmp.Names("Data"));
+}
+
+// With the kernel's one-call resolver and without it: folders that are all
+// there are found, not made; one removed behind the game's back is made
+// again; nothing is made through a link or below a file.
+TEST_F(Files, MakeFoldersMakesEveryMissingLevelAndNoneThroughALink) {
+    for (bool openat2 : {true, false}) {
+        SCOPED_TRACE(openat2 ? "openat2" : "walk");
+        platform::UseOpenat2ForTests(openat2);
+        EXPECT_TRUE(platform::MakeFolders("profile\\Fuzz\\HOF"));
+        EXPECT_TRUE(platform::MakeFolders("profile\\Fuzz\\HOF"));
+        EXPECT_EQ((std::vector<std::string>{"HOF"}), tmp.Names("profile/Fuzz"));
+        ASSERT_EQ(0, rmdir(tmp.Host("profile/Fuzz/HOF").c_str()));
+        ASSERT_EQ(0, rmdir(tmp.Host("profile/Fuzz").c_str()));
+        EXPECT_TRUE(platform::MakeFolders("profile\\Fuzz\\HOF"));
+        EXPECT_EQ((std::vector<std::string>{"HOF"}), tmp.Names("profile/Fuzz"));
+        struct stat st;
+        ASSERT_EQ(0, stat(tmp.Host("profile/Fuzz/HOF").c_str(), &st));
+        EXPECT_EQ(0700u, st.st_mode & 0777u);
+
+        EXPECT_TRUE(platform::MakeFolders("DATA\\sound\\New"));  // existing levels found case-blind
+        EXPECT_EQ((std::vector<std::string>{"M_01.wav", "New"}), tmp.Names("Data/Sound"));
+        EXPECT_FALSE(platform::MakeFolders("lnk\\Sound"));  // there, but through a link
+        EXPECT_FALSE(platform::MakeFolders("lnk\\Made"));
+        EXPECT_FALSE(platform::MakeFolders("Data\\BG1.kan\\x"));
+        EXPECT_FALSE(platform::MakeFolders("profile\\..\\Data"));
+        EXPECT_EQ((std::vector<std::string>{"BG1.kan", "Sound"}), tmp.Names("Data"));
+        EXPECT_EQ((std::vector<std::string>{"Data", "lnk", "mix", "profile"}), tmp.Names());
+        std::filesystem::remove_all(tmp.Host("profile"));
+        ASSERT_EQ(0, rmdir(tmp.Host("Data/Sound/New").c_str()));
+    }
+    platform::UseOpenat2ForTests(true);
 }
 
 TEST_F(Files, RenameNeverReplaces) {

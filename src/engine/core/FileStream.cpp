@@ -15,9 +15,7 @@ FileReader::~FileReader() { FileReader::Close(); }
 
 int FileReader::ComputeSize() {
     if (m_file == nullptr) return -1;
-    if (fseek(m_file, 0, SEEK_END) != 0) return -1;
-    const long end = ftell(m_file);
-    if (fseek(m_file, 0, SEEK_SET) != 0) return -1;
+    const long long end = platform::OpenFileSize(m_file);
     if (end < 0 || end > INT_MAX) return -1;
     return static_cast<int>(end);
 }

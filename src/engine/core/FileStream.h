@@ -42,7 +42,7 @@ public:
     virtual int Eof();
     virtual int IsOpen();
     virtual int Tell();
-    // Size of the open handle (seek to the end and back); -1 when unknown.
+    // Size of the open handle (as the open file tells it); -1 when unknown.
     virtual int ComputeSize();
 
     unsigned GetBytesLeft() const override;

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -39,27 +41,40 @@ void Fd::Reset(int fd) {
     m_fd = fd;
 }
 
-// Names in an open folder (O_PATH or not); false when it cannot be read.
+// Names in an open folder (O_PATH or not), read straight from the kernel
+// into a buffer on the stack, so no listing allocates a directory stream.
+// False when the folder cannot be read.
+bool ForEachName(int dirFd, const std::function<void(const char*)>& visit) {
+    Fd fd(openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.IsOpen()) return false;
+    alignas(8) char buffer[8192];
+    for (;;) {
+        const long got = syscall(SYS_getdents64, fd.Get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        for (long at = 0; at < got;) {
+            // The kernel's records are laid out as glibc's struct dirent64.
+            unsigned short length;
+            std::memcpy(&length, buffer + at + offsetof(struct dirent64, d_reclen), sizeof length);
+            if (length == 0) return false;
+            const char* name = buffer + at + offsetof(struct dirent64, d_name);
+            at += length;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+            visit(name);
+        }
+    }
+}
+
 bool ReadNames(int dirFd, std::vector<std::string>* names) {
-    int fd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
-        close(fd);
-        return false;
-    }
-    while (struct dirent* e = readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        names->push_back(e->d_name);
-    }
-    closedir(dir);
-    return true;
+    return ForEachName(dirFd, [names](const char* name) { names->push_back(name); });
 }
 
 }  // namespace detail
 
 using detail::Fd;
 using detail::GamePathAt;
+using detail::ForEachName;
 using detail::ReadNames;
 
 namespace {
@@ -306,18 +321,30 @@ bool FindEntry(int dirFd, const std::string& part, std::string* name, struct sta
     return true;
 }
 
-// The folders on the way spelt exactly, in one call that refuses every link
-// and every step outside the base folder. -1 when the kernel lacks it or a
-// folder on the way is not spelt exactly (the walk then decides).
-int OpenExactFolders(int baseFd, const std::vector<std::string>& parts) {
-    if (g_openat2Disabled.load()) return -1;
+// The folder that the first `count` components name, spelt exactly, opened
+// (O_PATH) in one call from the base folder's own descriptor that refuses
+// every link and every step outside the base folder. -1 when the kernel lacks
+// the call or a folder on the way is missing, not spelt exactly, a link or no
+// folder: a walk then decides. A base folder removed since it was opened has
+// no entries, so that walk opens it anew.
+int OpenExactFolders(detail::Base base, const std::vector<std::string>& parts, size_t count) {
+    if (g_openat2Disabled.load() || count == 0) return -1;
     std::string path;
-    for (size_t i = 0; i + 1 < parts.size(); ++i) path += (i ? "/" : "") + parts[i];
+    for (size_t i = 0; i < count; ++i) {
+        if (i) path += '/';
+        path += parts[i];
+    }
     struct open_how how;
     std::memset(&how, 0, sizeof how);
     how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    const long fd = syscall(SYS_openat2, baseFd, path.c_str(), &how, sizeof how);
+    long fd;
+    {
+        std::lock_guard<std::mutex> lock(g_baseMutex);
+        const BaseFolder& folder = BaseOf(base);
+        if (!folder.set || folder.fd < 0) return -1;
+        fd = syscall(SYS_openat2, folder.fd, path.c_str(), &how, sizeof how);
+    }
     if (fd < 0 && (errno == ENOSYS || errno == EPERM || errno == E2BIG)) g_openat2Disabled = true;
     return static_cast<int>(fd);
 }
@@ -345,16 +372,16 @@ bool ContentFolderName(const std::vector<std::string>& parts, size_t count, std:
 // Walks the folders on the way, one at a time from the base folder, to the
 // folder that holds the last component.
 bool WalkFolders(detail::Base base, const std::vector<std::string>& parts, Fd* folder, Missing missing) {
-    Fd dir(DupBaseFolder(base));
-    if (!dir.IsOpen()) return false;
-    const bool twoBases = base == detail::Base::Data && HasContent();
     if (parts.size() > 1) {
-        int exact = OpenExactFolders(dir.Get(), parts);
+        int exact = OpenExactFolders(base, parts, parts.size() - 1);
         if (exact >= 0) {
             *folder = Fd(exact);
             return true;
         }
     }
+    Fd dir(DupBaseFolder(base));
+    if (!dir.IsOpen()) return false;
+    const bool twoBases = base == detail::Base::Data && HasContent();
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         std::string name;
         struct stat st;
@@ -518,14 +545,20 @@ FILE* WrapWithLimit(int fd, uint64_t limit) {
 // Removes the temporaries of a target whose writer no longer runs: what a
 // save killed part way left behind.
 void RemoveStaleTemporaries(int folderFd, const std::string& target) {
-    std::vector<std::string> names;
-    if (!ReadNames(folderFd, &names)) return;
     const std::string stem = TempStem(target);
-    const unsigned long self = static_cast<unsigned long>(getpid());
-    for (const std::string& name : names) {
-        std::string entryStem;
+    // Only the names of this target's temporaries are kept (usually none);
+    // they are looked at once the listing is read.
+    std::vector<std::pair<std::string, unsigned long>> temporaries;
+    std::string entryStem;
+    auto visit = [&](const char* entry) {
+        if (entry[0] != '.') return;
+        const std::string name(entry);
         unsigned long pid = 0;
-        if (!ParseTemporaryName(name, &entryStem, &pid) || entryStem != stem) continue;
+        if (ParseTemporaryName(name, &entryStem, &pid) && entryStem == stem) temporaries.emplace_back(name, pid);
+    };
+    if (!ForEachName(folderFd, visit)) return;
+    const unsigned long self = static_cast<unsigned long>(getpid());
+    for (const auto& [name, pid] : temporaries) {
         if (pid == self) {
             if (IsLiveTemp(name)) continue;
         } else {
@@ -814,9 +847,11 @@ FILE* OpenFile(const char* gamePath, const char* mode) {
     // to be that file; a new one is made with O_EXCL, so it is the file just
     // made. Made by someone else between the look and the open: look again.
     int fd = -1;
+    bool openedExisting = false;
     for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
         GamePathAt at;
         if (!ResolveToOpen(gamePath, flags, &at)) return nullptr;
+        openedExisting = at.exists;
         if (at.exists) {
             fd = OpenRegularAt(at, flags);
             if (fd < 0) return nullptr;
@@ -833,14 +868,21 @@ FILE* OpenFile(const char* gamePath, const char* mode) {
         }
     }
     if (fd < 0) return nullptr;
-    int fl = fcntl(fd, F_GETFL);
-    if (fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+    // An existing file was opened O_NONBLOCK (nothing may block the open);
+    // its status flags become the ones asked for, without it.
+    if (openedExisting && fcntl(fd, F_SETFL, flags & O_APPEND) != 0) {
         close(fd);
         return nullptr;
     }
     FILE* f = fdopen(fd, mode);
     if (!f) close(fd);
     return f;
+}
+
+long long OpenFileSize(FILE* file) {
+    struct stat st;
+    if (!file || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long long>(st.st_size);
 }
 
 bool BeginReplace(const char* gamePath, ReplaceFile* out) {
@@ -926,6 +968,23 @@ bool MakeFolder(const char* gamePath) {
     if (errno != EEXIST) return false;
     struct stat st;
     return fstatat(at.folder.Get(), at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolders(const char* gamePath) {
+    std::vector<std::string> parts;
+    if (!SplitGamePath(gamePath, &parts)) return false;
+    const int whole = OpenExactFolders(detail::Base::Data, parts, parts.size());
+    if (whole >= 0) {
+        close(whole);
+        return true;
+    }
+    std::string level;
+    for (const std::string& part : parts) {
+        if (!level.empty()) level += '\\';
+        level += part;
+        if (!MakeFolder(level.c_str())) return false;
+    }
+    return true;
 }
 
 bool DeleteFile(const char* gamePath) {

@@ -3,6 +3,7 @@
 // DataFolder.cpp act on what this gives with the *at calls.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ int OpenFolderPathAt(int dirFd, const char* name);
 // Names in an open folder (O_PATH or not), "." and ".." left out; false
 // when it cannot be read.
 bool ReadNames(int dirFd, std::vector<std::string>* names);
+// The same names, each given to `visit` as it is read.
+bool ForEachName(int dirFd, const std::function<void(const char*)>& visit);
 
 // Sets the permission bits of the entry held by an O_PATH descriptor (or a
 // real one). 0 or errno.
