@@ -122,8 +122,9 @@ void FrameDrawer::Placement() {
     boardSlide = Vec2(static_cast<float>(slid.x - unslid.x), 0.0f);
 }
 
+// Sections that only draw leave origin and clip as they found them and push
+// no state; those that move or cut the drawing push it.
 void FrameDrawer::Background() {
-    PushedState ps(g);
     const Vec2 zero;
     const BackgroundPhase phase = GetBackgroundPhase(v.fTime, v.bAutoPlay);
     if (phase != BackgroundPhase::kStill) {
@@ -135,6 +136,7 @@ void FrameDrawer::Background() {
         return;
     }
     if (*s.pbBackgroundCached) {
+        PushedState ps(g);
         g->ResetClip();
         g->SetOrigin(zero, 0);
         c.DrawSurface(s.pBackgroundCache);
@@ -150,7 +152,6 @@ void FrameDrawer::Background() {
 }
 
 void FrameDrawer::PanelAndFirstHouse() {
-    PushedState ps(g);
     Named(BackgroundAnim::kBarAnimate, panel, v.fTime);
     if (v.bEggEntering) Named(BackgroundAnim::kHouse1In, panel, v.fTime);
     else Named(BackgroundAnim::kHouse1NotIn, panel, v.fDoorTimer);
@@ -158,7 +159,6 @@ void FrameDrawer::PanelAndFirstHouse() {
 
 void FrameDrawer::Gauge() {
     if (!v.bClassic) return;
-    PushedState ps(g);
     Named(BackgroundAnim::kGauge, boardSlide, GaugePictureTime(v.fGauge));
 }
 
