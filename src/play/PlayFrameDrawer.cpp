@@ -122,8 +122,9 @@ void FrameDrawer::Placement() {
     boardSlide = Vec2(static_cast<float>(slid.x - unslid.x), 0.0f);
 }
 
+// Sections that only draw leave origin and clip as they found them and push
+// no state; those that move or cut the drawing push it.
 void FrameDrawer::Background() {
-    PushedState ps(g);
     const Vec2 zero;
     const BackgroundPhase phase = GetBackgroundPhase(v.fTime, v.bAutoPlay);
     if (phase != BackgroundPhase::kStill) {
@@ -135,6 +136,7 @@ void FrameDrawer::Background() {
         return;
     }
     if (*s.pbBackgroundCached) {
+        PushedState ps(g);
         g->ResetClip();
         g->SetOrigin(zero, 0);
         c.DrawSurface(s.pBackgroundCache);
@@ -150,7 +152,6 @@ void FrameDrawer::Background() {
 }
 
 void FrameDrawer::PanelAndFirstHouse() {
-    PushedState ps(g);
     Named(BackgroundAnim::kBarAnimate, panel, v.fTime);
     if (v.bEggEntering) Named(BackgroundAnim::kHouse1In, panel, v.fTime);
     else Named(BackgroundAnim::kHouse1NotIn, panel, v.fDoorTimer);
@@ -158,7 +159,6 @@ void FrameDrawer::PanelAndFirstHouse() {
 
 void FrameDrawer::Gauge() {
     if (!v.bClassic) return;
-    PushedState ps(g);
     Named(BackgroundAnim::kGauge, boardSlide, GaugePictureTime(v.fGauge));
 }
 
@@ -186,13 +186,18 @@ void FrameDrawer::Eggs() {
     int hc = 0, hr = 0;
     const int nHighlight = board.GetHighlight(hc, hr);
     const Sprite* tablets = SpriteOf(v.art.pTablets, 0);
+    // The egg of each colour is the same for every cell of the frame.
+    const Sprite* colourEggs[kEggColourCount];
+    for (int n = 0; n < kEggColourCount; ++n) colourEggs[n] = EggSprite(n);
     for (int col = 0; col < board.GetColumns(); ++col)
         for (int row = 0; row < board.GetRows(); ++row) {
             const BoardCell* cell = board.CellAt(col, row);
             if (!cell || cell->bRemove) continue;
             const bool highlighted = cell->fSpeed == 0.0f && board.HighlightMarkAt(col, row) != 0;
             const EggPose pose = GetEggPose(col, row, v.fStageClock, highlighted, nHighlight);
-            c.DrawAnim(EggSprite(cell->nColour), pose.nAnim, cell->vPos, pose.fTime);
+            const int colour = cell->nColour;
+            const Sprite* egg = colour >= 0 && colour < kEggColourCount ? colourEggs[colour] : EggSprite(colour);
+            c.DrawAnim(egg, pose.nAnim, cell->vPos, pose.fTime);
             if (cell->eKind >= kEggSmallTablet && cell->eKind <= kEggLargeTablet)
                 c.DrawAnim(tablets, cell->eKind - 1, cell->vPos, v.fStageClock);
             else if (cell->eKind == kEggSpecial)

@@ -195,6 +195,20 @@ TEST_F(PlayFrameDrawerTest, AFullFrameInItsOrder) {
     EXPECT_EQ(flying[1]->clipBottom, kClipUnset);  // f = 0.2
 }
 
+// Each cell is drawn with its colour's egg, the upgraded one (4 on) for a
+// colour with a level; a colour beyond the four takes the sprite of its number.
+TEST_F(PlayFrameDrawerTest, EachEggIsDrawnWithItsColoursSprite) {
+    board.m_anEggLevel[1] = 1;
+    board.m_anEggLevel[3] = 2;
+    board.CellAt(0, 0)->nColour = 6;
+    const RecordingCanvas c = Draw(100.0f);
+    std::vector<int> drawn(8, 0);
+    for (const Drawn& d : c.log)
+        for (int i = 0; i < 8; ++i)
+            if (d.what.rfind("EGG" + std::to_string(i) + "#", 0) == 0) ++drawn[i];
+    EXPECT_EQ(drawn, (std::vector<int>{2, 0, 3, 0, 0, 3, 1, 3}));
+}
+
 TEST_F(PlayFrameDrawerTest, StillBackgroundIsDrawnFromItsAnimsOnce) {
     std::vector<RecordingCanvas> frames;
     for (float t = 4.9f; t < 7.0f; t += 0.1f) frames.push_back(Draw(t));
