@@ -252,9 +252,11 @@ void CompressedFileWriter::ReleaseCollection() {
     m_used = 0;
 }
 
-int CompressedFileWriter::Open(const String& path, int bufferSize) {
+int CompressedFileWriter::Open(const String& path) {
     Close();
-    if (!FileWriter::Open(path, bufferSize, 0)) return 0;
+    // Close hands the whole container to the file in one write, so the file
+    // writer holds no buffer of its own.
+    if (!FileWriter::Open(path, 0, 0)) return 0;
     m_open = 1;
     return 1;
 }
@@ -286,17 +288,17 @@ int CompressedFileWriter::Close() {
         MarkFailed(ENOMEM);
     } else if (m_collection != nullptr && m_used > 0 && FileWriter::IsOpen()) {
         // compressBound keeps even incompressible content compressible.
+        // The header goes in front of the packed bytes, in the same block.
         const uLong bound = compressBound(m_used);
-        uint8_t* out = bound <= UINT32_MAX ? new (std::nothrow) uint8_t[bound] : nullptr;
+        uint8_t* out = bound <= UINT32_MAX - kHeaderSize ? new (std::nothrow) uint8_t[kHeaderSize + bound] : nullptr;
         uint32_t produced = static_cast<uint32_t>(bound);
-        if (out != nullptr && Compress(m_collection, m_used, out, &produced)) {
-            uint8_t header[kHeaderSize];
+        if (out != nullptr && Compress(m_collection, m_used, out + kHeaderSize, &produced)) {
+            uint8_t* header = out;
             std::memcpy(header, kMagic, 2);
             std::memcpy(header + 2, kVersion, 10);
             PutU32LE(header + 12, m_used);
             PutU32LE(header + 16, produced);
-            FileWriter::Write(header, kHeaderSize);
-            FileWriter::Write(out, produced);
+            FileWriter::Write(out, kHeaderSize + produced);
         } else {
             FileWriter::Write(m_collection, m_used);
         }

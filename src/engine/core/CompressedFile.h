@@ -67,9 +67,8 @@ public:
     // Collects the bytes (whether or not the writer is open); 0 when the
     // collection cannot grow, and Close then keeps the old file.
     int Write(const void* src, unsigned len) override;
-    // Opens the file to be written whole (replaced at Close). bufferSize is
-    // the file writer's buffer.
-    int Open(const String& path, int bufferSize);
+    // Opens the file to be written whole (replaced at Close).
+    int Open(const String& path);
     // Compresses and writes the container (nothing for an empty collection:
     // the file is left with 0 bytes; the raw bytes without header when zlib
     // fails). 1 when the file was written; 0 when writing failed, and then the
