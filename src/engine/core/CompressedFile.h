@@ -80,8 +80,12 @@ private:
     using FileWriter::Open;
     void ReleaseCollection();
 
-    uint8_t* m_collection = nullptr;
-    uint32_t m_capacity = 0;
+    // Saves are a few kilobytes: they are collected in the writer's own
+    // first block, and only a larger one is moved to the heap, doubling.
+    static constexpr uint32_t kFirstBlock = 4096;
+    uint8_t m_firstBlock[kFirstBlock];
+    uint8_t* m_collection = m_firstBlock;
+    uint32_t m_capacity = kFirstBlock;
     uint32_t m_used = 0;
     int m_open = 0;
     int m_collectFailed = 0;
