@@ -53,7 +53,7 @@ std::vector<int32_t> StageRecords() {
 
 void Save(const std::vector<int32_t>& records) {
     CompressedFileWriter w;
-    w.Open(String("Current.Opt"), kFileBufferSize);
+    w.Open(String("Current.Opt"));
     for (const int32_t& x : records) w.Write(&x, 4);
     if (!w.Close()) std::abort();
 }

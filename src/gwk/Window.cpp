@@ -273,10 +273,14 @@ WindowContainer* Window::GetOwnListener() const { return m_pListener; }
 WindowContainer::~WindowContainer() { DeleteChildren(); }
 
 int WindowContainer::AddChild(Window* window) {
-    if (window == nullptr || m_childSet.count(window) != 0)
+    if (window == nullptr)
         return 0;
+    // A second addition is refused. A scene has a few dozen children, so a
+    // look along the list costs less than a node of an index per child.
+    for (int i = 0; i < m_aChildren.GetCount(); ++i)
+        if (m_aChildren[i] == window)
+            return 0;
     window->m_pParent = this;
-    m_childSet.insert(window);
     m_aChildren.Add(window);
     m_bShownStale = 1;
     return 1;
@@ -286,7 +290,6 @@ void WindowContainer::DeleteChildren() {
     for (int i = 0; i < m_aChildren.GetCount(); ++i)
         delete m_aChildren[i];
     m_aChildren.Free();
-    m_childSet.clear();
     m_aShown.Free();
     m_bShownStale = 1;
 }

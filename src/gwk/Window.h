@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 
 #include "engine/core/Array.h"
 #include "engine/core/Geometry.h"
@@ -212,8 +211,7 @@ private:
     // The frame step of child i: passed over when hidden, else processed.
     void ProcessChild(int i, float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin);
 
-    std::set<const Window*> m_childSet;  // refuses a second addition
-    Array<Window*> m_aChildren;          // in the order of addition
+    Array<Window*> m_aChildren;  // in the order of addition
     // Indices of the children whose own visible flag is on, in the order of
     // addition; valid while m_bShownStale is 0. Only a Process that saw no
     // change from its start to its end makes the list again, so a child

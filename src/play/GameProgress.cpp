@@ -133,7 +133,7 @@ int GameProgress::Read(InputStream* pStream)
 int GameProgress::SaveToFile(const String& sPath) const
 {
     CompressedFileWriter writer;
-    if (!writer.Open(sPath, kFileBufferSize))
+    if (!writer.Open(sPath))
         return ReportSaveFailure(sPath, writer);
     Write(&writer);
     return writer.Close() ? 1 : ReportSaveFailure(sPath, writer);

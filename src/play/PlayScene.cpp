@@ -396,7 +396,7 @@ int PlayScene::Leave() {
 
 void PlayScene::WriteStageFile(const String& sPath) {
     CompressedFileWriter writer;
-    if (!writer.Open(sPath, kFileBufferSize)) {
+    if (!writer.Open(sPath)) {
         ReportSaveFailure(sPath, writer);
         return;
     }

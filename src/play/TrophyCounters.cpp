@@ -100,7 +100,7 @@ int TrophyCounters::Read(InputStream* pStream)
 int TrophyCounters::SaveToFile(const String& sPath) const
 {
     CompressedFileWriter writer;
-    if (!writer.Open(sPath, kFileBufferSize))
+    if (!writer.Open(sPath))
         return ReportSaveFailure(sPath, writer);
     Write(&writer);
     return writer.Close() ? 1 : ReportSaveFailure(sPath, writer);

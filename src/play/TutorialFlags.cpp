@@ -70,7 +70,7 @@ int TutorialFlags::Read(InputStream* pStream)
 int TutorialFlags::Save(const String& sPath) const
 {
     CompressedFileWriter writer;
-    if (!writer.Open(sPath, kFileBufferSize))
+    if (!writer.Open(sPath))
         return ReportSaveFailure(sPath, writer);
     Write(&writer);
     return writer.Close() ? 1 : ReportSaveFailure(sPath, writer);

@@ -45,7 +45,7 @@ class CompressedFileTest : public StreamTest {
 protected:
     void Save(const char* name, const std::vector<uint8_t>& bytes, size_t piece = 13) {
         CompressedFileWriter w;
-        ASSERT_EQ(w.Open(String(name), kFileBufferSize), 1);
+        ASSERT_EQ(w.Open(String(name)), 1);
         for (size_t at = 0; at < bytes.size(); at += piece)
             EXPECT_EQ(w.Write(bytes.data() + at, static_cast<unsigned>(std::min(piece, bytes.size() - at))),
                       static_cast<int>(std::min(piece, bytes.size() - at)));
@@ -103,7 +103,7 @@ TEST_F(CompressedFileTest, EmptyWriterLeavesEmptyFileThatOpens) {
     Put("TTR.dat", Pattern(30));
     {
         CompressedFileWriter w;
-        ASSERT_EQ(w.Open(String("TTR.dat"), kFileBufferSize), 1);
+        ASSERT_EQ(w.Open(String("TTR.dat")), 1);
     }
     EXPECT_TRUE(Get("TTR.dat").empty());
     CompressedFileReader r(String("TTR.dat"));
@@ -118,7 +118,7 @@ TEST_F(CompressedFileTest, DestructorWritesTheSameFileAsClose) {
     Save("a.Opt", data);
     {
         CompressedFileWriter w;
-        ASSERT_EQ(w.Open(String("b.Opt"), kFileBufferSize), 1);
+        ASSERT_EQ(w.Open(String("b.Opt")), 1);
         w.Write(data.data(), static_cast<unsigned>(data.size()));
     }
     EXPECT_EQ(Get("a.Opt"), Get("b.Opt"));
@@ -279,7 +279,7 @@ TEST_F(CompressedFileTest, CloseIsIdempotent) {
     EXPECT_EQ(r.IsOpen(), 0);
 
     CompressedFileWriter w;
-    ASSERT_EQ(w.Open(String("b.Opt"), kFileBufferSize), 1);
+    ASSERT_EQ(w.Open(String("b.Opt")), 1);
     w.Write("abc", 3);
     EXPECT_EQ(w.Close(), 1);
     const std::vector<uint8_t> first = Get("b.Opt");
@@ -297,7 +297,7 @@ TEST_F(CompressedFileTest, FailedSaveKeepsOldFile) {
         platform::FailReplaceWritesForTests(1, budget);
         {
             CompressedFileWriter w;
-            ASSERT_EQ(w.Open(String("HOF.dat"), kFileBufferSize), 1);
+            ASSERT_EQ(w.Open(String("HOF.dat")), 1);
             const std::vector<uint8_t> data = Pattern(400, 2);
             w.Write(data.data(), 400);
             EXPECT_EQ(w.Close(), 0);
@@ -305,7 +305,7 @@ TEST_F(CompressedFileTest, FailedSaveKeepsOldFile) {
         platform::FailReplaceWritesForTests(1, budget);
         {
             CompressedFileWriter w;  // a failing save that only its destructor closes
-            ASSERT_EQ(w.Open(String("HOF.dat"), kFileBufferSize), 1);
+            ASSERT_EQ(w.Open(String("HOF.dat")), 1);
             w.Write("abc", 3);
         }
         EXPECT_EQ(Get("HOF.dat"), before);

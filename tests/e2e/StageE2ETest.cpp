@@ -377,7 +377,7 @@ TEST(StageE2E, DamagedResumeFileStartsANewStageAndMissingProgressIsFresh) {
     bytes.resize(bytes.size() - 30);
     {
         CompressedFileWriter w;
-        ASSERT_TRUE(w.Open(h.ModeFile("Current.Opt").c_str(), 1 << 20));
+        ASSERT_TRUE(w.Open(h.ModeFile("Current.Opt").c_str()));
         w.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
         ASSERT_TRUE(w.Close());
     }

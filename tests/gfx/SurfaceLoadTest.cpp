@@ -28,7 +28,7 @@ protected:
     }
     void PutInContainer(const std::string& name, const std::vector<uint8_t>& bytes) {
         CompressedFileWriter writer;
-        ASSERT_TRUE(writer.Open(String(name.c_str()), 1048576));
+        ASSERT_TRUE(writer.Open(String(name.c_str())));
         ASSERT_EQ(int(bytes.size()), writer.Write(bytes.data(), unsigned(bytes.size())));
         ASSERT_TRUE(writer.Close());
     }

@@ -27,7 +27,7 @@ const char* const kTargets[] = {"HOF.dat", "Current.Opt"};
 
 // One generation of a file: its number, then a text of one repeated letter.
 bool Open(FileWriter* writer, const char* path) { return writer->Open(path, 1 << 16, 0); }
-bool Open(CompressedFileWriter* writer, const char* path) { return writer->Open(path, 1 << 16); }
+bool Open(CompressedFileWriter* writer, const char* path) { return writer->Open(path); }
 
 template <class Writer>
 bool Save(const char* path, int generation) {

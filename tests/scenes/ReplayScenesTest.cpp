@@ -40,7 +40,7 @@ void WriteStageFile(const std::string& path, int mode, int endScore, int endMone
     start.SetTotalScore(startScore);
     start.SetMoney(startMoney);
     CompressedFileWriter w;
-    ASSERT_TRUE(w.Open(path.c_str(), 4096));
+    ASSERT_TRUE(w.Open(path.c_str()));
     end.Write(&w);
     start.Write(&w);
     w.Write(tail, static_cast<unsigned>(std::string(tail).size()));

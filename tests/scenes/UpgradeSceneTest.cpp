@@ -113,7 +113,7 @@ TEST_F(UpgradeSceneTest, StageInProgressIsResumedAndNotOverwritten) {
     {
         CompressedFileWriter w;
         GetModeFolder(kGameModeClassic, "");
-        ASSERT_TRUE(w.Open(kProgressFile, 1 << 20));
+        ASSERT_TRUE(w.Open(kProgressFile));
         Record(5000).Write(&w);
         const char rest[200] = {7};
         w.Write(rest, sizeof rest);

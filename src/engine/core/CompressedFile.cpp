@@ -13,8 +13,6 @@ namespace {
 const char kMagic[2] = {'K', 'Z'};
 const char kVersion[10] = {'V', 'E', 'R', 'S', 'I', 'O', 'N', '1', '.', '0'};
 constexpr unsigned kHeaderSize = 20;
-// Saves are a few kilobytes; the collection doubles from here.
-constexpr uint32_t kFirstBlock = 4096;
 
 uint32_t ReadU32LE(const uint8_t* b) {
     return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
@@ -246,15 +244,17 @@ int CompressedFileReader::Eof() {
 CompressedFileWriter::~CompressedFileWriter() { CompressedFileWriter::Close(); }
 
 void CompressedFileWriter::ReleaseCollection() {
-    delete[] m_collection;
-    m_collection = nullptr;
-    m_capacity = 0;
+    if (m_collection != m_firstBlock) delete[] m_collection;
+    m_collection = m_firstBlock;
+    m_capacity = kFirstBlock;
     m_used = 0;
 }
 
-int CompressedFileWriter::Open(const String& path, int bufferSize) {
+int CompressedFileWriter::Open(const String& path) {
     Close();
-    if (!FileWriter::Open(path, bufferSize, 0)) return 0;
+    // Close hands the whole container to the file in one write, so the file
+    // writer holds no buffer of its own.
+    if (!FileWriter::Open(path, 0, 0)) return 0;
     m_open = 1;
     return 1;
 }
@@ -264,7 +264,7 @@ int CompressedFileWriter::Write(const void* src, unsigned len) {
     if (static_cast<uint64_t>(m_used) + len >= m_capacity) {
         // Grow until the bytes fit with one byte to spare.
         uint64_t capacity = m_capacity;
-        while (static_cast<uint64_t>(m_used) + len >= capacity) capacity = capacity == 0 ? kFirstBlock : capacity * 2;
+        while (static_cast<uint64_t>(m_used) + len >= capacity) capacity *= 2;
         uint8_t* block = capacity <= UINT32_MAX ? new (std::nothrow) uint8_t[capacity] : nullptr;
         if (block == nullptr) {
             // The save cannot be stored whole: Close keeps the old file.
@@ -272,7 +272,7 @@ int CompressedFileWriter::Write(const void* src, unsigned len) {
             return 0;
         }
         if (m_used > 0) std::memcpy(block, m_collection, m_used);
-        delete[] m_collection;
+        if (m_collection != m_firstBlock) delete[] m_collection;
         m_collection = block;
         m_capacity = static_cast<uint32_t>(capacity);
     }
@@ -284,19 +284,19 @@ int CompressedFileWriter::Write(const void* src, unsigned len) {
 int CompressedFileWriter::Close() {
     if (m_collectFailed) {
         MarkFailed(ENOMEM);
-    } else if (m_collection != nullptr && m_used > 0 && FileWriter::IsOpen()) {
+    } else if (m_used > 0 && FileWriter::IsOpen()) {
         // compressBound keeps even incompressible content compressible.
+        // The header goes in front of the packed bytes, in the same block.
         const uLong bound = compressBound(m_used);
-        uint8_t* out = bound <= UINT32_MAX ? new (std::nothrow) uint8_t[bound] : nullptr;
+        uint8_t* out = bound <= UINT32_MAX - kHeaderSize ? new (std::nothrow) uint8_t[kHeaderSize + bound] : nullptr;
         uint32_t produced = static_cast<uint32_t>(bound);
-        if (out != nullptr && Compress(m_collection, m_used, out, &produced)) {
-            uint8_t header[kHeaderSize];
+        if (out != nullptr && Compress(m_collection, m_used, out + kHeaderSize, &produced)) {
+            uint8_t* header = out;
             std::memcpy(header, kMagic, 2);
             std::memcpy(header + 2, kVersion, 10);
             PutU32LE(header + 12, m_used);
             PutU32LE(header + 16, produced);
-            FileWriter::Write(header, kHeaderSize);
-            FileWriter::Write(out, produced);
+            FileWriter::Write(out, kHeaderSize + produced);
         } else {
             FileWriter::Write(m_collection, m_used);
         }

@@ -67,9 +67,8 @@ public:
     // Collects the bytes (whether or not the writer is open); 0 when the
     // collection cannot grow, and Close then keeps the old file.
     int Write(const void* src, unsigned len) override;
-    // Opens the file to be written whole (replaced at Close). bufferSize is
-    // the file writer's buffer.
-    int Open(const String& path, int bufferSize);
+    // Opens the file to be written whole (replaced at Close).
+    int Open(const String& path);
     // Compresses and writes the container (nothing for an empty collection:
     // the file is left with 0 bytes; the raw bytes without header when zlib
     // fails). 1 when the file was written; 0 when writing failed, and then the
@@ -81,8 +80,12 @@ private:
     using FileWriter::Open;
     void ReleaseCollection();
 
-    uint8_t* m_collection = nullptr;
-    uint32_t m_capacity = 0;
+    // Saves are a few kilobytes: they are collected in the writer's own
+    // first block, and only a larger one is moved to the heap, doubling.
+    static constexpr uint32_t kFirstBlock = 4096;
+    uint8_t m_firstBlock[kFirstBlock];
+    uint8_t* m_collection = m_firstBlock;
+    uint32_t m_capacity = kFirstBlock;
     uint32_t m_used = 0;
     int m_open = 0;
     int m_collectFailed = 0;

@@ -5,10 +5,24 @@
 
 namespace {
 
+// Every empty string points here instead of owning a block: building,
+// clearing or copying an empty string allocates nothing. It is never written
+// (an empty string has no index to set) and never freed.
+const char kEmptyText[1] = {0};
+
+char* EmptyBlock() { return const_cast<char*>(kEmptyText); }
+
 char* AllocateBlock(int length) {
+    if (length == 0)
+        return EmptyBlock();
     char* block = new char[static_cast<size_t>(length) + 1];
     block[length] = 0;
     return block;
+}
+
+void FreeBlock(char* block) {
+    if (block != kEmptyText)
+        delete[] block;
 }
 
 int TextLength(const char* text) {
@@ -62,10 +76,10 @@ String& String::operator=(const char* text) {
     return *this;
 }
 
-String::~String() { delete[] m_data; }
+String::~String() { FreeBlock(m_data); }
 
 void String::Replace(char* block, int length) {
-    delete[] m_data;
+    FreeBlock(m_data);
     m_data = block;
     m_length = length;
 }

@@ -2,13 +2,14 @@
 
 // The game's own byte string.
 //
-// - The buffer is always a heap block of exactly GetLength() + 1 bytes ending
-//   in 0; the empty string owns a one-byte block. Every change reallocates to
-//   the exact new size (there is no spare capacity).
+// - The buffer of a non-empty string is a heap block of exactly
+//   GetLength() + 1 bytes ending in 0; every empty string points to one shared
+//   constant "" and owns no block. Every change reallocates to the exact new
+//   size (there is no spare capacity).
 // - Characters are single bytes. Comparisons treat them as signed bytes
 //   (-128..127) on every platform, and case mapping touches only ASCII
 //   letters, so orders and case-blind names are the same everywhere.
-// - Copies never share a block.
+// - Copies never share a block (empty strings own none).
 // - A null text argument always means "" (constructors, Assign, Append,
 //   operator+, comparisons).
 class String {

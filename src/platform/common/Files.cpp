@@ -215,15 +215,20 @@ bool SplitGamePath(const char* gamePath, std::vector<std::string>* parts) {
     if (((gamePath[0] >= 'A' && gamePath[0] <= 'Z') || (gamePath[0] >= 'a' && gamePath[0] <= 'z')) &&
         gamePath[1] == ':')
         return false;
-    std::string current;
+    // One block for the list and one string per part, each made at its size.
+    size_t count = 1;
+    for (const char* p = gamePath; *p; ++p)
+        if (*p == '\\' || *p == '/') ++count;
+    parts->reserve(parts->size() + count);
+    const char* start = gamePath;
     for (const char* p = gamePath;; ++p) {
         if (*p == '\\' || *p == '/' || *p == '\0') {
-            if (current.empty() || current == "." || current == "..") return false;
-            parts->push_back(current);
-            current.clear();
+            const size_t length = static_cast<size_t>(p - start);
+            const bool dots = (length == 1 && start[0] == '.') || (length == 2 && start[0] == '.' && start[1] == '.');
+            if (length == 0 || dots) return false;
+            parts->emplace_back(start, length);
             if (*p == '\0') break;
-        } else {
-            current += *p;
+            start = p + 1;
         }
     }
     return true;
