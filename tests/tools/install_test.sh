@@ -7,7 +7,8 @@
 # lock in the player's runtime folder, aside) and is still running after 10 s.
 # The desktop entry passes desktop-file-validate and the icons are there.
 # usage: install_test.sh CMAKE BUILD_FOLDER
-# Exits 77 (skipped) where it cannot run the game as another user.
+# Exits 77 (skipped) where it cannot run the game as another user. KEEP=1
+# keeps the temporary folder (install, trace) for a look.
 set -u
 CMAKE=$1
 BUILD=$2
