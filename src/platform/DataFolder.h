@@ -14,9 +14,12 @@ namespace platform {
 // is no home folder to put it in.
 std::string DefaultDataFolder();
 
-// The content folder to read from: the one the build made (or a package
-// installed) where that is a folder, else the working folder ("").
-std::string DefaultContentFolder(const char* builtIn);
+// The content folder to read from: builtIn (the folder a build made, for the
+// program in the build tree) where given and a folder; else, where
+// besideProgram is given, that path taken from the running program's own
+// folder ("../share/plomver-ruzo" for an installed game) where it is a
+// folder; else the working folder (""). Called by the game's entry.
+std::string DefaultContentFolder(const char* builtIn, const char* besideProgram);
 
 // Makes the data folder where it is missing (its missing parents too, all
 // 0700) and makes it the base folder. Refused, with a message for the

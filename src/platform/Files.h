@@ -46,6 +46,11 @@ bool GetContentFolder(std::string* hostFolder);  // false when none is set
 // the path is refused or leads through a link. Called by tests and tools that
 // read or plant files beside the game.
 bool ResolveGamePath(const char* gamePath, std::string* hostPath);
+// Game path -> host path in the data folder alone, where the game writes it:
+// existing entries as they are spelt there, the rest as given. False when
+// the path is refused or leads through a link. Called where the player is
+// told where a file of theirs lies.
+bool DataFolderPath(const char* gamePath, std::string* hostPath);
 // Test seam: false makes every resolution walk folder by folder, as on a
 // kernel without openat2; true (the default) uses openat2 where it exists.
 void UseOpenat2ForTests(bool use);

@@ -18,7 +18,9 @@ namespace platform {
 // (whatever a freed block left there); null when there is no memory.
 void* AllocatePixelMemory(size_t bytes);
 
-// Gives a block of AllocatePixelMemory back; null does nothing.
+// Gives a block of AllocatePixelMemory back; null does nothing. A block
+// freed twice, or a pointer into a block that is not its start, stops the
+// program with a message.
 void FreePixelMemory(void* block);
 
 }  // namespace platform

@@ -50,7 +50,8 @@ TEST(SaveFailureE2E, AStageLeftOnAFullDiskKeepsTheOldFilesAndTellsThePlayerOnce)
     const auto& boxes = platform::headless::GetMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Error");
-    EXPECT_EQ(boxes[0].text, "Could not save profile\\Tester\\HOF\\HOF.dat: No space left on device");
+    EXPECT_EQ(boxes[0].text, "Your trophies could not be saved: No space left on device.\n\nThe file: " + h.Dir() +
+                                 "/profile/Tester/HOF/HOF.dat");
 
     // The next play resumes nothing and starts from the kept record.
     h.Start(PlayScene::kScenePlay);

@@ -56,4 +56,35 @@ TEST(PixelMemory, BlocksStayApartThroughFreesAndReuse) {
     platform::FreePixelMemory(nullptr);
 }
 
+// A wrong free would give memory still in use to the next picture: the
+// program stops at once, with a message, in every build. (Sanitizer builds
+// take every block from the heap, whose checker stops it the same way.)
+TEST(PixelMemoryDeathTest, AFreeTwiceOrInsideABlockStopsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* kStopped =
+        "FreePixelMemory: .* is no block in use|attempting double-free|attempting free on address";
+    // Block sizes the region serves (the heap serves smaller ones).
+    for (const size_t size : {size_t(65536), size_t(614400), size_t(5) << 20}) {
+        SCOPED_TRACE(size);
+        EXPECT_DEATH(
+            {
+                void* block = platform::AllocatePixelMemory(size);
+                platform::FreePixelMemory(block);
+                platform::FreePixelMemory(block);
+            },
+            kStopped);
+        EXPECT_DEATH(
+            {
+                uint8_t* block = static_cast<uint8_t*>(platform::AllocatePixelMemory(size));
+                platform::FreePixelMemory(block + 64);
+            },
+            kStopped);
+    }
+    // Frees that are right go on as before.
+    void* a = platform::AllocatePixelMemory(65536);
+    void* b = platform::AllocatePixelMemory(65536);
+    platform::FreePixelMemory(a);
+    platform::FreePixelMemory(b);
+}
+
 }  // namespace

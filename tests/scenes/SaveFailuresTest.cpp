@@ -82,7 +82,8 @@ TEST(SaveFailures, EveryKindOfSaveIsLoggedAndOnlyTheFirstIsShown) {
         const auto& boxes = platform::headless::GetMessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "Error");
-        EXPECT_EQ(boxes[0].text, "Could not save Classic_Mode\\Current.Opt" + kFull);
+        EXPECT_EQ(boxes[0].text, "Your game in progress could not be saved: No space left on device.\n\nThe file: " +
+                                     folder.Host("Classic_Mode/Current.Opt"));
         EXPECT_EQ(boxes[0].icon, platform::MessageBoxIcon::Error);
     }
     // The same saves go through again once there is room.
@@ -92,6 +93,60 @@ TEST(SaveFailures, EveryKindOfSaveIsLoggedAndOnlyTheFirstIsShown) {
     EXPECT_EQ(share.SaveSoundSetting(), 1);
     EXPECT_EQ(platform::headless::GetMessageBoxes().size(), 1u);
     share.m_sPlayerName = "";
+}
+
+// The box says in the player's words what was not saved, told by the file's
+// name in any letter case, and where the file lies in the data folder: the
+// folders on the way as they are spelt there, the rest as the game names
+// them; never the content folder's copy, never a backslash. The log keeps
+// the game's own path.
+TEST(SaveFailures, TheBoxNamesWhatWasNotSavedAndWhereItLies) {
+    TempFolder folder;
+    folder.MakeDir("Log");
+    folder.MakeDir("PROFILE");
+    folder.MakeDir("PROFILE/Disk");
+    TempFolder content;  // made second: the data folder stays the base
+    platform::SetBaseFolder(folder.Path());
+    content.MakeDir("profile");
+    content.MakeDir("profile/Disk");
+    content.MakeDir("profile/Disk/Classic_Mode");
+    content.Write("profile/Disk/Classic_Mode/Current.Opt", std::string("an old copy"));
+    platform::SetContentFolder(content.Path());
+    const struct {
+        const char* gamePath;
+        const char* hostPath;  // below the data folder
+        const char* what;
+    } cases[] = {
+        {"profile\\Disk\\Classic_Mode\\Current.Opt", "PROFILE/Disk/Classic_Mode/Current.Opt", "Your game in progress"},
+        {"profile\\Disk\\Relax_Mode\\current.opt", "PROFILE/Disk/Relax_Mode/current.opt", "Your game in progress"},
+        {"profile\\Disk\\Classic_Mode\\LastGame.Opt", "PROFILE/Disk/Classic_Mode/LastGame.Opt",
+         "The last stage of your finished game"},
+        {"profile\\Disk\\Classic_Mode\\Replay.Opt", "PROFILE/Disk/Classic_Mode/Replay.Opt",
+         "The replay of your last stage"},
+        {"profile\\Disk\\HOF\\HOF.dat", "PROFILE/Disk/HOF/HOF.dat", "Your trophies"},
+        {"profile\\Disk\\HOF\\TTR.dat", "PROFILE/Disk/HOF/TTR.dat", "The tips you have seen"},
+        {"data\\hscore.dat", "data/hscore.dat", "The high scores"},
+        {"Sound.dat", "Sound.dat", "Your sound setting"},
+        {"profile\\nplay.dat", "PROFILE/nplay.dat", "The name of the current player"},
+        {"Replay\\Best run.RP", "Replay/Best run.RP", "Your replay"},
+        {"profile\\Disk\\notes.txt", "PROFILE/Disk/notes.txt", "Some of your game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gamePath);
+        ResetSaveFailureNoticeForTests();
+        platform::headless::ClearMessageBoxes();
+        EXPECT_EQ(ReportSaveFailure(String(c.gamePath), 28 /* ENOSPC */, SaveNotice::kTellPlayer), 0);
+        const auto& boxes = platform::headless::GetMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Error");
+        EXPECT_EQ(boxes[0].text, std::string(c.what) + " could not be saved: No space left on device.\n\nThe file: " +
+                                     folder.Host(c.hostPath));
+        EXPECT_EQ(boxes[0].text.find('\\'), std::string::npos);
+        EXPECT_NE(LogText(folder).find(std::string("\tCould not save ") + c.gamePath + ": No space left on device"),
+                  std::string::npos)
+            << LogText(folder);
+    }
+    platform::ClearContentFolder();
 }
 
 // Without a "profile" folder there never was a player: the name is not

@@ -12,6 +12,7 @@
 #include "gwk/EditBox.h"
 #include "gwk/ListBox.h"
 #include "platform/FileRights.h"
+#include "platform/headless/HeadlessMessageBox.h"
 #include "scenes/PlayerFolders.h"
 #include "scenes/SelectProfileScene.h"
 #include "scenes/TitleScene.h"
@@ -326,9 +327,11 @@ TEST_F(ProfileFixture, DeletingMakesTheFirstListedCurrentAndTheLastRemovesTheNam
 }
 
 // A profile whose folder will not go (an entry appears in it while it is
-// deleted) stays listed with everything as it was, and the log says why.
+// deleted) stays listed with everything as it was, and the log says why; the
+// player gets no box.
 TEST_F(ProfileFixture, AFolderThatCannotBeDeletedStaysListed) {
     Start({"Alpha", "Beta"}, "Beta");
+    platform::headless::ClearMessageBoxes();
     folder.Write("profile/Beta/save.bin", std::string("x"));
     platform::SetTreeEntryHookForTests([this](const std::string&) { folder.Write("profile/Beta/late.bin", "y"); });
     SelectRow(1);
@@ -343,6 +346,7 @@ TEST_F(ProfileFixture, AFolderThatCannotBeDeletedStaysListed) {
     EXPECT_EQ(scene->GetContext(), S::kContextIdle);
     EXPECT_NE(LogText().find("Could not delete profile\\Beta: Directory not empty"), std::string::npos)
         << LogText();
+    EXPECT_TRUE(platform::headless::GetMessageBoxes().empty());
 }
 
 TEST_F(ProfileFixture, FirstRunAsksForANameAndGoesOnToTheMainMenu) {

@@ -1,14 +1,26 @@
 // plomver-content OUTPUT_FOLDER: writes the game's data below the folder.
+// plomver-content --icons FOLDER: writes the desktop icon below the folder.
+#include "content/IconContent.h"
 #include "content/Layout.h"
 #include "content/Modules.h"
 #include "content/SpriteFiles.h"
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+        try {
+            content::WriteIcons(argv[2]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "plomver-content: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER | --icons FOLDER\n", argv[0]);
         return 2;
     }
     try {

@@ -14,9 +14,12 @@ enum class SaveNotice {
 
 // Writes "Could not save <path>: <reason>" to the log, the reason being the
 // system's text for the error code (an errno value). With kTellPlayer, the
-// first such failure of the run also shows that text in a message box with
-// the caption "Error"; later failures are only logged, so a full disk does
-// not bury the player in boxes. Answers 0, the result of a failed save.
+// first such failure of the run also shows a message box with the caption
+// "Error" that says in the player's words what was not saved (told by the
+// file's name: "Your game in progress could not be saved: <reason>.") and
+// the file's place in the data folder; later failures are only logged, so a
+// full disk does not bury the player in boxes. Answers 0, the result of a
+// failed save.
 int ReportSaveFailure(const String& path, int error, SaveNotice notice);
 // The same for a whole-file writer whose Open or Close failed: its error,
 // and the player is told.

@@ -5,6 +5,8 @@
 //                       $XDG_DATA_HOME/plomver-ruzo, else
 //                       ~/.local/share/plomver-ruzo)
 //   --content FOLDER    the content folder (default: the one the build made,
+//                       for the program in the build tree; for the installed
+//                       program, ../share/plomver-ruzo from its own folder;
 //                       else the working folder)
 #include <cstdio>
 #include <string>
@@ -18,6 +20,9 @@
 #ifndef PLOMVER_GAME_DIR
 #define PLOMVER_GAME_DIR ""
 #endif
+#ifndef PLOMVER_CONTENT_BESIDE_PROGRAM
+#define PLOMVER_CONTENT_BESIDE_PROGRAM ""
+#endif
 
 namespace {
 
@@ -26,8 +31,16 @@ namespace {
 const std::vector<std::string> kOwnFiles = {"profile", "Replay", "data\\hscore.dat", "Sound.dat", "Log",
                                             "Double.kvn"};
 
+const char kUsage[] =
+    "usage: plomver [--data-dir FOLDER] [--content FOLDER]\n"
+    "  --data-dir FOLDER  the player's files (default: $PLOMVER_DATA_DIR, else\n"
+    "                     $XDG_DATA_HOME/plomver-ruzo, else ~/.local/share/plomver-ruzo)\n"
+    "  --content FOLDER   the game's pictures, fonts and sounds (default: the\n"
+    "                     installed or built content)\n"
+    "  --help             this text\n";
+
 int Usage(const char* why) {
-    std::fprintf(stderr, "plomver: %s\nusage: plomver [--data-dir FOLDER] [--content FOLDER]\n", why);
+    std::fprintf(stderr, "plomver: %s\n%s", why, kUsage);
     return 2;
 }
 
@@ -35,9 +48,13 @@ int Usage(const char* why) {
 
 int main(int argc, char** argv) {
     std::string dataDir = platform::DefaultDataFolder();
-    std::string content = platform::DefaultContentFolder(PLOMVER_GAME_DIR);
+    std::string content = platform::DefaultContentFolder(PLOMVER_GAME_DIR, PLOMVER_CONTENT_BESIDE_PROGRAM);
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if ((a == "--data-dir" || a == "--content") && i + 1 < argc)
             (a == "--data-dir" ? dataDir : content) = argv[++i];
         else

@@ -821,6 +821,12 @@ bool ResolveGamePath(const char* gamePath, std::string* hostPath) {
     return true;
 }
 
+bool DataFolderPath(const char* gamePath, std::string* hostPath) {
+    std::vector<std::string> parts;
+    bool whole = false;
+    return SplitGamePath(gamePath, &parts) && HostPathBelow(detail::Base::Data, parts, hostPath, &whole);
+}
+
 namespace {
 
 // Reading looks in both folders; a whole write makes the folders the game

@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <new>
@@ -73,14 +75,20 @@ public:
         return m_base + offset;
     }
 
-    // False for a block that is not the region's.
+    // False for a block that is not the region's. A pointer inside the
+    // region that starts no block in use (freed twice, or not the start of
+    // its block) stops the program: going on would hand out memory that is
+    // still in use.
     bool Free(void* block) {
         std::lock_guard<std::mutex> lock(m_mutex);
         const uint8_t* p = static_cast<const uint8_t*>(block);
         if (!m_base || p < m_base || p >= m_base + kRegionBytes) return false;
         const size_t offset = size_t(static_cast<uint8_t*>(block) - m_base);
         const auto used = m_used.find(offset);
-        if (used == m_used.end()) return true;
+        if (used == m_used.end()) {
+            std::fprintf(stderr, "FreePixelMemory: %p is no block in use (freed twice, or inside a block)\n", block);
+            std::abort();
+        }
         size_t start = offset;
         size_t end = offset + used->second;
         m_used.erase(used);

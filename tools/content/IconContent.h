@@ -1,0 +1,13 @@
+// The icon desktops show for the game, written as PNG files in the layout of
+// an icon theme: FOLDER/NxN/apps/plomver-ruzo.png for each size.
+#pragma once
+
+#include <string>
+
+namespace content {
+
+constexpr int kIconSizes[] = {48, 128, 256};
+
+void WriteIcons(const std::string& folder);
+
+}  // namespace content
