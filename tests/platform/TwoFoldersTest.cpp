@@ -385,25 +385,100 @@ TEST(DataFolder, IsMadePrivateWithItsParentsAndRefusedWhenNotTheUsersOwn) {
 
     holder.MakeDir("target");
     ASSERT_EQ(0, symlink(holder.Host("target").c_str(), holder.Host("link").c_str()));
+    ASSERT_EQ(0, symlink("link", holder.Host("link2").c_str()));
     holder.Write("file", "x");
+    const testsupport::FolderSnapshot targetBefore = testsupport::SnapshotWithTimes(holder.Host("target"));
+    // The folder named last is never a link, however the path spells it.
     const struct {
-        const char* folder;
+        std::string folder;
         const char* says;
-    } refused[] = {{"link", "link"}, {"file", "not a folder"}};
+    } refused[] = {
+        {holder.Host("link"), "symbolic link"},
+        {holder.Host("link/"), "symbolic link"},
+        {holder.Host("link/."), "symbolic link"},
+        {holder.Host("link//"), "symbolic link"},
+        {holder.Host("link/./"), "symbolic link"},
+        {holder.Host("link2/"), "symbolic link"},       // a link to a link
+        {holder.Host("./link/."), "symbolic link"},
+        {"/proc/self", "symbolic link"},
+        {"/proc/self/", "symbolic link"},
+        {"/proc/self/fd", "/proc"},                    // a real folder, but the kernel's
+        {"/proc/self/fd/", "/proc"},
+        {holder.Host("file"), "not a folder"},
+        {holder.Host("file/"), "not a folder"},
+        {holder.Host("file/new"), "not a folder"},
+    };
     for (const auto& r : refused) {
         platform::SetBaseFolder(restore.Path());
         error.clear();
-        EXPECT_FALSE(platform::UseDataFolder(holder.Host(r.folder), &error)) << r.folder;
-        EXPECT_NE(error.find(r.says), std::string::npos) << error;
+        EXPECT_FALSE(platform::UseDataFolder(r.folder, &error)) << r.folder;
+        EXPECT_NE(error.find(r.says), std::string::npos) << r.folder << ": " << error;
         EXPECT_EQ(restore.Path(), platform::GetBaseFolder());
     }
-    EXPECT_FALSE(std::filesystem::exists(holder.Host("target/profile")));
+    EXPECT_EQ(targetBefore, testsupport::SnapshotWithTimes(holder.Host("target")));
 
-    if (geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+    // A link on the way that the user (or root) made is followed, as the
+    // system follows a /home that is a link: only the user could have put
+    // it there. The folders after it are made in its target.
+    for (const char* accepted : {"link/sub", "link/sub/", "link2/sub/./deeper"}) {
+        ASSERT_TRUE(platform::UseDataFolder(holder.Host(accepted), &error)) << accepted << ": " << error;
+        EXPECT_TRUE(platform::MakeFolder("profile")) << accepted;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(holder.Host("target/sub/profile")));
+    EXPECT_TRUE(std::filesystem::is_directory(holder.Host("target/sub/deeper/profile")));
+    platform::SetBaseFolder(restore.Path());
+
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a folder or a link to another user";
     holder.MakeDir("theirs");
     ASSERT_EQ(0, chown(holder.Host("theirs").c_str(), 4242, 4242));
     EXPECT_FALSE(platform::UseDataFolder(holder.Host("theirs"), &error));
     EXPECT_NE(error.find("another user"), std::string::npos) << error;
+    // Another user's link in the middle of the path decides nothing: refused
+    // before anything is made behind it.
+    ASSERT_EQ(0, symlink(holder.Host("target").c_str(), holder.Host("their-link").c_str()));
+    ASSERT_EQ(0, lchown(holder.Host("their-link").c_str(), 4242, 4242));
+    ASSERT_EQ(0, symlink("their-link/sub", holder.Host("my-link").c_str()));
+    const testsupport::FolderSnapshot before = testsupport::SnapshotWithTimes(holder.Host("target"));
+    for (const char* middle : {"their-link/sub", "their-link/new/deeper", "my-link/x"}) {
+        error.clear();
+        EXPECT_FALSE(platform::UseDataFolder(holder.Host(middle), &error)) << middle;
+        EXPECT_NE(error.find("link that belongs to another user"), std::string::npos) << middle << ": " << error;
+        EXPECT_EQ(restore.Path(), platform::GetBaseFolder());
+    }
+    EXPECT_EQ(before, testsupport::SnapshotWithTimes(holder.Host("target")));
+}
+
+// The data folder removed during a run and put back as a link: nothing is
+// written into the link's target, in any spelling the folder was given;
+// made again as a folder of its own, it is used again.
+TEST(DataFolder, ALinkPutInItsPlaceMidRunIsNeverFollowed) {
+    for (const char* spelling : {"data", "data/", "data/.", "data//"}) {
+        SCOPED_TRACE(spelling);
+        SentinelFolder holder;
+        TempFolder restore;
+        holder.MakeDir("target");
+        std::string error;
+        ASSERT_TRUE(platform::UseDataFolder(holder.Host(spelling), &error)) << error;
+        ASSERT_TRUE(WriteWhole("Sound.dat", "1"));
+        ASSERT_TRUE(platform::MakeFolder("profile"));
+
+        std::filesystem::remove_all(holder.Host("data"));
+        ASSERT_EQ(0, symlink(holder.Host("target").c_str(), holder.Host("data").c_str()));
+        const testsupport::FolderSnapshot before = testsupport::SnapshotWithTimes(holder.Host("target"));
+        EXPECT_FALSE(WriteWhole("Sound.dat", "0"));
+        EXPECT_FALSE(platform::MakeFolder("profile"));
+        EXPECT_EQ(nullptr, platform::OpenFile("Log.txt", "ab"));
+        EXPECT_EQ(nullptr, platform::OpenFile("nplay.dat", "wb"));
+        EXPECT_FALSE(platform::CopyFile("Sound.dat", "copy.dat", false));
+        EXPECT_FALSE(platform::FileExists("Sound.dat"));
+        EXPECT_EQ(before, testsupport::SnapshotWithTimes(holder.Host("target")));
+
+        ASSERT_EQ(0, unlink(holder.Host("data").c_str()));
+        holder.MakeDir("data");
+        EXPECT_TRUE(WriteWhole("Sound.dat", "again"));
+        EXPECT_EQ("again", ReadHost(holder.Host("data/Sound.dat")));
+        EXPECT_EQ(before, testsupport::SnapshotWithTimes(holder.Host("target")));
+    }
 }
 
 }  // namespace
