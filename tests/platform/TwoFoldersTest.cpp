@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -69,6 +70,7 @@ protected:
         platform::SetContentFolder(content.Path());
     }
     void TearDown() override {
+        platform::IgnoreFolderTimesForTests(false);
         platform::ClearContentFolder();
         platform::UseOpenat2ForTests(true);
     }
@@ -188,6 +190,88 @@ TEST_P(TwoFolders, WhatIsMadeAfterAReadFoundNothingIsSeenAtOnce) {
     usleep(20000);
     data.Write("data/outside.dat", "x");
     EXPECT_TRUE(platform::FileExists("DATA\\OUTSIDE.DAT"));
+}
+
+std::vector<std::string> Listed(const char* gamePath) {
+    std::vector<platform::FolderEntry> list;
+    std::vector<std::string> names;
+    if (!platform::ListFolder(gamePath, &list)) return {"(no listing)"};
+    for (const auto& e : list) names.push_back(e.name);
+    return names;
+}
+
+// Every change made through the game is seen at once by a case-blind lookup
+// and by a listing, even where the folder's times would not tell (they are
+// ignored here): only forgetting the kept listings after each change keeps
+// the lookups right. Where two names differ in letter case only, the one
+// that goes is the one a lookup would choose, so a stale listing would
+// still offer it and miss the other.
+TEST_P(TwoFolders, EveryChangeIsSeenAtOnce) {
+    platform::IgnoreFolderTimesForTests(true);
+    data.MakeDir("saves");
+    data.Write("saves/AB.dat", "upper");
+    data.Write("saves/ab.dat", "lower");
+    data.MakeDir("saves/DIR");
+    data.MakeDir("saves/dir");
+    data.MakeDir("saves/TREE");
+    data.Write("saves/TREE/x.dat", "x");
+    data.MakeDir("saves/tree");
+    data.Write("saves/tree/y.dat", "y");
+    data.Write("saves/RN.dat", "RN");
+    data.Write("saves/rn.dat", "rn");
+    data.Write("saves/source.dat", "source");
+    const struct {
+        const char* change;
+        std::function<bool()> make;
+        std::function<bool()> seen;  // the case-blind lookup after the change
+        const char* listed;          // a name the listing must (+) or must not (-) show
+    } rows[] = {
+        {"make a folder", [] { return platform::MakeFolder("saves\\new"); },
+         [] { return platform::FolderExists("SAVES\\NEW"); }, "+new"},
+        {"make folders", [] { return platform::MakeFolders("saves\\Deep\\Er"); },
+         [] { return platform::FolderExists("SAVES\\DEEP\\ER"); }, "+Deep"},
+        {"write whole",
+         [] {
+             // Looked up again while the save is written: the listing then
+             // kept has the temporary, not yet the file.
+             platform::ReplaceFile rf;
+             if (!platform::BeginReplace("saves\\whole.dat", &rf)) return false;
+             fputs("w", rf.file);
+             const bool early = platform::FileExists("SAVES\\WHOLE.DAT");
+             return platform::CommitReplace(&rf) && !early;
+         },
+         [] { return platform::FileExists("SAVES\\WHOLE.DAT"); }, "+whole.dat"},
+        {"open to write", [] { FILE* f = platform::OpenFile("saves\\opened.dat", "wb"); return f && !fclose(f); },
+         [] { return platform::FileExists("Saves\\OPENED.dat"); }, "+opened.dat"},
+        {"open to append", [] { FILE* f = platform::OpenFile("saves\\log.txt", "ab"); return f && !fclose(f); },
+         [] { return platform::FileExists("saves\\LOG.TXT"); }, "+log.txt"},
+        {"copy", [] { return platform::CopyFile("saves\\source.dat", "saves\\copied.dat", true); },
+         [] { return ReadGameFile("SAVES\\COPIED.DAT") == "source"; }, "+copied.dat"},
+        {"make a folder on the way", [] { return WriteWhole("Data\\MainMenu\\made.dat", "m"); },
+         [] { return platform::FileExists("DATA\\MAINMENU\\MADE.DAT"); }, "+made.dat"},
+        {"delete", [] { return platform::DeleteFile("saves\\AB.dat"); },
+         [] { return ReadGameFile("saves\\Ab.dat") == "lower"; }, "-AB.dat"},
+        {"delete a folder", [] { return platform::DeleteEmptyFolder("saves\\DIR"); },
+         [] { return platform::FolderExists("saves\\Dir"); }, "-DIR"},
+        {"remove a tree", [] { return platform::RemoveFolderTree("saves\\TREE", nullptr); },
+         [] { return ReadGameFile("saves\\Tree\\Y.DAT") == "y"; }, "-TREE"},
+        {"rename", [] { return platform::RenameNoReplace("saves\\RN.dat", "saves\\moved.dat"); },
+         [] { return ReadGameFile("saves\\Rn.dat") == "rn" && ReadGameFile("SAVES\\MOVED.DAT") == "RN"; },
+         "-RN.dat"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.change);
+        // Each lookup first keeps the listings of the folders it passed.
+        row.seen();
+        EXPECT_FALSE(platform::FileExists("SAVES\\NOTHING.DAT"));
+        EXPECT_FALSE(platform::FileExists("DATA\\MAINMENU\\NOTHING.DAT"));
+        ASSERT_TRUE(row.make());
+        EXPECT_TRUE(row.seen());
+        const std::string name = row.listed + 1;
+        const std::vector<std::string> names =
+            Listed(std::strcmp(row.change, "make a folder on the way") == 0 ? "Data\\MainMenu" : "saves");
+        EXPECT_EQ(row.listed[0] == '+', std::find(names.begin(), names.end(), name) != names.end()) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolution, TwoFolders, ::testing::Values(true, false),

@@ -163,10 +163,8 @@ void SetBase(detail::Base which, const std::string& hostFolder, bool set, int he
 // kept with its change times and used again while a fstat of the folder
 // shows the same ones; every change made through this layer forgets them all
 // right after it is made, so a change within one tick of the file system's
-// clock is never missed. A listing read while a change was being made is not
-// kept: each forgetting counts a generation, and a listing is kept only when
-// none passed while it was read. TwoFolders.EveryChangeIsSeenAtOnce compares
-// lookups through the kept listings with the folders' real names.
+// clock is never missed. TwoFolders.EveryChangeIsSeenAtOnce compares lookups
+// through the kept listings, their times ignored, with the folders' names.
 
 struct KeptListing {
     struct timespec mtime;
@@ -176,7 +174,6 @@ struct KeptListing {
 constexpr size_t kMaxKeptListings = 64;
 std::mutex g_listingsMutex;
 std::map<std::pair<dev_t, ino_t>, KeptListing> g_listings;
-uint64_t g_listingsGeneration = 0;  // under g_listingsMutex
 std::atomic<bool> g_ignoreFolderTimes{false};
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
@@ -187,7 +184,6 @@ bool KeptNames(int dirFd, std::vector<std::string>* names) {
     struct stat st;
     if (fstat(dirFd, &st) != 0) return ReadNames(dirFd, names);
     const auto key = std::make_pair(st.st_dev, st.st_ino);
-    uint64_t generation;
     {
         std::lock_guard<std::mutex> lock(g_listingsMutex);
         auto it = g_listings.find(key);
@@ -197,11 +193,9 @@ bool KeptNames(int dirFd, std::vector<std::string>* names) {
             *names = it->second.names;
             return true;
         }
-        generation = g_listingsGeneration;
     }
     if (!ReadNames(dirFd, names)) return false;
     std::lock_guard<std::mutex> lock(g_listingsMutex);
-    if (generation != g_listingsGeneration) return true;  // a change came meanwhile
     if (g_listings.size() >= kMaxKeptListings) g_listings.clear();
     g_listings[key] = KeptListing{st.st_mtim, st.st_ctim, *names};
     return true;
@@ -790,7 +784,6 @@ bool HasContentFolder() { return HasContent(); }
 void ForgetListings() {
     std::lock_guard<std::mutex> lock(g_listingsMutex);
     g_listings.clear();
-    ++g_listingsGeneration;
 }
 
 }  // namespace detail

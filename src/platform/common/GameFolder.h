@@ -69,7 +69,7 @@ bool HasContentFolder();
 // caller); the descriptor is taken over.
 void SetBaseFolderHeld(const std::string& hostFolder, int heldFd);
 // Drops the kept listings of data folders; called right after every change
-// made in them (a listing read before a change is never kept after it).
+// made in them.
 void ForgetListings();
 
 // Opens the data folder by its host path (O_PATH), making the missing
