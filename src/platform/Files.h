@@ -95,7 +95,7 @@ struct ReplaceFile {
     FILE* file = nullptr;
     int folder = -1;         // descriptor of the target's folder
     int lock = -1;           // a descriptor of the temporary, holding its lock
-    unsigned mode = 0;       // the old file's permission bits; 0 for a new file
+    int mode = -1;           // the old file's permission bits; -1 for a new file
     std::string tempName;    // the temporary file's name in that folder
     std::string targetName;  // the name of the file it replaces
 };

@@ -81,7 +81,12 @@ namespace {
 constexpr mode_t kNewFileMode = 0600;
 constexpr mode_t kNewFolderMode = 0700;
 
-// ---- the two bases: each opened once (either may itself be a link) ----
+// ---- the two bases, each opened once ----
+//
+// The content folder may itself be a link (an installed package), and so may
+// a base folder that SetBaseFolder sets (tests, runners) when first opened;
+// the player's data folder (UseDataFolder) never is, and no data folder is
+// ever opened anew through a link.
 //
 // The data folder (the "base folder") is where everything is written, listed
 // and removed; the content folder, where one is set, is read where the data
@@ -617,16 +622,15 @@ void ClearReplace(ReplaceFile* rf) {
     rf->file = nullptr;
     rf->folder = -1;
     rf->lock = -1;
-    rf->mode = 0;
+    rf->mode = -1;
     rf->tempName.clear();
     rf->targetName.clear();
 }
 
-// Makes a temporary of the given name and locks it: -1 when it cannot be
-// made, and also when another save's cleaning took it between the making and
-// the locking (its lock was taken first, or the name is gone or another
-// file's): the caller tries the next name. `lock` gets a second descriptor
-// of the same open file, which holds the lock until the struct is cleared.
+}  // namespace
+
+namespace detail {
+
 int MakeLockedTemp(int folderFd, const std::string& temp, int* lock) {
     Fd fd(openat(folderFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
     if (!fd.IsOpen()) return -1;
@@ -651,6 +655,10 @@ int MakeLockedTemp(int folderFd, const std::string& temp, int* lock) {
     return fd.Release();
 }
 
+}  // namespace detail
+
+namespace {
+
 // A new temporary file in the target's folder, private to the user while it
 // is written (it takes the old file's permission bits as it takes its
 // place); it takes over the folder descriptor. False when it cannot be made.
@@ -662,7 +670,7 @@ bool CreateTemp(GamePathAt* at, ReplaceFile* out) {
     std::string temp;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temp = prefix + std::to_string(g_tempCounter++) + kTempSuffix;
-        fd = MakeLockedTemp(at->folder.Get(), temp, &lock);
+        fd = detail::MakeLockedTemp(at->folder.Get(), temp, &lock);
         if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
@@ -682,7 +690,7 @@ bool CreateTemp(GamePathAt* at, ReplaceFile* out) {
     }
     out->file = f;
     out->lock = lock;
-    out->mode = at->exists && S_ISREG(at->st.st_mode) ? (at->st.st_mode & 07777) : 0;
+    out->mode = at->exists && S_ISREG(at->st.st_mode) ? static_cast<int>(at->st.st_mode & 07777) : -1;
     out->folder = at->folder.Release();
     out->tempName = temp;
     out->targetName = at->name;
@@ -693,7 +701,7 @@ bool CreateTemp(GamePathAt* at, ReplaceFile* out) {
 // before it takes the target's place.
 bool FlushAndSync(const ReplaceFile& rf) {
     if (fflush(rf.file) != 0 || ferror(rf.file)) return false;
-    if (rf.mode != 0 && fchmod(rf.lock, rf.mode) != 0) return false;
+    if (rf.mode >= 0 && fchmod(rf.lock, static_cast<mode_t>(rf.mode)) != 0) return false;
     int fd = fileno(rf.file);
     // A wrapped stream has no descriptor of its own and syncs at its close;
     // the temporary file is never opened again by name.

@@ -80,6 +80,15 @@ void ForgetListings();
 // start and whenever the data folder is opened anew.
 int OpenOwnFolder(const std::string& hostFolder, bool make, std::string* why);
 
+// Makes a temporary file `temp` (O_CREAT | O_EXCL, 0600, for writing) in a
+// folder and takes the lock that marks it as being written, which a
+// stale-temporary cleaning never removes: -1 when it cannot be made, with
+// errno EEXIST also when another save's cleaning took it between the making
+// and the locking (the caller tries another name). `lock` gets a second
+// descriptor of the same open file: the lock holds until the last of the two
+// is closed, which must come after the temporary is renamed or removed.
+int MakeLockedTemp(int folderFd, const std::string& temp, int* lock);
+
 // Opens a folder entry below dirFd as an O_PATH descriptor, never through a
 // link; -1 when it is no folder.
 int OpenFolderPathAt(int dirFd, const char* name);
