@@ -138,6 +138,7 @@ int DupBaseFolder(detail::Base which) {
                 base.refusalTold = true;
                 errno = error;
             }
+            if (base.fd >= 0) base.refusalTold = false;  // a folder again
         }
         if (base.fd < 0) return -1;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <limits.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -84,7 +85,8 @@ bool WalkPath(int from, const std::string& path, bool lastIsFolder, Walk* walk, 
             if (st.st_uid != geteuid() && st.st_uid != 0)
                 return Refuse(walk, EPERM, "leads through a symbolic link that belongs to another user");
             if (++walk->links > kMaxLinks) return Refuse(walk, ELOOP, "leads through too many symbolic links");
-            std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+            // (Links of /proc tell no size.)
+            std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 2);
             const ssize_t n = readlinkat(dir.Get(), name.c_str(), target.data(), target.size());
             if (n <= 0 || static_cast<size_t>(n) >= target.size())
                 return Refuse(walk, n < 0 ? errno : ENOENT, "cannot be opened");  // changed meanwhile
