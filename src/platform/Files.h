@@ -9,8 +9,10 @@
 //   - absolute paths, empty, "." and ".." components are refused: the
 //     operation fails.
 // No operation reaches outside the base folder and none follows a link: each
-// path is resolved from a descriptor of the base folder (opened once; it may
-// itself be a link), folder by folder with O_NOFOLLOW, and acted on with the
+// path is resolved from a descriptor of the base folder (opened once; one
+// that SetBaseFolder names may itself be a link, the player's data folder
+// never is, see DataFolder.h; opened anew after it was removed, never through
+// a link), folder by folder with O_NOFOLLOW, and acted on with the
 // *at calls. A link anywhere below the base folder is "not found" for reads,
 // a refusal for writes, and never listed.
 // Nothing here is opened to other accounts: new files are made 0600, new
