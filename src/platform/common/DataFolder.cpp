@@ -173,7 +173,6 @@ bool UseDataFolder(const std::string& hostFolder, std::string* error) {
     const int held = detail::OpenOwnFolder(hostFolder, true, &why);
     if (held < 0) {
         *error = "the data folder " + hostFolder + " " + why;
-        if (errno == ELOOP || errno == EPERM) *error += "; choose a real folder of your own";
         return false;
     }
     detail::SetBaseFolderHeld(hostFolder, held);

@@ -133,7 +133,7 @@ int DupBaseFolder(detail::Base which) {
             base.fd = detail::OpenOwnFolder(host, false, &why);
             if (base.fd < 0 && errno != ENOENT && !base.refusalTold) {
                 const int error = errno;
-                std::fprintf(stderr, "plomver: the data folder %s %s; nothing is saved until it is a folder again\n",
+                std::fprintf(stderr, "plomver: the data folder %s %s (nothing is saved until it is one again)\n",
                              host, why.c_str());
                 base.refusalTold = true;
                 errno = error;

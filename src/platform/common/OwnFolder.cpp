@@ -6,6 +6,7 @@
 // folder moved to another disk), as nobody else could have made it, so no
 // other account decides where the saves go.
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,16 @@ struct Walk {
     std::string* why;  // what refused the path, for the player
 };
 
+// A folder the rules refuse: what it is, and what to do.
 bool Refuse(Walk* walk, int error, const char* why) {
-    *walk->why = why;
+    *walk->why = std::string(why) + "; choose a real folder of your own";
+    errno = error;
+    return false;
+}
+
+// A folder the system would not open or make: why not.
+bool Fail(Walk* walk, int error, const char* what) {
+    *walk->why = std::string(what) + ": " + std::strerror(error);
     errno = error;
     return false;
 }
@@ -61,24 +70,24 @@ bool Refuse(Walk* walk, int error, const char* why) {
 bool WalkPath(int from, const std::string& path, bool lastIsFolder, Walk* walk, Fd* out) {
     Fd dir(path.compare(0, 1, "/") == 0 ? open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
                                         : openat(from, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.IsOpen()) return Refuse(walk, errno, "cannot be opened");
+    if (!dir.IsOpen()) return Fail(walk, errno, "cannot be opened");
     const std::vector<std::string> names = PathNames(path);
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         const bool last = i + 1 == names.size();
         if (name == "..") {  // never a link: the folder above the one reached
             Fd up(openat(dir.Get(), "..", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!up.IsOpen()) return Refuse(walk, errno, "cannot be opened");
+            if (!up.IsOpen()) return Fail(walk, errno, "cannot be opened");
             dir = std::move(up);
             continue;
         }
         struct stat st;
         if (fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT || !walk->make) return Refuse(walk, errno, "cannot be opened");
+            if (errno != ENOENT || !walk->make) return Fail(walk, errno, "cannot be opened");
             if (mkdirat(dir.Get(), name.c_str(), kPrivateFolder) != 0 && errno != EEXIST)
-                return Refuse(walk, errno, "cannot be made");
+                return Fail(walk, errno, "cannot be made");
             if (fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-                return Refuse(walk, errno, "cannot be made");
+                return Fail(walk, errno, "cannot be made");
         }
         if (S_ISLNK(st.st_mode)) {
             if (last && lastIsFolder) return Refuse(walk, ELOOP, "is a symbolic link");
@@ -89,7 +98,7 @@ bool WalkPath(int from, const std::string& path, bool lastIsFolder, Walk* walk, 
             std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 2);
             const ssize_t n = readlinkat(dir.Get(), name.c_str(), target.data(), target.size());
             if (n <= 0 || static_cast<size_t>(n) >= target.size())
-                return Refuse(walk, n < 0 ? errno : ENOENT, "cannot be opened");  // changed meanwhile
+                return Fail(walk, n < 0 ? errno : ENOENT, "cannot be opened");  // changed meanwhile
             // Made only along the path as given, never inside a link's target.
             Walk inner{false, walk->links, walk->why};
             Fd reached;
@@ -102,7 +111,7 @@ bool WalkPath(int from, const std::string& path, bool lastIsFolder, Walk* walk, 
         if (!S_ISDIR(st.st_mode)) return Refuse(walk, ENOTDIR, "is not a folder");
         // O_NOFOLLOW: an entry swapped for a link since the look fails here.
         Fd next(OpenFolderPathAt(dir.Get(), name.c_str()));
-        if (!next.IsOpen()) return Refuse(walk, errno, "cannot be opened");
+        if (!next.IsOpen()) return Fail(walk, errno, "cannot be opened");
         dir = std::move(next);
     }
     *out = std::move(dir);
@@ -118,7 +127,7 @@ int OpenOwnFolder(const std::string& hostFolder, bool make, std::string* why) {
     struct stat st;
     struct statfs fs;
     if (fstat(folder.Get(), &st) != 0 || fstatfs(folder.Get(), &fs) != 0) {
-        *why = "cannot be opened";
+        Fail(&walk, errno, "cannot be opened");
         return -1;
     }
     if (!S_ISDIR(st.st_mode)) {
