@@ -23,7 +23,11 @@ std::string DefaultContentFolder(const char* builtIn, const char* besideProgram)
 
 // Makes the data folder where it is missing (its missing parents too, all
 // 0700) and makes it the base folder. Refused, with a message for the
-// player, when it is a link, no folder, or not owned by the user.
+// player, when it is a link in any spelling ("folder", "folder/",
+// "folder/."), no folder, not owned by the user or a folder of /proc, and
+// when a link on the way belongs to another user (one of the user's own or
+// root's, such as a /home that is a link, is followed). Whenever the game
+// opens it anew (it was removed during the run) the same rules hold.
 bool UseDataFolder(const std::string& hostFolder, std::string* error);
 
 // Saves from before the data folder existed, left in the content folder:

@@ -9,8 +9,10 @@
 //   - absolute paths, empty, "." and ".." components are refused: the
 //     operation fails.
 // No operation reaches outside the base folder and none follows a link: each
-// path is resolved from a descriptor of the base folder (opened once; it may
-// itself be a link), folder by folder with O_NOFOLLOW, and acted on with the
+// path is resolved from a descriptor of the base folder (opened once; one
+// that SetBaseFolder names may itself be a link, the player's data folder
+// never is, see DataFolder.h; opened anew after it was removed, never through
+// a link), folder by folder with O_NOFOLLOW, and acted on with the
 // *at calls. A link anywhere below the base folder is "not found" for reads,
 // a refusal for writes, and never listed.
 // Nothing here is opened to other accounts: new files are made 0600, new
@@ -54,6 +56,11 @@ bool DataFolderPath(const char* gamePath, std::string* hostPath);
 // Test seam: false makes every resolution walk folder by folder, as on a
 // kernel without openat2; true (the default) uses openat2 where it exists.
 void UseOpenat2ForTests(bool use);
+
+// Test seam: true makes a kept listing of a data folder serve even where the
+// folder's times have moved since it was read, so that only the forgetting
+// after each change keeps lookups right. Called by tests only.
+void IgnoreFolderTimesForTests(bool ignore);
 // Test seam: while a list is given, every component the resolver had to look
 // up in a folder listing (not spelt exactly on disk) is added to it, with
 // the game path asked for and whether any entry matched. Null stops it.
@@ -79,8 +86,13 @@ long long OpenFileSize(FILE* file);
 // ".<target>.<pid>.<n>.tmp" made in the target's folder (through the folder's
 // descriptor, O_CREAT | O_EXCL); CommitReplace flushes, syncs and renames it
 // over the target in that same folder (and syncs the folder); AbortReplace
-// drops it and leaves the old file as it was. BeginReplace first removes the
-// target's temporaries whose writer no longer runs, and fails for a folder, a
+// drops it and leaves the old file as it was. The writer holds a lock on its
+// temporary (an open-file-description lock) from its making until it is
+// renamed or dropped; BeginReplace first removes the target's temporaries
+// whose lock it can take (left by saves that were killed, whatever their
+// process ids; two games saving one file never remove each other's live
+// temporary). The temporary is 0600 while written and takes the old file's
+// permission bits as it takes its place. BeginReplace fails for a folder, a
 // link, a missing parent folder, or an existing file the user may not write
 // (as opening it "wb" would). Commit and Abort always close the file and the
 // folder and clear the struct; both may be called again. A failed Begin or
@@ -89,6 +101,8 @@ long long OpenFileSize(FILE* file);
 struct ReplaceFile {
     FILE* file = nullptr;
     int folder = -1;         // descriptor of the target's folder
+    int lock = -1;           // a descriptor of the temporary, holding its lock
+    int mode = -1;           // the old file's permission bits; -1 for a new file
     std::string tempName;    // the temporary file's name in that folder
     std::string targetName;  // the name of the file it replaces
 };

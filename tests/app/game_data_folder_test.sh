@@ -47,12 +47,14 @@ HOME=$T/home XDG_DATA_HOME=$T/xdg run --content "$T/old"
 HOME=$T/home2 XDG_DATA_HOME=relative run --content "$T/old"
 [ -d "$T/home2/.local/share/plomver-ruzo" ] && [ ! -e relative ] || fail "a relative XDG_DATA_HOME was used"
 
-# A data folder that is a link is refused with a message.
+# A data folder that is a link is refused with a message, however it is spelt.
 mkdir "$T/target"
 ln -s "$T/target" "$T/linked"
-HOME=$T/home timeout 10 "$BIN" --data-dir "$T/linked" --content "$T/old" 2>"$T/err"
-CODE=$?
-[ $CODE -eq 1 ] || fail "a linked data folder gave exit code $CODE"
-grep -q "symbolic link" "$T/err" || fail "no message says why"
+for spelt in "$T/linked" "$T/linked/" "$T/linked/." "$T/linked//"; do
+    HOME=$T/home timeout 10 "$BIN" --data-dir "$spelt" --content "$T/old" 2>"$T/err"
+    CODE=$?
+    [ $CODE -eq 1 ] || fail "the linked data folder $spelt gave exit code $CODE"
+    grep -q "symbolic link" "$T/err" || fail "no message says why ($spelt)"
+done
 [ -z "$(ls -A "$T/target")" ] || fail "the game wrote through the link"
 echo "game data folder test passed"

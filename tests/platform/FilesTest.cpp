@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -390,6 +391,85 @@ TEST_F(Files, TemporariesOfAKilledRunWithOurProcessIdAreStale) {
     for (const std::string& name : tmp.Names())
         if (platform::IsTemporaryName(name)) left.push_back(name);
     EXPECT_EQ((std::vector<std::string>{".Other.dat." + std::to_string(getpid()) + ".0.tmp"}), left);
+}
+
+std::vector<std::string> Temporaries(const TempFolder& folder) {
+    std::vector<std::string> left;
+    for (const std::string& name : folder.Names())
+        if (platform::IsTemporaryName(name)) left.push_back(name);
+    return left;
+}
+
+// Whether a temporary is still written never depends on the process id in
+// its name: those of live processes that are not writing them (init, this
+// test's parent, this test, a child that only waits) are stale all the same.
+TEST_F(Files, ATemporaryNoWriterHoldsIsRemovedWhateverProcessIdItCarries) {
+    int hold[2];
+    ASSERT_EQ(0, pipe(hold));
+    const pid_t idle = fork();
+    ASSERT_GE(idle, 0);
+    if (idle == 0) {
+        close(hold[1]);
+        char c;
+        while (read(hold[0], &c, 1) < 0) {
+        }
+        _exit(0);
+    }
+    close(hold[0]);
+    tmp.Write("HOF.dat", "old");
+    for (const pid_t pid : {pid_t(1), getppid(), getpid(), idle})
+        for (int n : {0, 26})
+            tmp.Write(".HOF.dat." + std::to_string(pid) + "." + std::to_string(n) + ".tmp", "left by a killed save");
+    ASSERT_EQ(8u, Temporaries(tmp).size());
+    EXPECT_TRUE(WriteReplace("hof.DAT", "new"));
+    EXPECT_EQ("new", tmp.Read("HOF.dat"));
+    EXPECT_EQ(std::vector<std::string>{}, Temporaries(tmp));
+    close(hold[1]);
+    int status = 0;
+    waitpid(idle, &status, 0);
+}
+
+// Two games saving one file at once: the temporary another process is
+// writing is kept through this one's save, and its save then completes.
+TEST_F(Files, ATemporaryALiveWriterHoldsIsKept) {
+    tmp.Write("HOF.dat", "old");
+    int named[2], go[2];
+    ASSERT_EQ(0, pipe(named));
+    ASSERT_EQ(0, pipe(go));
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        platform::ReplaceFile rf;
+        if (!platform::BeginReplace("HOF.dat", &rf)) _exit(2);
+        fputs("the other game's", rf.file);
+        fflush(rf.file);
+        const std::string name = rf.tempName + "\n";
+        char c;
+        if (write(named[1], name.data(), name.size()) != ssize_t(name.size()) || read(go[0], &c, 1) != 1) _exit(3);
+        _exit(platform::CommitReplace(&rf) ? 0 : 1);
+    }
+    close(named[1]);
+    close(go[0]);
+    std::string name;
+    char c;
+    while (read(named[0], &c, 1) == 1 && c != '\n') name += c;
+    close(named[0]);
+    ASSERT_TRUE(platform::IsTemporaryName(name)) << name;
+
+    EXPECT_TRUE(WriteReplace("HOF.dat", "this game's"));
+    EXPECT_TRUE(tmp.Exists(name));
+    platform::ReplaceFile second;
+    ASSERT_TRUE(platform::BeginReplace("HOF.dat", &second));
+    EXPECT_TRUE(tmp.Exists(name));
+    platform::AbortReplace(&second);
+
+    ASSERT_EQ(1, write(go[1], "g", 1));
+    close(go[1]);
+    int status = 0;
+    ASSERT_EQ(writer, waitpid(writer, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ("the other game's", tmp.Read("HOF.dat"));
+    EXPECT_EQ(std::vector<std::string>{}, Temporaries(tmp));
 }
 
 TEST_F(Files, FullDiskDuringReplaceKeepsTheOldFileByteForByte) {

@@ -2,11 +2,19 @@
 // torn one, and the temporaries of killed saves do not pile up: a child
 // process saves a plain and a compressed file over and over and is killed
 // with SIGKILL at random moments; after each kill both files read back whole
-// through the game's readers.
+// through the game's readers. The writers run as this process's children and
+// in a pid namespace of their own (as in a container or a sandboxed
+// launcher), where each is pid 1 and the ids in their temporaries' names
+// mean nothing here.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <fstream>
 
 #include <chrono>
 #include <filesystem>
@@ -69,7 +77,84 @@ int CountTemporaries(const std::string& host) {
     return n;
 }
 
-TEST(ReplaceKill, EveryKilledSaveLeavesTheOldOrTheNewFile) {
+bool WriteProcFile(const char* path, const std::string& text) {
+    std::ofstream out(path);
+    out << text;
+    out.flush();
+    return bool(out);
+}
+
+// Puts the calling process's children in a new pid namespace: directly where
+// it may (root), else inside a user namespace of its own that maps only its
+// own ids, so that what it makes is owned as before.
+bool EnterPidNamespace() {
+    if (unshare(CLONE_NEWPID) == 0) return true;
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) return false;
+    return WriteProcFile("/proc/self/setgroups", "deny") &&
+           WriteProcFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
+           WriteProcFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+}
+
+struct Writer {
+    pid_t kill = -1;  // the process that saves, as this process sees it
+    pid_t wait = -1;  // this process's child, to wait for
+};
+
+// Starts a child that saves both files over and over from generation
+// `start`; returns once it runs. With `ownNamespace` the child makes a pid
+// namespace and the saver is its child there (pid 1); kill.pid is -1 when
+// no namespace can be made here.
+Writer StartWriter(int start, bool ownNamespace) {
+    int ready[2], told[2];
+    Writer w;
+    if (pipe(ready) != 0 || pipe(told) != 0) return w;
+    const pid_t child = fork();
+    if (child < 0) return w;
+    if (child == 0) {
+        close(ready[0]);
+        close(told[0]);
+        pid_t saver = 0;
+        if (ownNamespace) {
+            if (!EnterPidNamespace()) {
+                const pid_t none = -1;
+                if (write(told[1], &none, sizeof none) != sizeof none) _exit(1);
+                _exit(0);
+            }
+            saver = fork();
+            if (saver < 0) _exit(1);
+        }
+        if (saver == 0) {
+            // The clock starts once the saver runs (a fork can take long).
+            const char go = 1;
+            if (write(ready[1], &go, 1) != 1) _exit(1);
+            for (int g = start;; ++g) SaveBoth(g);
+        }
+        if (write(told[1], &saver, sizeof saver) != sizeof saver) _exit(1);
+        int status = 0;
+        waitpid(saver, &status, 0);
+        _exit(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? 0 : 1);
+    }
+    close(ready[1]);
+    close(told[1]);
+    w.wait = child;
+    w.kill = child;
+    if (ownNamespace) {
+        pid_t saver = -1;
+        if (read(told[0], &saver, sizeof saver) != sizeof saver) saver = -1;
+        w.kill = saver;
+    }
+    char go = 0;
+    if (w.kill > 0 && read(ready[0], &go, 1) != 1) w.kill = -1;
+    close(ready[0]);
+    close(told[0]);
+    return w;
+}
+
+class ReplaceKill : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ReplaceKill, EveryKilledSaveLeavesTheOldOrTheNewFile) {
     // A memory file system where there is one: every save is synced.
     std::error_code ec;
     const std::string root = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp";
@@ -92,26 +177,23 @@ TEST(ReplaceKill, EveryKilledSaveLeavesTheOldOrTheNewFile) {
     int killedMidSave = 0;
     for (int kill = 0; kill < 250; ++kill) {
         const int start = std::max(last[0], last[1]) + 1;
-        int ready[2];
-        ASSERT_EQ(0, pipe(ready));
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // The clock starts once the child runs (a fork can take long).
-            close(ready[0]);
-            const char go = 1;
-            if (write(ready[1], &go, 1) != 1) _exit(1);
-            for (int g = start;; ++g) SaveBoth(g);
+        const Writer writer = StartWriter(start, GetParam());
+        ASSERT_GT(writer.wait, 0);
+        if (writer.kill < 0) {
+            int status = 0;
+            waitpid(writer.wait, &status, 0);
+            platform::SetBaseFolder(saved);
+            std::filesystem::remove_all(folder, ec);
+            GTEST_SKIP() << "no pid namespace can be made here (unshare refused)";
         }
-        close(ready[1]);
-        char go = 0;
-        ASSERT_EQ(1, read(ready[0], &go, 1));
-        close(ready[0]);
         usleep(std::uniform_int_distribution<unsigned>(0, window)(random));
-        ::kill(child, SIGKILL);
+        ::kill(writer.kill, SIGKILL);
         int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_EQ(writer.wait, waitpid(writer.wait, &status, 0));
+        if (GetParam())
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the saver was killed";
+        else
+            ASSERT_TRUE(WIFSIGNALED(status));
 
         const int now[2] = {Load<FileReader>(kTargets[0]), Load<CompressedFileReader>(kTargets[1])};
         for (int i = 0; i < 2; ++i) {
@@ -133,5 +215,10 @@ TEST(ReplaceKill, EveryKilledSaveLeavesTheOldOrTheNewFile) {
     platform::SetBaseFolder(saved);
     std::filesystem::remove_all(folder, ec);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, ReplaceKill, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("InTheirOwnPidNamespace") : std::string("AsChildren");
+                         });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -69,6 +70,7 @@ protected:
         platform::SetContentFolder(content.Path());
     }
     void TearDown() override {
+        platform::IgnoreFolderTimesForTests(false);
         platform::ClearContentFolder();
         platform::UseOpenat2ForTests(true);
     }
@@ -188,6 +190,88 @@ TEST_P(TwoFolders, WhatIsMadeAfterAReadFoundNothingIsSeenAtOnce) {
     usleep(20000);
     data.Write("data/outside.dat", "x");
     EXPECT_TRUE(platform::FileExists("DATA\\OUTSIDE.DAT"));
+}
+
+std::vector<std::string> Listed(const char* gamePath) {
+    std::vector<platform::FolderEntry> list;
+    std::vector<std::string> names;
+    if (!platform::ListFolder(gamePath, &list)) return {"(no listing)"};
+    for (const auto& e : list) names.push_back(e.name);
+    return names;
+}
+
+// Every change made through the game is seen at once by a case-blind lookup
+// and by a listing, even where the folder's times would not tell (they are
+// ignored here): only forgetting the kept listings after each change keeps
+// the lookups right. Where two names differ in letter case only, the one
+// that goes is the one a lookup would choose, so a stale listing would
+// still offer it and miss the other.
+TEST_P(TwoFolders, EveryChangeIsSeenAtOnce) {
+    platform::IgnoreFolderTimesForTests(true);
+    data.MakeDir("saves");
+    data.Write("saves/AB.dat", "upper");
+    data.Write("saves/ab.dat", "lower");
+    data.MakeDir("saves/DIR");
+    data.MakeDir("saves/dir");
+    data.MakeDir("saves/TREE");
+    data.Write("saves/TREE/x.dat", "x");
+    data.MakeDir("saves/tree");
+    data.Write("saves/tree/y.dat", "y");
+    data.Write("saves/RN.dat", "RN");
+    data.Write("saves/rn.dat", "rn");
+    data.Write("saves/source.dat", "source");
+    const struct {
+        const char* change;
+        std::function<bool()> make;
+        std::function<bool()> seen;  // the case-blind lookup after the change
+        const char* listed;          // a name the listing must (+) or must not (-) show
+    } rows[] = {
+        {"make a folder", [] { return platform::MakeFolder("saves\\new"); },
+         [] { return platform::FolderExists("SAVES\\NEW"); }, "+new"},
+        {"make folders", [] { return platform::MakeFolders("saves\\Deep\\Er"); },
+         [] { return platform::FolderExists("SAVES\\DEEP\\ER"); }, "+Deep"},
+        {"write whole",
+         [] {
+             // Looked up again while the save is written: the listing then
+             // kept has the temporary, not yet the file.
+             platform::ReplaceFile rf;
+             if (!platform::BeginReplace("saves\\whole.dat", &rf)) return false;
+             fputs("w", rf.file);
+             const bool early = platform::FileExists("SAVES\\WHOLE.DAT");
+             return platform::CommitReplace(&rf) && !early;
+         },
+         [] { return platform::FileExists("SAVES\\WHOLE.DAT"); }, "+whole.dat"},
+        {"open to write", [] { FILE* f = platform::OpenFile("saves\\opened.dat", "wb"); return f && !fclose(f); },
+         [] { return platform::FileExists("Saves\\OPENED.dat"); }, "+opened.dat"},
+        {"open to append", [] { FILE* f = platform::OpenFile("saves\\log.txt", "ab"); return f && !fclose(f); },
+         [] { return platform::FileExists("saves\\LOG.TXT"); }, "+log.txt"},
+        {"copy", [] { return platform::CopyFile("saves\\source.dat", "saves\\copied.dat", true); },
+         [] { return ReadGameFile("SAVES\\COPIED.DAT") == "source"; }, "+copied.dat"},
+        {"make a folder on the way", [] { return WriteWhole("Data\\MainMenu\\made.dat", "m"); },
+         [] { return platform::FileExists("DATA\\MAINMENU\\MADE.DAT"); }, "+made.dat"},
+        {"delete", [] { return platform::DeleteFile("saves\\AB.dat"); },
+         [] { return ReadGameFile("saves\\Ab.dat") == "lower"; }, "-AB.dat"},
+        {"delete a folder", [] { return platform::DeleteEmptyFolder("saves\\DIR"); },
+         [] { return platform::FolderExists("saves\\Dir"); }, "-DIR"},
+        {"remove a tree", [] { return platform::RemoveFolderTree("saves\\TREE", nullptr); },
+         [] { return ReadGameFile("saves\\Tree\\Y.DAT") == "y"; }, "-TREE"},
+        {"rename", [] { return platform::RenameNoReplace("saves\\RN.dat", "saves\\moved.dat"); },
+         [] { return ReadGameFile("saves\\Rn.dat") == "rn" && ReadGameFile("SAVES\\MOVED.DAT") == "RN"; },
+         "-RN.dat"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.change);
+        // Each lookup first keeps the listings of the folders it passed.
+        row.seen();
+        EXPECT_FALSE(platform::FileExists("SAVES\\NOTHING.DAT"));
+        EXPECT_FALSE(platform::FileExists("DATA\\MAINMENU\\NOTHING.DAT"));
+        ASSERT_TRUE(row.make());
+        EXPECT_TRUE(row.seen());
+        const std::string name = row.listed + 1;
+        const std::vector<std::string> names =
+            Listed(std::strcmp(row.change, "make a folder on the way") == 0 ? "Data\\MainMenu" : "saves");
+        EXPECT_EQ(row.listed[0] == '+', std::find(names.begin(), names.end(), name) != names.end()) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolution, TwoFolders, ::testing::Values(true, false),
@@ -385,25 +469,100 @@ TEST(DataFolder, IsMadePrivateWithItsParentsAndRefusedWhenNotTheUsersOwn) {
 
     holder.MakeDir("target");
     ASSERT_EQ(0, symlink(holder.Host("target").c_str(), holder.Host("link").c_str()));
+    ASSERT_EQ(0, symlink("link", holder.Host("link2").c_str()));
     holder.Write("file", "x");
+    const testsupport::FolderSnapshot targetBefore = testsupport::SnapshotWithTimes(holder.Host("target"));
+    // The folder named last is never a link, however the path spells it.
     const struct {
-        const char* folder;
+        std::string folder;
         const char* says;
-    } refused[] = {{"link", "link"}, {"file", "not a folder"}};
+    } refused[] = {
+        {holder.Host("link"), "symbolic link"},
+        {holder.Host("link/"), "symbolic link"},
+        {holder.Host("link/."), "symbolic link"},
+        {holder.Host("link//"), "symbolic link"},
+        {holder.Host("link/./"), "symbolic link"},
+        {holder.Host("link2/"), "symbolic link"},       // a link to a link
+        {holder.Host("./link/."), "symbolic link"},
+        {"/proc/self", "symbolic link"},
+        {"/proc/self/", "symbolic link"},
+        {"/proc/self/fd", "/proc"},                    // a real folder, but the kernel's
+        {"/proc/self/fd/", "/proc"},
+        {holder.Host("file"), "not a folder"},
+        {holder.Host("file/"), "not a folder"},
+        {holder.Host("file/new"), "not a folder"},
+    };
     for (const auto& r : refused) {
         platform::SetBaseFolder(restore.Path());
         error.clear();
-        EXPECT_FALSE(platform::UseDataFolder(holder.Host(r.folder), &error)) << r.folder;
-        EXPECT_NE(error.find(r.says), std::string::npos) << error;
+        EXPECT_FALSE(platform::UseDataFolder(r.folder, &error)) << r.folder;
+        EXPECT_NE(error.find(r.says), std::string::npos) << r.folder << ": " << error;
         EXPECT_EQ(restore.Path(), platform::GetBaseFolder());
     }
-    EXPECT_FALSE(std::filesystem::exists(holder.Host("target/profile")));
+    EXPECT_EQ(targetBefore, testsupport::SnapshotWithTimes(holder.Host("target")));
 
-    if (geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+    // A link on the way that the user (or root) made is followed, as the
+    // system follows a /home that is a link: only the user could have put
+    // it there. The folders after it are made in its target.
+    for (const char* accepted : {"link/sub", "link/sub/", "link2/sub/./deeper"}) {
+        ASSERT_TRUE(platform::UseDataFolder(holder.Host(accepted), &error)) << accepted << ": " << error;
+        EXPECT_TRUE(platform::MakeFolder("profile")) << accepted;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(holder.Host("target/sub/profile")));
+    EXPECT_TRUE(std::filesystem::is_directory(holder.Host("target/sub/deeper/profile")));
+    platform::SetBaseFolder(restore.Path());
+
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a folder or a link to another user";
     holder.MakeDir("theirs");
     ASSERT_EQ(0, chown(holder.Host("theirs").c_str(), 4242, 4242));
     EXPECT_FALSE(platform::UseDataFolder(holder.Host("theirs"), &error));
     EXPECT_NE(error.find("another user"), std::string::npos) << error;
+    // Another user's link in the middle of the path decides nothing: refused
+    // before anything is made behind it.
+    ASSERT_EQ(0, symlink(holder.Host("target").c_str(), holder.Host("their-link").c_str()));
+    ASSERT_EQ(0, lchown(holder.Host("their-link").c_str(), 4242, 4242));
+    ASSERT_EQ(0, symlink("their-link/sub", holder.Host("my-link").c_str()));
+    const testsupport::FolderSnapshot before = testsupport::SnapshotWithTimes(holder.Host("target"));
+    for (const char* middle : {"their-link/sub", "their-link/new/deeper", "my-link/x"}) {
+        error.clear();
+        EXPECT_FALSE(platform::UseDataFolder(holder.Host(middle), &error)) << middle;
+        EXPECT_NE(error.find("link that belongs to another user"), std::string::npos) << middle << ": " << error;
+        EXPECT_EQ(restore.Path(), platform::GetBaseFolder());
+    }
+    EXPECT_EQ(before, testsupport::SnapshotWithTimes(holder.Host("target")));
+}
+
+// The data folder removed during a run and put back as a link: nothing is
+// written into the link's target, in any spelling the folder was given;
+// made again as a folder of its own, it is used again.
+TEST(DataFolder, ALinkPutInItsPlaceMidRunIsNeverFollowed) {
+    for (const char* spelling : {"data", "data/", "data/.", "data//"}) {
+        SCOPED_TRACE(spelling);
+        SentinelFolder holder;
+        TempFolder restore;
+        holder.MakeDir("target");
+        std::string error;
+        ASSERT_TRUE(platform::UseDataFolder(holder.Host(spelling), &error)) << error;
+        ASSERT_TRUE(WriteWhole("Sound.dat", "1"));
+        ASSERT_TRUE(platform::MakeFolder("profile"));
+
+        std::filesystem::remove_all(holder.Host("data"));
+        ASSERT_EQ(0, symlink(holder.Host("target").c_str(), holder.Host("data").c_str()));
+        const testsupport::FolderSnapshot before = testsupport::SnapshotWithTimes(holder.Host("target"));
+        EXPECT_FALSE(WriteWhole("Sound.dat", "0"));
+        EXPECT_FALSE(platform::MakeFolder("profile"));
+        EXPECT_EQ(nullptr, platform::OpenFile("Log.txt", "ab"));
+        EXPECT_EQ(nullptr, platform::OpenFile("nplay.dat", "wb"));
+        EXPECT_FALSE(platform::CopyFile("Sound.dat", "copy.dat", false));
+        EXPECT_FALSE(platform::FileExists("Sound.dat"));
+        EXPECT_EQ(before, testsupport::SnapshotWithTimes(holder.Host("target")));
+
+        ASSERT_EQ(0, unlink(holder.Host("data").c_str()));
+        holder.MakeDir("data");
+        EXPECT_TRUE(WriteWhole("Sound.dat", "again"));
+        EXPECT_EQ("again", ReadHost(holder.Host("data/Sound.dat")));
+        EXPECT_EQ(before, testsupport::SnapshotWithTimes(holder.Host("target")));
+    }
 }
 
 }  // namespace

@@ -49,13 +49,6 @@ std::string HomeFolder() {
     return "";
 }
 
-// mkdir -p, each missing folder private to the user.
-void MakeFolders(const std::string& host) {
-    for (size_t slash = host.find('/', 1); slash != std::string::npos; slash = host.find('/', slash + 1))
-        mkdir(host.substr(0, slash).c_str(), kPrivateFolder);
-    mkdir(host.c_str(), kPrivateFolder);
-}
-
 // ---- copying, by descriptors only ----
 
 bool CopyTree(int fromDir, const std::string& name, const struct stat& st, int toDir, const std::string& toName,
@@ -190,28 +183,14 @@ bool UseDataFolder(const std::string& hostFolder, std::string* error) {
         *error = "no data folder: set HOME, XDG_DATA_HOME or PLOMVER_DATA_DIR";
         return false;
     }
-    MakeFolders(hostFolder);
-    // Checked on the very folder that is then used: opened without
-    // following a link, then asked.
-    Fd held(open(hostFolder.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st;
-    if (!held.IsOpen() || fstat(held.Get(), &st) != 0) {
-        *error = "cannot make the data folder " + hostFolder + ": " + std::strerror(errno);
+    // Checked on the very folder that is then used, in whatever spelling.
+    std::string why;
+    const int held = detail::OpenOwnFolder(hostFolder, true, &why);
+    if (held < 0) {
+        *error = "the data folder " + hostFolder + " " + why;
         return false;
     }
-    if (S_ISLNK(st.st_mode)) {
-        *error = "the data folder " + hostFolder + " is a symbolic link; choose a real folder";
-        return false;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        *error = "the data folder " + hostFolder + " is not a folder";
-        return false;
-    }
-    if (st.st_uid != geteuid()) {
-        *error = "the data folder " + hostFolder + " belongs to another user";
-        return false;
-    }
-    detail::SetBaseFolderHeld(hostFolder, held.Release());
+    detail::SetBaseFolderHeld(hostFolder, held);
     return true;
 }
 

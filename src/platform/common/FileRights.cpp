@@ -147,7 +147,10 @@ bool RemoveFolderTree(const char* gamePath, const std::function<void(int error)>
     RemoveEntries(top.Get(), at.st.st_dev, 1, onEntryRefused);
     top.Reset();
     // What is left inside (an entry that could not go) keeps the folder.
-    if (unlinkat(at.folder.Get(), at.name.c_str(), AT_REMOVEDIR) != 0) return detail::KeepFileError();
+    const bool removed = unlinkat(at.folder.Get(), at.name.c_str(), AT_REMOVEDIR) == 0;
+    const int error = errno;
+    detail::ForgetListings();  // entries went, whether or not the folder did
+    if (!removed) return detail::KeepFileError(error);
     return true;
 }
 

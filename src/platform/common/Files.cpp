@@ -15,12 +15,10 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <set>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -83,7 +81,12 @@ namespace {
 constexpr mode_t kNewFileMode = 0600;
 constexpr mode_t kNewFolderMode = 0700;
 
-// ---- the two bases: each opened once (either may itself be a link) ----
+// ---- the two bases, each opened once ----
+//
+// The content folder may itself be a link (an installed package), and so may
+// a base folder that SetBaseFolder sets (tests, runners) when first opened;
+// the player's data folder (UseDataFolder) never is, and no data folder is
+// ever opened anew through a link.
 //
 // The data folder (the "base folder") is where everything is written, listed
 // and removed; the content folder, where one is set, is read where the data
@@ -93,6 +96,7 @@ struct BaseFolder {
     std::string host;
     int fd = -1;
     bool set = false;  // the content folder is optional; the base folder always is
+    bool refusalTold = false;  // a data folder refused when opened anew was reported
 };
 
 std::mutex g_baseMutex;
@@ -107,7 +111,10 @@ bool HasContent() {
 }
 
 // A duplicate of a base folder's descriptor, -1 when it cannot be opened.
-// A base folder that was removed (and perhaps made again) is opened anew.
+// A base folder that was removed (and perhaps made again) is opened anew:
+// the data folder under the rules it was first opened by (no link in any
+// spelling, a folder, the user's own), so a link put in its place is never
+// followed; while it is refused nothing is written, and that is said once.
 int DupBaseFolder(detail::Base which) {
     std::lock_guard<std::mutex> lock(g_baseMutex);
     BaseFolder& base = BaseOf(which);
@@ -119,7 +126,20 @@ int DupBaseFolder(detail::Base which) {
     }
     if (base.fd < 0) {
         const char* host = base.host.empty() ? "." : base.host.c_str();
-        base.fd = open(host, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (which == detail::Base::Content) {
+            base.fd = open(host, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        } else {
+            std::string why;
+            base.fd = detail::OpenOwnFolder(host, false, &why);
+            if (base.fd < 0 && errno != ENOENT && !base.refusalTold) {
+                const int error = errno;
+                std::fprintf(stderr, "plomver: the data folder %s %s (nothing is saved until it is one again)\n",
+                             host, why.c_str());
+                base.refusalTold = true;
+                errno = error;
+            }
+            if (base.fd >= 0) base.refusalTold = false;  // a folder again
+        }
         if (base.fd < 0) return -1;
     }
     return fcntl(base.fd, F_DUPFD_CLOEXEC, 0);
@@ -132,6 +152,7 @@ void SetBase(detail::Base which, const std::string& hostFolder, bool set, int he
     BaseFolder& base = BaseOf(which);
     base.host = hostFolder;
     base.set = set;
+    base.refusalTold = false;
     if (base.fd >= 0) close(base.fd);
     base.fd = heldFd;
     if (!set || heldFd >= 0) return;
@@ -146,8 +167,10 @@ void SetBase(detail::Base which, const std::string& hostFolder, bool set, int he
 // Every read of content first looks in the data folder, where a name that is
 // not spelt exactly would cost a listing at each open. A folder's names are
 // kept with its change times and used again while a fstat of the folder
-// shows the same ones; every change made through this file forgets them all,
-// so a change within one tick of the file system's clock is never missed.
+// shows the same ones; every change made through this layer forgets them all
+// right after it is made, so a change within one tick of the file system's
+// clock is never missed. TwoFolders.EveryChangeIsSeenAtOnce compares lookups
+// through the kept listings, their times ignored, with the folders' names.
 
 struct KeptListing {
     struct timespec mtime;
@@ -157,6 +180,7 @@ struct KeptListing {
 constexpr size_t kMaxKeptListings = 64;
 std::mutex g_listingsMutex;
 std::map<std::pair<dev_t, ino_t>, KeptListing> g_listings;
+std::atomic<bool> g_ignoreFolderTimes{false};
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -169,8 +193,9 @@ bool KeptNames(int dirFd, std::vector<std::string>* names) {
     {
         std::lock_guard<std::mutex> lock(g_listingsMutex);
         auto it = g_listings.find(key);
-        if (it != g_listings.end() && SameTime(it->second.mtime, st.st_mtim) &&
-            SameTime(it->second.ctime, st.st_ctim)) {
+        if (it != g_listings.end() &&
+            (g_ignoreFolderTimes.load() ||
+             (SameTime(it->second.mtime, st.st_mtim) && SameTime(it->second.ctime, st.st_ctim)))) {
             *names = it->second.names;
             return true;
         }
@@ -242,25 +267,6 @@ constexpr size_t kTempStemMax = 200;
 constexpr char kTempSuffix[] = ".tmp";
 
 std::atomic<unsigned> g_tempCounter{0};
-
-// This process's temporaries of saves in progress. In a process-id namespace
-// every run has the same id, so a temporary that carries ours but is not
-// here was left by an earlier run that was killed.
-std::mutex g_liveTempsMutex;
-std::set<std::string> g_liveTemps;
-
-bool IsLiveTemp(const std::string& name) {
-    std::lock_guard<std::mutex> lock(g_liveTempsMutex);
-    return g_liveTemps.count(name) != 0;
-}
-
-void SetLiveTemp(const std::string& name, bool live) {
-    std::lock_guard<std::mutex> lock(g_liveTempsMutex);
-    if (live)
-        g_liveTemps.insert(name);
-    else
-        g_liveTemps.erase(name);
-}
 
 std::string TempStem(const std::string& target) { return target.substr(0, kTempStemMax); }
 
@@ -547,33 +553,53 @@ FILE* WrapWithLimit(int fd, uint64_t limit) {
 
 // ---- whole-file replace ----
 
-// Removes the temporaries of a target whose writer no longer runs: what a
-// save killed part way left behind.
+// A writer holds a lock on its temporary from the moment it is made until it
+// is renamed into place or removed: an open-file-description lock, which
+// belongs to the writer's open file (not to a process id, which another pid
+// namespace or a reused id would make meaningless) and goes with the last
+// descriptor of it, so a writer that is killed lets go of it at once.
+// Locks by one open file of the process conflict with those of another.
+bool LockTemp(int fd, short type) {
+    struct flock lock;
+    std::memset(&lock, 0, sizeof lock);
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;  // the whole file
+    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+bool SameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Removes the target's temporaries that no writer holds: what saves killed
+// part way left behind, whoever ran them.
 void RemoveStaleTemporaries(int folderFd, const std::string& target) {
     const std::string stem = TempStem(target);
     // Only the names of this target's temporaries are kept (usually none);
     // they are looked at once the listing is read.
-    std::vector<std::pair<std::string, unsigned long>> temporaries;
+    std::vector<std::string> temporaries;
     std::string entryStem;
     auto visit = [&](const char* entry) {
         if (entry[0] != '.') return;
         const std::string name(entry);
         unsigned long pid = 0;
-        if (ParseTemporaryName(name, &entryStem, &pid) && entryStem == stem) temporaries.emplace_back(name, pid);
+        if (ParseTemporaryName(name, &entryStem, &pid) && entryStem == stem) temporaries.push_back(name);
     };
     if (!ForEachName(folderFd, visit)) return;
-    const unsigned long self = static_cast<unsigned long>(getpid());
-    for (const auto& [name, pid] : temporaries) {
-        if (pid == self) {
-            if (IsLiveTemp(name)) continue;
-        } else {
-            if (pid == 0 || pid > 0x7FFFFFFFul) continue;
-            if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        }
+    bool removed = false;
+    for (const std::string& name : temporaries) {
         struct stat st;
-        if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            unlinkat(folderFd, name.c_str(), 0);
+        if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        Fd held(openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        struct stat now;
+        if (!held.IsOpen() || fstat(held.Get(), &now) != 0 || !SameEntry(st, now)) continue;
+        // Held by a writer (or a file system without locks): kept. Taken:
+        // stale, and removed while this lock keeps any writer from it, once
+        // the name is seen to be that very file still.
+        if (!LockTemp(held.Get(), F_RDLCK)) continue;
+        if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && SameEntry(st, now) &&
+            unlinkat(folderFd, name.c_str(), 0) == 0)
+            removed = true;
     }
+    if (removed) detail::ForgetListings();
 }
 
 // The target of a whole-file write must be a file the owner may write, or
@@ -592,34 +618,63 @@ bool CanReplace(const GamePathAt& at) {
 }
 
 void ClearReplace(ReplaceFile* rf) {
-    if (!rf->tempName.empty()) SetLiveTemp(rf->tempName, false);
     if (rf->folder >= 0) close(rf->folder);
+    if (rf->lock >= 0) close(rf->lock);  // lets go of the temporary last
     rf->file = nullptr;
     rf->folder = -1;
+    rf->lock = -1;
+    rf->mode = -1;
     rf->tempName.clear();
     rf->targetName.clear();
 }
 
-// A new temporary file in the target's folder, private to the user (with the
-// old file's permission bits when it replaces one); it takes over the folder
-// descriptor. False when it cannot be made.
+}  // namespace
+
+namespace detail {
+
+int MakeLockedTemp(int folderFd, const std::string& temp, int* lock) {
+    Fd fd(openat(folderFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
+    if (!fd.IsOpen()) return -1;
+    detail::ForgetListings();  // a new entry
+    if (!LockTemp(fd.Get(), F_WRLCK) && (errno == EAGAIN || errno == EACCES)) {
+        errno = EEXIST;  // in another save's hands: it removes it
+        return -1;
+    }
+    // (Without locks on this file system the temporary is written unlocked;
+    // no cleaning can take a lock there either, so none is removed.)
+    struct stat mine, named;
+    if (fstat(fd.Get(), &mine) != 0) return -1;
+    if (fstatat(folderFd, temp.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameEntry(mine, named)) {
+        errno = EEXIST;  // removed as stale before it was locked
+        return -1;
+    }
+    *lock = fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0);
+    if (*lock < 0) {
+        unlinkat(folderFd, temp.c_str(), 0);
+        return -1;
+    }
+    return fd.Release();
+}
+
+}  // namespace detail
+
+namespace {
+
+// A new temporary file in the target's folder, private to the user while it
+// is written (it takes the old file's permission bits as it takes its
+// place); it takes over the folder descriptor. False when it cannot be made.
 bool CreateTemp(GamePathAt* at, ReplaceFile* out) {
     RemoveStaleTemporaries(at->folder.Get(), at->name);
     const std::string prefix = "." + TempStem(at->name) + "." + std::to_string(getpid()) + ".";
     int fd = -1;
+    int lock = -1;
     std::string temp;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temp = prefix + std::to_string(g_tempCounter++) + kTempSuffix;
-        SetLiveTemp(temp, true);  // before it exists, so no other save takes it for stale
-        fd = openat(at->folder.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    kNewFileMode);
-        if (fd >= 0) break;
-        const int error = errno;
-        SetLiveTemp(temp, false);
-        if (error != EEXIST) return false;
+        fd = detail::MakeLockedTemp(at->folder.Get(), temp, &lock);
+        if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
-    if (at->exists && S_ISREG(at->st.st_mode)) fchmod(fd, at->st.st_mode & 07777);
     FILE* f = nullptr;
     if (g_fullDiskFiles > 0) {
         --g_fullDiskFiles;
@@ -630,19 +685,24 @@ bool CreateTemp(GamePathAt* at, ReplaceFile* out) {
     if (!f) {
         close(fd);
         unlinkat(at->folder.Get(), temp.c_str(), 0);
-        SetLiveTemp(temp, false);
+        detail::ForgetListings();
+        close(lock);
         return false;
     }
     out->file = f;
+    out->lock = lock;
+    out->mode = at->exists && S_ISREG(at->st.st_mode) ? static_cast<int>(at->st.st_mode & 07777) : -1;
     out->folder = at->folder.Release();
     out->tempName = temp;
     out->targetName = at->name;
     return true;
 }
 
-// Writes the temporary file to disk before it takes the target's place.
+// Writes the temporary file to disk, with the old file's permission bits,
+// before it takes the target's place.
 bool FlushAndSync(const ReplaceFile& rf) {
     if (fflush(rf.file) != 0 || ferror(rf.file)) return false;
+    if (rf.mode >= 0 && fchmod(rf.lock, static_cast<mode_t>(rf.mode)) != 0) return false;
     int fd = fileno(rf.file);
     // A wrapped stream has no descriptor of its own and syncs at its close;
     // the temporary file is never opened again by name.
@@ -666,11 +726,9 @@ bool FinishTemp(ReplaceFile* rf, bool noReplace) {
                        : renameat(rf->folder, rf->tempName.c_str(), rf->folder, rf->targetName.c_str()) == 0;
         if (!ok) error = errno;
     }
-    if (ok) {
-        detail::ForgetListings();
-        SyncFolder(rf->folder);
-    } else
-        unlinkat(rf->folder, rf->tempName.c_str(), 0);
+    if (!ok) unlinkat(rf->folder, rf->tempName.c_str(), 0);
+    detail::ForgetListings();
+    if (ok) SyncFolder(rf->folder);
     ClearReplace(rf);
     return ok || detail::KeepFileError(error);
 }
@@ -768,6 +826,8 @@ bool GetContentFolder(std::string* hostFolder) {
 
 void UseOpenat2ForTests(bool use) { g_openat2Disabled = !use; }
 
+void IgnoreFolderTimesForTests(bool ignore) { g_ignoreFolderTimes = ignore; }
+
 void TraceWalksForTests(std::vector<ResolverWalk>* walks) {
     std::lock_guard<std::mutex> lock(g_walkTraceMutex);
     g_walkTrace = walks;
@@ -834,9 +894,7 @@ namespace {
 // folder is in the data folder and makes none.
 bool ResolveToOpen(const char* gamePath, int flags, GamePathAt* at) {
     if (flags == O_RDONLY) return ResolveForRead(gamePath, at);
-    const bool resolved = (flags & O_APPEND) ? detail::ResolveAt(gamePath, at) : ResolveForWrite(gamePath, at);
-    if (resolved && !at->exists) detail::ForgetListings();  // a new entry comes
-    return resolved;
+    return (flags & O_APPEND) ? detail::ResolveAt(gamePath, at) : ResolveForWrite(gamePath, at);
 }
 
 }  // namespace
@@ -875,6 +933,7 @@ FILE* OpenFile(const char* gamePath, const char* mode) {
         } else {
             fd = openat(at.folder.Get(), at.name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
                         kNewFileMode);
+            if (fd >= 0) detail::ForgetListings();  // a new entry
             if (fd < 0 && errno != EEXIST) return nullptr;
         }
     }
@@ -910,6 +969,7 @@ void AbortReplace(ReplaceFile* rf) {
     if (rf->file) {
         fclose(rf->file);
         unlinkat(rf->folder, rf->tempName.c_str(), 0);
+        detail::ForgetListings();
     }
     ClearReplace(rf);
 }
@@ -974,8 +1034,10 @@ bool EntryExists(const char* gamePath) {
 bool MakeFolder(const char* gamePath) {
     GamePathAt at;
     if (!ResolveForWrite(gamePath, &at)) return false;
-    detail::ForgetListings();
-    if (mkdirat(at.folder.Get(), at.name.c_str(), kNewFolderMode) == 0) return true;
+    if (mkdirat(at.folder.Get(), at.name.c_str(), kNewFolderMode) == 0) {
+        detail::ForgetListings();
+        return true;
+    }
     if (errno != EEXIST) return false;
     struct stat st;
     return fstatat(at.folder.Get(), at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
@@ -1001,13 +1063,17 @@ bool MakeFolders(const char* gamePath) {
 bool DeleteFile(const char* gamePath) {
     GamePathAt at;
     if (!detail::ResolveAt(gamePath, &at) || !at.exists || S_ISDIR(at.st.st_mode)) return false;
-    return unlinkat(at.folder.Get(), at.name.c_str(), 0) == 0;
+    if (unlinkat(at.folder.Get(), at.name.c_str(), 0) != 0) return false;
+    detail::ForgetListings();
+    return true;
 }
 
 bool DeleteEmptyFolder(const char* gamePath) {
     GamePathAt at;
     if (!detail::ResolveAt(gamePath, &at) || !at.exists || !S_ISDIR(at.st.st_mode)) return false;
-    return unlinkat(at.folder.Get(), at.name.c_str(), AT_REMOVEDIR) == 0;
+    if (unlinkat(at.folder.Get(), at.name.c_str(), AT_REMOVEDIR) != 0) return false;
+    detail::ForgetListings();
+    return true;
 }
 
 bool RenameNoReplace(const char* fromPath, const char* toPath) {
@@ -1015,14 +1081,17 @@ bool RenameNoReplace(const char* fromPath, const char* toPath) {
     if (!detail::ResolveAt(fromPath, &from) || !ResolveForWrite(toPath, &to)) return false;
     if (!from.exists || S_ISLNK(from.st.st_mode)) return false;
     if (!to.exists && ShadowedByContent(toPath)) return false;  // the game sees an entry there
-    detail::ForgetListings();
+    bool renamed;
     if (to.exists && to.name == from.name && SameFolder(from.folder.Get(), to.folder.Get())) {
         // The new name differs from the old one only in letter case (or not
         // at all): rename to the spelling given, as Windows does.
         if (to.given == from.name) return true;
-        return RenameNoReplaceAt(from.folder.Get(), from.name, to.folder.Get(), to.given);
+        renamed = RenameNoReplaceAt(from.folder.Get(), from.name, to.folder.Get(), to.given);
+    } else {
+        renamed = RenameNoReplaceAt(from.folder.Get(), from.name, to.folder.Get(), to.name);
     }
-    return RenameNoReplaceAt(from.folder.Get(), from.name, to.folder.Get(), to.name);
+    if (renamed) detail::ForgetListings();
+    return renamed;
 }
 
 bool CopyFile(const char* fromPath, const char* toPath, bool failIfExists) {

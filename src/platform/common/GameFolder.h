@@ -68,9 +68,26 @@ bool HasContentFolder();
 // SetBaseFolder with the folder already opened (O_PATH, checked by the
 // caller); the descriptor is taken over.
 void SetBaseFolderHeld(const std::string& hostFolder, int heldFd);
-// Drops the kept listings of data folders; called after every change made
-// in them.
+// Drops the kept listings of data folders; called right after every change
+// made in them.
 void ForgetListings();
+
+// Opens the data folder by its host path (O_PATH), making the missing
+// folders on the way when `make`: the folder named last, after trailing "/"
+// and "." names, is no link, a folder, the user's own and no folder of /proc;
+// a link on the way is followed only where the user or root owns it. -1 with
+// errno set and `why` saying what refused it ("is a symbolic link"). Used at
+// start and whenever the data folder is opened anew.
+int OpenOwnFolder(const std::string& hostFolder, bool make, std::string* why);
+
+// Makes a temporary file `temp` (O_CREAT | O_EXCL, 0600, for writing) in a
+// folder and takes the lock that marks it as being written, which a
+// stale-temporary cleaning never removes: -1 when it cannot be made, with
+// errno EEXIST also when another save's cleaning took it between the making
+// and the locking (the caller tries another name). `lock` gets a second
+// descriptor of the same open file: the lock holds until the last of the two
+// is closed, which must come after the temporary is renamed or removed.
+int MakeLockedTemp(int folderFd, const std::string& temp, int* lock);
 
 // Opens a folder entry below dirFd as an O_PATH descriptor, never through a
 // link; -1 when it is no folder.
