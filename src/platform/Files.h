@@ -41,6 +41,17 @@ const std::string& GetBaseFolder();
 void SetContentFolder(const std::string& hostFolder);
 void ClearContentFolder();
 bool GetContentFolder(std::string* hostFolder);  // false when none is set
+// The game paths of the folders and files the game saves ("profile",
+// "Replay", "data\\hscore.dat", ...). The content folder never answers at or
+// below them: reads, the existence checks, ResolveGamePath and the folders a
+// whole write makes look in the base folder alone, so an old copy left beside
+// the content never stands in for a save the game deleted, and a read, an
+// existence check and a listing always agree. Matched case-blind, like every
+// game path. Empty (the default): the content folder answers for every path.
+// Called once at start by the game, the headless runner and tests, before
+// anything is read.
+void SetSavedPaths(const std::vector<std::string>& gamePaths);
+std::vector<std::string> GetSavedPaths();
 
 // Game path -> host path (existing entries matched case-blind). False when
 // the path is refused or leads through a link. Called by tests and tools that

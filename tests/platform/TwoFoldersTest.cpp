@@ -3,6 +3,7 @@
 // written, listed or removed stays in the data folder, and the content
 // folder is left byte-, mode- and time-identical.
 #include <gtest/gtest.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "main/SavedPaths.h"
 #include "platform/DataFolder.h"
 #include "platform/FileRights.h"
 #include "platform/Files.h"
@@ -195,16 +197,130 @@ INSTANTIATE_TEST_SUITE_P(Resolution, TwoFolders, ::testing::Values(true, false),
                              return info.param ? std::string("Openat2") : std::string("Walk");
                          });
 
-// ---- old saves left beside the content ----
+// ---- what the game saves is never read from the content folder ----
 
-const std::vector<std::string> kOwnFiles = {"profile", "Replay", "data\\hscore.dat", "Sound.dat", "Log",
-                                            "Double.kvn"};
-
-class OldSaves : public ::testing::Test {
+// A data folder with the content beside it, an older build's saves among the
+// content, and the game's list of what it saves handed to the platform.
+class SavesBesideTheContent : public ::testing::Test {
 protected:
     void SetUp() override {
         content.MakeDir("Data");
         content.Write("Data/BG1.kan", "content bg");
+        platform::SetContentFolder(content.Path());
+        platform::SetSavedPaths(GameSavedPaths());
+    }
+    void TearDown() override {
+        platform::SetSavedPaths({});
+        platform::RefuseMovesForTests(false);
+        platform::FailOldSaveCopiesForTests(-1, 0);
+        platform::ClearContentFolder();
+    }
+    // Writes an old copy below the content folder, making its folders.
+    void OldCopy(const std::string& relative, const std::string& bytes) const {
+        std::filesystem::create_directories(std::filesystem::path(content.Host(relative)).parent_path());
+        content.Write(relative, bytes);
+    }
+
+    SentinelFolder content;
+    SentinelFolder outside;
+    TempFolder data;
+};
+
+// Whether a folder listing of the game shows a name (case-blind).
+bool Listed(const std::string& folder, const std::string& name) {
+    std::vector<platform::FolderEntry> entries;
+    if (!platform::ListFolder(folder.c_str(), &entries)) return false;
+    for (const auto& e : entries)
+        if (strcasecmp(e.name.c_str(), name.c_str()) == 0) return true;
+    return false;
+}
+
+TEST_F(SavesBesideTheContent, ASaveTheGameDeletedNeverComesBackFromAnOldCopy) {
+    const struct {
+        const char* kind;
+        const char* oldCopy;  // below the content folder, spelt as an old build left it
+        const char* save;     // the game path the game writes and deletes
+        bool folder;          // a profile folder, removed as a tree
+    } rows[] = {
+        {"stage", "profile/Tester/Classic_Mode/Current.Opt", "profile\\Tester\\Classic_Mode\\Current.Opt", false},
+        {"progress", "PROFILE/tester/relax_mode/CURRENT.OPT", "profile\\Tester\\Relax_Mode\\Current.Opt", false},
+        {"lost stage", "profile/Tester/Classic_Mode/LastGame.Opt", "profile\\Tester\\Classic_Mode\\LastGame.Opt",
+         false},
+        {"trophies", "profile/Tester/HOF/HOF.dat", "profile\\Tester\\HOF\\HOF.dat", false},
+        {"tips", "profile/Tester/HOF/TTR.dat", "profile\\Tester\\HOF\\TTR.dat", false},
+        {"high scores", "Data/HSCORE.dat", "data\\hscore.dat", false},
+        {"settings", "sound.DAT", "Sound.dat", false},
+        {"player name", "profile/nplay.dat", "profile\\nplay.dat", false},
+        {"replay", "REPLAY/Best.rp", "Replay\\Best.RP", false},
+        {"stage with no player", "Classic_Mode/Current.Opt", "Classic_Mode\\Current.Opt", false},
+        {"profile folder", "profile/Bob/HOF/HOF.dat", "profile\\Bob", true},
+    };
+    for (const auto& row : rows) OldCopy(row.oldCopy, std::string("old ") + row.kind);
+    const testsupport::FolderSnapshot contentBefore = testsupport::SnapshotWithTimes(content.Path());
+
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
+        const std::string save = row.save;
+        const size_t slash = save.rfind('\\');
+        const std::string folder = slash == std::string::npos ? "" : save.substr(0, slash);
+        const std::string name = save.substr(slash == std::string::npos ? 0 : slash + 1);
+        const std::string file = row.folder ? save + "\\HOF\\HOF.dat" : save;
+        // Saved by the game, then deleted by it (or the player's folder removed).
+        const size_t fileSlash = file.rfind('\\');
+        if (fileSlash != std::string::npos) {
+            ASSERT_TRUE(platform::MakeFolders(file.substr(0, fileSlash).c_str()));
+        }
+        ASSERT_TRUE(WriteWhole(file.c_str(), "new save"));
+        ASSERT_EQ("new save", ReadGameFile(file.c_str()));
+        if (row.folder)
+            ASSERT_TRUE(platform::RemoveFolderTree(save.c_str(), nullptr));
+        else
+            ASSERT_TRUE(platform::DeleteFile(save.c_str()));
+
+        // The read, the checks and the listing all say it is gone.
+        EXPECT_EQ("(none)", ReadGameFile(file.c_str()));
+        EXPECT_FALSE(platform::FileExists(file.c_str()));
+        EXPECT_FALSE(platform::EntryExists(save.c_str()));
+        EXPECT_FALSE(platform::FolderExists(save.c_str()));
+        if (!folder.empty()) {
+            EXPECT_FALSE(Listed(folder, name));
+        }
+        std::string host;
+        ASSERT_TRUE(platform::ResolveGamePath(file.c_str(), &host));
+        EXPECT_EQ(0u, host.find(data.Path() + "/")) << host;
+        // The name is free again for the game's own writes.
+        if (!row.folder && !folder.empty()) {
+            EXPECT_TRUE(platform::CopyFile("Data\\BG1.kan", save.c_str(), true));
+            EXPECT_TRUE(platform::DeleteFile(save.c_str()));
+            ASSERT_TRUE(WriteWhole((save + ".new").c_str(), "renamed"));
+            EXPECT_TRUE(platform::RenameNoReplace((save + ".new").c_str(), save.c_str()));
+            EXPECT_TRUE(platform::DeleteFile(save.c_str()));
+        }
+        if (row.folder) {
+            // A new profile of the same name starts empty.
+            ASSERT_TRUE(platform::MakeFolder(save.c_str()));
+            EXPECT_FALSE(platform::FileExists(file.c_str()));
+            EXPECT_FALSE(platform::FolderExists((save + "\\HOF").c_str()));
+            EXPECT_TRUE(platform::RemoveFolderTree(save.c_str(), nullptr));
+        }
+    }
+
+    // Content is still content.
+    EXPECT_EQ("content bg", ReadGameFile("data\\bg1.kan"));
+    EXPECT_EQ(contentBefore, testsupport::SnapshotWithTimes(content.Path()));
+
+    // A write below a saved folder makes no folder from an old copy either.
+    OldCopy("profile/Ghost/HOF/HOF.dat", "old ghost");
+    EXPECT_FALSE(WriteWhole("profile\\Ghost\\HOF\\HOF.dat", "x"));
+    EXPECT_FALSE(data.Exists("profile/Ghost"));
+}
+
+// ---- old saves left beside the content, carried over ----
+
+class OldSaves : public SavesBesideTheContent {
+protected:
+    void SetUp() override {
+        SavesBesideTheContent::SetUp();
         content.MakeDir("profile");
         content.Write("profile/nplay.dat", "Tester");
         content.MakeDir("profile/Tester");
@@ -217,11 +333,6 @@ protected:
         content.MakeDir("Log");
         content.Write("Log/2026_01_01.txt", "log");
         outside.Write("secret", "outside bytes", 0600);
-        platform::SetContentFolder(content.Path());
-    }
-    void TearDown() override {
-        platform::RefuseMovesForTests(false);
-        platform::ClearContentFolder();
     }
     // The old saves as the data folder must now hold them.
     void ExpectSavesInData() const {
@@ -232,30 +343,40 @@ protected:
         EXPECT_EQ("snd", data.Read("Sound.dat"));
         EXPECT_EQ("log", data.Read("Log/2026_01_01.txt"));
         EXPECT_FALSE(data.Exists("Data/BG1.kan"));  // content stays content
-        EXPECT_FALSE(data.Exists("Double.kvn"));    // there was none
     }
-
-    SentinelFolder content;
-    SentinelFolder outside;
-    TempFolder data;
 };
+
+// Whether a line of the log says this of a game path.
+bool Logged(const std::vector<std::string>& lines, const std::string& path, const std::string& says) {
+    for (const std::string& line : lines)
+        if (line.find("Old save " + path + " ") == 0 && line.find(says) != std::string::npos) return true;
+    return false;
+}
 
 TEST_F(OldSaves, AreMovedIntoAnEmptyDataFolder) {
     content.Link(outside.Host("secret"), "Replay/planted.RP");
     const testsupport::FolderSnapshot outsideBefore = outside.Snap();
-    const std::vector<std::string> lines = platform::MigrateOldSaves(kOwnFiles);
-    EXPECT_EQ(5u, lines.size());
-    for (const std::string& line : lines) EXPECT_NE(line.find("moved"), std::string::npos) << line;
+    const std::vector<std::string> lines = platform::MigrateOldSaves();
+    for (const char* path : {"profile", "Replay", "data\\hscore.dat", "Sound.dat", "Log"})
+        EXPECT_TRUE(Logged(lines, path, "moved into the data folder")) << path;
+    EXPECT_TRUE(Logged(lines, "Replay\\planted.RP", "is a symbolic link, left where it is"));
     ExpectSavesInData();
+    EXPECT_FALSE(data.Exists("Replay/planted.RP"));
     struct stat st;
     ASSERT_EQ(0, stat(data.Host("profile/Tester/Classic/Current.Opt").c_str(), &st));
     EXPECT_EQ(0400u, st.st_mode & 0777);
-    for (const char* gone : {"profile", "Replay", "Data/hscore.dat", "Sound.dat", "Log"})
+    for (const char* gone : {"profile", "Data/hscore.dat", "Sound.dat", "Log"})
         EXPECT_FALSE(std::filesystem::exists(content.Host(gone))) << gone;
+    EXPECT_EQ((std::vector<std::string>{"planted.RP"}), [&] {  // only the link stays behind
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(content.Host("Replay")))
+            names.push_back(e.path().filename().string());
+        return names;
+    }());
     EXPECT_EQ("content bg", ReadHost(content.Host("Data/BG1.kan")));
     EXPECT_EQ(outsideBefore, outside.Snap());
-    // Once moved, a second start has nothing to do.
-    EXPECT_TRUE(platform::MigrateOldSaves(kOwnFiles).empty());
+    // Once everything is across, a second start has nothing to do.
+    EXPECT_TRUE(platform::MigrateOldSaves().empty());
 }
 
 TEST_F(OldSaves, AreCopiedWhereTheOldFolderCannotBeChanged) {
@@ -264,14 +385,17 @@ TEST_F(OldSaves, AreCopiedWhereTheOldFolderCannotBeChanged) {
     platform::RefuseMovesForTests(true);
     const testsupport::FolderSnapshot contentBefore = testsupport::SnapshotWithTimes(content.Path());
     const testsupport::FolderSnapshot outsideBefore = outside.Snap();
-    const std::vector<std::string> lines = platform::MigrateOldSaves(kOwnFiles);
-    EXPECT_EQ(5u, lines.size());
-    for (const std::string& line : lines) EXPECT_NE(line.find("copied"), std::string::npos) << line;
+    const std::vector<std::string> lines = platform::MigrateOldSaves();
+    for (const char* path : {"profile", "Replay", "data\\hscore.dat", "Sound.dat", "Log"})
+        EXPECT_TRUE(Logged(lines, path, "copied into the data folder")) << path;
+    EXPECT_TRUE(Logged(lines, "Replay\\planted.RP", "left where it is"));
+    EXPECT_TRUE(Logged(lines, "profile\\Planted", "left where it is"));
     ExpectSavesInData();
     // Files and folders only: the links stay behind, and nothing half-made.
     EXPECT_FALSE(data.Exists("Replay/planted.RP"));
     EXPECT_FALSE(data.Exists("profile/Planted"));
-    EXPECT_EQ((std::vector<std::string>{"Data", "Log", "Replay", "Sound.dat", "profile"}), data.Names());
+    EXPECT_EQ((std::vector<std::string>{".old-saves-carried-over", "Data", "Log", "Replay", "Sound.dat", "profile"}),
+              data.Names());
     struct stat old, copied;
     ASSERT_EQ(0, stat(content.Host("Replay/a.RP").c_str(), &old));
     ASSERT_EQ(0, stat(data.Host("Replay/a.RP").c_str(), &copied));
@@ -280,31 +404,24 @@ TEST_F(OldSaves, AreCopiedWhereTheOldFolderCannotBeChanged) {
     EXPECT_EQ(outsideBefore, outside.Snap());
 }
 
-TEST_F(OldSaves, AreLeftAloneWhenTheDataFolderHasSavesOrTheyAreLinks) {
-    const struct {
-        const char* name;
-        std::function<void(const TempFolder&)> prepare;
-    } rows[] = {
-        {"the data folder has a save", [](const TempFolder& d) { d.Write("sound.DAT", "player's own"); }},
-        {"the data folder has a high score",
-         [](const TempFolder& d) {
-             d.MakeDir("DATA");
-             d.Write("DATA/HSCORE.DAT", "player's own");
-         }},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        row.prepare(data);
-        const testsupport::FolderSnapshot contentBefore = testsupport::SnapshotWithTimes(content.Path());
-        const testsupport::FolderSnapshot dataBefore = testsupport::SnapshotWithTimes(data.Path());
-        EXPECT_TRUE(platform::MigrateOldSaves(kOwnFiles).empty());
-        EXPECT_EQ(contentBefore, testsupport::SnapshotWithTimes(content.Path()));
-        EXPECT_EQ(dataBefore, testsupport::SnapshotWithTimes(data.Path()));
-        std::filesystem::remove_all(data.Host("sound.DAT"));
-        std::filesystem::remove_all(data.Host("DATA"));
-    }
+TEST_F(OldSaves, NeverReplaceTheDataFolder_sOwnAndAreNeverFollowedThroughLinks) {
+    // The data folder's own saves win; everything else is carried beside them.
+    data.Write("sound.DAT", "player's own");
+    data.MakeDir("DATA");
+    data.Write("DATA/HSCORE.DAT", "player's own scores");
+    const testsupport::FolderSnapshot ownBefore = testsupport::SnapshotWithTimes(data.Path());
+    std::vector<std::string> lines = platform::MigrateOldSaves();
+    EXPECT_TRUE(Logged(lines, "Sound.dat", "the data folder, which keeps its own"));
+    EXPECT_TRUE(Logged(lines, "data\\hscore.dat", "the data folder, which keeps its own"));
+    EXPECT_EQ("player's own", data.Read("sound.DAT"));
+    EXPECT_EQ("player's own scores", data.Read("DATA/HSCORE.DAT"));
+    EXPECT_FALSE(data.Exists("Sound.dat") && data.Exists("sound.DAT") && data.Read("Sound.dat") == "snd");
+    EXPECT_EQ("replay a", data.Read("Replay/a.RP"));
+    EXPECT_EQ("Tester", data.Read("profile/nplay.dat"));
+    EXPECT_EQ(ownBefore.at("/sound.DAT"), testsupport::SnapshotWithTimes(data.Path()).at("/sound.DAT"));
+}
 
-    // Old saves that are links lead nowhere: they stay, the rest is moved.
+TEST_F(OldSaves, ThatAreLinksLeadNowhere) {
     std::filesystem::remove_all(content.Host("profile"));
     std::filesystem::remove(content.Host("Sound.dat"));
     outside.MakeDir("profile");
@@ -312,8 +429,9 @@ TEST_F(OldSaves, AreLeftAloneWhenTheDataFolderHasSavesOrTheyAreLinks) {
     content.Link(outside.Host("profile"), "profile");
     content.Link(outside.Host("secret"), "Sound.dat");
     const testsupport::FolderSnapshot outsideBefore = outside.Snap();
-    const std::vector<std::string> lines = platform::MigrateOldSaves(kOwnFiles);
-    EXPECT_EQ(5u, lines.size());
+    const std::vector<std::string> lines = platform::MigrateOldSaves();
+    EXPECT_TRUE(Logged(lines, "profile", "is a symbolic link, left where it is"));
+    EXPECT_TRUE(Logged(lines, "Sound.dat", "is a symbolic link, left where it is"));
     EXPECT_FALSE(data.Exists("profile") || data.Exists("Sound.dat"));
     EXPECT_EQ("replay a", data.Read("Replay/a.RP"));
     EXPECT_TRUE(std::filesystem::is_symlink(content.Host("profile")));

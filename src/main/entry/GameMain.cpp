@@ -12,6 +12,7 @@
 
 #include "engine/app/WinMain.h"
 #include "engine/core/Log.h"
+#include "main/SavedPaths.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 
@@ -20,11 +21,6 @@
 #endif
 
 namespace {
-
-// The files and folders the game writes, as an older build left them beside
-// its content.
-const std::vector<std::string> kOwnFiles = {"profile", "Replay", "data\\hscore.dat", "Sound.dat", "Log",
-                                            "Double.kvn"};
 
 int Usage(const char* why) {
     std::fprintf(stderr, "plomver: %s\nusage: plomver [--data-dir FOLDER] [--content FOLDER]\n", why);
@@ -49,7 +45,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::SetContentFolder(content);
-    for (const std::string& line : platform::MigrateOldSaves(kOwnFiles)) {
+    platform::SetSavedPaths(GameSavedPaths());
+    for (const std::string& line : platform::MigrateOldSaves()) {
         std::fprintf(stderr, "plomver: %s\n", line.c_str());
         WriteLog(String(line.c_str()));
     }
