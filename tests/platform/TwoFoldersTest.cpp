@@ -4,8 +4,14 @@
 // folder is left byte-, mode- and time-identical.
 #include <gtest/gtest.h>
 #include <strings.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <map>
 
 #include <cstdlib>
 #include <cstring>
@@ -436,6 +442,256 @@ TEST_F(OldSaves, ThatAreLinksLeadNowhere) {
     EXPECT_EQ("replay a", data.Read("Replay/a.RP"));
     EXPECT_TRUE(std::filesystem::is_symlink(content.Host("profile")));
     EXPECT_EQ(outsideBefore, outside.Snap());
+}
+
+// ---- every layout of old saves, however the carrying goes ----
+
+// Regular files below a host folder, reached through real folders only
+// (relative path with '/' -> bytes).
+void RegularFilesInto(const std::string& host, const std::string& relative, std::map<std::string, std::string>* out) {
+    struct stat st;
+    if (lstat(host.c_str(), &st) != 0) return;
+    if (S_ISREG(st.st_mode)) (*out)[relative] = ReadHost(host);
+    if (!S_ISDIR(st.st_mode)) return;
+    for (const auto& e : std::filesystem::directory_iterator(host))
+        RegularFilesInto(e.path().string(), (relative.empty() ? "" : relative + "/") + e.path().filename().string(),
+                         out);
+}
+std::map<std::string, std::string> RegularFiles(const std::string& host) {
+    std::map<std::string, std::string> out;
+    RegularFilesInto(host, "", &out);
+    return out;
+}
+
+// Every entry below a host folder that is neither a regular file nor a
+// folder, or that carries a temporary's name.
+std::vector<std::string> StrayEntries(const std::string& host) {
+    std::vector<std::string> stray;
+    for (auto it = std::filesystem::recursive_directory_iterator(host);
+         it != std::filesystem::recursive_directory_iterator(); ++it) {
+        const auto status = it->symlink_status();
+        if ((!std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status)) ||
+            platform::IsTemporaryName(it->path().filename().string()))
+            stray.push_back(it->path().string());
+    }
+    return stray;
+}
+
+std::string GamePathOf(std::string relative) {
+    std::replace(relative.begin(), relative.end(), '/', '\\');
+    return relative;
+}
+
+enum class Outcome { MoveWorks, MoveRefused, CopyFailsPartWay };
+
+struct OldLayout {
+    const char* name;
+    // Fills the content folder (the outside folder holds what links and
+    // hard links lead to) and the data folder's own saves.
+    std::function<void(const SentinelFolder& content, const SentinelFolder& outside, const TempFolder& data)> make;
+    std::vector<std::string> leftBehind;  // game paths of the links and special files
+    std::vector<std::string> ownInData;   // relative paths of the data folder's own saves
+};
+
+std::vector<OldLayout> OldLayouts() {
+    auto saves = [](const SentinelFolder& c) {
+        for (const char* folder : {"profile", "profile/Ann", "profile/Ann/Classic_Mode", "profile/Ann/HOF",
+                                   "profile/Ann/Relax_Mode", "profile/Ann/deep", "profile/Ann/deep/er", "Replay",
+                                   "Log", "HOF", "Data"})
+            c.MakeDir(folder);
+        c.Write("profile/nplay.dat", std::string("\x03\0\0\0Ann", 7));
+        c.Write("profile/Ann/Classic_Mode/Current.Opt", "stage in progress");
+        c.Write("profile/Ann/Classic_Mode/Replay.Opt", std::string(200000, 'r'));  // more than one read
+        c.Write("profile/Ann/HOF/HOF.dat", "trophies");
+        c.Write("profile/Ann/HOF/TTR.dat", "tips", 0400);
+        c.Write("profile/Ann/deep/er/file.dat", "deep");
+        c.Write("Replay/a.RP", "replay a");
+        c.Write("Replay/b.RP", "replay b");
+        c.Write("Data/hscore.dat", "scores");
+        c.Write("Sound.dat", std::string("\x01\0\0\0", 4));
+        c.Write("Log/2026_01_01.txt", "log");
+        c.Write("HOF/HOF.dat", "no player's trophies");
+    };
+    return {
+        {"files and folders", [saves](const SentinelFolder& c, const SentinelFolder&, const TempFolder&) { saves(c); },
+         {}, {}},
+        {"links and special files among them",
+         [saves](const SentinelFolder& c, const SentinelFolder& o, const TempFolder&) {
+             saves(c);
+             o.Write("secret", "outside bytes");
+             o.MakeDir("folder");
+             o.Write("folder/x.dat", "outside folder");
+             c.Link(o.Host("secret"), "Replay/evil.RP");
+             c.Link(o.Host("folder"), "profile/Bob");
+             c.Link(o.Host("secret"), "profile/Ann/HOF/Link.dat");
+             std::filesystem::remove(c.Host("profile/Ann/Relax_Mode"));
+             c.Link(o.Host("folder"), "profile/Ann/Relax_Mode");
+             ASSERT_EQ(0, mkfifo(c.Host("profile/Ann/Classic_Mode/LastGame.Opt").c_str(), 0600));
+             const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+             struct sockaddr_un addr = {};
+             addr.sun_family = AF_UNIX;
+             const std::string path = c.Host("Replay/socket.RP");
+             ASSERT_LT(path.size(), sizeof addr.sun_path);
+             std::memcpy(addr.sun_path, path.c_str(), path.size());
+             ASSERT_EQ(0, bind(sock, reinterpret_cast<struct sockaddr*>(&addr), sizeof addr));
+             close(sock);
+         },
+         {"Replay\\evil.RP", "profile\\Bob", "profile\\Ann\\HOF\\Link.dat", "profile\\Ann\\Relax_Mode",
+          "profile\\Ann\\Classic_Mode\\LastGame.Opt", "Replay\\socket.RP"},
+         {}},
+        {"hard links among them",
+         [saves](const SentinelFolder& c, const SentinelFolder& o, const TempFolder&) {
+             saves(c);
+             o.Write("shared", "shared with the outside");
+             ASSERT_EQ(0, link(o.Host("shared").c_str(), c.Host("Replay/shared.RP").c_str()));
+             ASSERT_EQ(0, link(c.Host("Replay/a.RP").c_str(), c.Host("Replay/same.RP").c_str()));
+         },
+         {}, {}},
+        {"the data folder has saves of its own",
+         [saves](const SentinelFolder& c, const SentinelFolder&, const TempFolder& d) {
+             saves(c);
+             d.Write("Sound.dat", std::string("\0\0\0\0", 4));
+             d.MakeDir("profile");
+             d.MakeDir("profile/Ann");
+             d.MakeDir("profile/Ann/HOF");
+             d.Write("profile/Ann/HOF/HOF.dat", "the player's own trophies");
+         },
+         {}, {"Sound.dat", "profile/Ann/HOF/HOF.dat"}},
+    };
+}
+
+TEST(OldSavesCarried, EveryRegularFileOnceAndNothingElseWhateverTheLayoutAndTheOutcome) {
+    const struct {
+        Outcome outcome;
+        const char* name;
+    } outcomes[] = {{Outcome::MoveWorks, "the move works"},
+                    {Outcome::MoveRefused, "the move is refused (as across file systems)"},
+                    {Outcome::CopyFailsPartWay, "the copy fails part way"}};
+    for (const OldLayout& layout : OldLayouts()) {
+        for (const auto& outcome : outcomes) {
+            SCOPED_TRACE(std::string(layout.name) + ", " + outcome.name);
+            SentinelFolder content, outside;
+            TempFolder data;
+            layout.make(content, outside, data);
+            content.Write("Data/BG1.kan", "content bg");
+            platform::SetContentFolder(content.Path());
+            platform::SetSavedPaths(GameSavedPaths());
+
+            // What must arrive: every regular file the old saves hold, byte
+            // for byte, where the data folder has none of its own.
+            std::map<std::string, std::string> expected = RegularFiles(content.Path());
+            expected.erase("Data/BG1.kan");
+            ASSERT_EQ(1u, expected.count("Data/hscore.dat"));
+            const std::map<std::string, std::string> own = RegularFiles(data.Path());
+            for (const auto& [path, bytes] : own) expected[path] = bytes;
+            const testsupport::FolderSnapshot ownBefore = testsupport::SnapshotWithTimes(data.Path());
+            const testsupport::FolderSnapshot contentBefore = testsupport::SnapshotWithTimes(content.Path());
+            const testsupport::FolderSnapshot outsideBefore = testsupport::SnapshotWithTimes(outside.Path());
+
+            platform::RefuseMovesForTests(outcome.outcome != Outcome::MoveWorks);
+            if (outcome.outcome == Outcome::CopyFailsPartWay) platform::FailOldSaveCopiesForTests(3, 5);
+            std::vector<std::string> lines = platform::MigrateOldSaves();
+            platform::FailOldSaveCopiesForTests(-1, 0);
+            if (outcome.outcome == Outcome::CopyFailsPartWay) {
+                EXPECT_LT(RegularFiles(data.Path()).size(), expected.size()) << "the seam did not cut the copy";
+            }
+
+            // A save carried at the first start and then deleted by the game.
+            std::vector<std::string> deleted;
+            auto deleteACarriedSave = [&] {
+                for (const auto& [path, bytes] : expected) {
+                    if (own.count(path) || !data.Exists(path) ||
+                        std::find(deleted.begin(), deleted.end(), path) != deleted.end())
+                        continue;
+                    ASSERT_TRUE(platform::DeleteFile(GamePathOf(path).c_str())) << path;
+                    deleted.push_back(path);
+                    return;
+                }
+                FAIL() << "no carried save to delete";
+            };
+            deleteACarriedSave();
+
+            const std::vector<std::string> second = platform::MigrateOldSaves();
+            lines.insert(lines.end(), second.begin(), second.end());
+            const std::map<std::string, std::string> across = RegularFiles(data.Path());
+            for (const auto& [path, bytes] : expected) {
+                if (std::find(deleted.begin(), deleted.end(), path) != deleted.end()) continue;
+                auto it = across.find(path);
+                if (it == across.end()) {
+                    ADD_FAILURE() << path << " is not across";
+                } else {
+                    EXPECT_TRUE(it->second == bytes) << path << " is not byte-identical";
+                }
+            }
+            for (const auto& [path, bytes] : own)
+                EXPECT_EQ(ownBefore.at("/" + path), testsupport::SnapshotWithTimes(data.Path()).at("/" + path))
+                    << path << " was overwritten";
+            for (const std::string& path : layout.leftBehind) {
+                EXPECT_TRUE(Logged(lines, path, "left where it is")) << path;
+                std::string relative = path;
+                std::replace(relative.begin(), relative.end(), '\\', '/');
+                struct stat st;
+                EXPECT_EQ(0, lstat(content.Host(relative).c_str(), &st)) << path << " did not stay behind";
+                EXPECT_FALSE(data.Exists(relative)) << path;
+            }
+            EXPECT_EQ(std::vector<std::string>(), StrayEntries(data.Path()));
+            // Hard links are copied: the data folder's files share no inode.
+            for (const auto& [path, bytes] : across) {
+                struct stat st;
+                ASSERT_EQ(0, lstat(data.Host(path).c_str(), &st));
+                EXPECT_EQ(1u, st.st_nlink) << path;
+            }
+            EXPECT_EQ(outsideBefore, testsupport::SnapshotWithTimes(outside.Path()));
+            if (outcome.outcome != Outcome::MoveWorks) {
+                EXPECT_EQ(contentBefore, testsupport::SnapshotWithTimes(content.Path()));
+            }
+
+            // Another carried save deleted: a third start carries nothing.
+            deleteACarriedSave();
+            EXPECT_EQ(std::vector<std::string>(), platform::MigrateOldSaves());
+            for (const std::string& path : deleted) {
+                EXPECT_FALSE(data.Exists(path)) << path << " came back";
+                EXPECT_FALSE(platform::FileExists(GamePathOf(path).c_str())) << path << " came back";
+            }
+
+            platform::RefuseMovesForTests(false);
+            platform::SetSavedPaths({});
+            platform::ClearContentFolder();
+        }
+    }
+}
+
+TEST_F(OldSaves, AStartKilledMidCopyLeavesNoTemporaryInSight) {
+    content.Write("Replay/big.RP", std::string(100000, 'b'));
+    platform::RefuseMovesForTests(true);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::FailOldSaveCopiesForTests(2, 1000, true);
+        platform::MigrateOldSaves();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(77, WEXITSTATUS(status)) << "the start was not cut short by the seam";
+    // What the killed start left: a temporary, which no listing shows.
+    bool temporary = false;
+    for (auto it = std::filesystem::recursive_directory_iterator(data.Path());
+         it != std::filesystem::recursive_directory_iterator(); ++it)
+        temporary = temporary || (it->path().filename().string()[0] == '.' &&
+                                  it->path().filename().string() != ".old-saves-carried-over");
+    EXPECT_TRUE(temporary) << "the seam left no temporary to look for";
+    for (const char* folder : {"profile", "profile\\Tester", "profile\\Tester\\Classic", "Replay", "Data", "Log"}) {
+        std::vector<platform::FolderEntry> entries;
+        platform::ListFolder(folder, &entries);
+        for (const auto& e : entries) EXPECT_NE('.', e.name[0]) << folder << "\\" << e.name;
+    }
+    // The next start finishes the work and removes what the killed one left.
+    platform::MigrateOldSaves();
+    ExpectSavesInData();
+    EXPECT_EQ(std::string(100000, 'b'), data.Read("Replay/big.RP"));
+    EXPECT_EQ(std::vector<std::string>(), StrayEntries(data.Path()));
 }
 
 // ---- where the data folder is ----
