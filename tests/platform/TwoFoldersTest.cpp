@@ -427,6 +427,18 @@ TEST_F(OldSaves, NeverReplaceTheDataFolder_sOwnAndAreNeverFollowedThroughLinks) 
     EXPECT_EQ(ownBefore.at("/sound.DAT"), testsupport::SnapshotWithTimes(data.Path()).at("/sound.DAT"));
 }
 
+TEST_F(OldSaves, AreLeftAloneWhereTheContentFolderIsTheDataFolder) {
+    data.MakeDir("profile");
+    data.MakeDir("profile/Player1");  // empty, as a new player's folder is
+    data.Write("Sound.dat", "snd");
+    const testsupport::FolderSnapshot before = testsupport::SnapshotWithTimes(data.Path());
+    for (const std::string& folder : {data.Path(), data.Path() + "/"}) {
+        platform::SetContentFolder(folder);
+        EXPECT_EQ(std::vector<std::string>(), platform::MigrateOldSaves());
+        EXPECT_EQ(before, testsupport::SnapshotWithTimes(data.Path()));
+    }
+}
+
 TEST_F(OldSaves, ThatAreLinksLeadNowhere) {
     std::filesystem::remove_all(content.Host("profile"));
     std::filesystem::remove(content.Host("Sound.dat"));

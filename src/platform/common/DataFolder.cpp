@@ -351,6 +351,7 @@ void CarryEntry(Carry* carry, const std::string& path, int depth) {
             carry->Fail(path, std::string("has no place in the data folder (") + std::strerror(errno) + ")");
         return;
     }
+    if (to.exists && to.st.st_dev == from.st.st_dev && to.st.st_ino == from.st.st_ino) return;  // the very entry
     const bool recorded = carry->record->Has(path);
     if (S_ISREG(from.st.st_mode)) {
         if (recorded) return;  // carried before, and perhaps deleted since
@@ -370,7 +371,8 @@ void CarryEntry(Carry* carry, const std::string& path, int depth) {
         carry->record->Add(path);
         return;
     }
-    if (!to.exists) {
+    const bool made = !to.exists;
+    if (made) {
         to.name = from.name;
         if (mkdirat(to.folder.Get(), to.name.c_str(), kPrivateFolder) != 0 && errno != EEXIST) {
             carry->Fail(path, std::string("could not be made in the data folder (") + std::strerror(errno) + ")");
@@ -396,11 +398,12 @@ void CarryEntry(Carry* carry, const std::string& path, int depth) {
         }
         CarryEntry(carry, path + "\\" + name, depth + 1);
     }
-    Fd made(detail::OpenFolderPathAt(to.folder.Get(), to.name.c_str()));
-    if (made.IsOpen()) SyncFolder(made.Get());
-    // A folder whose every entry was moved out is moved too: the empty old
-    // one goes (a folder still holding anything stays).
-    if (!g_refuseMoves.load() && carry->copied == copiedBefore && (carry->moved > movedBefore || names.empty()))
+    Fd carried(detail::OpenFolderPathAt(to.folder.Get(), to.name.c_str()));
+    if (carried.IsOpen()) SyncFolder(carried.Get());
+    // A folder made here whose every entry was moved out is moved too: the
+    // empty old one goes (a folder still holding anything stays).
+    if (made && !g_refuseMoves.load() && carry->copied == copiedBefore &&
+        (carry->moved > movedBefore || names.empty()))
         unlinkat(from.folder.Get(), from.name.c_str(), AT_REMOVEDIR);
 }
 
@@ -452,9 +455,24 @@ bool UseDataFolder(const std::string& hostFolder, std::string* error) {
     return true;
 }
 
+namespace {
+
+// Whether the content folder is the data folder itself (as a player may run
+// the game on one folder): then there is nothing to carry.
+bool SameFolders() {
+    std::string content;
+    if (!GetContentFolder(&content)) return false;
+    struct stat a, b;
+    const std::string& data = GetBaseFolder();
+    return stat(data.empty() ? "." : data.c_str(), &a) == 0 && stat(content.empty() ? "." : content.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
 std::vector<std::string> MigrateOldSaves() {
     std::vector<std::string> lines;
-    if (!detail::HasContentFolder()) return lines;
+    if (!detail::HasContentFolder() || SameFolders()) return lines;
     Record record;
     if (ReadRecord(&record) == RecordRead::Unreadable) {
         lines.push_back(std::string("The record of old saves carried over (") + kRecordPath +
