@@ -31,6 +31,7 @@ void SetBaseFolder(const std::string& hostFolder);
 const std::string& GetBaseFolder();
 // The content folder (the game's pictures, fonts and sounds; it may be
 // read-only): where one is set, a path the base folder lacks is read from it
+// (never one the game saves, see SetSavedPaths)
 // (OpenFile "rb", the existence checks, CopyFile's source), and a whole write
 // (BeginReplace, OpenFile "wb", CopyFile's target, MakeFolder, a rename's
 // new name) whose folders on the way are in the content folder only makes
@@ -126,7 +127,8 @@ bool ListFolder(const char* gamePath, std::vector<FolderEntry>* out);
 // Whether a name has the pattern of a replace's temporary file.
 bool IsTemporaryName(const std::string& name);
 
-// The existence checks look in the base folder, then in the content folder.
+// The existence checks look in the base folder, then in the content folder
+// where it answers (not for what the game saves: SetSavedPaths).
 bool FileExists(const char* gamePath);    // a regular file (links not followed)
 bool FolderExists(const char* gamePath);  // a folder (links not followed)
 // Any entry of that name (case-blind), links and other kinds included; no

@@ -87,7 +87,8 @@ constexpr mode_t kNewFolderMode = 0700;
 //
 // The data folder (the "base folder") is where everything is written, listed
 // and removed; the content folder, where one is set, is read where the data
-// folder has no such file. Without a content folder the base folder is both.
+// folder has no such file and the path is none the game saves. Without a
+// content folder the base folder is both.
 
 struct BaseFolder {
     std::string host;
