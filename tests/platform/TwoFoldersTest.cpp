@@ -439,6 +439,17 @@ TEST_F(OldSaves, AreLeftAloneWhereTheContentFolderIsTheDataFolder) {
     }
 }
 
+TEST_F(OldSaves, ThatTheUserMayNotReadAreLeftOnceAndForAll) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    content.Write("Replay/locked.RP", "not readable", 0000);
+    platform::RefuseMovesForTests(true);
+    const std::vector<std::string> lines = platform::MigrateOldSaves();
+    EXPECT_TRUE(Logged(lines, "Replay\\locked.RP", "cannot be read by this user, left where it is"));
+    ExpectSavesInData();
+    EXPECT_FALSE(data.Exists("Replay/locked.RP"));
+    EXPECT_EQ(std::vector<std::string>(), platform::MigrateOldSaves()) << "everything else is across";
+}
+
 TEST_F(OldSaves, ThatAreLinksLeadNowhere) {
     std::filesystem::remove_all(content.Host("profile"));
     std::filesystem::remove(content.Host("Sound.dat"));

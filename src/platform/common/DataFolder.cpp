@@ -315,6 +315,12 @@ void CarryFile(Carry* carry, const std::string& path, const detail::GamePathAt& 
         carry->Fail(path, std::string("could not be moved (") + std::strerror(error) + ")");
         return;
     }
+    // A file this user may not read can never be copied: no start tries again.
+    if (faccessat(from.folder.Get(), from.name.c_str(), R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
+        (errno == EACCES || errno == EPERM)) {
+        carry->Leave(path, "cannot be read by this user");
+        return;
+    }
     if (!CopyIntoPlace(from, to, &error)) {
         carry->Fail(path, std::string("could not be copied (") + std::strerror(error) + ")");
         return;
