@@ -11,14 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <map>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 

@@ -58,8 +58,9 @@ void MakeFolders(const std::string& host) {
     mkdir(host.c_str(), kPrivateFolder);
 }
 
-// ---- carrying old saves over ----
+// ---- copying, by descriptors only ----
 //
+// Carrying old saves over:
 // Old saves are carried one entry at a time: a folder is made in the data
 // folder and what it holds is carried level by level, so only regular files
 // and folders ever arrive (links, pipes, sockets and devices stay behind).
