@@ -60,8 +60,7 @@ void MakeFolders(const std::string& host) {
 
 // ---- copying, by descriptors only ----
 //
-// Carrying old saves over:
-// Old saves are carried one entry at a time: a folder is made in the data
+// Old saves are carried over one entry at a time: a folder is made in the data
 // folder and what it holds is carried level by level, so only regular files
 // and folders ever arrive (links, pipes, sockets and devices stay behind).
 // A file is moved where it is the user's own with one name; otherwise, or
