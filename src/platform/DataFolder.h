@@ -30,17 +30,30 @@ std::string DefaultContentFolder(const char* builtIn, const char* besideProgram)
 // opens it anew (it was removed during the run) the same rules hold.
 bool UseDataFolder(const std::string& hostFolder, std::string* error);
 
-// Saves from before the data folder existed, left in the content folder:
-// when the data folder holds none of the given game paths (the game's own
-// files and folders), each that the content folder holds is moved into the
-// data folder, or copied where the content folder cannot be changed or lies
-// on another file system. Never through a link: a link in the content folder
-// is left where it is, and a copy takes only files and folders. Returns one
-// line per path moved, copied or left, for the log. Does nothing without a
-// content folder.
-std::vector<std::string> MigrateOldSaves(const std::vector<std::string>& gamePaths);
+// Saves from before the data folder existed, left in the content folder by
+// an older build: everything the content folder holds at or below the saved
+// paths (SetSavedPaths, Files.h) is carried into the data folder, level by
+// level: a folder is made there and what it holds carried one by one, a file
+// moved where it is the user's own with one name, else (or where the move is
+// refused: another file system, a read-only folder) its bytes copied through
+// a temporary and renamed into place. Only regular files and folders are
+// carried: links, pipes, sockets and devices stay, each with a log line.
+// Nothing the data folder has is replaced. A record in the data folder names
+// every old save carried over, so one the player deleted after it came
+// across is never carried again, and a file that failed is tried again at
+// the next start; once a start leaves nothing a later one could carry, old
+// saves are not looked for again. Returns the lines for the log (one per
+// save folder or file carried, one per entry left and why). Does nothing
+// without a content folder. Called by the game's entry, after
+// SetContentFolder and SetSavedPaths.
+std::vector<std::string> MigrateOldSaves();
 // Test seam: true makes every move fail as on a read-only file system, so
 // the copy is taken. Called by tests only.
 void RefuseMovesForTests(bool refuse);
+// Test seam: after copiesBeforeFailure more copies of old saves succeed,
+// every further copy fails part way, after writing bytesWritten bytes, as on
+// a full disk, or with `killed` the process ends there at once (_exit 77),
+// as if killed mid-copy; -1 turns it off. Called by tests only.
+void FailOldSaveCopiesForTests(int copiesBeforeFailure, long long bytesWritten, bool killed = false);
 
 }  // namespace platform

@@ -33,6 +33,7 @@ void SetBaseFolder(const std::string& hostFolder);
 const std::string& GetBaseFolder();
 // The content folder (the game's pictures, fonts and sounds; it may be
 // read-only): where one is set, a path the base folder lacks is read from it
+// (never one the game saves, see SetSavedPaths)
 // (OpenFile "rb", the existence checks, CopyFile's source), and a whole write
 // (BeginReplace, OpenFile "wb", CopyFile's target, MakeFolder, a rename's
 // new name) whose folders on the way are in the content folder only makes
@@ -43,6 +44,17 @@ const std::string& GetBaseFolder();
 void SetContentFolder(const std::string& hostFolder);
 void ClearContentFolder();
 bool GetContentFolder(std::string* hostFolder);  // false when none is set
+// The game paths of the folders and files the game saves ("profile",
+// "Replay", "data\\hscore.dat", ...). The content folder never answers at or
+// below them: reads, the existence checks, ResolveGamePath and the folders a
+// whole write makes look in the base folder alone, so an old copy left beside
+// the content never stands in for a save the game deleted, and a read, an
+// existence check and a listing always agree. Matched case-blind, like every
+// game path. Empty (the default): the content folder answers for every path.
+// Called once at start by the game, the headless runner and tests, before
+// anything is read.
+void SetSavedPaths(const std::vector<std::string>& gamePaths);
+std::vector<std::string> GetSavedPaths();
 
 // Game path -> host path (existing entries matched case-blind). False when
 // the path is refused or leads through a link. Called by tests and tools that
@@ -134,7 +146,8 @@ bool ListFolder(const char* gamePath, std::vector<FolderEntry>* out);
 // Whether a name has the pattern of a replace's temporary file.
 bool IsTemporaryName(const std::string& name);
 
-// The existence checks look in the base folder, then in the content folder.
+// The existence checks look in the base folder, then in the content folder
+// where it answers (not for what the game saves: SetSavedPaths).
 bool FileExists(const char* gamePath);    // a regular file (links not followed)
 bool FolderExists(const char* gamePath);  // a folder (links not followed)
 // Any entry of that name (case-blind), links and other kinds included; no

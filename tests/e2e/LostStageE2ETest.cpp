@@ -3,7 +3,14 @@
 // windows start their timers past any opening animation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "HeadlessRunner.h"
 #include "StageHarness.h"
+#include "main/SavedPaths.h"
+#include "platform/Files.h"
 
 using namespace stagetest;
 
@@ -15,13 +22,16 @@ constexpr int kStage = 3;
 
 // A Classic stage at stage 3 with some money and score, played with clicks
 // until 20 s, then its gauge emptied. The board's score at that point.
-int PlayUntilTheGaugeEmpties(Harness& h, bool bHoldEnd) {
+// `saved` runs once the progress is saved, before the stage starts.
+int PlayUntilTheGaugeEmpties(Harness& h, bool bHoldEnd, const std::function<void()>& saved = nullptr) {
     GameProgress p;
     p.SetMode(kGameModeClassic);
     p.SetStage(kStage);
     p.SetMoney(kStartMoney);
     p.SetTotalScore(kStartTotal);
     p.SaveToFile(h.ModeFile("Current.Opt").c_str());
+    if (saved)
+        saved();
     h.Start(PlayScene::kScenePlay);
     h.RunTo(20.0f, 10);
     PlayScene* play = h.Play();
@@ -53,6 +63,41 @@ TEST(LostStageE2E, EmptyGaugeEndsTheStageAndLeaveDoesNotCountItAgain) {
     h.Step();
     ASSERT_EQ(h.Current(), "SCENE_SHOW_RESULT");
     ExpectCountedOnce(h, nScore);
+}
+
+// An older build's copy of the player's saves stays beside the content (as
+// where moving them was refused): the lost stage does not come back from it,
+// and the main menu, run on that data folder and content, offers no Continue.
+TEST(LostStageE2E, AnOldCopyBesideTheContentBringsNoLostStageBack) {
+    char tmpl[] = "/tmp/plomver_old_copy_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string content = tmpl;
+    std::filesystem::copy(PLOMVER_GAME_DIR, content, std::filesystem::copy_options::recursive);
+    platform::SetContentFolder(content);
+    platform::SetSavedPaths(GameSavedPaths());
+    {
+        Harness h(kGameModeClassic);
+        const int nScore = PlayUntilTheGaugeEmpties(h, false, [&] {
+            ASSERT_TRUE(h.Share().SavePlayerName());
+            std::filesystem::copy(h.Dir() + "/profile", content + "/profile",
+                                  std::filesystem::copy_options::recursive);
+        });
+        ASSERT_GT(nScore, 0);
+        h.Step();
+        h.Step();
+        ASSERT_EQ(h.Current(), "SCENE_SHOW_RESULT");
+        ExpectCountedOnce(h, nScore);
+        EXPECT_TRUE(std::filesystem::exists(content + "/profile/Tester/Classic_Mode/Current.Opt"));
+
+        // Play, then Classic: with no game in progress it starts a new one.
+        const std::string out = e2etest::RunHeadless(h.Dir(), "SCENE_MAIN_MENU", 260,
+                                                     "100 click 320 196\n160 click 320 173\n",
+                                                     "--content '" + content + "'");
+        EXPECT_NE(out.find("SCENE_UPGRADEOPTION"), std::string::npos) << "the menu offered to continue: " << out;
+    }
+    platform::SetSavedPaths({});
+    platform::ClearContentFolder();
+    std::filesystem::remove_all(content);
 }
 
 TEST(LostStageE2E, EndHeldOverTheEmptyGaugeThenReleasedCountsItOnce) {

@@ -3,7 +3,11 @@
 // written, listed or removed stays in the data folder, and the content
 // folder is left byte-, mode- and time-identical.
 #include <gtest/gtest.h>
+#include <strings.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,9 +17,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "main/SavedPaths.h"
 #include "platform/DataFolder.h"
 #include "platform/FileRights.h"
 #include "platform/Files.h"
@@ -279,16 +285,130 @@ INSTANTIATE_TEST_SUITE_P(Resolution, TwoFolders, ::testing::Values(true, false),
                              return info.param ? std::string("Openat2") : std::string("Walk");
                          });
 
-// ---- old saves left beside the content ----
+// ---- what the game saves is never read from the content folder ----
 
-const std::vector<std::string> kOwnFiles = {"profile", "Replay", "data\\hscore.dat", "Sound.dat", "Log",
-                                            "Double.kvn"};
-
-class OldSaves : public ::testing::Test {
+// A data folder with the content beside it, an older build's saves among the
+// content, and the game's list of what it saves handed to the platform.
+class SavesBesideTheContent : public ::testing::Test {
 protected:
     void SetUp() override {
         content.MakeDir("Data");
         content.Write("Data/BG1.kan", "content bg");
+        platform::SetContentFolder(content.Path());
+        platform::SetSavedPaths(GameSavedPaths());
+    }
+    void TearDown() override {
+        platform::SetSavedPaths({});
+        platform::RefuseMovesForTests(false);
+        platform::FailOldSaveCopiesForTests(-1, 0);
+        platform::ClearContentFolder();
+    }
+    // Writes an old copy below the content folder, making its folders.
+    void OldCopy(const std::string& relative, const std::string& bytes) const {
+        std::filesystem::create_directories(std::filesystem::path(content.Host(relative)).parent_path());
+        content.Write(relative, bytes);
+    }
+
+    SentinelFolder content;
+    SentinelFolder outside;
+    TempFolder data;
+};
+
+// Whether a folder listing of the game shows a name (case-blind).
+bool Listed(const std::string& folder, const std::string& name) {
+    std::vector<platform::FolderEntry> entries;
+    if (!platform::ListFolder(folder.c_str(), &entries)) return false;
+    for (const auto& e : entries)
+        if (strcasecmp(e.name.c_str(), name.c_str()) == 0) return true;
+    return false;
+}
+
+TEST_F(SavesBesideTheContent, ASaveTheGameDeletedNeverComesBackFromAnOldCopy) {
+    const struct {
+        const char* kind;
+        const char* oldCopy;  // below the content folder, spelt as an old build left it
+        const char* save;     // the game path the game writes and deletes
+        bool folder;          // a profile folder, removed as a tree
+    } rows[] = {
+        {"stage", "profile/Tester/Classic_Mode/Current.Opt", "profile\\Tester\\Classic_Mode\\Current.Opt", false},
+        {"progress", "PROFILE/tester/relax_mode/CURRENT.OPT", "profile\\Tester\\Relax_Mode\\Current.Opt", false},
+        {"lost stage", "profile/Tester/Classic_Mode/LastGame.Opt", "profile\\Tester\\Classic_Mode\\LastGame.Opt",
+         false},
+        {"trophies", "profile/Tester/HOF/HOF.dat", "profile\\Tester\\HOF\\HOF.dat", false},
+        {"tips", "profile/Tester/HOF/TTR.dat", "profile\\Tester\\HOF\\TTR.dat", false},
+        {"high scores", "Data/HSCORE.dat", "data\\hscore.dat", false},
+        {"settings", "sound.DAT", "Sound.dat", false},
+        {"player name", "profile/nplay.dat", "profile\\nplay.dat", false},
+        {"replay", "REPLAY/Best.rp", "Replay\\Best.RP", false},
+        {"stage with no player", "Classic_Mode/Current.Opt", "Classic_Mode\\Current.Opt", false},
+        {"profile folder", "profile/Bob/HOF/HOF.dat", "profile\\Bob", true},
+    };
+    for (const auto& row : rows) OldCopy(row.oldCopy, std::string("old ") + row.kind);
+    const testsupport::FolderSnapshot contentBefore = testsupport::SnapshotWithTimes(content.Path());
+
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
+        const std::string save = row.save;
+        const size_t slash = save.rfind('\\');
+        const std::string folder = slash == std::string::npos ? "" : save.substr(0, slash);
+        const std::string name = save.substr(slash == std::string::npos ? 0 : slash + 1);
+        const std::string file = row.folder ? save + "\\HOF\\HOF.dat" : save;
+        // Saved by the game, then deleted by it (or the player's folder removed).
+        const size_t fileSlash = file.rfind('\\');
+        if (fileSlash != std::string::npos) {
+            ASSERT_TRUE(platform::MakeFolders(file.substr(0, fileSlash).c_str()));
+        }
+        ASSERT_TRUE(WriteWhole(file.c_str(), "new save"));
+        ASSERT_EQ("new save", ReadGameFile(file.c_str()));
+        if (row.folder)
+            ASSERT_TRUE(platform::RemoveFolderTree(save.c_str(), nullptr));
+        else
+            ASSERT_TRUE(platform::DeleteFile(save.c_str()));
+
+        // The read, the checks and the listing all say it is gone.
+        EXPECT_EQ("(none)", ReadGameFile(file.c_str()));
+        EXPECT_FALSE(platform::FileExists(file.c_str()));
+        EXPECT_FALSE(platform::EntryExists(save.c_str()));
+        EXPECT_FALSE(platform::FolderExists(save.c_str()));
+        if (!folder.empty()) {
+            EXPECT_FALSE(Listed(folder, name));
+        }
+        std::string host;
+        ASSERT_TRUE(platform::ResolveGamePath(file.c_str(), &host));
+        EXPECT_EQ(0u, host.find(data.Path() + "/")) << host;
+        // The name is free again for the game's own writes.
+        if (!row.folder && !folder.empty()) {
+            EXPECT_TRUE(platform::CopyFile("Data\\BG1.kan", save.c_str(), true));
+            EXPECT_TRUE(platform::DeleteFile(save.c_str()));
+            ASSERT_TRUE(WriteWhole((save + ".new").c_str(), "renamed"));
+            EXPECT_TRUE(platform::RenameNoReplace((save + ".new").c_str(), save.c_str()));
+            EXPECT_TRUE(platform::DeleteFile(save.c_str()));
+        }
+        if (row.folder) {
+            // A new profile of the same name starts empty.
+            ASSERT_TRUE(platform::MakeFolder(save.c_str()));
+            EXPECT_FALSE(platform::FileExists(file.c_str()));
+            EXPECT_FALSE(platform::FolderExists((save + "\\HOF").c_str()));
+            EXPECT_TRUE(platform::RemoveFolderTree(save.c_str(), nullptr));
+        }
+    }
+
+    // Content is still content.
+    EXPECT_EQ("content bg", ReadGameFile("data\\bg1.kan"));
+    EXPECT_EQ(contentBefore, testsupport::SnapshotWithTimes(content.Path()));
+
+    // A write below a saved folder makes no folder from an old copy either.
+    OldCopy("profile/Ghost/HOF/HOF.dat", "old ghost");
+    EXPECT_FALSE(WriteWhole("profile\\Ghost\\HOF\\HOF.dat", "x"));
+    EXPECT_FALSE(data.Exists("profile/Ghost"));
+}
+
+// ---- old saves left beside the content, carried over ----
+
+class OldSaves : public SavesBesideTheContent {
+protected:
+    void SetUp() override {
+        SavesBesideTheContent::SetUp();
         content.MakeDir("profile");
         content.Write("profile/nplay.dat", "Tester");
         content.MakeDir("profile/Tester");
@@ -301,11 +421,6 @@ protected:
         content.MakeDir("Log");
         content.Write("Log/2026_01_01.txt", "log");
         outside.Write("secret", "outside bytes", 0600);
-        platform::SetContentFolder(content.Path());
-    }
-    void TearDown() override {
-        platform::RefuseMovesForTests(false);
-        platform::ClearContentFolder();
     }
     // The old saves as the data folder must now hold them.
     void ExpectSavesInData() const {
@@ -316,30 +431,40 @@ protected:
         EXPECT_EQ("snd", data.Read("Sound.dat"));
         EXPECT_EQ("log", data.Read("Log/2026_01_01.txt"));
         EXPECT_FALSE(data.Exists("Data/BG1.kan"));  // content stays content
-        EXPECT_FALSE(data.Exists("Double.kvn"));    // there was none
     }
-
-    SentinelFolder content;
-    SentinelFolder outside;
-    TempFolder data;
 };
+
+// Whether a line of the log says this of a game path.
+bool Logged(const std::vector<std::string>& lines, const std::string& path, const std::string& says) {
+    for (const std::string& line : lines)
+        if (line.find("Old save " + path + " ") == 0 && line.find(says) != std::string::npos) return true;
+    return false;
+}
 
 TEST_F(OldSaves, AreMovedIntoAnEmptyDataFolder) {
     content.Link(outside.Host("secret"), "Replay/planted.RP");
     const testsupport::FolderSnapshot outsideBefore = outside.Snap();
-    const std::vector<std::string> lines = platform::MigrateOldSaves(kOwnFiles);
-    EXPECT_EQ(5u, lines.size());
-    for (const std::string& line : lines) EXPECT_NE(line.find("moved"), std::string::npos) << line;
+    const std::vector<std::string> lines = platform::MigrateOldSaves();
+    for (const char* path : {"profile", "Replay", "data\\hscore.dat", "Sound.dat", "Log"})
+        EXPECT_TRUE(Logged(lines, path, "moved into the data folder")) << path;
+    EXPECT_TRUE(Logged(lines, "Replay\\planted.RP", "is a symbolic link, left where it is"));
     ExpectSavesInData();
+    EXPECT_FALSE(data.Exists("Replay/planted.RP"));
     struct stat st;
     ASSERT_EQ(0, stat(data.Host("profile/Tester/Classic/Current.Opt").c_str(), &st));
     EXPECT_EQ(0400u, st.st_mode & 0777);
-    for (const char* gone : {"profile", "Replay", "Data/hscore.dat", "Sound.dat", "Log"})
+    for (const char* gone : {"profile", "Data/hscore.dat", "Sound.dat", "Log"})
         EXPECT_FALSE(std::filesystem::exists(content.Host(gone))) << gone;
+    EXPECT_EQ((std::vector<std::string>{"planted.RP"}), [&] {  // only the link stays behind
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(content.Host("Replay")))
+            names.push_back(e.path().filename().string());
+        return names;
+    }());
     EXPECT_EQ("content bg", ReadHost(content.Host("Data/BG1.kan")));
     EXPECT_EQ(outsideBefore, outside.Snap());
-    // Once moved, a second start has nothing to do.
-    EXPECT_TRUE(platform::MigrateOldSaves(kOwnFiles).empty());
+    // Once everything is across, a second start has nothing to do.
+    EXPECT_TRUE(platform::MigrateOldSaves().empty());
 }
 
 TEST_F(OldSaves, AreCopiedWhereTheOldFolderCannotBeChanged) {
@@ -348,14 +473,17 @@ TEST_F(OldSaves, AreCopiedWhereTheOldFolderCannotBeChanged) {
     platform::RefuseMovesForTests(true);
     const testsupport::FolderSnapshot contentBefore = testsupport::SnapshotWithTimes(content.Path());
     const testsupport::FolderSnapshot outsideBefore = outside.Snap();
-    const std::vector<std::string> lines = platform::MigrateOldSaves(kOwnFiles);
-    EXPECT_EQ(5u, lines.size());
-    for (const std::string& line : lines) EXPECT_NE(line.find("copied"), std::string::npos) << line;
+    const std::vector<std::string> lines = platform::MigrateOldSaves();
+    for (const char* path : {"profile", "Replay", "data\\hscore.dat", "Sound.dat", "Log"})
+        EXPECT_TRUE(Logged(lines, path, "copied into the data folder")) << path;
+    EXPECT_TRUE(Logged(lines, "Replay\\planted.RP", "left where it is"));
+    EXPECT_TRUE(Logged(lines, "profile\\Planted", "left where it is"));
     ExpectSavesInData();
     // Files and folders only: the links stay behind, and nothing half-made.
     EXPECT_FALSE(data.Exists("Replay/planted.RP"));
     EXPECT_FALSE(data.Exists("profile/Planted"));
-    EXPECT_EQ((std::vector<std::string>{"Data", "Log", "Replay", "Sound.dat", "profile"}), data.Names());
+    EXPECT_EQ((std::vector<std::string>{".old-saves-carried-over", "Data", "Log", "Replay", "Sound.dat", "profile"}),
+              data.Names());
     struct stat old, copied;
     ASSERT_EQ(0, stat(content.Host("Replay/a.RP").c_str(), &old));
     ASSERT_EQ(0, stat(data.Host("Replay/a.RP").c_str(), &copied));
@@ -364,31 +492,47 @@ TEST_F(OldSaves, AreCopiedWhereTheOldFolderCannotBeChanged) {
     EXPECT_EQ(outsideBefore, outside.Snap());
 }
 
-TEST_F(OldSaves, AreLeftAloneWhenTheDataFolderHasSavesOrTheyAreLinks) {
-    const struct {
-        const char* name;
-        std::function<void(const TempFolder&)> prepare;
-    } rows[] = {
-        {"the data folder has a save", [](const TempFolder& d) { d.Write("sound.DAT", "player's own"); }},
-        {"the data folder has a high score",
-         [](const TempFolder& d) {
-             d.MakeDir("DATA");
-             d.Write("DATA/HSCORE.DAT", "player's own");
-         }},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        row.prepare(data);
-        const testsupport::FolderSnapshot contentBefore = testsupport::SnapshotWithTimes(content.Path());
-        const testsupport::FolderSnapshot dataBefore = testsupport::SnapshotWithTimes(data.Path());
-        EXPECT_TRUE(platform::MigrateOldSaves(kOwnFiles).empty());
-        EXPECT_EQ(contentBefore, testsupport::SnapshotWithTimes(content.Path()));
-        EXPECT_EQ(dataBefore, testsupport::SnapshotWithTimes(data.Path()));
-        std::filesystem::remove_all(data.Host("sound.DAT"));
-        std::filesystem::remove_all(data.Host("DATA"));
-    }
+TEST_F(OldSaves, NeverReplaceTheDataFolder_sOwnAndAreNeverFollowedThroughLinks) {
+    // The data folder's own saves win; everything else is carried beside them.
+    data.Write("sound.DAT", "player's own");
+    data.MakeDir("DATA");
+    data.Write("DATA/HSCORE.DAT", "player's own scores");
+    const testsupport::FolderSnapshot ownBefore = testsupport::SnapshotWithTimes(data.Path());
+    std::vector<std::string> lines = platform::MigrateOldSaves();
+    EXPECT_TRUE(Logged(lines, "Sound.dat", "the data folder, which keeps its own"));
+    EXPECT_TRUE(Logged(lines, "data\\hscore.dat", "the data folder, which keeps its own"));
+    EXPECT_EQ("player's own", data.Read("sound.DAT"));
+    EXPECT_EQ("player's own scores", data.Read("DATA/HSCORE.DAT"));
+    EXPECT_FALSE(data.Exists("Sound.dat") && data.Exists("sound.DAT") && data.Read("Sound.dat") == "snd");
+    EXPECT_EQ("replay a", data.Read("Replay/a.RP"));
+    EXPECT_EQ("Tester", data.Read("profile/nplay.dat"));
+    EXPECT_EQ(ownBefore.at("/sound.DAT"), testsupport::SnapshotWithTimes(data.Path()).at("/sound.DAT"));
+}
 
-    // Old saves that are links lead nowhere: they stay, the rest is moved.
+TEST_F(OldSaves, AreLeftAloneWhereTheContentFolderIsTheDataFolder) {
+    data.MakeDir("profile");
+    data.MakeDir("profile/Player1");  // empty, as a new player's folder is
+    data.Write("Sound.dat", "snd");
+    const testsupport::FolderSnapshot before = testsupport::SnapshotWithTimes(data.Path());
+    for (const std::string& folder : {data.Path(), data.Path() + "/"}) {
+        platform::SetContentFolder(folder);
+        EXPECT_EQ(std::vector<std::string>(), platform::MigrateOldSaves());
+        EXPECT_EQ(before, testsupport::SnapshotWithTimes(data.Path()));
+    }
+}
+
+TEST_F(OldSaves, ThatTheUserMayNotReadAreLeftOnceAndForAll) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    content.Write("Replay/locked.RP", "not readable", 0000);
+    platform::RefuseMovesForTests(true);
+    const std::vector<std::string> lines = platform::MigrateOldSaves();
+    EXPECT_TRUE(Logged(lines, "Replay\\locked.RP", "cannot be read by this user, left where it is"));
+    ExpectSavesInData();
+    EXPECT_FALSE(data.Exists("Replay/locked.RP"));
+    EXPECT_EQ(std::vector<std::string>(), platform::MigrateOldSaves()) << "everything else is across";
+}
+
+TEST_F(OldSaves, ThatAreLinksLeadNowhere) {
     std::filesystem::remove_all(content.Host("profile"));
     std::filesystem::remove(content.Host("Sound.dat"));
     outside.MakeDir("profile");
@@ -396,12 +540,263 @@ TEST_F(OldSaves, AreLeftAloneWhenTheDataFolderHasSavesOrTheyAreLinks) {
     content.Link(outside.Host("profile"), "profile");
     content.Link(outside.Host("secret"), "Sound.dat");
     const testsupport::FolderSnapshot outsideBefore = outside.Snap();
-    const std::vector<std::string> lines = platform::MigrateOldSaves(kOwnFiles);
-    EXPECT_EQ(5u, lines.size());
+    const std::vector<std::string> lines = platform::MigrateOldSaves();
+    EXPECT_TRUE(Logged(lines, "profile", "is a symbolic link, left where it is"));
+    EXPECT_TRUE(Logged(lines, "Sound.dat", "is a symbolic link, left where it is"));
     EXPECT_FALSE(data.Exists("profile") || data.Exists("Sound.dat"));
     EXPECT_EQ("replay a", data.Read("Replay/a.RP"));
     EXPECT_TRUE(std::filesystem::is_symlink(content.Host("profile")));
     EXPECT_EQ(outsideBefore, outside.Snap());
+}
+
+// ---- every layout of old saves, however the carrying goes ----
+
+// Regular files below a host folder, reached through real folders only
+// (relative path with '/' -> bytes).
+void RegularFilesInto(const std::string& host, const std::string& relative, std::map<std::string, std::string>* out) {
+    struct stat st;
+    if (lstat(host.c_str(), &st) != 0) return;
+    if (S_ISREG(st.st_mode)) (*out)[relative] = ReadHost(host);
+    if (!S_ISDIR(st.st_mode)) return;
+    for (const auto& e : std::filesystem::directory_iterator(host))
+        RegularFilesInto(e.path().string(), (relative.empty() ? "" : relative + "/") + e.path().filename().string(),
+                         out);
+}
+std::map<std::string, std::string> RegularFiles(const std::string& host) {
+    std::map<std::string, std::string> out;
+    RegularFilesInto(host, "", &out);
+    return out;
+}
+
+// Every entry below a host folder that is neither a regular file nor a
+// folder, or that carries a temporary's name.
+std::vector<std::string> StrayEntries(const std::string& host) {
+    std::vector<std::string> stray;
+    for (auto it = std::filesystem::recursive_directory_iterator(host);
+         it != std::filesystem::recursive_directory_iterator(); ++it) {
+        const auto status = it->symlink_status();
+        if ((!std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status)) ||
+            platform::IsTemporaryName(it->path().filename().string()))
+            stray.push_back(it->path().string());
+    }
+    return stray;
+}
+
+std::string GamePathOf(std::string relative) {
+    std::replace(relative.begin(), relative.end(), '/', '\\');
+    return relative;
+}
+
+enum class Outcome { MoveWorks, MoveRefused, CopyFailsPartWay };
+
+struct OldLayout {
+    const char* name;
+    // Fills the content folder (the outside folder holds what links and
+    // hard links lead to) and the data folder's own saves.
+    std::function<void(const SentinelFolder& content, const SentinelFolder& outside, const TempFolder& data)> make;
+    std::vector<std::string> leftBehind;  // game paths of the links and special files
+    std::vector<std::string> ownInData;   // relative paths of the data folder's own saves
+};
+
+std::vector<OldLayout> OldLayouts() {
+    auto saves = [](const SentinelFolder& c) {
+        for (const char* folder : {"profile", "profile/Ann", "profile/Ann/Classic_Mode", "profile/Ann/HOF",
+                                   "profile/Ann/Relax_Mode", "profile/Ann/deep", "profile/Ann/deep/er", "Replay",
+                                   "Log", "HOF", "Data"})
+            c.MakeDir(folder);
+        c.Write("profile/nplay.dat", std::string("\x03\0\0\0Ann", 7));
+        c.Write("profile/Ann/Classic_Mode/Current.Opt", "stage in progress");
+        c.Write("profile/Ann/Classic_Mode/Replay.Opt", std::string(200000, 'r'));  // more than one read
+        c.Write("profile/Ann/HOF/HOF.dat", "trophies");
+        c.Write("profile/Ann/HOF/TTR.dat", "tips", 0400);
+        c.Write("profile/Ann/deep/er/file.dat", "deep");
+        c.Write("Replay/a.RP", "replay a");
+        c.Write("Replay/b.RP", "replay b");
+        c.Write("Data/hscore.dat", "scores");
+        c.Write("Sound.dat", std::string("\x01\0\0\0", 4));
+        c.Write("Log/2026_01_01.txt", "log");
+        c.Write("HOF/HOF.dat", "no player's trophies");
+    };
+    return {
+        {"files and folders", [saves](const SentinelFolder& c, const SentinelFolder&, const TempFolder&) { saves(c); },
+         {}, {}},
+        {"links and special files among them",
+         [saves](const SentinelFolder& c, const SentinelFolder& o, const TempFolder&) {
+             saves(c);
+             o.Write("secret", "outside bytes");
+             o.MakeDir("folder");
+             o.Write("folder/x.dat", "outside folder");
+             c.Link(o.Host("secret"), "Replay/evil.RP");
+             c.Link(o.Host("folder"), "profile/Bob");
+             c.Link(o.Host("secret"), "profile/Ann/HOF/Link.dat");
+             std::filesystem::remove(c.Host("profile/Ann/Relax_Mode"));
+             c.Link(o.Host("folder"), "profile/Ann/Relax_Mode");
+             ASSERT_EQ(0, mkfifo(c.Host("profile/Ann/Classic_Mode/LastGame.Opt").c_str(), 0600));
+             const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+             struct sockaddr_un addr = {};
+             addr.sun_family = AF_UNIX;
+             const std::string path = c.Host("Replay/socket.RP");
+             ASSERT_LT(path.size(), sizeof addr.sun_path);
+             std::memcpy(addr.sun_path, path.c_str(), path.size());
+             ASSERT_EQ(0, bind(sock, reinterpret_cast<struct sockaddr*>(&addr), sizeof addr));
+             close(sock);
+         },
+         {"Replay\\evil.RP", "profile\\Bob", "profile\\Ann\\HOF\\Link.dat", "profile\\Ann\\Relax_Mode",
+          "profile\\Ann\\Classic_Mode\\LastGame.Opt", "Replay\\socket.RP"},
+         {}},
+        {"hard links among them",
+         [saves](const SentinelFolder& c, const SentinelFolder& o, const TempFolder&) {
+             saves(c);
+             o.Write("shared", "shared with the outside");
+             ASSERT_EQ(0, link(o.Host("shared").c_str(), c.Host("Replay/shared.RP").c_str()));
+             ASSERT_EQ(0, link(c.Host("Replay/a.RP").c_str(), c.Host("Replay/same.RP").c_str()));
+         },
+         {}, {}},
+        {"the data folder has saves of its own",
+         [saves](const SentinelFolder& c, const SentinelFolder&, const TempFolder& d) {
+             saves(c);
+             d.Write("Sound.dat", std::string("\0\0\0\0", 4));
+             d.MakeDir("profile");
+             d.MakeDir("profile/Ann");
+             d.MakeDir("profile/Ann/HOF");
+             d.Write("profile/Ann/HOF/HOF.dat", "the player's own trophies");
+         },
+         {}, {"Sound.dat", "profile/Ann/HOF/HOF.dat"}},
+    };
+}
+
+TEST(OldSavesCarried, EveryRegularFileOnceAndNothingElseWhateverTheLayoutAndTheOutcome) {
+    const struct {
+        Outcome outcome;
+        const char* name;
+    } outcomes[] = {{Outcome::MoveWorks, "the move works"},
+                    {Outcome::MoveRefused, "the move is refused (as across file systems)"},
+                    {Outcome::CopyFailsPartWay, "the copy fails part way"}};
+    for (const OldLayout& layout : OldLayouts()) {
+        for (const auto& outcome : outcomes) {
+            SCOPED_TRACE(std::string(layout.name) + ", " + outcome.name);
+            SentinelFolder content, outside;
+            TempFolder data;
+            layout.make(content, outside, data);
+            content.Write("Data/BG1.kan", "content bg");
+            platform::SetContentFolder(content.Path());
+            platform::SetSavedPaths(GameSavedPaths());
+
+            // What must arrive: every regular file the old saves hold, byte
+            // for byte, where the data folder has none of its own.
+            std::map<std::string, std::string> expected = RegularFiles(content.Path());
+            expected.erase("Data/BG1.kan");
+            ASSERT_EQ(1u, expected.count("Data/hscore.dat"));
+            const std::map<std::string, std::string> own = RegularFiles(data.Path());
+            for (const auto& [path, bytes] : own) expected[path] = bytes;
+            const testsupport::FolderSnapshot ownBefore = testsupport::SnapshotWithTimes(data.Path());
+            const testsupport::FolderSnapshot contentBefore = testsupport::SnapshotWithTimes(content.Path());
+            const testsupport::FolderSnapshot outsideBefore = testsupport::SnapshotWithTimes(outside.Path());
+
+            platform::RefuseMovesForTests(outcome.outcome != Outcome::MoveWorks);
+            if (outcome.outcome == Outcome::CopyFailsPartWay) platform::FailOldSaveCopiesForTests(3, 5);
+            std::vector<std::string> lines = platform::MigrateOldSaves();
+            platform::FailOldSaveCopiesForTests(-1, 0);
+            if (outcome.outcome == Outcome::CopyFailsPartWay) {
+                EXPECT_LT(RegularFiles(data.Path()).size(), expected.size()) << "the seam did not cut the copy";
+            }
+
+            // A save carried at the first start and then deleted by the game.
+            std::vector<std::string> deleted;
+            auto deleteACarriedSave = [&] {
+                for (const auto& [path, bytes] : expected) {
+                    if (own.count(path) || !data.Exists(path) ||
+                        std::find(deleted.begin(), deleted.end(), path) != deleted.end())
+                        continue;
+                    ASSERT_TRUE(platform::DeleteFile(GamePathOf(path).c_str())) << path;
+                    deleted.push_back(path);
+                    return;
+                }
+                FAIL() << "no carried save to delete";
+            };
+            deleteACarriedSave();
+
+            const std::vector<std::string> second = platform::MigrateOldSaves();
+            lines.insert(lines.end(), second.begin(), second.end());
+            const std::map<std::string, std::string> across = RegularFiles(data.Path());
+            for (const auto& [path, bytes] : expected) {
+                if (std::find(deleted.begin(), deleted.end(), path) != deleted.end()) continue;
+                auto it = across.find(path);
+                if (it == across.end()) {
+                    ADD_FAILURE() << path << " is not across";
+                } else {
+                    EXPECT_TRUE(it->second == bytes) << path << " is not byte-identical";
+                }
+            }
+            for (const auto& [path, bytes] : own)
+                EXPECT_EQ(ownBefore.at("/" + path), testsupport::SnapshotWithTimes(data.Path()).at("/" + path))
+                    << path << " was overwritten";
+            for (const std::string& path : layout.leftBehind) {
+                EXPECT_TRUE(Logged(lines, path, "left where it is")) << path;
+                std::string relative = path;
+                std::replace(relative.begin(), relative.end(), '\\', '/');
+                struct stat st;
+                EXPECT_EQ(0, lstat(content.Host(relative).c_str(), &st)) << path << " did not stay behind";
+                EXPECT_FALSE(data.Exists(relative)) << path;
+            }
+            EXPECT_EQ(std::vector<std::string>(), StrayEntries(data.Path()));
+            // Hard links are copied: the data folder's files share no inode.
+            for (const auto& [path, bytes] : across) {
+                struct stat st;
+                ASSERT_EQ(0, lstat(data.Host(path).c_str(), &st));
+                EXPECT_EQ(1u, st.st_nlink) << path;
+            }
+            EXPECT_EQ(outsideBefore, testsupport::SnapshotWithTimes(outside.Path()));
+            if (outcome.outcome != Outcome::MoveWorks) {
+                EXPECT_EQ(contentBefore, testsupport::SnapshotWithTimes(content.Path()));
+            }
+
+            // Another carried save deleted: a third start carries nothing.
+            deleteACarriedSave();
+            EXPECT_EQ(std::vector<std::string>(), platform::MigrateOldSaves());
+            for (const std::string& path : deleted) {
+                EXPECT_FALSE(data.Exists(path)) << path << " came back";
+                EXPECT_FALSE(platform::FileExists(GamePathOf(path).c_str())) << path << " came back";
+            }
+
+            platform::RefuseMovesForTests(false);
+            platform::SetSavedPaths({});
+            platform::ClearContentFolder();
+        }
+    }
+}
+
+TEST_F(OldSaves, AStartKilledMidCopyLeavesNoTemporaryInSight) {
+    content.Write("Replay/big.RP", std::string(100000, 'b'));
+    platform::RefuseMovesForTests(true);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::FailOldSaveCopiesForTests(2, 1000, true);
+        platform::MigrateOldSaves();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(77, WEXITSTATUS(status)) << "the start was not cut short by the seam";
+    // What the killed start left: a temporary, which no listing shows.
+    bool temporary = false;
+    for (auto it = std::filesystem::recursive_directory_iterator(data.Path());
+         it != std::filesystem::recursive_directory_iterator(); ++it)
+        temporary = temporary || (it->path().filename().string()[0] == '.' &&
+                                  it->path().filename().string() != ".old-saves-carried-over");
+    EXPECT_TRUE(temporary) << "the seam left no temporary to look for";
+    for (const char* folder : {"profile", "profile\\Tester", "profile\\Tester\\Classic", "Replay", "Data", "Log"}) {
+        std::vector<platform::FolderEntry> entries;
+        platform::ListFolder(folder, &entries);
+        for (const auto& e : entries) EXPECT_NE('.', e.name[0]) << folder << "\\" << e.name;
+    }
+    // The next start finishes the work and removes what the killed one left.
+    platform::MigrateOldSaves();
+    ExpectSavesInData();
+    EXPECT_EQ(std::string(100000, 'b'), data.Read("Replay/big.RP"));
+    EXPECT_EQ(std::vector<std::string>(), StrayEntries(data.Path()));
 }
 
 // ---- where the data folder is ----

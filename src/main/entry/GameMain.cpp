@@ -14,6 +14,7 @@
 
 #include "engine/app/WinMain.h"
 #include "engine/core/Log.h"
+#include "main/SavedPaths.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 
@@ -25,11 +26,6 @@
 #endif
 
 namespace {
-
-// The files and folders the game writes, as an older build left them beside
-// its content.
-const std::vector<std::string> kOwnFiles = {"profile", "Replay", "data\\hscore.dat", "Sound.dat", "Log",
-                                            "Double.kvn"};
 
 const char kUsage[] =
     "usage: plomver [--data-dir FOLDER] [--content FOLDER]\n"
@@ -66,7 +62,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::SetContentFolder(content);
-    for (const std::string& line : platform::MigrateOldSaves(kOwnFiles)) {
+    platform::SetSavedPaths(GameSavedPaths());
+    for (const std::string& line : platform::MigrateOldSaves()) {
         std::fprintf(stderr, "plomver: %s\n", line.c_str());
         WriteLog(String(line.c_str()));
     }

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/app/WinMain.h"
+#include "main/SavedPaths.h"
 #include "platform/Files.h"
 #include "platform/GameText.h"
 #include "platform/headless/HeadlessAudio.h"
@@ -315,6 +316,7 @@ int main(int argc, char** argv) {
     }
     platform::SetBaseFolder(dataDir);
     platform::SetContentFolder(content);
+    platform::SetSavedPaths(GameSavedPaths());
     std::vector<platform::ResolverWalk> walks;
     if (!opt.walkTrace.empty())
         platform::TraceWalksForTests(&walks);

@@ -5,10 +5,12 @@
 #endif
 #include "platform/DataFolder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -16,6 +18,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/FileErrors.h"
 #include "platform/Files.h"
 #include "platform/common/GameFolder.h"
 
@@ -31,8 +34,7 @@ using detail::Fd;
 
 constexpr char kFolderName[] = "plomver-ruzo";
 constexpr mode_t kPrivateFolder = 0700;
-// Folders nested deeper than this are not copied: each level holds a
-// descriptor open.
+// Old save folders nested deeper than this are left where they are.
 constexpr int kMaxCopyDepth = 64;
 
 std::atomic<bool> g_refuseMoves{false};
@@ -50,87 +52,133 @@ std::string HomeFolder() {
 }
 
 // ---- copying, by descriptors only ----
+//
+// Old saves are carried over one entry at a time: a folder is made in the data
+// folder and what it holds is carried level by level, so only regular files
+// and folders ever arrive (links, pipes, sockets and devices stay behind).
+// A file is moved where it is the user's own with one name; otherwise, or
+// where the move is refused, its bytes are copied to a temporary beside its
+// place and renamed into it. Nothing the data folder has is ever replaced.
+//
+// The record (kRecordPath, in the data folder's root, which no game listing
+// reads) names every old save carried over, so a save the player deleted
+// after it came across is never carried again; once a start leaves nothing
+// behind that a later one could carry, it says so and old saves are not
+// looked for again.
 
-bool CopyTree(int fromDir, const std::string& name, const struct stat& st, int toDir, const std::string& toName,
-              int depth);
+constexpr char kRecordPath[] = ".old-saves-carried-over";
+constexpr char kRecordHeader[] = "plomver-ruzo old saves carried over, 1";
+constexpr char kCarriedLine[] = "carried ";
+constexpr char kCompleteLine[] = "complete";
+constexpr size_t kMaxRecordBytes = 16u << 20;
+constexpr int kKilledForTests = 77;
 
-bool CopyRegular(int fromDir, const std::string& name, const struct stat& st, int toDir, const std::string& toName) {
-    Fd in(openat(fromDir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat now;
-    if (!in.IsOpen() || fstat(in.Get(), &now) != 0 || !S_ISREG(now.st_mode) || now.st_ino != st.st_ino) return false;
-    mode_t mode = st.st_mode & 0700;
-    if (mode == 0) mode = 0600;
-    Fd out(openat(toDir, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-    if (!out.IsOpen()) return false;
+// Copies of old saves that succeed before every further copy fails part way
+// (-1: none fails), and the bytes a failing copy writes. Tests only.
+std::atomic<int> g_copiesBeforeFailure{-1};
+std::atomic<long long> g_failingCopyBytes{0};
+std::atomic<bool> g_killAtFailingCopy{false};  // the process ends there, as if killed
+
+std::string UpperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+}
+
+struct Record {
+    std::vector<std::string> paths;  // as carried, in order
+    std::set<std::string> keys;      // the same upper-cased: game paths are case-blind
+    bool complete = false;
+    bool changed = false;
+
+    bool Has(const std::string& path) const { return keys.count(UpperAscii(path)) != 0; }
+    void Add(const std::string& path) {
+        if (!keys.insert(UpperAscii(path)).second) return;
+        paths.push_back(path);
+        changed = true;
+    }
+};
+
+enum class RecordRead { None, Read, Unreadable };
+
+RecordRead ReadRecord(Record* record) {
+    detail::GamePathAt at;
+    if (!detail::ResolveAt(kRecordPath, &at)) return RecordRead::Unreadable;
+    if (!at.exists) return RecordRead::None;
+    Fd in(openat(at.folder.Get(), at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat st;
+    if (!in.IsOpen() || fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<unsigned long long>(st.st_size) > kMaxRecordBytes)
+        return RecordRead::Unreadable;
+    std::string text;
     char buf[65536];
     for (;;) {
-        ssize_t n = read(in.Get(), buf, sizeof buf);
+        const ssize_t n = read(in.Get(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
+        if (n < 0) return RecordRead::Unreadable;
         if (n == 0) break;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = write(out.Get(), buf + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return false;
-            done += w;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > kMaxRecordBytes) return RecordRead::Unreadable;
+    }
+    size_t at0 = 0;
+    bool header = false;
+    while (at0 < text.size()) {
+        const size_t eol = text.find('\n', at0);
+        if (eol == std::string::npos) return RecordRead::Unreadable;  // written whole, so a line is never cut
+        const std::string line = text.substr(at0, eol - at0);
+        at0 = eol + 1;
+        if (!header) {
+            if (line != kRecordHeader) return RecordRead::Unreadable;
+            header = true;
+        } else if (line.compare(0, sizeof kCarriedLine - 1, kCarriedLine) == 0) {
+            record->Add(line.substr(sizeof kCarriedLine - 1));
+        } else if (line == kCompleteLine) {
+            record->complete = true;
+        } else {
+            return RecordRead::Unreadable;
         }
     }
-    const struct timespec times[2] = {now.st_atim, now.st_mtim};
-    futimens(out.Get(), times);
-    return fsync(out.Get()) == 0;
+    if (!header) return RecordRead::Unreadable;
+    record->changed = false;
+    return RecordRead::Read;
 }
 
-bool CopyFolder(int fromDir, const std::string& name, int toDir, const std::string& toName, int depth) {
-    if (depth > kMaxCopyDepth) return false;
-    Fd from(detail::OpenFolderPathAt(fromDir, name.c_str()));
-    if (!from.IsOpen()) return false;
-    std::vector<std::string> names;
-    if (!detail::ReadNames(from.Get(), &names)) return false;
-    if (mkdirat(toDir, toName.c_str(), kPrivateFolder) != 0) return false;
-    Fd to(detail::OpenFolderPathAt(toDir, toName.c_str()));
-    if (!to.IsOpen()) return false;
-    bool ok = true;
-    for (const std::string& entry : names) {
-        struct stat st;
-        if (fstatat(from.Get(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;  // links and the rest stay behind
-        if (!CopyTree(from.Get(), entry, st, to.Get(), entry, depth + 1)) ok = false;
+// Written whole through a replace: a start killed part way leaves the
+// record as it was.
+bool WriteRecord(const Record& record) {
+    std::string text = std::string(kRecordHeader) + "\n";
+    for (const std::string& path : record.paths) text += kCarriedLine + path + "\n";
+    if (record.complete) text += std::string(kCompleteLine) + "\n";
+    ReplaceFile rf;
+    if (!BeginReplace(kRecordPath, &rf)) return false;
+    if (fwrite(text.data(), 1, text.size(), rf.file) != text.size()) {
+        AbortReplace(&rf);
+        return false;
     }
-    return ok;
+    return CommitReplace(&rf);
 }
 
-bool CopyTree(int fromDir, const std::string& name, const struct stat& st, int toDir, const std::string& toName,
-              int depth) {
-    if (S_ISREG(st.st_mode)) return CopyRegular(fromDir, name, st, toDir, toName);
-    if (S_ISDIR(st.st_mode)) return CopyFolder(fromDir, name, toDir, toName, depth);
-    return false;
+const char* KindOf(mode_t mode) {
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "no file or folder";
 }
 
-// Removes a half-made copy (made here, so it holds only files and folders).
-void RemoveCopy(int dirFd, const std::string& name, int depth) {
-    struct stat st;
-    if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-    if (S_ISDIR(st.st_mode) && depth <= kMaxCopyDepth) {
-        Fd sub(detail::OpenFolderPathAt(dirFd, name.c_str()));
-        std::vector<std::string> names;
-        if (sub.IsOpen() && detail::ReadNames(sub.Get(), &names))
-            for (const std::string& entry : names) RemoveCopy(sub.Get(), entry, depth + 1);
-        unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);
-    } else {
-        unlinkat(dirFd, name.c_str(), 0);
-    }
+// A move the file system refuses, where a copy may still serve.
+bool MoveRefused(int error) {
+    return error == EXDEV || error == EACCES || error == EPERM || error == EROFS || error == EBUSY ||
+           error == EINVAL;  // no RENAME_NOREPLACE there
 }
 
-// Copies an entry under a hidden name beside its target, then renames it into
-// place: a copy cut short never passes for the player's saves.
-bool CopyIntoPlace(const detail::GamePathAt& from, const detail::GamePathAt& to) {
-    const std::string temp = "." + to.name + "." + std::to_string(getpid()) + ".migrating.tmp";
-    RemoveCopy(to.folder.Get(), temp, 0);
-    bool ok = CopyTree(from.folder.Get(), from.name, from.st, to.folder.Get(), temp, 0) &&
-              syscall(SYS_renameat2, to.folder.Get(), temp.c_str(), to.folder.Get(), to.name.c_str(),
-                      RENAME_NOREPLACE) == 0;
-    if (!ok) RemoveCopy(to.folder.Get(), temp, 0);
-    return ok;
+bool RenameNoReplace(int fromDir, const std::string& from, int toDir, const std::string& to) {
+    if (syscall(SYS_renameat2, fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // Without the flag: link and unlink, which never replace either.
+    if (linkat(fromDir, from.c_str(), toDir, to.c_str(), 0) != 0) return false;
+    unlinkat(fromDir, from.c_str(), 0);
+    return true;
 }
 
 bool MoveIntoPlace(const detail::GamePathAt& from, const detail::GamePathAt& to, int* error) {
@@ -143,6 +191,219 @@ bool MoveIntoPlace(const detail::GamePathAt& from, const detail::GamePathAt& to,
         return true;
     *error = errno;
     return false;
+}
+
+// Copies the bytes of a regular file into a temporary beside its place,
+// then renames it into the place (never replacing): a copy cut short never
+// passes for the player's save. False with *error set.
+bool CopyIntoPlace(const detail::GamePathAt& from, const detail::GamePathAt& to, int* error) {
+    Fd in(openat(from.folder.Get(), from.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat now;
+    if (!in.IsOpen() || fstat(in.Get(), &now) != 0 || !S_ISREG(now.st_mode) || now.st_ino != from.st.st_ino ||
+        now.st_dev != from.st.st_dev) {
+        *error = in.IsOpen() ? ESTALE : errno;
+        return false;
+    }
+    long long budget = -1;  // bytes this copy may write; -1 for all
+    if (g_copiesBeforeFailure.load() == 0)
+        budget = g_failingCopyBytes.load();
+    else if (g_copiesBeforeFailure.load() > 0)
+        --g_copiesBeforeFailure;
+    mode_t mode = now.st_mode & 0700;
+    if (mode == 0) mode = 0600;
+    detail::RemoveStaleTemporariesOf(to.folder.Get(), to.name);  // a killed start's
+    const std::string temp = detail::TemporaryNameFor(to.name);
+    Fd out(openat(to.folder.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!out.IsOpen()) {
+        *error = errno;
+        return false;
+    }
+    bool ok = true;
+    char buf[65536];
+    while (ok) {
+        const ssize_t n = read(in.Get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ok = false;
+            *error = errno;
+        }
+        if (n <= 0) break;
+        for (ssize_t done = 0; ok && done < n;) {
+            size_t want = static_cast<size_t>(n - done);
+            if (budget >= 0 && static_cast<long long>(want) > budget) want = static_cast<size_t>(budget);
+            if (want == 0 && g_killAtFailingCopy.load()) _exit(kKilledForTests);
+            const ssize_t w = want == 0 ? 0 : write(out.Get(), buf + done, want);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                ok = false;
+                *error = w == 0 ? ENOSPC : errno;
+                break;
+            }
+            done += w;
+            if (budget >= 0) budget -= w;
+        }
+    }
+    if (ok) {
+        const struct timespec times[2] = {now.st_atim, now.st_mtim};
+        futimens(out.Get(), times);
+        if (fsync(out.Get()) != 0) {
+            ok = false;
+            *error = errno;
+        }
+    }
+    out.Reset();
+    if (ok && !RenameNoReplace(to.folder.Get(), temp, to.folder.Get(), to.name)) {
+        ok = false;
+        *error = errno;
+    }
+    if (!ok) unlinkat(to.folder.Get(), temp.c_str(), 0);
+    return ok;
+}
+
+// One start's carrying, with what each old save folder came to.
+struct Carry {
+    Record* record = nullptr;
+    std::vector<std::string>* lines = nullptr;
+    bool unfinished = false;  // something is left that a later start may carry
+    // For the save folder or file being carried:
+    int moved = 0, copied = 0, failed = 0;
+    std::string copyReason;
+
+    void Leave(const std::string& path, const std::string& why) {
+        lines->push_back("Old save " + path + " " + why + ", left where it is");
+    }
+    void Fail(const std::string& path, const std::string& why) {
+        lines->push_back("Old save " + path + " " + why + "; it is tried again at the next start");
+        ++failed;
+        unfinished = true;
+    }
+};
+
+void SyncFolder(int folderFd) {
+    Fd fd(openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.IsOpen()) fsync(fd.Get());
+}
+
+void CarryFile(Carry* carry, const std::string& path, const detail::GamePathAt& from, const detail::GamePathAt& to) {
+    // A file with a second name, or another user's, is copied: moving it
+    // would put a shared file into the data folder.
+    const bool ownAlone = from.st.st_nlink == 1 && from.st.st_uid == geteuid();
+    int error = 0;
+    if (ownAlone && MoveIntoPlace(from, to, &error)) {
+        detail::ForgetListings();
+        struct stat st;
+        if (fstatat(to.folder.Get(), to.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_ino == from.st.st_ino && st.st_dev == from.st.st_dev) {
+            ++carry->moved;
+            carry->record->Add(path);
+            return;
+        }
+        // Swapped for something else between the look and the move: it goes back.
+        if (!RenameNoReplace(to.folder.Get(), to.name, from.folder.Get(), from.name))
+            unlinkat(to.folder.Get(), to.name.c_str(), 0);
+        carry->Leave(path, "changed while it was moved");
+        return;
+    }
+    if (ownAlone && !MoveRefused(error)) {
+        carry->Fail(path, std::string("could not be moved (") + std::strerror(error) + ")");
+        return;
+    }
+    // A file this user may not read can never be copied: no start tries again.
+    if (faccessat(from.folder.Get(), from.name.c_str(), R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
+        (errno == EACCES || errno == EPERM)) {
+        carry->Leave(path, "cannot be read by this user");
+        return;
+    }
+    if (!CopyIntoPlace(from, to, &error)) {
+        carry->Fail(path, std::string("could not be copied (") + std::strerror(error) + ")");
+        return;
+    }
+    detail::ForgetListings();
+    ++carry->copied;
+    carry->record->Add(path);
+    if (!ownAlone)
+        carry->lines->push_back("Old save " + path + " has a second name or another owner: copied, the old one stays");
+    else if (carry->copyReason.empty())
+        carry->copyReason = std::strerror(error);
+}
+
+void CarryEntry(Carry* carry, const std::string& path, int depth) {
+    detail::GamePathAt from;
+    if (!detail::ResolveIn(detail::Base::Content, path.c_str(), &from, false)) {
+        if (errno != ENOENT) carry->Leave(path, std::string("cannot be reached (") + std::strerror(errno) + ")");
+        return;
+    }
+    if (!from.exists) return;
+    if (!S_ISREG(from.st.st_mode) && !S_ISDIR(from.st.st_mode)) {
+        carry->Leave(path, std::string("is ") + KindOf(from.st.st_mode));
+        return;
+    }
+    if (depth > kMaxCopyDepth) {
+        carry->Leave(path, "lies too deep");
+        return;
+    }
+    detail::GamePathAt to;
+    if (!detail::ResolveIn(detail::Base::Data, path.c_str(), &to, depth == 0)) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            carry->Leave(path, "has no place in the data folder");
+        else
+            carry->Fail(path, std::string("has no place in the data folder (") + std::strerror(errno) + ")");
+        return;
+    }
+    if (to.exists && to.st.st_dev == from.st.st_dev && to.st.st_ino == from.st.st_ino) return;  // the very entry
+    const bool recorded = carry->record->Has(path);
+    if (S_ISREG(from.st.st_mode)) {
+        if (recorded) return;  // carried before, and perhaps deleted since
+        if (to.exists) {
+            carry->Leave(path, "is also in the data folder, which keeps its own");
+            carry->record->Add(path);
+            return;
+        }
+        to.name = from.name;  // keeps the old spelling
+        CarryFile(carry, path, from, to);
+        return;
+    }
+    // A folder: made in the data folder, then what it holds one by one.
+    if (recorded && !to.exists) return;  // carried before and removed since: what it held stays gone
+    if (to.exists && !S_ISDIR(to.st.st_mode)) {
+        if (!recorded) carry->Leave(path, "is a folder where the data folder has a file of that name");
+        carry->record->Add(path);
+        return;
+    }
+    const bool made = !to.exists;
+    if (made) {
+        to.name = from.name;
+        if (mkdirat(to.folder.Get(), to.name.c_str(), kPrivateFolder) != 0 && errno != EEXIST) {
+            carry->Fail(path, std::string("could not be made in the data folder (") + std::strerror(errno) + ")");
+            return;
+        }
+        detail::ForgetListings();
+    }
+    carry->record->Add(path);
+    std::vector<std::string> names;
+    {
+        Fd folder(detail::OpenFolderPathAt(from.folder.Get(), from.name.c_str()));
+        if (!folder.IsOpen() || !detail::ReadNames(folder.Get(), &names)) {
+            carry->Fail(path, std::string("could not be read (") + std::strerror(errno) + ")");
+            return;
+        }
+    }
+    std::sort(names.begin(), names.end());
+    const int movedBefore = carry->moved, copiedBefore = carry->copied;
+    for (const std::string& name : names) {
+        if (name.find_first_of("\\\n\r") != std::string::npos) {
+            carry->Leave(path + "\\" + name, "has a name the game cannot use");
+            continue;
+        }
+        CarryEntry(carry, path + "\\" + name, depth + 1);
+    }
+    Fd carried(detail::OpenFolderPathAt(to.folder.Get(), to.name.c_str()));
+    if (carried.IsOpen()) SyncFolder(carried.Get());
+    // A folder made here whose every entry was moved out is moved too: the
+    // empty old one goes (a folder still holding anything stays).
+    if (made && !g_refuseMoves.load() && carry->copied == copiedBefore &&
+        (carry->moved > movedBefore || names.empty()))
+        unlinkat(from.folder.Get(), from.name.c_str(), AT_REMOVEDIR);
 }
 
 }  // namespace
@@ -194,39 +455,69 @@ bool UseDataFolder(const std::string& hostFolder, std::string* error) {
     return true;
 }
 
-std::vector<std::string> MigrateOldSaves(const std::vector<std::string>& gamePaths) {
+namespace {
+
+// Whether the content folder is the data folder itself (as a player may run
+// the game on one folder): then there is nothing to carry.
+bool SameFolders() {
+    std::string content;
+    if (!GetContentFolder(&content)) return false;
+    struct stat a, b;
+    const std::string& data = GetBaseFolder();
+    return stat(data.empty() ? "." : data.c_str(), &a) == 0 && stat(content.empty() ? "." : content.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+std::vector<std::string> MigrateOldSaves() {
     std::vector<std::string> lines;
-    if (!detail::HasContentFolder()) return lines;
-    for (const std::string& path : gamePaths) {
-        detail::GamePathAt at;
-        if (detail::ResolveIn(detail::Base::Data, path.c_str(), &at, false) && at.exists) return lines;
+    if (!detail::HasContentFolder() || SameFolders()) return lines;
+    Record record;
+    if (ReadRecord(&record) == RecordRead::Unreadable) {
+        lines.push_back(std::string("The record of old saves carried over (") + kRecordPath +
+                        ") cannot be read; old saves are left where they are");
+        return lines;
     }
-    for (const std::string& path : gamePaths) {
-        detail::GamePathAt from, to;
-        if (!detail::ResolveIn(detail::Base::Content, path.c_str(), &from, false) || !from.exists) continue;
-        if (!S_ISREG(from.st.st_mode) && !S_ISDIR(from.st.st_mode)) {
-            lines.push_back("Old save " + path + " is no file or folder, left where it is");
-            continue;
-        }
-        if (!detail::ResolveIn(detail::Base::Data, path.c_str(), &to, true) || to.exists) {
-            lines.push_back("Old save " + path + " has no place in the data folder, left where it is");
-            continue;
-        }
-        to.name = from.name;  // keeps the old spelling
-        int error = 0;
-        if (MoveIntoPlace(from, to, &error)) {
+    if (record.complete) return lines;
+    Carry carry;
+    carry.record = &record;
+    carry.lines = &lines;
+    bool anyOld = false;
+    for (const std::string& path : GetSavedPaths()) {
+        detail::GamePathAt from;
+        const bool resolved = detail::ResolveIn(detail::Base::Content, path.c_str(), &from, false);
+        if (resolved ? !from.exists : errno == ENOENT) continue;
+        anyOld = true;
+        carry.moved = carry.copied = carry.failed = 0;
+        carry.copyReason.clear();
+        CarryEntry(&carry, path, 0);
+        if (carry.failed > 0)
+            lines.push_back("Old save " + path + " carried over in part (" + std::to_string(carry.moved + carry.copied) +
+                            " files this time)");
+        else if (carry.copied > 0)
+            lines.push_back("Old save " + path + " copied into the data folder (the old one stays" +
+                            (carry.copyReason.empty() ? std::string() : ": " + carry.copyReason) + ")");
+        else if (carry.moved > 0)
             lines.push_back("Old save " + path + " moved into the data folder");
-        } else if (error != EXDEV && error != EACCES && error != EPERM && error != EROFS && error != EBUSY) {
-            lines.push_back("Old save " + path + " not moved: " + std::strerror(error));
-        } else if (CopyIntoPlace(from, to)) {
-            lines.push_back("Old save " + path + " copied into the data folder (the old one stays: " +
-                            std::strerror(error) + ")");
-        } else {
-            lines.push_back("Old save " + path + " could not be copied into the data folder");
-        }
-        detail::ForgetListings();
     }
+    if (!anyOld) return lines;  // none was ever there: nothing to record
+    record.complete = !carry.unfinished;
+    if (record.changed || record.complete) {
+        if (!WriteRecord(record)) {
+            lines.push_back(std::string("The record of old saves carried over could not be written (") +
+                            std::strerror(LastFileError()) + ")");
+            return lines;
+        }
+    }
+    if (record.complete) lines.push_back("Every old save is carried over; old saves are not looked for again");
     return lines;
+}
+
+void FailOldSaveCopiesForTests(int copiesBeforeFailure, long long bytesWritten, bool killed) {
+    g_failingCopyBytes = bytesWritten;
+    g_killAtFailingCopy = killed;
+    g_copiesBeforeFailure = copiesBeforeFailure;
 }
 
 void RefuseMovesForTests(bool refuse) { g_refuseMoves = refuse; }

@@ -90,7 +90,8 @@ constexpr mode_t kNewFolderMode = 0700;
 //
 // The data folder (the "base folder") is where everything is written, listed
 // and removed; the content folder, where one is set, is read where the data
-// folder has no such file. Without a content folder the base folder is both.
+// folder has no such file and the path is none the game saves. Without a
+// content folder the base folder is both.
 
 struct BaseFolder {
     std::string host;
@@ -259,6 +260,43 @@ bool SplitGamePath(const char* gamePath, std::vector<std::string>* parts) {
     return true;
 }
 
+// ---- what the game saves: the content folder never answers for it ----
+//
+// The game paths of the folders and files the game writes, each split into
+// its components; a path at or below one of them is looked up in the data
+// folder alone, so an old copy beside the content never stands in for a save
+// the game deleted. Set once at start, before anything is read.
+
+std::mutex g_savedMutex;
+std::vector<std::vector<std::string>> g_savedPaths;
+
+// Whether the game path's first components are `root`'s (case-blind), the
+// path ending there or going on below it. Reads the path in place: this is
+// asked at every read of content.
+bool StartsWithComponents(const char* gamePath, const std::vector<std::string>& root) {
+    const char* p = gamePath;
+    for (size_t i = 0; i < root.size(); ++i) {
+        const char* start = p;
+        while (*p && *p != '\\' && *p != '/') ++p;
+        const std::string& part = root[i];
+        if (static_cast<size_t>(p - start) != part.size()) return false;
+        for (size_t c = 0; c < part.size(); ++c)
+            if (UpperAscii(start[c]) != UpperAscii(part[c])) return false;
+        if (*p)
+            ++p;
+        else if (i + 1 < root.size())
+            return false;
+    }
+    return true;
+}
+
+bool IsSavedPath(const char* gamePath) {
+    std::lock_guard<std::mutex> lock(g_savedMutex);
+    for (const std::vector<std::string>& root : g_savedPaths)
+        if (StartsWithComponents(gamePath, root)) return true;
+    return false;
+}
+
 // ---- temporary files: ".<target>.<pid>.<n>.tmp" ----
 
 // A temporary names at most this much of its target, so that it fits in a
@@ -269,6 +307,13 @@ constexpr char kTempSuffix[] = ".tmp";
 std::atomic<unsigned> g_tempCounter{0};
 
 std::string TempStem(const std::string& target) { return target.substr(0, kTempStemMax); }
+
+// A fresh temporary name for a target in the pattern above, one no listing
+// shows.
+std::string NewTemporaryName(const std::string& target) {
+    return "." + TempStem(target) + "." + std::to_string(getpid()) + "." + std::to_string(g_tempCounter++) +
+           kTempSuffix;
+}
 
 // Reads the decimal number ending at `end` (exclusive) back to a '.'.
 bool TakeNumberBack(const std::string& s, size_t* end, unsigned long* value) {
@@ -369,9 +414,13 @@ enum class Missing {
 bool WalkFolders(detail::Base base, const std::vector<std::string>& parts, Fd* folder, Missing missing);
 
 // The spelling of the folder that the first `count` components name in the
-// content folder; false when there is no such folder there.
+// content folder; false when there is no such folder there, or the content
+// folder does not answer for it (a folder the game saves).
 bool ContentFolderName(const std::vector<std::string>& parts, size_t count, std::string* name) {
     std::vector<std::string> prefix(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(count));
+    std::string joined;
+    for (const std::string& part : prefix) joined += (joined.empty() ? "" : "\\") + part;
+    if (IsSavedPath(joined.c_str())) return false;
     Fd holder;
     struct stat st;
     if (!WalkFolders(detail::Base::Content, prefix, &holder, Missing::Fail) ||
@@ -436,13 +485,18 @@ bool ResolveBelow(detail::Base base, const char* gamePath, GamePathAt* out, Miss
     return true;
 }
 
-// What the game reads: the data folder's entry, else the content folder's.
-// Where neither has it, the data folder's answer (not there, or refused).
+// Whether the content folder answers for a game path: there is one, and the
+// path is not at or below anything the game saves.
+bool ContentAnswers(const char* gamePath) { return HasContent() && !IsSavedPath(gamePath); }
+
+// What the game reads: the data folder's entry, else the content folder's
+// where it answers for the path. Where neither has it, the data folder's
+// answer (not there, or refused).
 bool ResolveForRead(const char* gamePath, GamePathAt* out) {
     const bool inData = ResolveBelow(detail::Base::Data, gamePath, out, Missing::Fail);
     if (inData && out->exists) return true;
     const int error = errno;
-    if (!HasContent()) return inData;
+    if (!ContentAnswers(gamePath)) return inData;
     GamePathAt content;
     if (ResolveBelow(detail::Base::Content, gamePath, &content, Missing::Fail) && content.exists) {
         *out = std::move(content);
@@ -461,7 +515,7 @@ bool ResolveForWrite(const char* gamePath, GamePathAt* out) {
 // Whether the content folder has an entry at a game path the data folder
 // lacks (so the game already sees one there).
 bool ShadowedByContent(const char* gamePath) {
-    if (!HasContent()) return false;
+    if (!ContentAnswers(gamePath)) return false;
     GamePathAt content;
     return ResolveBelow(detail::Base::Content, gamePath, &content, Missing::Fail) && content.exists;
 }
@@ -795,6 +849,10 @@ void ForgetListings() {
     g_listings.clear();
 }
 
+std::string TemporaryNameFor(const std::string& target) { return NewTemporaryName(target); }
+
+void RemoveStaleTemporariesOf(int folderFd, const std::string& target) { RemoveStaleTemporaries(folderFd, target); }
+
 }  // namespace detail
 
 void SetBaseFolder(const std::string& hostFolder) {
@@ -816,6 +874,27 @@ const std::string& GetBaseFolder() { return g_bases[0].host; }
 void SetContentFolder(const std::string& hostFolder) { SetBase(detail::Base::Content, hostFolder, true); }
 
 void ClearContentFolder() { SetBase(detail::Base::Content, "", false); }
+
+void SetSavedPaths(const std::vector<std::string>& gamePaths) {
+    std::vector<std::vector<std::string>> roots;
+    for (const std::string& path : gamePaths) {
+        std::vector<std::string> parts;
+        if (SplitGamePath(path.c_str(), &parts)) roots.push_back(std::move(parts));
+    }
+    std::lock_guard<std::mutex> lock(g_savedMutex);
+    g_savedPaths = std::move(roots);
+}
+
+std::vector<std::string> GetSavedPaths() {
+    std::vector<std::string> paths;
+    std::lock_guard<std::mutex> lock(g_savedMutex);
+    for (const std::vector<std::string>& root : g_savedPaths) {
+        std::string path;
+        for (const std::string& part : root) path += (path.empty() ? "" : "\\") + part;
+        paths.push_back(path);
+    }
+    return paths;
+}
 
 bool GetContentFolder(std::string* hostFolder) {
     std::lock_guard<std::mutex> lock(g_baseMutex);
@@ -876,7 +955,8 @@ bool ResolveGamePath(const char* gamePath, std::string* hostPath) {
     if (!HostPathBelow(detail::Base::Data, parts, hostPath, &whole)) return false;
     std::string content;
     bool inContent = false;
-    if (!whole && HasContent() && HostPathBelow(detail::Base::Content, parts, &content, &inContent) && inContent)
+    if (!whole && ContentAnswers(gamePath) && HostPathBelow(detail::Base::Content, parts, &content, &inContent) &&
+        inContent)
         *hostPath = content;
     return true;
 }

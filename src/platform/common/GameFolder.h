@@ -71,6 +71,12 @@ void SetBaseFolderHeld(const std::string& hostFolder, int heldFd);
 // Drops the kept listings of data folders; called right after every change
 // made in them.
 void ForgetListings();
+// A fresh temporary name for a target (".<target>.<pid>.<n>.tmp"), the one
+// pattern IsTemporaryName knows, so no listing ever shows it.
+std::string TemporaryNameFor(const std::string& target);
+// Removes the target's temporaries whose writer no longer runs, as a save
+// of it does before it begins.
+void RemoveStaleTemporariesOf(int folderFd, const std::string& target);
 
 // Opens the data folder by its host path (O_PATH), making the missing
 // folders on the way when `make`: the folder named last, after trailing "/"
