@@ -212,12 +212,16 @@ bool CopyIntoPlace(const detail::GamePathAt& from, const detail::GamePathAt& to,
     mode_t mode = now.st_mode & 0700;
     if (mode == 0) mode = 0600;
     detail::RemoveStaleTemporariesOf(to.folder.Get(), to.name);  // a killed start's
+    // Made and locked as a save's temporary is, so that a save of the same
+    // target by another copy of the game never takes it for a dead one.
     const std::string temp = detail::TemporaryNameFor(to.name);
-    Fd out(openat(to.folder.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    int lockFd = -1;
+    Fd out(detail::MakeLockedTemp(to.folder.Get(), temp, &lockFd));
     if (!out.IsOpen()) {
         *error = errno;
         return false;
     }
+    Fd lock(lockFd);  // let go of last, once the temporary is renamed or removed
     bool ok = true;
     char buf[65536];
     while (ok) {
@@ -246,7 +250,7 @@ bool CopyIntoPlace(const detail::GamePathAt& from, const detail::GamePathAt& to,
     if (ok) {
         const struct timespec times[2] = {now.st_atim, now.st_mtim};
         futimens(out.Get(), times);
-        if (fsync(out.Get()) != 0) {
+        if (fchmod(out.Get(), mode) != 0 || fsync(out.Get()) != 0) {
             ok = false;
             *error = errno;
         }

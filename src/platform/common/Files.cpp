@@ -719,12 +719,11 @@ namespace {
 // place); it takes over the folder descriptor. False when it cannot be made.
 bool CreateTemp(GamePathAt* at, ReplaceFile* out) {
     RemoveStaleTemporaries(at->folder.Get(), at->name);
-    const std::string prefix = "." + TempStem(at->name) + "." + std::to_string(getpid()) + ".";
     int fd = -1;
     int lock = -1;
     std::string temp;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = prefix + std::to_string(g_tempCounter++) + kTempSuffix;
+        temp = NewTemporaryName(at->name);
         fd = detail::MakeLockedTemp(at->folder.Get(), temp, &lock);
         if (fd < 0 && errno != EEXIST) return false;
     }

@@ -74,7 +74,7 @@ void ForgetListings();
 // A fresh temporary name for a target (".<target>.<pid>.<n>.tmp"), the one
 // pattern IsTemporaryName knows, so no listing ever shows it.
 std::string TemporaryNameFor(const std::string& target);
-// Removes the target's temporaries whose writer no longer runs, as a save
+// Removes the target's temporaries that no writer holds, as a save
 // of it does before it begins.
 void RemoveStaleTemporariesOf(int folderFd, const std::string& target);
 
