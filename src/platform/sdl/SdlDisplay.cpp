@@ -291,6 +291,7 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
     // sleep to the refresh period, so the game never runs faster than the
     // display. A present that took a period or longer sleeps no more.
     const uint64_t after = MonotonicNs();
+    w->presentBusyNs += after - start;
     if (!w->progressPresents && w->lastPresentEnd != 0 && after - w->lastPresentEnd < period - period / 8) {
         SleepUntil(w->lastPresentEnd + period);
         w->lastPresentEnd += period;
