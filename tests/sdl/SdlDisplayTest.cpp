@@ -10,6 +10,10 @@
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/GameWindow.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -69,6 +73,132 @@ TEST(SdlDisplay, PictureFollowsTheWindowSurfaceAndBarsAreDrawnOnceAfterAResize) 
     ASSERT_TRUE(platform::DisplayPresent(frame.data(), 640, 640, 480));
     EXPECT_EQ(PixelAt(s, 0, 32), 0x00FF00u);
     EXPECT_EQ(PixelAt(s, 640, 0), 0x808080u);
+    platform::DestroyGameWindow(w);
+}
+
+}  // namespace
+
+namespace {
+
+// The window surface's bytes, row by row without the padding.
+std::vector<uint32_t> SurfacePixels(SDL_Surface* s) {
+    std::vector<uint32_t> px(static_cast<size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            px[static_cast<size_t>(y) * s->w + x] = static_cast<const uint32_t*>(s->pixels)[static_cast<size_t>(y) * (s->pitch / 4) + x];
+    return px;
+}
+
+// A frame of pixels that differ from their neighbours.
+std::vector<uint16_t> NoiseFrame() {
+    std::vector<uint16_t> f(640 * 480);
+    for (size_t i = 0; i < f.size(); ++i)
+        f[i] = static_cast<uint16_t>(i * 2654435761u >> 13);
+    return f;
+}
+
+void Invert(std::vector<uint16_t>* f, int x, int y) { (*f)[static_cast<size_t>(y) * 640 + x] ^= 0xFFFF; }
+
+void Square(std::vector<uint16_t>* f, int x0, int y0, uint16_t colour) {
+    for (int y = y0; y < y0 + 46; ++y)
+        for (int x = x0; x < x0 + 46; ++x)
+            (*f)[static_cast<size_t>(y) * 640 + x] = colour;
+}
+
+struct FramePair {
+    const char* name;
+    std::vector<uint16_t> before, after;
+};
+
+std::vector<FramePair> FramePairs() {
+    const std::vector<uint16_t> noise = NoiseFrame();
+    std::vector<FramePair> pairs;
+    pairs.push_back({"no change", noise, noise});
+    FramePair edges{"one pixel at each corner and edge", noise, noise};
+    for (int x : {0, 320, 639})
+        for (int y : {0, 240, 479})
+            if (x != 320 || y != 240)
+                Invert(&edges.after, x, y);
+    pairs.push_back(edges);
+    // On either side of tile borders, each its own rectangle.
+    FramePair scattered{"scattered pixels", noise, noise};
+    for (const auto& p : {std::pair<int, int>{32, 100}, {95, 200}, {300, 64}, {400, 95}, {517, 333}, {222, 447}})
+        Invert(&scattered.after, p.first, p.second);
+    pairs.push_back(scattered);
+    // More apart than rectangles are kept: they join.
+    FramePair many{"many scattered pixels", noise, noise};
+    for (int i = 0; i < 60; ++i)
+        Invert(&many.after, (i * 211 + 7) % 640, (i * 97 + 3) % 480);
+    pairs.push_back(many);
+    FramePair sprite{"a moving sprite", noise, noise};
+    Square(&sprite.before, 101, 203, 0xFFE0);
+    Square(&sprite.after, 104, 205, 0xFFE0);
+    pairs.push_back(sprite);
+    FramePair full{"a full change", noise, noise};
+    for (uint16_t& p : full.after)
+        p = static_cast<uint16_t>(~p);
+    pairs.push_back(full);
+    return pairs;
+}
+
+TEST(SdlDisplay, APresentOfTheChangedPartsShowsWhatAWholePresentShows) {
+    platform::Window* w = platform::CreateGameWindow("plomver-test", "Plomver Ruzo test", false);
+    ASSERT_NE(w, nullptr) << SDL_GetError();
+    platform::ShowGameWindow(w);
+    SDL_SetWindowFullscreen(w->sdl, 0);
+    // Filtered, doubled between bars, filtered between bars.
+    const std::pair<int, int> sizes[] = {{1024, 768}, {1280, 1024}, {1366, 768}};
+    const std::vector<FramePair> pairs = FramePairs();
+    for (const auto& size : sizes) {
+        SDL_SetWindowSize(w->sdl, size.first, size.second);
+        platform::Event e;
+        while (platform::PollEvent(&e)) {
+        }
+        for (const FramePair& pair : pairs) {
+            SCOPED_TRACE(testing::Message() << size.first << " x " << size.second << ", " << pair.name);
+            // The first frame shown whole, then the second as a present shows it.
+            ASSERT_TRUE(platform::DisplayInit(w, 640, 480, false));
+            ASSERT_TRUE(platform::DisplayPresent(pair.before.data(), 640, 640, 480));
+            SDL_Surface* s = w->surface;
+            ASSERT_EQ(s->w, size.first);
+            ASSERT_EQ(s->h, size.second);
+            const std::vector<uint32_t> shownBefore = SurfacePixels(s);
+            ASSERT_TRUE(platform::DisplayPresent(pair.after.data(), 640, 640, 480));
+            const std::vector<uint32_t> shown = SurfacePixels(s);
+            const std::vector<SDL_Rect> sent = w->sentRects;
+            // The second frame shown whole.
+            ASSERT_TRUE(platform::DisplayInit(w, 640, 480, false));
+            ASSERT_TRUE(platform::DisplayPresent(pair.after.data(), 640, 640, 480));
+            const std::vector<uint32_t> whole = SurfacePixels(w->surface);
+            ASSERT_EQ(shown.size(), whole.size());
+            size_t wrong = 0, unsent = 0, changed = 0;
+            for (int y = 0; y < s->h; ++y)
+                for (int x = 0; x < s->w; ++x) {
+                    const size_t i = static_cast<size_t>(y) * s->w + x;
+                    wrong += shown[i] != whole[i];
+                    if (whole[i] == shownBefore[i])
+                        continue;
+                    ++changed;
+                    const SDL_Point p{x, y};
+                    bool in = false;
+                    for (const SDL_Rect& r : sent)
+                        in = in || SDL_PointInRect(&p, &r);
+                    unsent += !in;
+                }
+            EXPECT_EQ(wrong, 0u) << "pixels unlike a whole present";
+            EXPECT_EQ(unsent, 0u) << "changed pixels outside the rectangles sent";
+            for (const SDL_Rect& r : sent) {
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= s->w && r.y + r.h <= s->h)
+                    << r.x << "," << r.y << " " << r.w << " x " << r.h;
+            }
+            if (changed == 0) {
+                EXPECT_TRUE(sent.empty());
+            }
+            // Only the full change is sent as the whole picture.
+            const bool all = sent.size() == 1 && sent[0].w == w->picture.w && sent[0].h == w->picture.h;
+            EXPECT_EQ(all, std::string(pair.name) == "a full change");
+        }
+    }
     platform::DestroyGameWindow(w);
 }
 
