@@ -83,6 +83,7 @@ int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, s
     const int tileW = std::max(kTileSize, (width + 63) / 64);
     const int columns = (width + tileW - 1) / tileW;
     const int bands = (height + kTileSize - 1) / kTileSize;
+    const uint64_t allTiles = columns == 64 ? ~uint64_t{0} : (uint64_t{1} << columns) - 1;
     // Rectangles still open to the band below; past a few dozen (a frame
     // changed in a scatter) one bounding box serves.
     thread_local std::vector<TileRect> found;
@@ -94,10 +95,13 @@ int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, s
         for (int y = band * kTileSize; y < yEnd; ++y) {
             uint16_t* was = &(*shown)[row * y];
             const uint16_t* now = pixels + static_cast<ptrdiff_t>(y) * pitch;
-            // Most rows of a still screen are equal: memcmp says so fastest.
-            if (std::memcmp(was, now, row * 2) == 0)
-                continue;
-            mask |= RowTiles(was, now, width, tileW);
+            // Most rows of a still screen are equal: memcmp says so fastest;
+            // once every tile of the band changed, the rest is only copied.
+            if (mask != allTiles) {
+                if (std::memcmp(was, now, row * 2) == 0)
+                    continue;
+                mask |= RowTiles(was, now, width, tileW);
+            }
             std::memcpy(was, now, row * 2);
         }
         // Each run of changed tiles joins the rectangles it touches above.
