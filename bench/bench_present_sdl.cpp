@@ -30,6 +30,7 @@
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Events.h"
+#include "engine/gfx/Gf2D.h"
 #include "platform/Files.h"
 #include "platform/GameWindow.h"
 #include "platform/sdl/SdlWindow.h"
@@ -239,35 +240,82 @@ void ClickLargestGroup(GameHost& host) {
     }
 }
 
+// A fresh copy of the game folder for one run, removed again at the end.
+class GameFolder {
+public:
+    GameFolder() {
+        char tmpl[] = "/tmp/plomver-bench-present-XXXXXX";
+        if (mkdtemp(tmpl)) {
+            folder_ = tmpl;
+            std::error_code ec;
+            fs::copy(PLOMVER_GAME_DIR, folder_, fs::copy_options::recursive, ec);
+            platform::SetBaseFolder(folder_);
+        }
+    }
+    ~GameFolder() {
+        platform::SetBaseFolder("");
+        std::error_code ec;
+        if (!folder_.empty())
+            fs::remove_all(folder_, ec);
+    }
+    bool Made() const { return !folder_.empty(); }
+
+private:
+    std::string folder_;
+};
+
+// Runs the game in the scene: c.settle seconds, then `seconds` more, with
+// `measured` (host, seconds since the settling ended) called after each of
+// those frames and the clicks made. False where the game did not start.
+template <typename F>
+bool RunScene(const SceneCase& c, double seconds, F&& measured) {
+    GameHost host;
+    host.SetStartScene(c.scene);
+    if (!host.Start())
+        return false;
+    uint32_t prev = platform::GetTickCount32();
+    const double start = Now();
+    double nextClick = c.settle;
+    for (;;) {
+        platform::Event e;
+        if (platform::PollEvent(&e)) {
+            if (!host.Dispatch(e))
+                break;
+            continue;
+        }
+        const uint32_t now = platform::GetTickCount32();
+        if (!host.Frame(static_cast<float>(now - prev) * 0.001f))
+            break;
+        prev = now;
+        const double t = Now() - start;
+        if (t < c.settle)
+            continue;
+        measured(host, t - c.settle);
+        if (c.clicks && t >= nextClick) {
+            ClickLargestGroup(host);
+            nextClick += 0.5;
+        }
+        if (t >= c.settle + seconds)
+            break;
+    }
+    host.Shutdown();
+    return true;
+}
+
 // The game in a scene: a while to settle (seven seconds for a stage, which
 // loads its board and then plays its five-second opening before it rests),
-// then ten measured: the processor use of the process (every thread) over the
-// wall time, beside the sleep-only loop, and the time spent inside the
-// present (before its sleep to the refresh) per second. Arg: kScenes.
+// then ten measured: the processor use of the process (every thread) over
+// the wall time, beside the sleep-only loop. Arg: kScenes.
 void BM_SceneProcessorUse(benchmark::State& state) {
     const SceneCase& c = kScenes[state.range(0)];
-    char tmpl[] = "/tmp/plomver-bench-present-XXXXXX";
-    if (!mkdtemp(tmpl)) {
+    GameFolder folder;
+    if (!folder.Made()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::string folder = tmpl;
-    std::error_code ec;
-    fs::copy(PLOMVER_GAME_DIR, folder, fs::copy_options::recursive, ec);
-    platform::SetBaseFolder(folder);
-    double percent = 0, presentMsPerS = 0;
-    int clicks = 0;
+    double percent = 0;
     for (auto _ : state) {
-        GameHost host;
-        host.SetStartScene(c.scene);
-        if (!host.Start()) {
-            state.SkipWithError("the game did not start");
-            break;
-        }
-        uint32_t prev = platform::GetTickCount32();
-        const double start = Now();
-        double wall0 = 0, cpu0 = 0, nextClick = 0;
-        uint64_t present0 = 0;
+        double wall0 = 0, cpu0 = 0;
         int frames = 0;
         // Each measured second on its own: what the scene does changes
         // within the ten (a stage opens with its intro, then a page comes up).
@@ -281,44 +329,25 @@ void BM_SceneProcessorUse(benchmark::State& state) {
             secondWall = w;
             secondCpu = cpu;
         };
-        for (;;) {
-            platform::Event e;
-            if (platform::PollEvent(&e)) {
-                if (!host.Dispatch(e))
-                    break;
-                continue;
-            }
-            const uint32_t now = platform::GetTickCount32();
-            if (!host.Frame(static_cast<float>(now - prev) * 0.001f))
-                break;
-            prev = now;
-            const double t = Now() - start;
-            if (wall0 == 0 && t >= c.settle) {
+        const bool ran = RunScene(c, 10.0, [&](GameHost&, double) {
+            if (wall0 == 0) {
                 wall0 = secondWall = Now();
                 cpu0 = secondCpu = CpuNow();
-                present0 = host.GetWindow()->presentBusyNs;
-                nextClick = t;
-            } else if (wall0 != 0) {
-                ++frames;
-                if (Now() - secondWall >= 1.0)
-                    closeSecond();
+                return;
             }
-            if (c.clicks && wall0 != 0 && t >= nextClick) {
-                ClickLargestGroup(host);
-                ++clicks;
-                nextClick += 0.5;
-            }
-            if (t >= c.settle + 10.0)
-                break;
+            ++frames;
+            if (Now() - secondWall >= 1.0)
+                closeSecond();
+        });
+        if (!ran) {
+            state.SkipWithError("the game did not start");
+            break;
         }
         const double wall = Now() - wall0, cpu = CpuNow() - cpu0;
         if (wall0 != 0 && Now() - secondWall > 0.5)
             closeSecond();  // the last second, cut by the end of the ten
-        presentMsPerS = wall0 != 0 && wall > 0 ? (host.GetWindow()->presentBusyNs - present0) / 1e6 / wall : 0.0;
-        host.Shutdown();
         percent = wall0 != 0 && wall > 0 ? 100.0 * cpu / wall : 0.0;
         state.counters["cpu_percent_of_a_core"] = percent;
-        state.counters["present_ms_per_s"] = presentMsPerS;
         state.counters["frames_per_s"] = wall > 0 ? frames / wall : 0.0;
         std::printf("%s, second by second (%% of a core):%s\n", c.label, seconds.c_str());
     }
@@ -326,14 +355,68 @@ void BM_SceneProcessorUse(benchmark::State& state) {
     char goal[48] = "";
     if (c.goalPoints >= 0)
         std::snprintf(goal, sizeof goal, " (goal at most %.1f)", c.goalPoints);
-    std::printf("%s: %.2f %% of a core, floor %.2f %% (the sleep-only loop), %.2f points above it%s; "
-                "inside the present %.2f ms a second (goal at most a quarter of the full-row present's)%s\n",
-                c.label, percent, floor, percent - floor, goal, presentMsPerS,
-                c.clicks ? (clicks > 0 ? "" : "; no click was made") : "");
-    platform::SetBaseFolder("");
-    fs::remove_all(folder, ec);
+    std::printf("%s: %.2f %% of a core, floor %.2f %% (the sleep-only loop), %.2f points above it%s\n", c.label,
+                percent, floor, percent - floor, goal);
 }
 BENCHMARK(BM_SceneProcessorUse)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The present's own processor time in a scene: four seconds of the game's
+// frames recorded after it settled, then shown again on a window of the same
+// size back to back, four times over; the processor time of one present
+// times 60 is its time a second. Set against comparing each frame with the
+// one before (the floor of any present that shows only changes). Arg: kScenes.
+void BM_PresentReplay(benchmark::State& state) {
+    const SceneCase& c = kScenes[state.range(0)];
+    GameFolder folder;
+    if (!folder.Made()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::vector<std::vector<uint16_t>> frames;
+    const bool ran = RunScene(c, 4.0, [&](GameHost& host, double) {
+        const Surface* back = host.GetApplication()->GetGameSystem()->m_gf2d.GetBackBuffer();
+        const uint16_t* p = back->GetPixels();
+        frames.emplace_back(p, p + static_cast<size_t>(back->GetPitch()) * 480);
+    });
+    if (!ran || frames.empty()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    platform::Window* window = OpenPresentWindow(state, kPresentSizes[0]);
+    if (!window)
+        return;
+    platform::DisplayPresent(frames.back().data(), 640, 640, 480);
+    // The floor: each frame compared with the one before it, as any present
+    // that shows only changes must.
+    const double cmp0 = CpuNow();
+    size_t equal = 0;
+    for (int round = 0; round < 4; ++round)
+        for (size_t i = 1; i < frames.size(); ++i) {
+            equal += std::memcmp(frames[i].data(), frames[i - 1].data(), frames[i].size() * 2) == 0;
+            benchmark::DoNotOptimize(equal);
+        }
+    const double floorMs = (CpuNow() - cmp0) * 1000.0 / (4.0 * static_cast<double>(frames.size() - 1)) * 60.0;
+    window->refreshSeconds = 0;
+    int64_t n = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        const double cpu0 = CpuNow();
+        for (int round = 0; round < 4; ++round)
+            for (const std::vector<uint16_t>& f : frames) {
+                platform::DisplayPresent(f.data(), 640, 640, 480);
+                ++n;
+            }
+        cpu += CpuNow() - cpu0;
+    }
+    const double msPerS = n ? cpu * 1000.0 / static_cast<double>(n) * 60.0 : 0.0;
+    state.counters["present_ms_per_s"] = msPerS;
+    std::printf("%s: the present's own processor time %.2f ms a second at 60 frames a second into %d x %d, "
+                "floor %.2f ms (each frame compared with the one before); %zu of %zu frames unchanged; goal at most "
+                "a quarter of the full-row present's\n",
+                c.label, msPerS, window->surface->w, window->surface->h, floorMs, equal / 4, frames.size() - 1);
+    platform::DestroyGameWindow(window);
+}
+BENCHMARK(BM_PresentReplay)->DenseRange(1, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

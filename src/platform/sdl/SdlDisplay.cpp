@@ -1,7 +1,9 @@
 // The display on the game window: the RGB565 frame is converted and scaled
 // in one pass straight into the window's own surface (shared memory on X11),
 // placed by that surface's real size and paced to the display's refresh by a
-// sleep. No renderer is made, so no GPU context is set up (and none is made
+// sleep. Only the parts of a frame that changed since the last one shown are
+// scaled and sent to the window, each exactly as a whole present would show
+// it. No renderer is made, so no GPU context is set up (and none is made
 // only to find a software rasteriser behind it).
 #include <cerrno>
 #include <cstdio>
@@ -276,7 +278,6 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
     // sleep to the refresh period, so the game never runs faster than the
     // display. A present that took a period or longer sleeps no more.
     const uint64_t after = MonotonicNs();
-    w->presentBusyNs += after - start;
     if (!w->progressPresents && w->lastPresentEnd != 0 && after - w->lastPresentEnd < period - period / 8) {
         SleepUntil(w->lastPresentEnd + period);
         w->lastPresentEnd += period;

@@ -31,7 +31,6 @@ struct Window {
     int frameHeight = 0;
     double refreshSeconds = 1.0 / 60.0;
     uint64_t lastPresentEnd = 0;  // monotonic clock, nanoseconds
-    uint64_t presentBusyNs = 0;   // wall time inside presents before their sleep, summed (read by a benchmark)
     bool progressPresents = false;
     // Where the picture lands, from the window surface's real size (a
     // desktop without a window manager may not give the size asked for).
