@@ -203,15 +203,17 @@ BENCHMARK(BM_SleepOnlyLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
 struct SceneCase {
     const char* label;
     const char* scene;
-    double settle;      // seconds before the ten measured
+    double settle;       // seconds before the ten measured
+    double replaySettle; // seconds before the frames replayed are recorded
     bool clicks;        // the largest group clicked every half second
     double goalPoints;
 };
 const SceneCase kScenes[] = {
-    {"the title", "SCENE_TITLE", 1.0, false, -1},
-    {"the main menu", "SCENE_MAIN_MENU", 2.0, false, 1.0},
-    {"a stage at rest", "SCENE_PLAY_VELMORA", 7.0, false, 1.5},
-    {"a stage with a click every 0.5 s", "SCENE_PLAY_VELMORA", 7.0, true, 2.0},
+    {"the title", "SCENE_TITLE", 1.0, 1.0, false, -1},
+    {"the main menu", "SCENE_MAIN_MENU", 2.0, 2.0, false, 1.0},
+    // The replay waits until the stage's first page has come up and rests.
+    {"a stage at rest", "SCENE_PLAY_VELMORA", 7.0, 20.0, false, 1.5},
+    {"a stage with a click every 0.5 s", "SCENE_PLAY_VELMORA", 7.0, 20.0, true, 2.0},
 };
 
 // Clicks the middle of the largest group's cell through the window
@@ -264,18 +266,18 @@ private:
     std::string folder_;
 };
 
-// Runs the game in the scene: c.settle seconds, then `seconds` more, with
+// Runs the game in the scene: `settle` seconds, then `seconds` more, with
 // `measured` (host, seconds since the settling ended) called after each of
 // those frames and the clicks made. False where the game did not start.
 template <typename F>
-bool RunScene(const SceneCase& c, double seconds, F&& measured) {
+bool RunScene(const SceneCase& c, double settle, double seconds, F&& measured) {
     GameHost host;
     host.SetStartScene(c.scene);
     if (!host.Start())
         return false;
     uint32_t prev = platform::GetTickCount32();
     const double start = Now();
-    double nextClick = c.settle;
+    double nextClick = c.settle;  // the clicks begin when the stage rests
     for (;;) {
         platform::Event e;
         if (platform::PollEvent(&e)) {
@@ -288,14 +290,14 @@ bool RunScene(const SceneCase& c, double seconds, F&& measured) {
             break;
         prev = now;
         const double t = Now() - start;
-        if (t < c.settle)
-            continue;
-        measured(host, t - c.settle);
         if (c.clicks && t >= nextClick) {
             ClickLargestGroup(host);
             nextClick += 0.5;
         }
-        if (t >= c.settle + seconds)
+        if (t < settle)
+            continue;
+        measured(host, t - settle);
+        if (t >= settle + seconds)
             break;
     }
     host.Shutdown();
@@ -329,7 +331,7 @@ void BM_SceneProcessorUse(benchmark::State& state) {
             secondWall = w;
             secondCpu = cpu;
         };
-        const bool ran = RunScene(c, 10.0, [&](GameHost&, double) {
+        const bool ran = RunScene(c, c.settle, 10.0, [&](GameHost&, double) {
             if (wall0 == 0) {
                 wall0 = secondWall = Now();
                 cpu0 = secondCpu = CpuNow();
@@ -361,7 +363,7 @@ void BM_SceneProcessorUse(benchmark::State& state) {
 BENCHMARK(BM_SceneProcessorUse)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The present's own processor time in a scene: four seconds of the game's
-// frames recorded after it settled, then shown again on a window of the same
+// frames recorded after it settled (a stage twenty seconds in, at rest), then shown again on a window of the same
 // size back to back, four times over; the processor time of one present
 // times 60 is its time a second. Set against comparing each frame with the
 // one before (the floor of any present that shows only changes). Arg: kScenes.
@@ -373,7 +375,7 @@ void BM_PresentReplay(benchmark::State& state) {
         return;
     }
     std::vector<std::vector<uint16_t>> frames;
-    const bool ran = RunScene(c, 4.0, [&](GameHost& host, double) {
+    const bool ran = RunScene(c, c.replaySettle, 4.0, [&](GameHost& host, double) {
         const Surface* back = host.GetApplication()->GetGameSystem()->m_gf2d.GetBackBuffer();
         const uint16_t* p = back->GetPixels();
         frames.emplace_back(p, p + static_cast<size_t>(back->GetPitch()) * 480);
@@ -388,25 +390,34 @@ void BM_PresentReplay(benchmark::State& state) {
     platform::DisplayPresent(frames.back().data(), 640, 640, 480);
     // The floor: each frame compared with the one before it, as any present
     // that shows only changes must.
-    const double cmp0 = CpuNow();
+    double compare = 0;
     size_t equal = 0;
+    std::vector<uint16_t> drawn(640 * 480), last = frames[0];
     for (int round = 0; round < 4; ++round)
         for (size_t i = 1; i < frames.size(); ++i) {
-            equal += std::memcmp(frames[i].data(), frames[i - 1].data(), frames[i].size() * 2) == 0;
+            std::memcpy(drawn.data(), frames[i].data(), drawn.size() * 2);
+            const double cmp0 = CpuNow();
+            equal += std::memcmp(drawn.data(), last.data(), drawn.size() * 2) == 0;
             benchmark::DoNotOptimize(equal);
+            compare += CpuNow() - cmp0;
+            last.swap(drawn);
         }
-    const double floorMs = (CpuNow() - cmp0) * 1000.0 / (4.0 * static_cast<double>(frames.size() - 1)) * 60.0;
+    const double floorMs = compare * 1000.0 / (4.0 * static_cast<double>(frames.size() - 1)) * 60.0;
     window->refreshSeconds = 0;
     int64_t n = 0;
     double cpu = 0;
+    // Each frame is first copied into one back buffer, untimed, so that it
+    // is in the cache as the game's freshly drawn frame would be.
+    std::vector<uint16_t> back(640 * 480);
     for (auto _ : state) {
-        const double cpu0 = CpuNow();
         for (int round = 0; round < 4; ++round)
             for (const std::vector<uint16_t>& f : frames) {
-                platform::DisplayPresent(f.data(), 640, 640, 480);
+                std::memcpy(back.data(), f.data(), back.size() * 2);
+                const double cpu0 = CpuNow();
+                platform::DisplayPresent(back.data(), 640, 640, 480);
+                cpu += CpuNow() - cpu0;
                 ++n;
             }
-        cpu += CpuNow() - cpu0;
     }
     const double msPerS = n ? cpu * 1000.0 / static_cast<double>(n) * 60.0 : 0.0;
     state.counters["present_ms_per_s"] = msPerS;
