@@ -31,10 +31,12 @@
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "engine/gfx/Gf2D.h"
+#include "gwk/Dialog.h"
 #include "platform/Files.h"
 #include "platform/GameWindow.h"
 #include "platform/sdl/SdlWindow.h"
 #include "play/Board.h"
+#include "play/PlayPopups.h"
 #include "play/PlayScene.h"
 #include "play/SortedGroupList.h"
 
@@ -205,27 +207,52 @@ struct SceneCase {
     const char* scene;
     double settle;       // seconds before the ten measured
     double replaySettle; // seconds before the frames replayed are recorded
-    bool clicks;        // the largest group clicked every half second
+    bool clicks;         // the largest group clicked every half second
+    bool dismissPages;   // trophy and tutorial pages pressed away as they open
     double goalPoints;
 };
 const SceneCase kScenes[] = {
-    {"the title", "SCENE_TITLE", 1.0, 1.0, false, -1},
-    {"the main menu", "SCENE_MAIN_MENU", 2.0, 2.0, false, 1.0},
+    {"the title", "SCENE_TITLE", 1.0, 1.0, false, false, -1},
+    {"the main menu", "SCENE_MAIN_MENU", 2.0, 2.0, false, false, 1.0},
     // The replay waits until the stage's first page has come up and rests.
-    {"a stage at rest", "SCENE_PLAY_VELMORA", 7.0, 20.0, false, 1.5},
-    {"a stage with a click every 0.5 s", "SCENE_PLAY_VELMORA", 7.0, 20.0, true, 2.0},
+    {"a stage at rest", "SCENE_PLAY_VELMORA", 7.0, 20.0, false, false, 1.5},
+    {"a stage with a click every 0.5 s", "SCENE_PLAY_VELMORA", 7.0, 20.0, true, false, 2.0},
+    // The stage running on with nobody playing: its clock and its eggs' own
+    // animations change small parts of the screen.
+    {"a stage at rest, its pages pressed away", "SCENE_PLAY_VELMORA", 7.0, 20.0, false, true, 1.5},
 };
 
-// Clicks the middle of the largest group's cell through the window
-// procedure, as the player's mouse would.
-void ClickLargestGroup(GameHost& host) {
+// The play scene, or null in any other.
+PlayScene* CurrentPlayScene(GameHost& host) {
     Application* app = host.GetApplication();
     GameSystem* system = app ? app->GetGameSystem() : nullptr;
     Scene* s = system ? system->GetCurrent() : nullptr;
     if (!s || std::string(s->m_sName.GetData()).rfind("SCENE_PLAY_VELMORA", 0) != 0)
+        return nullptr;
+    return static_cast<PlayScene*>(s);
+}
+
+// Presses every trophy and tutorial page that has opened.
+void DismissPages(GameHost& host) {
+    PlayScene* play = CurrentPlayScene(host);
+    if (!play)
         return;
-    PlayScene* play = static_cast<PlayScene*>(s);
-    if (!play->GetBoard())
+    PlayPopups& pages = play->GetPopups();
+    for (int i = 0; i < PlayPopups::kTrophies; ++i)
+        if (PopupAnimation* w = pages.TrophyOpening(i))
+            if (w->IsVisible() && w->IsEnabled())
+                pages.Press(w->m_nId);
+    for (int i = 0; i < PlayPopups::kPages; ++i)
+        if (PopupAnimation* w = pages.TutorialOpening(i))
+            if (w->IsVisible() && w->IsEnabled())
+                pages.Press(w->m_nId);
+}
+
+// Clicks the middle of the largest group's cell through the window
+// procedure, as the player's mouse would.
+void ClickLargestGroup(GameHost& host) {
+    PlayScene* play = CurrentPlayScene(host);
+    if (!play || !play->GetBoard())
         return;
     const SortedGroupList& groups = play->GetBoard()->GetGroups();
     const int n = groups.GetCount();
@@ -290,6 +317,8 @@ bool RunScene(const SceneCase& c, double settle, double seconds, F&& measured) {
             break;
         prev = now;
         const double t = Now() - start;
+        if (c.dismissPages)
+            DismissPages(host);
         if (c.clicks && t >= nextClick) {
             ClickLargestGroup(host);
             nextClick += 0.5;
@@ -360,7 +389,7 @@ void BM_SceneProcessorUse(benchmark::State& state) {
     std::printf("%s: %.2f %% of a core, floor %.2f %% (the sleep-only loop), %.2f points above it%s\n", c.label,
                 percent, floor, percent - floor, goal);
 }
-BENCHMARK(BM_SceneProcessorUse)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneProcessorUse)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The present's own processor time in a scene: four seconds of the game's
 // frames recorded after it settled (a stage twenty seconds in, at rest), then shown again on a window of the same
@@ -427,7 +456,7 @@ void BM_PresentReplay(benchmark::State& state) {
                 c.label, msPerS, window->surface->w, window->surface->h, floorMs, equal / 4, frames.size() - 1);
     platform::DestroyGameWindow(window);
 }
-BENCHMARK(BM_PresentReplay)->DenseRange(1, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentReplay)->DenseRange(1, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

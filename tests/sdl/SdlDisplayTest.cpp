@@ -10,6 +10,7 @@
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/GameWindow.h"
+#include "platform/sdl/FrameScaler.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <string>
@@ -166,6 +167,11 @@ TEST(SdlDisplay, APresentOfTheChangedPartsShowsWhatAWholePresentShows) {
             ASSERT_TRUE(platform::DisplayPresent(pair.after.data(), 640, 640, 480));
             const std::vector<uint32_t> shown = SurfacePixels(s);
             const std::vector<SDL_Rect> sent = w->sentRects;
+            // And back: the frame kept for comparison followed the second.
+            ASSERT_TRUE(platform::DisplayPresent(pair.before.data(), 640, 640, 480));
+            EXPECT_TRUE(SurfacePixels(s) == shownBefore) << "the first frame shown again";
+            ASSERT_TRUE(platform::DisplayPresent(pair.after.data(), 640, 640, 480));
+            EXPECT_TRUE(SurfacePixels(s) == shown) << "the second frame shown again";
             // The second frame shown whole.
             ASSERT_TRUE(platform::DisplayInit(w, 640, 480, false));
             ASSERT_TRUE(platform::DisplayPresent(pair.after.data(), 640, 640, 480));
@@ -197,6 +203,51 @@ TEST(SdlDisplay, APresentOfTheChangedPartsShowsWhatAWholePresentShows) {
             // Only the full change is sent as the whole picture.
             const bool all = sent.size() == 1 && sent[0].w == w->picture.w && sent[0].h == w->picture.h;
             EXPECT_EQ(all, std::string(pair.name) == "a full change");
+        }
+    }
+    platform::DestroyGameWindow(w);
+}
+
+TEST(SdlDisplay, ALongRunOfSmallChangesKeepsThePictureOfEachFrame) {
+    // Rectangles of every size inverted and inverted back in turn, so parts
+    // of tiles return to what they were a few frames before: after each
+    // present the picture equals the frame scaled whole.
+    platform::Window* w = platform::CreateGameWindow("plomver-test", "Plomver Ruzo test", false);
+    ASSERT_NE(w, nullptr) << SDL_GetError();
+    platform::ShowGameWindow(w);
+    SDL_SetWindowFullscreen(w->sdl, 0);
+    for (const auto& size : {std::pair<int, int>{1024, 768}, std::pair<int, int>{1280, 960}}) {
+        SDL_SetWindowSize(w->sdl, size.first, size.second);
+        platform::Event e;
+        while (platform::PollEvent(&e)) {
+        }
+        ASSERT_TRUE(platform::DisplayInit(w, 640, 480, false));
+        std::vector<uint16_t> frame = NoiseFrame();
+        uint32_t seed = 12345;
+        auto next = [&seed](uint32_t n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        for (int step = 0; step < 40; ++step) {
+            SCOPED_TRACE(testing::Message() << size.first << " x " << size.second << ", frame " << step);
+            for (int k = 0; k < 3; ++k) {
+                const int rw = 1 + static_cast<int>(next(40)), rh = 1 + static_cast<int>(next(40));
+                const int x0 = static_cast<int>(next(640 - rw)), y0 = static_cast<int>(next(480 - rh));
+                for (int y = y0; y < y0 + rh; ++y)
+                    for (int x = x0; x < x0 + rw; ++x)
+                        frame[static_cast<size_t>(y) * 640 + x] ^= 0x7BEF;
+            }
+            ASSERT_TRUE(platform::DisplayPresent(frame.data(), 640, 640, 480));
+            SDL_Surface* s = w->surface;
+            std::vector<uint32_t> whole(static_cast<size_t>(s->w) * s->h);
+            ASSERT_TRUE(platform::sdl::ScaleFrame(frame.data(), 640, 640, 480, reinterpret_cast<uint8_t*>(whole.data()),
+                                                  s->w * 4, s->w, s->h, w->picture));
+            const std::vector<uint32_t> shown = SurfacePixels(s);
+            size_t wrong = 0;
+            for (int y = w->picture.y; y < w->picture.y + w->picture.h; ++y)
+                for (int x = w->picture.x; x < w->picture.x + w->picture.w; ++x)
+                    wrong += shown[static_cast<size_t>(y) * s->w + x] != whole[static_cast<size_t>(y) * s->w + x];
+            ASSERT_EQ(wrong, 0u);
         }
     }
     platform::DestroyGameWindow(w);

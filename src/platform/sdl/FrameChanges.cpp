@@ -27,29 +27,38 @@ bool Touch(const TileRect& a, const TileRect& b) {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
-// True when `tileW` pixels at a and b differ.
-inline bool TileDiffers(const uint16_t* a, const uint16_t* b, int tileW) {
-    int x = 0;
+// Compares a row of the frame with the shown one tile by tile and copies
+// the tiles that differ into it; tiles in `known` (already found changed in
+// this band) are copied without a look. Gives the changed tiles as bits.
+uint64_t TakeChangedTiles(uint16_t* shown, const uint16_t* now, int width, int tileW, uint64_t known) {
+    uint64_t mask = known;
+    int t = 0, x = 0;
 #if defined(__SSE2__)
-    __m128i any = _mm_setzero_si128();
-    for (; x + 8 <= tileW; x += 8)
-        any = _mm_or_si128(any, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
-                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF)
-        return true;
+    if (tileW == 16)
+        for (; x + 16 <= width; ++t, x += 16) {
+            __m128i* was = reinterpret_cast<__m128i*>(shown + x);
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + x));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + x + 8));
+            if (!(known >> t & 1)) {
+                const __m128i same = _mm_and_si128(_mm_cmpeq_epi16(a, _mm_loadu_si128(was)),
+                                                   _mm_cmpeq_epi16(b, _mm_loadu_si128(was + 1)));
+                if (_mm_movemask_epi8(same) == 0xFFFF)
+                    continue;
+                mask |= uint64_t{1} << t;
+            }
+            _mm_storeu_si128(was, a);
+            _mm_storeu_si128(was + 1, b);
+        }
 #endif
-    for (; x < tileW; ++x)
-        if (a[x] != b[x])
-            return true;
-    return false;
-}
-
-// The columns of tiles where a row differs from the shown one, as bits.
-uint64_t RowTiles(const uint16_t* shown, const uint16_t* now, int width, int tileW) {
-    uint64_t mask = 0;
-    for (int t = 0, x = 0; x < width; ++t, x += tileW)
-        if (TileDiffers(shown + x, now + x, std::min(tileW, width - x)))
+    for (; x < width; ++t, x += tileW) {
+        const size_t bytes = static_cast<size_t>(std::min(tileW, width - x)) * 2;
+        if (!(known >> t & 1)) {
+            if (std::memcmp(shown + x, now + x, bytes) == 0)
+                continue;
             mask |= uint64_t{1} << t;
+        }
+        std::memcpy(shown + x, now + x, bytes);
+    }
     return mask;
 }
 
@@ -97,12 +106,10 @@ int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, s
             const uint16_t* now = pixels + static_cast<ptrdiff_t>(y) * pitch;
             // Most rows of a still screen are equal: memcmp says so fastest;
             // once every tile of the band changed, the rest is only copied.
-            if (mask != allTiles) {
-                if (std::memcmp(was, now, row * 2) == 0)
-                    continue;
-                mask |= RowTiles(was, now, width, tileW);
-            }
-            std::memcpy(was, now, row * 2);
+            if (mask == allTiles)
+                std::memcpy(was, now, row * 2);
+            else if (std::memcmp(was, now, row * 2) != 0)
+                mask = TakeChangedTiles(was, now, width, tileW, mask);
         }
         // Each run of changed tiles joins the rectangles it touches above.
         for (int t = 0; t < columns;) {
