@@ -167,6 +167,7 @@ TEST(SdlDisplay, APresentOfTheChangedPartsShowsWhatAWholePresentShows) {
             ASSERT_TRUE(platform::DisplayPresent(pair.after.data(), 640, 640, 480));
             const std::vector<uint32_t> shown = SurfacePixels(s);
             const std::vector<SDL_Rect> sent = w->sentRects;
+            EXPECT_TRUE(w->shownFrame == pair.after) << "the frame kept for comparison";
             // And back: the frame kept for comparison followed the second.
             ASSERT_TRUE(platform::DisplayPresent(pair.before.data(), 640, 640, 480));
             EXPECT_TRUE(SurfacePixels(s) == shownBefore) << "the first frame shown again";
@@ -238,6 +239,8 @@ TEST(SdlDisplay, ALongRunOfSmallChangesKeepsThePictureOfEachFrame) {
                         frame[static_cast<size_t>(y) * 640 + x] ^= 0x7BEF;
             }
             ASSERT_TRUE(platform::DisplayPresent(frame.data(), 640, 640, 480));
+            // The frame kept for the next comparison is the one shown.
+            ASSERT_TRUE(w->shownFrame == frame);
             SDL_Surface* s = w->surface;
             std::vector<uint32_t> whole(static_cast<size_t>(s->w) * s->h);
             ASSERT_TRUE(platform::sdl::ScaleFrame(frame.data(), 640, 640, 480, reinterpret_cast<uint8_t*>(whole.data()),

@@ -42,7 +42,8 @@ struct Window {
     // The frame last shown, compared with each new one so that only its
     // changed parts are scaled and shown; an identical frame is not shown
     // again. Stale when the frame is not shown (then cleared, so the next is
-    // shown whole); the display tests compare partial presents with whole ones.
+    // shown whole); the display tests compare it with the frame shown and
+    // partial presents with whole ones.
     std::vector<uint16_t> shownFrame;
     // The window rectangles the last present wrote and sent (all of the
     // window when it was shown whole; none for an unchanged frame).
