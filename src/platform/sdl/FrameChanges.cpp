@@ -64,13 +64,17 @@ uint64_t TakeChangedTiles(uint16_t* shown, const uint16_t* now, int width, int t
 
 // Joins every pair of rectangles that touch, until none does.
 void JoinTouching(std::vector<TileRect>* rects) {
-    for (size_t i = 0; i < rects->size(); ++i)
-        for (size_t j = i + 1; j < rects->size(); ++j)
-            if (Touch((*rects)[i], (*rects)[j])) {
-                (*rects)[i] = Union((*rects)[i], (*rects)[j]);
-                rects->erase(rects->begin() + static_cast<ptrdiff_t>(j));
-                j = i;  // the grown one may touch those already passed
-            }
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < rects->size(); ++i)
+            for (size_t j = i + 1; j < rects->size(); ++j)
+                if (Touch((*rects)[i], (*rects)[j])) {
+                    (*rects)[i] = Union((*rects)[i], (*rects)[j]);
+                    rects->erase(rects->begin() + static_cast<ptrdiff_t>(j));
+                    --j;
+                    joined = true;  // the grown one may touch those already passed
+                }
+    }
 }
 
 }  // namespace
