@@ -7,8 +7,10 @@
 // shows what a small change costs. Then the whole game at the title, the main
 // menu, a stage at rest and a stage clicked every half second, as the
 // processor use of the process (every thread) over the wall time, beside a
-// loop that only sleeps to the refresh measured in the same run (the floor),
-// and the time spent inside the present per second. Run the scenes under
+// loop that only sleeps to the refresh measured in the same run (the floor);
+// and the present's own processor time a second in those scenes, from their
+// frames recorded and shown again, beside comparing each frame with the one
+// before (the floor of a present that shows only changes). Run the scenes under
 // `xvfb-run -s "-screen 0 1280x1024x24"`. The dummy video driver unless
 // SDL_VIDEODRIVER (or a DISPLAY) says otherwise.
 #include <SDL.h>
