@@ -32,8 +32,10 @@ bool DisplayInit(Window* window, int width, int height, bool doubled);
 bool DisplayIsReady();
 
 // Copies one frame (RGB565, `pitch` pixels from row to row, top row first)
-// to the display, then blocks to the end of the refresh period. A frame equal to
-// the one shown is not copied again; only the wait for the refresh stays.
+// to the display, then blocks to the end of the refresh period. Only what
+// differs from the frame shown is copied (the picture is the same as that of
+// a whole copy); a frame equal to it is not copied again, and only the wait
+// for the refresh stays.
 // False when the frame was not shown (no display; a progress frame skipped;
 // the window had no pixels to take it, in which case the next frame is shown
 // whole). Called once per frame by Gf2D::Present.

@@ -128,43 +128,56 @@ TEST(FrameScaler, OtherFactorsAreFilteredIntoExactlyTheirRectangle) {
         ASSERT_EQ(p, kCanary);
 }
 
-TEST(FrameScaler, ChangedRowsGiveWhatTheWholeFrameGives) {
-    // A frame, then the same with rows 9..11 changed: writing only those rows
-    // over the first picture gives the second picture, pixel for pixel, and
-    // the rectangle written is a band of the picture, not all of it.
+TEST(FrameScaler, AChangedPartGivesWhatTheWholeFrameGives) {
+    // A frame, then the same with a rectangle changed: writing only the part
+    // of the picture it reaches over the first picture gives the second
+    // picture, pixel for pixel, and that part holds every pixel that changed.
     const int fw = 24, fh = 20;
-    std::vector<uint16_t> before(fw * fh), after;
+    std::vector<uint16_t> before(fw * fh);
     for (size_t i = 0; i < before.size(); ++i)
         before[i] = static_cast<uint16_t>(i * 2654435761u >> 13);
-    after = before;
-    for (int y = 9; y <= 11; ++y)
-        for (int x = 0; x < fw; ++x)
-            after[static_cast<size_t>(y * fw + x)] ^= 0x5A5A;
-    const ScreenRect rects[] = {{1, 2, 48, 40}, {0, 1, 72, 60}, {2, 1, 38, 32}, {0, 0, 61, 51}};
-    for (const ScreenRect& rect : rects) {
-        SCOPED_TRACE(testing::Message() << rect.w << "x" << rect.h);
-        Image whole(80, 64), part(80, 64);
-        ASSERT_TRUE(platform::sdl::ScaleFrame(after.data(), fw, fw, fh, whole.bytes(), whole.pitch(), whole.w, whole.h,
-                                              rect));
-        ASSERT_TRUE(platform::sdl::ScaleFrame(before.data(), fw, fw, fh, part.bytes(), part.pitch(), part.w, part.h,
-                                              rect));
-        // Another frame scaled in between leaves nothing behind that the
-        // band could pick up.
-        std::vector<uint16_t> other(fw * fh, 0xFFFF);
-        Image elsewhere(80, 64);
-        ASSERT_TRUE(platform::sdl::ScaleFrame(other.data(), fw, fw, fh, elsewhere.bytes(), elsewhere.pitch(),
-                                              elsewhere.w, elsewhere.h, rect));
-        ScreenRect written;
-        ASSERT_TRUE(platform::sdl::ScaleFrameRows(after.data(), fw, fw, fh, 9, 11, part.bytes(), part.pitch(), part.w,
-                                                  part.h, rect, &written));
-        for (int y = 0; y < whole.h; ++y)
-            for (int x = 0; x < whole.w; ++x)
-                ASSERT_EQ(part.at(x, y), whole.at(x, y)) << x << "," << y;
-        EXPECT_EQ(written.x, rect.x);
-        EXPECT_EQ(written.w, rect.w);
-        EXPECT_GE(written.y, rect.y);
-        EXPECT_LE(written.y + written.h, rect.y + rect.h);
-        EXPECT_LT(written.h, rect.h / 2);
+    const ScreenRect changes[] = {{0, 9, fw, 3}, {5, 4, 3, 2}, {0, 0, 1, 1}, {23, 19, 1, 1}, {11, 0, 1, fh}, {0, 0, fw, fh}};
+    const ScreenRect rects[] = {{1, 2, 48, 40}, {0, 1, 72, 60}, {2, 1, 38, 32}, {0, 0, 61, 51}, {0, 0, 17, 13}};
+    for (const ScreenRect& c : changes) {
+        std::vector<uint16_t> after = before;
+        for (int y = c.y; y < c.y + c.h; ++y)
+            for (int x = c.x; x < c.x + c.w; ++x)
+                after[static_cast<size_t>(y * fw + x)] ^= 0x5A5A;
+        for (const ScreenRect& rect : rects) {
+            SCOPED_TRACE(testing::Message() << "change " << c.x << "," << c.y << " " << c.w << " x " << c.h << " into "
+                                            << rect.w << " x " << rect.h);
+            Image whole(80, 64), part(80, 64), first(80, 64);
+            ASSERT_TRUE(platform::sdl::ScaleFrame(after.data(), fw, fw, fh, whole.bytes(), whole.pitch(), whole.w,
+                                                  whole.h, rect));
+            ASSERT_TRUE(platform::sdl::ScaleFrame(before.data(), fw, fw, fh, part.bytes(), part.pitch(), part.w,
+                                                  part.h, rect));
+            first.px = part.px;
+            // Another frame scaled in between leaves nothing behind that the
+            // part could pick up.
+            std::vector<uint16_t> other(fw * fh, 0xFFFF);
+            Image elsewhere(80, 64);
+            ASSERT_TRUE(platform::sdl::ScaleFrame(other.data(), fw, fw, fh, elsewhere.bytes(), elsewhere.pitch(),
+                                                  elsewhere.w, elsewhere.h, rect));
+            ScreenRect written;
+            ASSERT_TRUE(platform::sdl::ScaleFramePart(after.data(), fw, fw, fh, c, part.bytes(), part.pitch(), part.w,
+                                                      part.h, rect, &written));
+            for (int y = 0; y < whole.h; ++y)
+                for (int x = 0; x < whole.w; ++x) {
+                    ASSERT_EQ(part.at(x, y), whole.at(x, y)) << x << "," << y;
+                    if (whole.at(x, y) != first.at(x, y)) {
+                        ASSERT_TRUE(x >= written.x && x < written.x + written.w && y >= written.y &&
+                                    y < written.y + written.h)
+                            << x << "," << y << " changed outside the part written";
+                    }
+                }
+            EXPECT_GE(written.x, rect.x);
+            EXPECT_GE(written.y, rect.y);
+            EXPECT_LE(written.x + written.w, rect.x + rect.w);
+            EXPECT_LE(written.y + written.h, rect.y + rect.h);
+            if (c.w * c.h < fw * fh / 4) {
+                EXPECT_LT(written.w * written.h, rect.w * rect.h / 2);
+            }
+        }
     }
 }
 

@@ -10,6 +10,11 @@
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/GameWindow.h"
+#include "platform/sdl/FrameScaler.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -69,6 +74,185 @@ TEST(SdlDisplay, PictureFollowsTheWindowSurfaceAndBarsAreDrawnOnceAfterAResize) 
     ASSERT_TRUE(platform::DisplayPresent(frame.data(), 640, 640, 480));
     EXPECT_EQ(PixelAt(s, 0, 32), 0x00FF00u);
     EXPECT_EQ(PixelAt(s, 640, 0), 0x808080u);
+    platform::DestroyGameWindow(w);
+}
+
+}  // namespace
+
+namespace {
+
+// The window surface's bytes, row by row without the padding.
+std::vector<uint32_t> SurfacePixels(SDL_Surface* s) {
+    std::vector<uint32_t> px(static_cast<size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            px[static_cast<size_t>(y) * s->w + x] = static_cast<const uint32_t*>(s->pixels)[static_cast<size_t>(y) * (s->pitch / 4) + x];
+    return px;
+}
+
+// A frame of pixels that differ from their neighbours.
+std::vector<uint16_t> NoiseFrame() {
+    std::vector<uint16_t> f(640 * 480);
+    for (size_t i = 0; i < f.size(); ++i)
+        f[i] = static_cast<uint16_t>(i * 2654435761u >> 13);
+    return f;
+}
+
+void Invert(std::vector<uint16_t>* f, int x, int y) { (*f)[static_cast<size_t>(y) * 640 + x] ^= 0xFFFF; }
+
+void Square(std::vector<uint16_t>* f, int x0, int y0, uint16_t colour) {
+    for (int y = y0; y < y0 + 46; ++y)
+        for (int x = x0; x < x0 + 46; ++x)
+            (*f)[static_cast<size_t>(y) * 640 + x] = colour;
+}
+
+struct FramePair {
+    const char* name;
+    std::vector<uint16_t> before, after;
+};
+
+std::vector<FramePair> FramePairs() {
+    const std::vector<uint16_t> noise = NoiseFrame();
+    std::vector<FramePair> pairs;
+    pairs.push_back({"no change", noise, noise});
+    FramePair edges{"one pixel at each corner and edge", noise, noise};
+    for (int x : {0, 320, 639})
+        for (int y : {0, 240, 479})
+            if (x != 320 || y != 240)
+                Invert(&edges.after, x, y);
+    pairs.push_back(edges);
+    // On either side of tile borders, each its own rectangle.
+    FramePair scattered{"scattered pixels", noise, noise};
+    for (const auto& p : {std::pair<int, int>{32, 100}, {95, 200}, {300, 64}, {400, 95}, {517, 333}, {222, 447}})
+        Invert(&scattered.after, p.first, p.second);
+    pairs.push_back(scattered);
+    // More apart than rectangles are kept: they join.
+    FramePair many{"many scattered pixels", noise, noise};
+    for (int i = 0; i < 60; ++i)
+        Invert(&many.after, (i * 211 + 7) % 640, (i * 97 + 3) % 480);
+    pairs.push_back(many);
+    FramePair sprite{"a moving sprite", noise, noise};
+    Square(&sprite.before, 101, 203, 0xFFE0);
+    Square(&sprite.after, 104, 205, 0xFFE0);
+    pairs.push_back(sprite);
+    FramePair full{"a full change", noise, noise};
+    for (uint16_t& p : full.after)
+        p = static_cast<uint16_t>(~p);
+    pairs.push_back(full);
+    return pairs;
+}
+
+TEST(SdlDisplay, APresentOfTheChangedPartsShowsWhatAWholePresentShows) {
+    platform::Window* w = platform::CreateGameWindow("plomver-test", "Plomver Ruzo test", false);
+    ASSERT_NE(w, nullptr) << SDL_GetError();
+    platform::ShowGameWindow(w);
+    SDL_SetWindowFullscreen(w->sdl, 0);
+    // Filtered, doubled between bars, filtered between bars.
+    const std::pair<int, int> sizes[] = {{1024, 768}, {1280, 1024}, {1366, 768}};
+    const std::vector<FramePair> pairs = FramePairs();
+    for (const auto& size : sizes) {
+        SDL_SetWindowSize(w->sdl, size.first, size.second);
+        platform::Event e;
+        while (platform::PollEvent(&e)) {
+        }
+        for (const FramePair& pair : pairs) {
+            SCOPED_TRACE(testing::Message() << size.first << " x " << size.second << ", " << pair.name);
+            // The first frame shown whole, then the second as a present shows it.
+            ASSERT_TRUE(platform::DisplayInit(w, 640, 480, false));
+            ASSERT_TRUE(platform::DisplayPresent(pair.before.data(), 640, 640, 480));
+            SDL_Surface* s = w->surface;
+            ASSERT_EQ(s->w, size.first);
+            ASSERT_EQ(s->h, size.second);
+            const std::vector<uint32_t> shownBefore = SurfacePixels(s);
+            ASSERT_TRUE(platform::DisplayPresent(pair.after.data(), 640, 640, 480));
+            const std::vector<uint32_t> shown = SurfacePixels(s);
+            const std::vector<SDL_Rect> sent = w->sentRects;
+            EXPECT_TRUE(w->shownFrame == pair.after) << "the frame kept for comparison";
+            // And back: the frame kept for comparison followed the second.
+            ASSERT_TRUE(platform::DisplayPresent(pair.before.data(), 640, 640, 480));
+            EXPECT_TRUE(SurfacePixels(s) == shownBefore) << "the first frame shown again";
+            ASSERT_TRUE(platform::DisplayPresent(pair.after.data(), 640, 640, 480));
+            EXPECT_TRUE(SurfacePixels(s) == shown) << "the second frame shown again";
+            // The second frame shown whole.
+            ASSERT_TRUE(platform::DisplayInit(w, 640, 480, false));
+            ASSERT_TRUE(platform::DisplayPresent(pair.after.data(), 640, 640, 480));
+            const std::vector<uint32_t> whole = SurfacePixels(w->surface);
+            ASSERT_EQ(shown.size(), whole.size());
+            size_t wrong = 0, unsent = 0, changed = 0;
+            for (int y = 0; y < s->h; ++y)
+                for (int x = 0; x < s->w; ++x) {
+                    const size_t i = static_cast<size_t>(y) * s->w + x;
+                    wrong += shown[i] != whole[i];
+                    if (whole[i] == shownBefore[i])
+                        continue;
+                    ++changed;
+                    const SDL_Point p{x, y};
+                    bool in = false;
+                    for (const SDL_Rect& r : sent)
+                        in = in || SDL_PointInRect(&p, &r);
+                    unsent += !in;
+                }
+            EXPECT_EQ(wrong, 0u) << "pixels unlike a whole present";
+            EXPECT_EQ(unsent, 0u) << "changed pixels outside the rectangles sent";
+            for (const SDL_Rect& r : sent) {
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= s->w && r.y + r.h <= s->h)
+                    << r.x << "," << r.y << " " << r.w << " x " << r.h;
+            }
+            if (changed == 0) {
+                EXPECT_TRUE(sent.empty());
+            }
+            // Only the full change is sent as the whole picture.
+            const bool all = sent.size() == 1 && sent[0].w == w->picture.w && sent[0].h == w->picture.h;
+            EXPECT_EQ(all, std::string(pair.name) == "a full change");
+        }
+    }
+    platform::DestroyGameWindow(w);
+}
+
+TEST(SdlDisplay, ALongRunOfSmallChangesKeepsThePictureOfEachFrame) {
+    // Rectangles of every size inverted and inverted back in turn, so parts
+    // of tiles return to what they were a few frames before: after each
+    // present the picture equals the frame scaled whole.
+    platform::Window* w = platform::CreateGameWindow("plomver-test", "Plomver Ruzo test", false);
+    ASSERT_NE(w, nullptr) << SDL_GetError();
+    platform::ShowGameWindow(w);
+    SDL_SetWindowFullscreen(w->sdl, 0);
+    for (const auto& size : {std::pair<int, int>{1024, 768}, std::pair<int, int>{1280, 960}}) {
+        SDL_SetWindowSize(w->sdl, size.first, size.second);
+        platform::Event e;
+        while (platform::PollEvent(&e)) {
+        }
+        ASSERT_TRUE(platform::DisplayInit(w, 640, 480, false));
+        std::vector<uint16_t> frame = NoiseFrame();
+        uint32_t seed = 12345;
+        auto next = [&seed](uint32_t n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        for (int step = 0; step < 40; ++step) {
+            SCOPED_TRACE(testing::Message() << size.first << " x " << size.second << ", frame " << step);
+            for (int k = 0; k < 3; ++k) {
+                const int rw = 1 + static_cast<int>(next(40)), rh = 1 + static_cast<int>(next(40));
+                const int x0 = static_cast<int>(next(640 - rw)), y0 = static_cast<int>(next(480 - rh));
+                for (int y = y0; y < y0 + rh; ++y)
+                    for (int x = x0; x < x0 + rw; ++x)
+                        frame[static_cast<size_t>(y) * 640 + x] ^= 0x7BEF;
+            }
+            ASSERT_TRUE(platform::DisplayPresent(frame.data(), 640, 640, 480));
+            // The frame kept for the next comparison is the one shown.
+            ASSERT_TRUE(w->shownFrame == frame);
+            SDL_Surface* s = w->surface;
+            std::vector<uint32_t> whole(static_cast<size_t>(s->w) * s->h);
+            ASSERT_TRUE(platform::sdl::ScaleFrame(frame.data(), 640, 640, 480, reinterpret_cast<uint8_t*>(whole.data()),
+                                                  s->w * 4, s->w, s->h, w->picture));
+            const std::vector<uint32_t> shown = SurfacePixels(s);
+            size_t wrong = 0;
+            for (int y = w->picture.y; y < w->picture.y + w->picture.h; ++y)
+                for (int x = w->picture.x; x < w->picture.x + w->picture.w; ++x)
+                    wrong += shown[static_cast<size_t>(y) * s->w + x] != whole[static_cast<size_t>(y) * s->w + x];
+            ASSERT_EQ(wrong, 0u);
+        }
+    }
     platform::DestroyGameWindow(w);
 }
 

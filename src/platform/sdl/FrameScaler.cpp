@@ -137,26 +137,75 @@ void ScaleWhole(const uint16_t* src, int srcPitch, int width, int height, int fa
 
 namespace {
 
-// Window rows bandFirst..bandEnd - 1 of the filtered picture (counted from
-// its top). The frame rows those rows sample are widened first by our own
-// kernel: pixman's bilinear filter has fast paths from 32-bit pixels only
-// (from RGB565 it takes tens of times longer).
-bool ScaleFilteredBand(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
-                       int dstH, const ScreenRect& rect, int bandFirst, int bandEnd) {
+// One axis of the filtered scale as pixman steps it: window pixel i (counted
+// from the picture's edge) samples the frame at v(i) = start + i * step in
+// 16.16 fixed point and mixes frame pixels floor(v) and floor(v) + 1, the
+// second only where v has a fraction, both clamped to the frame (its edges
+// extended). Each window pixel's v is the same whichever part of the picture
+// is composited, so a part continues the whole picture exactly.
+struct FilterAxis {
+    int frame, window;
+    int64_t step, start;
+    FilterAxis(int frameSize, int windowSize)
+        : frame(frameSize),
+          window(windowSize),
+          step(pixman_double_to_fixed(static_cast<double>(frameSize) / windowSize)),
+          // pixman maps the pixel's centre (i + 0.5) with rounding, then
+          // steps back half a frame pixel to the left sample.
+          start(((step * 0x8000 + 0x8000) >> 16) - 0x8000) {}
+    int64_t At(int i) const { return start + step * i; }
+    int Clamp(int64_t p) const { return static_cast<int>(std::min<int64_t>(std::max<int64_t>(p, 0), frame - 1)); }
+    static int64_t Floor(int64_t v) { return v >= 0 ? v >> 16 : -((-v + 0xFFFF) >> 16); }
+    int Low(int i) const { return Clamp(Floor(At(i))); }
+    int High(int i) const {
+        const int64_t v = At(i);
+        return Clamp(Floor(v) + ((v & 0xFFFF) != 0 ? 1 : 0));
+    }
+    // The first window pixel in [0, window] for which `reaches` holds
+    // (both samples only grow with i).
+    template <typename F>
+    int First(F reaches) const {
+        int lo = 0, hi = window;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (reaches(mid))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    }
+    // The window pixels [*first, *end) whose samples reach frame pixels
+    // [from, to): every window pixel a change there can alter, and no other.
+    void Span(int from, int to, int* first, int* end) const {
+        *first = First([&](int i) { return High(i) >= from; });
+        *end = First([&](int i) { return Low(i) >= to; });
+    }
+};
+
+// Window part `part` (counted from the picture's corner) of the filtered
+// picture. The frame pixels it samples are widened first by our own kernel,
+// and only those: pixman's bilinear filter has fast paths from 32-bit pixels
+// only (from RGB565 it takes tens of times longer).
+bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
+                       int dstH, const ScreenRect& rect, const ScreenRect& part) {
     if (width <= 0 || height <= 0 || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
-        rect.x + rect.w > dstW || rect.y + rect.h > dstH || dstPitch % 4 != 0 || bandFirst < 0 ||
-        bandEnd > rect.h || bandFirst >= bandEnd)
+        rect.x + rect.w > dstW || rect.y + rect.h > dstH || dstPitch % 4 != 0 || part.x < 0 || part.y < 0 ||
+        part.w <= 0 || part.h <= 0 || part.x + part.w > rect.w || part.y + part.h > rect.h)
         return false;
-    // Window row j samples frame rows around (j + 0.5) * height / rect.h -
-    // 0.5: those of the band, with a row to spare each side.
-    const long long h = rect.h;
-    const int rowFirst = std::max(0, static_cast<int>(bandFirst * static_cast<long long>(height) / h) - 2);
-    const int rowLast = std::min(height - 1, static_cast<int>(bandEnd * static_cast<long long>(height) / h) + 2);
-    // Rows outside the band are never sampled.
+    const FilterAxis ax(width, rect.w), ay(height, rect.h);
+    // The frame pixels the part samples, with one to spare each side: pixman
+    // loads the right and lower neighbour even where its weight is zero.
+    const int colFirst = std::max(0, ax.Low(part.x) - 1);
+    const int colLast = std::min(width - 1, ax.High(part.x + part.w - 1) + 1);
+    const int rowFirst = std::max(0, ay.Low(part.y) - 1);
+    const int rowLast = std::min(height - 1, ay.High(part.y + part.h - 1) + 1);
+    // Pixels outside them are never sampled.
     thread_local std::vector<uint32_t> wide;
     wide.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int y = rowFirst; y <= rowLast; ++y)
-        WidenRow1(src + static_cast<ptrdiff_t>(y) * srcPitch, width, &wide[static_cast<size_t>(y) * width]);
+        WidenRow1(src + static_cast<ptrdiff_t>(y) * srcPitch + colFirst, colLast - colFirst + 1,
+                  &wide[static_cast<size_t>(y) * width + static_cast<size_t>(colFirst)]);
     pixman_image_t* from = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, wide.data(), width * 4);
     pixman_image_t* to =
         pixman_image_create_bits(PIXMAN_x8r8g8b8, dstW, dstH, reinterpret_cast<uint32_t*>(dst), dstPitch);
@@ -164,15 +213,13 @@ bool ScaleFilteredBand(const uint16_t* src, int srcPitch, int width, int height,
     if (from && to) {
         // The transform takes window pixels back to frame pixels.
         pixman_transform_t t;
-        pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(width) / rect.w),
-                                    pixman_double_to_fixed(static_cast<double>(height) / rect.h));
+        pixman_transform_init_scale(&t, static_cast<pixman_fixed_t>(ax.step), static_cast<pixman_fixed_t>(ay.step));
         pixman_image_set_transform(from, &t);
         pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
-        // The source offset is in window pixels, before the transform: a
-        // band continues the whole picture exactly.
-        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, bandFirst, 0, 0, rect.x, rect.y + bandFirst,
-                                 rect.w, bandEnd - bandFirst);
+        // The source offset is in window pixels, before the transform.
+        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, part.x, part.y, 0, 0, rect.x + part.x,
+                                 rect.y + part.y, part.w, part.h);
         done = true;
     }
     if (from)
@@ -186,7 +233,8 @@ bool ScaleFilteredBand(const uint16_t* src, int srcPitch, int width, int height,
 
 bool ScaleFiltered(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
                    int dstH, const ScreenRect& rect) {
-    return ScaleFilteredBand(src, srcPitch, width, height, dst, dstPitch, dstW, dstH, rect, 0, rect.h);
+    return ScaleFilteredPart(src, srcPitch, width, height, dst, dstPitch, dstW, dstH, rect,
+                             ScreenRect{0, 0, rect.w, rect.h});
 }
 
 bool ScaleFrame(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
@@ -201,32 +249,39 @@ bool ScaleFrame(const uint16_t* src, int srcPitch, int width, int height, uint8_
     return true;
 }
 
-bool ScaleFrameRows(const uint16_t* src, int srcPitch, int width, int height, int firstRow, int lastRow,
-                    uint8_t* dst, int dstPitch, int dstW, int dstH, const ScreenRect& rect, ScreenRect* written) {
-    if (firstRow < 0 || lastRow >= height || firstRow > lastRow)
+bool WindowPartOf(int width, int height, const ScreenRect& changed, const ScreenRect& rect, ScreenRect* part) {
+    if (changed.x < 0 || changed.y < 0 || changed.w <= 0 || changed.h <= 0 || changed.x + changed.w > width ||
+        changed.y + changed.h > height || rect.w <= 0 || rect.h <= 0)
+        return false;
+    const int factor = WholeFactor(width, height, rect);
+    if (factor != 0) {
+        *part = ScreenRect{changed.x * factor, changed.y * factor, changed.w * factor, changed.h * factor};
+        return true;
+    }
+    int x0, x1, y0, y1;
+    FilterAxis(width, rect.w).Span(changed.x, changed.x + changed.w, &x0, &x1);
+    FilterAxis(height, rect.h).Span(changed.y, changed.y + changed.h, &y0, &y1);
+    *part = ScreenRect{x0, y0, x1 - x0, y1 - y0};
+    return part->w > 0 && part->h > 0;
+}
+
+bool ScaleFramePart(const uint16_t* src, int srcPitch, int width, int height, const ScreenRect& changed, uint8_t* dst,
+                    int dstPitch, int dstW, int dstH, const ScreenRect& rect, ScreenRect* written) {
+    ScreenRect part;
+    if (!WindowPartOf(width, height, changed, rect, &part))
         return false;
     const int factor = WholeFactor(width, height, rect);
     if (factor != 0) {
         if (rect.x < 0 || rect.y < 0 || rect.x + rect.w > dstW || rect.y + rect.h > dstH)
             return false;
-        ScaleWhole(src + static_cast<ptrdiff_t>(firstRow) * srcPitch, srcPitch, width, lastRow - firstRow + 1, factor,
-                   dst + static_cast<ptrdiff_t>(rect.y + firstRow * factor) * dstPitch +
-                       static_cast<ptrdiff_t>(rect.x) * 4,
+        ScaleWhole(src + static_cast<ptrdiff_t>(changed.y) * srcPitch + changed.x, srcPitch, changed.w, changed.h,
+                   factor,
+                   dst + static_cast<ptrdiff_t>(rect.y + part.y) * dstPitch + static_cast<ptrdiff_t>(rect.x + part.x) * 4,
                    dstPitch);
-        *written = ScreenRect{rect.x, rect.y + firstRow * factor, rect.w, (lastRow - firstRow + 1) * factor};
-        return true;
-    }
-    // Window row j samples the frame around row (j + 0.5) * height / rect.h
-    // - 0.5, from the row below that to the row above: the band of window
-    // rows that sample a changed row, with a row to spare each side.
-    const long long h = rect.h;
-    int first = static_cast<int>((firstRow - 1) * h / height) - 1;
-    int end = static_cast<int>(((lastRow + 2) * h + height - 1) / height) + 1;
-    first = first < 0 ? 0 : first;
-    end = end > rect.h ? rect.h : end;
-    if (!ScaleFilteredBand(src, srcPitch, width, height, dst, dstPitch, dstW, dstH, rect, first, end))
+    } else if (!ScaleFilteredPart(src, srcPitch, width, height, dst, dstPitch, dstW, dstH, rect, part)) {
         return false;
-    *written = ScreenRect{rect.x, rect.y + first, rect.w, end - first};
+    }
+    *written = ScreenRect{rect.x + part.x, rect.y + part.y, part.w, part.h};
     return true;
 }
 

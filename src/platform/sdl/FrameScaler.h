@@ -39,12 +39,18 @@ bool ScaleFiltered(const uint16_t* src, int srcPitch, int width, int height, uin
 bool ScaleFrame(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
                 int dstH, const ScreenRect& rect);
 
-// As ScaleFrame, for a frame of which only rows firstRow..lastRow changed
-// since the last one scaled into `rect`: writes just the window rows those
-// rows reach (with the filter, one more frame row each side) and gives them
-// in `written`.
-bool ScaleFrameRows(const uint16_t* src, int srcPitch, int width, int height, int firstRow, int lastRow,
-                    uint8_t* dst, int dstPitch, int dstW, int dstH, const ScreenRect& rect, ScreenRect* written);
+// The window pixels, counted from the corner of `rect`, that a change of
+// frame pixels `changed` can alter: their k x k blocks at a whole factor;
+// with the filter, every window pixel that samples one of them and no other.
+// False for an empty or outside rectangle.
+bool WindowPartOf(int width, int height, const ScreenRect& changed, const ScreenRect& rect, ScreenRect* part);
+
+// As ScaleFrame, for a frame of which only the pixels `changed` differ from
+// the one last scaled into `rect`: writes just the window pixels they reach
+// (WindowPartOf), each exactly as the whole picture would have it, and gives
+// them in window coordinates in `written`.
+bool ScaleFramePart(const uint16_t* src, int srcPitch, int width, int height, const ScreenRect& changed, uint8_t* dst,
+                    int dstPitch, int dstW, int dstH, const ScreenRect& rect, ScreenRect* written);
 
 }  // namespace sdl
 }  // namespace platform

@@ -1,7 +1,9 @@
 // The display on the game window: the RGB565 frame is converted and scaled
 // in one pass straight into the window's own surface (shared memory on X11),
 // placed by that surface's real size and paced to the display's refresh by a
-// sleep. No renderer is made, so no GPU context is set up (and none is made
+// sleep. Only the parts of a frame that changed since the last one shown are
+// scaled and sent to the window, each exactly as a whole present would show
+// it. No renderer is made, so no GPU context is set up (and none is made
 // only to find a software rasteriser behind it).
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/Display.h"
+#include "platform/sdl/FrameChanges.h"
 #include "platform/sdl/FrameScaler.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -36,33 +39,6 @@ void SleepUntil(uint64_t target) {
     ts.tv_nsec = static_cast<long>(target % 1000000000u);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
-}
-
-// The rows of the frame that differ from the one last shown, which they then
-// become; false when none does (every row differs from no frame shown).
-bool ChangedRows(Window* w, const uint16_t* pixels, int pitch, int width, int height, int* first, int* last) {
-    const size_t row = static_cast<size_t>(width);
-    const size_t size = row * static_cast<size_t>(height);
-    if (w->shownFrame.size() != size) {
-        w->shownFrame.resize(size);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(&w->shownFrame[row * y], pixels + static_cast<ptrdiff_t>(y) * pitch, row * 2);
-        *first = 0;
-        *last = height - 1;
-        return true;
-    }
-    *first = -1;
-    for (int y = 0; y < height; ++y) {
-        uint16_t* shown = &w->shownFrame[row * y];
-        const uint16_t* now = pixels + static_cast<ptrdiff_t>(y) * pitch;
-        if (std::memcmp(shown, now, row * 2) == 0)
-            continue;
-        std::memcpy(shown, now, row * 2);
-        if (*first < 0)
-            *first = y;
-        *last = y;
-    }
-    return *first >= 0;
 }
 
 // Window surfaces in 32-bit pixels with red, green and blue where the
@@ -155,25 +131,32 @@ void DrawBars(Window* w) {
             SDL_FillRect(w->surface, &r, black);
 }
 
-// Converts and scales frame rows first..last into the window's pixels and
-// gives the window rectangle written. False when nothing could be written.
-bool DrawPicture(Window* w, const uint16_t* pixels, int pitch, int first, int last, SDL_Rect* written) {
+// Converts and scales the changed frame rectangles into the window's pixels
+// and keeps the window rectangles written in w->sentRects. False when
+// nothing could be written.
+bool DrawPicture(Window* w, const uint16_t* pixels, int pitch, const ScreenRect* changed, int n) {
     SDL_Surface* target = w->staging ? w->staging : w->surface;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
         return false;
-    ScreenRect r;
-    const bool drawn =
-        sdl::ScaleFrameRows(pixels, pitch, w->frameWidth, w->frameHeight, first, last,
-                            static_cast<uint8_t*>(target->pixels), target->pitch, target->w, target->h, w->picture, &r);
+    bool drawn = true;
+    for (int i = 0; i < n && drawn; ++i) {
+        ScreenRect r;
+        drawn = sdl::ScaleFramePart(pixels, pitch, w->frameWidth, w->frameHeight, changed[i],
+                                    static_cast<uint8_t*>(target->pixels), target->pitch, target->w, target->h,
+                                    w->picture, &r);
+        if (drawn)
+            w->sentRects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    }
     if (SDL_MUSTLOCK(target))
         SDL_UnlockSurface(target);
     if (!drawn)
         return false;
-    *written = SDL_Rect{r.x, r.y, r.w, r.h};
-    if (w->staging) {
-        SDL_Rect d = *written;
-        return SDL_BlitSurface(w->staging, written, w->surface, &d) == 0;
-    }
+    if (w->staging)
+        for (SDL_Rect& r : w->sentRects) {
+            SDL_Rect d = r;
+            if (SDL_BlitSurface(w->staging, &r, w->surface, &d) != 0)
+                return false;
+        }
     return true;
 }
 
@@ -263,27 +246,31 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
         w->shownFrame.clear();
         return false;
     }
-    // Only the rows that changed are written and shown, unless the whole
-    // window must be shown again.
-    int first = 0, last = height - 1;
-    const bool changed = ChangedRows(w, pixels, pitch, width, height, &first, &last);
+    // Only the parts that changed are written and shown, unless the whole
+    // window must be shown again. The frame is compared with the kept copy
+    // either way, so the copy follows every frame shown.
+    ScreenRect changed[sdl::kMaxChangedRects];
+    int n = sdl::FindChangedRects(pixels, pitch, width, height, &w->shownFrame, changed);
     if (w->redraw) {
-        first = 0;
-        last = height - 1;
+        changed[0] = ScreenRect{0, 0, width, height};
+        n = 1;
     }
-    if (changed || w->redraw) {
+    w->sentRects.clear();
+    if (n > 0) {
         FinishMappingPixels(w);
         if (w->drawBars)
             DrawBars(w);
-        SDL_Rect written;
-        if (!DrawPicture(w, pixels, pitch, first, last, &written)) {
+        if (!DrawPicture(w, pixels, pitch, changed, n)) {
             w->shownFrame.clear();
+            w->sentRects.clear();
             return false;
         }
-        if (w->redraw)
+        if (w->redraw) {
             SDL_UpdateWindowSurface(w->sdl);
-        else
-            SDL_UpdateWindowSurfaceRects(w->sdl, &written, 1);
+            w->sentRects.assign(1, SDL_Rect{0, 0, w->surface->w, w->surface->h});
+        } else {
+            SDL_UpdateWindowSurfaceRects(w->sdl, w->sentRects.data(), static_cast<int>(w->sentRects.size()));
+        }
         w->redraw = false;
         w->drawBars = false;
     }

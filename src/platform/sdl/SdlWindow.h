@@ -39,8 +39,15 @@ struct Window {
     int outputW = 0;  // the window surface's pixels
     int outputH = 0;
     ScreenRect picture;
-    // The frame last shown; an identical frame is not shown again.
+    // The frame last shown, compared with each new one so that only its
+    // changed parts are scaled and shown; an identical frame is not shown
+    // again. Stale when the frame is not shown (then cleared, so the next is
+    // shown whole); the display tests compare it with the frame shown and
+    // partial presents with whole ones.
     std::vector<uint16_t> shownFrame;
+    // The window rectangles the last present wrote and sent (all of the
+    // window when it was shown whole; none for an unchanged frame).
+    std::vector<SDL_Rect> sentRects;
     bool redraw = true;      // the next frame is shown whole even when unchanged
     bool drawBars = true;    // the bars around the picture are drawn at the next frame
 };
