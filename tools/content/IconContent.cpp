@@ -51,15 +51,7 @@ void PaintIcon(cairo_t* cr) {
     PaintEggCharacter(cr, 0, 128, 224, 150, 176, EggPose::Rest);
     // A gold sparkle beside it: the egg is the one to click.
     const double sx = 206, sy = 62, r = 26, q = 6;
-    cairo_move_to(cr, sx, sy - r);
-    cairo_line_to(cr, sx + q, sy - q);
-    cairo_line_to(cr, sx + r, sy);
-    cairo_line_to(cr, sx + q, sy + q);
-    cairo_line_to(cr, sx, sy + r);
-    cairo_line_to(cr, sx - q, sy + q);
-    cairo_line_to(cr, sx - r, sy);
-    cairo_line_to(cr, sx - q, sy - q);
-    cairo_close_path(cr);
+    SparklePath(cr, sx, sy, r, q);
     SetColour(cr, Rgb(0xFFE45C));
     cairo_fill_preserve(cr);
     SetColour(cr, Rgb(0xC98A00));

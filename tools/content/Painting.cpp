@@ -62,15 +62,7 @@ void Shine(cairo_t* cr, int colour, double cx, double top, double w, double h) {
     }
     case 2: {  // a four-point sparkle
         const double sx = cx - w * 0.18, sy = top + h * 0.27, r = w * 0.2, q = r * 0.22;
-        cairo_move_to(cr, sx, sy - r);
-        cairo_line_to(cr, sx + q, sy - q);
-        cairo_line_to(cr, sx + r, sy);
-        cairo_line_to(cr, sx + q, sy + q);
-        cairo_line_to(cr, sx, sy + r);
-        cairo_line_to(cr, sx - q, sy + q);
-        cairo_line_to(cr, sx - r, sy);
-        cairo_line_to(cr, sx - q, sy - q);
-        cairo_close_path(cr);
+        SparklePath(cr, sx, sy, r, q);
         SetColour(cr, Rgb(0xFFFFFF, 235));
         cairo_fill(cr);
         break;
@@ -147,6 +139,19 @@ void Cloud(cairo_t* cr, double x, double y, double scale) {
 }
 
 } // namespace
+
+// A four-point star around (sx, sy): points r out, waist q.
+void SparklePath(cairo_t* cr, double sx, double sy, double r, double q) {
+    cairo_move_to(cr, sx, sy - r);
+    cairo_line_to(cr, sx + q, sy - q);
+    cairo_line_to(cr, sx + r, sy);
+    cairo_line_to(cr, sx + q, sy + q);
+    cairo_line_to(cr, sx, sy + r);
+    cairo_line_to(cr, sx - q, sy + q);
+    cairo_line_to(cr, sx - r, sy);
+    cairo_line_to(cr, sx - q, sy - q);
+    cairo_close_path(cr);
+}
 
 void EggPath(cairo_t* cr, double cx, double bottom, double w, double h) {
     const double top = bottom - h;

@@ -25,6 +25,9 @@ struct EggColour {
 };
 extern const EggColour kEggColours[4];
 
+// A four-point star path around (sx, sy): its points r out, its waist q.
+void SparklePath(cairo_t* cr, double sx, double sy, double r, double q);
+
 // Adds the egg's outline (rounder at the bottom, narrower at the top),
 // w x h standing on `bottom`, to the current path.
 void EggPath(cairo_t* cr, double cx, double bottom, double w, double h);
