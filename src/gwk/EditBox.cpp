@@ -437,9 +437,16 @@ void EditBox::DrawBox(Gf2D* gf2d, const TextFonts& fonts) {
     if (m_bFocus) {
         gf2d->PushState();
         const int caret = Clamp(m_nCaret, 0, text.GetLength());
-        gf2d->Translate(Vec2(static_cast<float>(Width(text.Left(caret)) - Width(text) / 2), 0.0f), 1);
+        // "|" centred on the boundary, measured from where the text itself
+        // starts; an odd half of the bar's cell goes to the left, into the gap
+        // after the letter before the boundary, not onto the letter after it.
+        const String bar("|");
+        const int textLeft = (r.Width() - Width(text)) / 2;
+        const int cellLeft = textLeft + Width(text.Left(caret)) - (Width(bar) + 1) / 2;
+        const int centred = (r.Width() - Width(bar)) / 2;  // where alignment 15 puts the bar
+        gf2d->Translate(Vec2(static_cast<float>(cellLeft - centred), 0.0f), 1);
         if (TruncToInt(m_fCaretTime * 2.0f) % 2 == 0)
-            DrawShadowed(gf2d, String("|"), fonts.shadow, fonts.caret, AlignCentre, r);
+            DrawShadowed(gf2d, bar, fonts.shadow, fonts.caret, AlignCentre, r);
         gf2d->PopState();
     }
     gf2d->PopState();

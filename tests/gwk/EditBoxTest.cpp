@@ -623,6 +623,61 @@ TEST_F(EditBoxTest, DrawsSelectionAndBlinkingCaret) {
     EXPECT_FALSE(screen.BoundsOf(kFontColour[0], &caret));
 }
 
+// The caret's cell is centred on its boundary as the text is drawn, the
+// odd pixel of an odd-width bar going to the left: the same place whatever
+// the parities of the text's and the rectangle's widths.
+TEST_F(EditBoxTest, TheCaretStandsOnItsBoundaryLeaningLeft) {
+    content::FontDesc font;  // the kit's test metrics with a 5-pixel bar
+    font.name = "NL";
+    for (int b = 32; b < 127; ++b) {
+        font.w[b] = 6;
+        font.h[b] = 10;
+    }
+    font.w['|'] = 5;
+    font.h[0] = 10;
+    folder.WriteBytes("GWK/Data/NL.kvf", content::EncodeFontFile(font));
+    LoadGwkResources();
+    const struct {
+        int boxWidth;  // the text rectangle is one wider
+        const char* text;
+    } cases[] = {{59, "ab"}, {60, "ab"}, {59, "a|"}, {60, "a|"}, {60, "abc"}};
+    for (const auto& c : cases) {
+        for (bool atEnd : {false, true}) {
+            SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.boxWidth) + (atEnd ? " at the end" : ""));
+            root.DeleteChildren();
+            TestEditBox* box = MakeBox(c.text);
+            box->SetSize(Vec2(float(c.boxWidth), 20.0f));
+            const int length = box->GetText().GetLength();
+            box->Select(atEnd ? length : 0, atEnd ? length : 0);
+            const int textWidth = GetGwkFont(0)->GetTextWidth(box->GetText());
+            const int textLeft = 10 + (c.boxWidth + 1 - textWidth) / 2;
+            const int cellLeft = textLeft + (atEnd ? textWidth : 0) - 3;
+            auto font0 = [&](float clock) {
+                frames.Step(&root, {}, clock);
+                screen.Clear();
+                root.Draw(screen.Device());
+                std::vector<bool> drawn;
+                for (int x = 0; x < 120; ++x) drawn.push_back(screen.Pixel(x, 20) == kFontColour[0].To565());
+                return drawn;
+            };
+            const std::vector<bool> shown = font0(0.1f);   // clock 0.1: the caret shows
+            const std::vector<bool> hidden = font0(0.5f);  // clock 0.6: it does not
+            int left = -1, right = -1;
+            for (int x = 0; x < 120; ++x)
+                if (shown[x] && !hidden[x]) {
+                    if (left < 0) left = x;
+                    right = x;
+                }
+            // Where the caret's cell overlaps the text nothing changes: at the
+            // start its left part shows, at the end its right part.
+            if (atEnd)
+                EXPECT_EQ(cellLeft + 4, right);
+            else
+                EXPECT_EQ(cellLeft, left);
+        }
+    }
+}
+
 TEST_F(EditBoxTest, ImageBoxDrawsShadowedTextInItsOwnFonts) {
     LoadCollection(FrameCollection());
 
