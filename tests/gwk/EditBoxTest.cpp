@@ -678,6 +678,40 @@ TEST_F(EditBoxTest, TheCaretStandsOnItsBoundaryLeaningLeft) {
     }
 }
 
+// A text the program set wider than the box (the 60-wide rectangle's clip
+// shows 59 columns) is drawn in whole letters only: from two columns inside
+// the left edge while the caret is in view there, else ending two columns
+// inside the right edge; the letter the edge would cut is left out.
+TEST_F(EditBoxTest, ATextWiderThanTheBoxShowsWholeLettersAtTheCaretsEnd) {
+    const struct {
+        int caret;
+        int left, right;  // the text's drawn columns on the screen
+    } cases[] = {
+        // "abcdefghjkmn" (72 wide) from x 12: "abcdefghj" (cells 12..65), the
+        // tenth letter would pass the clip's last column (68).
+        {0, 12, 65},
+        {9, 12, 65},
+        // Ending at 67: the text starts at -5, "defghjkmn" from 13 to 66.
+        {12, 13, 66},
+        {10, 13, 66},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caret);
+        root.DeleteChildren();
+        TestEditBox* box = MakeBox("");
+        box->SetText("abcdefghjkmn");
+        box->Select(c.caret, c.caret);
+        box->SetFocus(0);  // no caret drawn
+        screen.Clear();
+        root.Draw(screen.Device());
+        EXPECT_TRUE(screen.Device()->AreStacksEmpty());
+        Rect text;
+        ASSERT_TRUE(screen.BoundsOf(kFontColour[0], &text));
+        EXPECT_EQ(c.left, text.left);
+        EXPECT_EQ(c.right, text.right);
+    }
+}
+
 TEST_F(EditBoxTest, ImageBoxDrawsShadowedTextInItsOwnFonts) {
     LoadCollection(FrameCollection());
 
@@ -738,7 +772,8 @@ TEST_F(EditBoxTest, ImageBoxDrawsShadowedTextInItsOwnFonts) {
     EXPECT_TRUE(same(shifted(text), d.blue));
 
     // A selection swaps the two: the disabled font while enabled, on a black
-    // box that starts one pixel left of the text...
+    // box that reaches three pixels past either end of the text (the whole
+    // text is selected), its shadow's column included...
     box->SetEnabled(1);
     box->Select(0, 2);
     d = draw();
@@ -746,8 +781,21 @@ TEST_F(EditBoxTest, ImageBoxDrawsShadowedTextInItsOwnFonts) {
     ASSERT_TRUE(d.hasBrown);
     EXPECT_TRUE(same(text, d.brown));
     EXPECT_TRUE(same(shifted(text), d.blue));
-    EXPECT_EQ(0, screen.Pixel(text.left - 1, text.top + 4));
-    EXPECT_EQ(frameColour.To565(), screen.Pixel(text.left - 2, text.top + 4));
+    EXPECT_EQ(0, screen.Pixel(text.left - 3, text.top + 4));
+    EXPECT_EQ(frameColour.To565(), screen.Pixel(text.left - 4, text.top + 4));
+    EXPECT_EQ(0, screen.Pixel(text.right + 3, text.top + 4));
+    EXPECT_EQ(frameColour.To565(), screen.Pixel(text.right + 4, text.top + 4));
+    // Within a text the box keeps a single column either side.
+    box->SetText("abc");
+    box->Select(1, 2);
+    draw();
+    // "abc" starts 3 further left: "b" covers text.left + 3 .. + 8, its
+    // shadow + 9, and the box stops there: "c" is whole beside it.
+    EXPECT_EQ(0, screen.Pixel(text.left + 2, text.top + 4));
+    EXPECT_EQ(blue.To565(), screen.Pixel(text.left + 9, text.top + 4));
+    EXPECT_EQ(white.To565(), screen.Pixel(text.left + 10, text.top + 4));
+    box->SetText("ab");
+    box->Select(0, 2);
     // ... and the normal font while disabled, on a grey box.
     box->SetEnabled(0);
     d = draw();
