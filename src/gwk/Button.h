@@ -1,8 +1,8 @@
 // Buttons and labels. Button is the kit's push button (nine-slice frames,
 // kit defaults "BUTTON_001_N/H/P"); ImageButton draws animation 0 of the
-// scene's own state sprites, unclipped (its caption too, unless asked to clip
-// it), and is hit on its picture and its rectangle; SceneImageButton is the scenes' menu button; Label is a caption
-// with a black shadow.
+// scene's own state sprites, unclipped (its caption too, unless asked to
+// clip it), and is hit on its picture and its rectangle; SceneImageButton is
+// the scenes' menu button; Label is a caption with a black shadow.
 //
 // A button owns every mouse action from a press inside to the release,
 // wherever the pointer goes, and sends ButtonClick only for a release inside.
