@@ -169,10 +169,17 @@ int ImageButton::OnDraw(Gf2D* gf2d) {
     if (!IsVisible())
         return 1;
     DrawStateFrame(gf2d, m_pNormalSprite, m_pHighlightSprite, m_pPressedSprite);
-    DrawCaptionMoved(gf2d, kGwkFontBlack, Vec2(2.0f, 2.0f));
+    if (m_bCaptionClipped) {
+        gf2d->PushState();
+        gf2d->IntersectClipLeft(0);
+        gf2d->IntersectClipRight(m_nWidth);
+        gf2d->IntersectClipTop(0);
+        gf2d->IntersectClipBottom(m_nHeight);
+    }
+    DrawCaptionCopy(gf2d, kGwkFontBlack, Vec2(2.0f, 2.0f));
     if (IsEnabled()) {
         if (IsMouseOver()) {
-            DrawCaptionMoved(gf2d, kGwkFontBlack, Vec2(-1.0f, -1.0f));
+            DrawCaptionCopy(gf2d, kGwkFontBlack, Vec2(-1.0f, -1.0f));
             DrawCaption(gf2d, kGwkFontWhite, nullptr, nullptr, nullptr);
         } else {
             DrawCaption(gf2d, kGwkFontBlue, nullptr, nullptr, nullptr);
@@ -180,10 +187,23 @@ int ImageButton::OnDraw(Gf2D* gf2d) {
     } else if (m_pNormalSprite != nullptr) {
         DrawCaption(gf2d, kGwkFontBrown, nullptr, nullptr, nullptr);
     } else {
-        DrawCaptionMoved(gf2d, kGwkFontBlack, Vec2(-1.0f, -1.0f));
+        DrawCaptionCopy(gf2d, kGwkFontBlack, Vec2(-1.0f, -1.0f));
         DrawCaption(gf2d, kGwkFontWhite, nullptr, nullptr, nullptr);
     }
+    if (m_bCaptionClipped)
+        gf2d->PopState();
     return 1;
+}
+
+void ImageButton::DrawCaptionCopy(Gf2D* gf2d, int font, const Vec2& offset) {
+    if (!m_bCaptionClipped) {
+        DrawCaptionMoved(gf2d, font, offset);
+        return;
+    }
+    gf2d->PushState();
+    gf2d->Translate(offset, 1);
+    DrawCaption(gf2d, font, nullptr, nullptr, nullptr);
+    gf2d->PopState();
 }
 
 int ImageButton::FitToImage() {

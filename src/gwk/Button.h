@@ -1,8 +1,8 @@
 // Buttons and labels. Button is the kit's push button (nine-slice frames,
 // kit defaults "BUTTON_001_N/H/P"); ImageButton draws animation 0 of the
-// scene's own state sprites, unclipped, and is hit on its picture and its
-// rectangle; SceneImageButton is the scenes' menu button; Label is a caption
-// with a black shadow.
+// scene's own state sprites, unclipped (its caption too, unless asked to
+// clip it), and is hit on its picture and its rectangle; SceneImageButton is
+// the scenes' menu button; Label is a caption with a black shadow.
 //
 // A button owns every mouse action from a press inside to the release,
 // wherever the pointer goes, and sends ButtonClick only for a release inside.
@@ -73,6 +73,19 @@ public:
     virtual int FitToImage();
     // Position from the top-left of the layer's bounds at time 0; 0 for null.
     virtual int SetPositionFromFrame(const SpriteLayer* layer);
+
+    // With 1 the caption and its shadows are clipped to the button's
+    // rectangle while the sprites stay unclipped: for a caption the player
+    // typed or a file holds, which may be wider than its box. 0 after
+    // construction.
+    void SetCaptionClipped(int clipped) { m_bCaptionClipped = clipped; }
+
+private:
+    // The caption in `font` moved by offset; with the caption clipped the
+    // clip stays on the rectangle, else it moves with the copy.
+    void DrawCaptionCopy(Gf2D* gf2d, int font, const Vec2& offset);
+
+    int m_bCaptionClipped = 0;
 };
 
 class SceneImageButton : public ImageButton {

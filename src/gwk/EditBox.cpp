@@ -40,6 +40,11 @@ int Height(const String& s) {
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
+// Columns kept free for the caret beside a text wider than its rectangle.
+const int kCaretRoom = 2;
+// The selection box's margin where the selection reaches an end of the text.
+const int kSelectionEndMargin = 3;
+
 // The frame sprite of this frame: the own one or the kit's, the disabled
 // pair while disabled; null when there is none.
 const Sprite* FrameSpriteOf(const Window* box, const Sprite* normal, const Sprite* disabled) {
@@ -330,7 +335,20 @@ int EditBox::GetCharIndexAt(const Vec2& pointer) const {
 void EditBox::GetTextOffset(Vec2& out) const {
     Rect r;
     GetTextRect(r);
-    const int slack = r.Width() - Width(m_sText);
+    const int width = Width(m_sText);
+    const int slack = r.Width() - width;
+    // The clip shows r.Width() - 1 columns (its right edge is the first one
+    // cut away). A text wider than that, which only the program sets (typing
+    // never makes one), is not centred: it starts kCaretRoom columns inside
+    // the left edge, or, when the caret lies past what that shows, it ends
+    // kCaretRoom columns inside the right edge, so the caret's end is read.
+    const int shown = r.Width() - 1;
+    if (width > shown) {
+        const int caretX = Width(m_sText.Left(Clamp(m_nCaret, 0, m_sText.GetLength())));
+        const int start = caretX <= shown - 2 * kCaretRoom ? kCaretRoom : shown - kCaretRoom - width;
+        out = Vec2(static_cast<float>(start - slack / 2), 0.0f);
+        return;
+    }
     const int bits = GetAlignment() & (AlignLeft | AlignRight);
     if (bits == (AlignLeft | AlignRight))
         out = Vec2(0.0f, 0.0f);
@@ -401,6 +419,32 @@ void EditBox::DrawShadowed(Gf2D* gf2d, const String& text, int shadow, int font,
     DrawText(gf2d, text, font, &alignment, &r);
 }
 
+void EditBox::NarrowClipToWholeLetters(Gf2D* gf2d, const String& text, const Rect& r) {
+    const int width = Width(text);
+    if (width <= r.Width() - 1 || text.Find(String("\n"), 0) >= 0)
+        return;
+    // In the moved coordinates the text starts where alignment 15 puts it;
+    // each clip edge that would cut a letter moves inwards to the nearest
+    // boundary between letters, so no letter is drawn in part.
+    const int start = r.left + (r.Width() - width) / 2;
+    const int left = gf2d->GetClipLeft(), right = gf2d->GetClipRight();
+    int newLeft = left, newRight = right;
+    bool leftSet = start >= left;
+    for (int i = 0; i <= text.GetLength(); ++i) {
+        const int b = start + Width(text.Left(i));
+        if (!leftSet && b >= left) {
+            newLeft = b;
+            leftSet = true;
+        }
+        if (b <= right)
+            newRight = b;
+    }
+    if (start + width <= right)
+        newRight = right;
+    gf2d->IntersectClipLeft(newLeft);
+    gf2d->IntersectClipRight(newRight);
+}
+
 void EditBox::DrawBox(Gf2D* gf2d, const TextFonts& fonts) {
     const Sprite* sprite = FrameSpriteOf(this, m_pNormalSprite, m_pDisabledSprite);
     if (sprite == nullptr)
@@ -419,6 +463,7 @@ void EditBox::DrawBox(Gf2D* gf2d, const TextFonts& fonts) {
     gf2d->Translate(offset, 1);
 
     const String& text = m_sText;
+    NarrowClipToWholeLetters(gf2d, text, r);
     DrawShadowed(gf2d, text, fonts.shadow, fonts.text, AlignCentre, r);
 
     const Split sel(text, m_nAnchor, m_nCaret);
@@ -427,7 +472,12 @@ void EditBox::DrawBox(Gf2D* gf2d, const TextFonts& fonts) {
         const int half = (r.Width() - Width(text)) / 2;
         const int before = half + Width(sel.left);
         const int h = Height(selected);
-        gf2d->FillRect(r.left + before - 1, r.top + (r.Height() - h) / 2, Width(selected) + 1, h,
+        // A column either side of the selected letters (their shadow's one
+        // included), more where the selection reaches an end of the text, so
+        // the box never ends on a letter's edge.
+        const int lead = sel.s == 0 ? kSelectionEndMargin : 1;
+        const int trail = sel.s + sel.n == text.GetLength() ? kSelectionEndMargin : 1;
+        gf2d->FillRect(r.left + before - lead, r.top + (r.Height() - h) / 2, Width(selected) + lead + trail, h,
                        IsEnabled() ? Color(0, 0, 0) : Color(64, 64, 64));
         gf2d->PushState();
         gf2d->Translate(Vec2(static_cast<float>(before), 0.0f), 1);
@@ -437,9 +487,16 @@ void EditBox::DrawBox(Gf2D* gf2d, const TextFonts& fonts) {
     if (m_bFocus) {
         gf2d->PushState();
         const int caret = Clamp(m_nCaret, 0, text.GetLength());
-        gf2d->Translate(Vec2(static_cast<float>(Width(text.Left(caret)) - Width(text) / 2), 0.0f), 1);
+        // "|" centred on the boundary, measured from where the text itself
+        // starts; an odd half of the bar's cell goes to the left, into the gap
+        // after the letter before the boundary, not onto the letter after it.
+        const String bar("|");
+        const int textLeft = (r.Width() - Width(text)) / 2;
+        const int cellLeft = textLeft + Width(text.Left(caret)) - (Width(bar) + 1) / 2;
+        const int centred = (r.Width() - Width(bar)) / 2;  // where alignment 15 puts the bar
+        gf2d->Translate(Vec2(static_cast<float>(cellLeft - centred), 0.0f), 1);
         if (TruncToInt(m_fCaretTime * 2.0f) % 2 == 0)
-            DrawShadowed(gf2d, String("|"), fonts.shadow, fonts.caret, AlignCentre, r);
+            DrawShadowed(gf2d, bar, fonts.shadow, fonts.caret, AlignCentre, r);
         gf2d->PopState();
     }
     gf2d->PopState();

@@ -39,7 +39,9 @@ public:
 
     // Horizontal shift of the text from its place centred in the text
     // rectangle: none when centred (alignment bits 1 and 2), to the right end
-    // for bit 2 alone, to the left end otherwise. y is 0.
+    // for bit 2 alone, to the left end otherwise. A text wider than the
+    // rectangle shows starts near its left edge, or ends near its right edge
+    // where the caret lies beyond what the start shows. y is 0.
     virtual void GetTextOffset(Vec2& out) const;
     // The whole box with an own normal sprite; else the box less the insets
     // of the kit's "BUTTON_001_N" frame (the whole box without it).
@@ -75,6 +77,10 @@ protected:
     };
     // The drawing steps shared by both kinds of box.
     void DrawBox(Gf2D* gf2d, const TextFonts& fonts);
+    // For a one-line text wider than the rectangle r: the clip's left and
+    // right edges moved in to the nearest letter boundaries, so no letter is
+    // drawn in part. Called with the text's offset applied.
+    void NarrowClipToWholeLetters(Gf2D* gf2d, const String& text, const Rect& r);
     // text at (0, 0) in `font`, after its shadow at (+1, +1) in fonts.shadow.
     void DrawShadowed(Gf2D* gf2d, const String& text, int shadow, int font, int alignment, const Rect& r);
 

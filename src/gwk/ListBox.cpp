@@ -2,6 +2,7 @@
 
 #include "engine/gfx/FloatToInt.h"
 #include "engine/gfx/Gf2D.h"
+#include "engine/sprite/BitmapFont.h"
 #include "engine/sprite/GwkResources.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
@@ -190,6 +191,7 @@ int ImageListBox::OnDraw(Gf2D* gf2d) {
     }
     gf2d->PushState();
     const int font = enabled ? m_nNormalFont : m_nDisabledFont;
+    const BitmapFont* metrics = GetGwkFont(font) != nullptr ? GetGwkFont(font) : GetGwkFont(kGwkFontBlack);
     for (int i = 0; i < m_aItems.GetCount(); ++i) {
         const float y = static_cast<float>(m_rcText.top + i * m_nItemHeight) + m_vScroll.y;
         const SpriteAnim* icon = i < m_aIcons.GetCount() ? m_aIcons[i] : nullptr;
@@ -198,12 +200,17 @@ int ImageListBox::OnDraw(Gf2D* gf2d) {
         Rect row;
         row.SetXYWH(TruncToInt(static_cast<float>(m_rcText.left) + m_vIconSize.x), TruncToInt(y), m_rcText.Width(),
                     m_nItemHeight);
+        // A text wider than the columns the clip leaves it is shown by its
+        // start and end around "...", so no letter is cut at the edge and
+        // rows that differ only at one end stay apart.
+        const String text = metrics != nullptr ? metrics->ShortenToWidth(m_aItems[i], m_rcText.right - row.left)
+                                               : m_aItems[i];
         // The shadow moves without its clip, which therefore shifts with it.
         gf2d->PushOrigin();
         gf2d->Translate(Vec2(2.0f, 2.0f), 0);
-        DrawText(gf2d, m_aItems[i], kGwkFontBlack, &m_nRowAlign, &row);
+        DrawText(gf2d, text, kGwkFontBlack, &m_nRowAlign, &row);
         gf2d->PopOrigin();
-        DrawText(gf2d, m_aItems[i], font, &m_nRowAlign, &row);
+        DrawText(gf2d, text, font, &m_nRowAlign, &row);
     }
     gf2d->PopState();
     return 1;

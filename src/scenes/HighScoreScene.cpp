@@ -1,5 +1,8 @@
 #include "scenes/HighScoreScene.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/app/ShareData.h"
 #include "engine/core/FormatThousands.h"
 #include "engine/core/MathConstants.h"
@@ -17,6 +20,8 @@ constexpr const char* kSpritesPath = "data\\high.kan";
 constexpr const char* kFontMetrics = "GWK\\Data\\NL.kvf";
 constexpr const char* kFontWhite = "GWK\\Data\\Font_NL_W.gif";
 constexpr const char* kFontBlack = "GWK\\Data\\Font_NL_B.gif";
+// Empty columns kept between a name (its shadow included) and its score.
+constexpr int kNameScoreGap = 3;
 
 const StateSprites kDialogButton = {"BTN_NORMAL", "BTN_HILIGHT", "BTN_PRESS"};
 
@@ -187,6 +192,18 @@ void HighScoreScene::DrawShadowedText(Gf2D* gf2d, int x, int y, const String& te
     m_fontWhite.DrawText(gf2d, x, y, text, kColorWhite, 0, 1.0f);
 }
 
+void HighScoreScene::DrawClippedName(Gf2D* gf2d, const Rect& layer, int scoreLeft, const String& name) {
+    // A typed name may be wider than its layer: it is cut where the layer
+    // ends, or kNameScoreGap columns before the score's text where that
+    // comes first. The clip moves with the shadow one pixel to the right, so
+    // the text is cut one column before the last one the shadow may reach.
+    const int lastColumn = std::min(layer.right, scoreLeft - 1 - kNameScoreGap);
+    gf2d->PushState();
+    gf2d->IntersectClipRight(lastColumn);
+    DrawShadowedText(gf2d, layer.left, layer.top, name);
+    gf2d->PopState();
+}
+
 void HighScoreScene::DrawTables() {
     Gf2D* gf2d = GetDevice();
     if (gf2d == nullptr)
@@ -207,14 +224,18 @@ void HighScoreScene::DrawTables() {
             const SpriteLayer* nameLayer = layout->GetLayer(r);
             const SpriteLayer* scoreLayer = layout->GetLayer(n + r);
             Rect rect;
-            if (nameLayer != nullptr && nameLayer->GetBounds(&rect, m_fClock))
-                DrawShadowedText(gf2d, rect.left, rect.top, t.table->names[r]);
+            // The score's text, right-aligned in its layer, comes first: the
+            // name must end before it begins.
+            int scoreLeft = INT_MAX;
             if (scoreLayer != nullptr && scoreLayer->GetBounds(&rect, m_fClock)) {
                 const String text = FormatThousands(t.table->scores[r]);
                 int width = 0, height = 0;
                 m_fontWhite.MeasureText(text, &width, &height);
-                DrawShadowedText(gf2d, rect.right - width, rect.top, text);
+                scoreLeft = rect.right - width;
+                DrawShadowedText(gf2d, scoreLeft, rect.top, text);
             }
+            if (nameLayer != nullptr && nameLayer->GetBounds(&rect, m_fClock))
+                DrawClippedName(gf2d, rect, scoreLeft, t.table->names[r]);
         }
     }
 }

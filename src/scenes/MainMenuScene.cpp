@@ -77,6 +77,10 @@ void MainMenuScene::BuildMenuDialog() {
         text->SetText(line == 0 ? String("Welcome") : (share != nullptr ? share->m_sPlayerName : String()));
         text->SetEnabled(0);
         text->SetAlignment(AlignCentre);
+        // The name comes from "nplay.dat", which an older build may have
+        // written with a name wider than the box: it is cut at the box.
+        if (line == 1)
+            text->SetCaptionClipped(1);
         m_pMenuDialog->AddChild(text);
     }
     for (const MenuButton& b : kMenuButtons)

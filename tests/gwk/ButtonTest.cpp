@@ -246,6 +246,51 @@ TEST_F(ImageButtonTest, CaptionCopiesByState) {
     EXPECT_EQ(kCyan.To565(), screen.Pixel(130, 50));
 }
 
+// A caption the player typed may be wider than its button: clipped, every
+// copy of it (shadow and outline included) stays inside the rectangle in
+// every state, while the button's picture still reaches past it.
+TEST_F(ImageButtonTest, AClippedCaptionStaysInsideItsRectangle) {
+    const Rect box(20, 20, 79, 39);  // a 60 x 20 button at (20, 20)
+    struct State {
+        const char* what;
+        int enabled;
+        bool hovered;
+        const char* sprite;
+    };
+    const State states[] = {
+        {"enabled", 1, false, nullptr},
+        {"hovered", 1, true, nullptr},
+        {"disabled over a picture", 0, false, "WIDE"},
+        {"disabled without a picture", 0, false, nullptr},
+    };
+    for (const State& st : states) {
+        SCOPED_TRACE(st.what);
+        for (int clipped = 0; clipped < 2; ++clipped) {
+            RecordingRoot root;
+            ImageButton* button = Add<ImageButton>(&root, 2, box.left, box.top, 60, 20);
+            button->SetText("WWWWWWWWWW");  // 100 wide, centred from x 0
+            button->SetNormalSprite(st.sprite != nullptr ? Find(st.sprite) : nullptr);
+            button->SetCaptionClipped(clipped);
+            if (st.hovered)
+                frames.Step(&root, {{kMove, 30, 30}});
+            button->SetEnabled(st.enabled);
+            screen.Clear();
+            root.Draw(screen.Device());
+            EXPECT_TRUE(screen.Device()->AreStacksEmpty());
+            const Copies c = CaptionCopies(screen);
+            bool outside = false;
+            for (int font = 0; font < 4; ++font)
+                outside = outside || (c.has[font] && !(box.Contains(Point(c.font[font].left, c.font[font].top)) &&
+                                                       box.Contains(Point(c.font[font].right, c.font[font].bottom))));
+            EXPECT_EQ(clipped == 0, outside) << "clipped " << clipped;
+            ASSERT_TRUE(c.has[0]);  // the shadow is drawn in every state
+            if (st.sprite != nullptr) {
+                EXPECT_EQ(kCyan.To565(), screen.Pixel(130, 50));  // the picture is never clipped
+            }
+        }
+    }
+}
+
 TEST_F(ImageButtonTest, LabelShadowAndColours) {
     RecordingRoot root;
     Label* label = Add<Label>(&root, 1, 20, 20, 60, 20);

@@ -623,6 +623,95 @@ TEST_F(EditBoxTest, DrawsSelectionAndBlinkingCaret) {
     EXPECT_FALSE(screen.BoundsOf(kFontColour[0], &caret));
 }
 
+// The caret's cell is centred on its boundary as the text is drawn, the
+// odd pixel of an odd-width bar going to the left: the same place whatever
+// the parities of the text's and the rectangle's widths.
+TEST_F(EditBoxTest, TheCaretStandsOnItsBoundaryLeaningLeft) {
+    content::FontDesc font;  // the kit's test metrics with a 5-pixel bar
+    font.name = "NL";
+    for (int b = 32; b < 127; ++b) {
+        font.w[b] = 6;
+        font.h[b] = 10;
+    }
+    font.w['|'] = 5;
+    font.h[0] = 10;
+    folder.WriteBytes("GWK/Data/NL.kvf", content::EncodeFontFile(font));
+    LoadGwkResources();
+    const struct {
+        int boxWidth;  // the text rectangle is one wider
+        const char* text;
+    } cases[] = {{59, "ab"}, {60, "ab"}, {59, "a|"}, {60, "a|"}, {60, "abc"}};
+    for (const auto& c : cases) {
+        for (bool atEnd : {false, true}) {
+            SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.boxWidth) + (atEnd ? " at the end" : ""));
+            root.DeleteChildren();
+            TestEditBox* box = MakeBox(c.text);
+            box->SetSize(Vec2(float(c.boxWidth), 20.0f));
+            const int length = box->GetText().GetLength();
+            box->Select(atEnd ? length : 0, atEnd ? length : 0);
+            const int textWidth = GetGwkFont(0)->GetTextWidth(box->GetText());
+            const int textLeft = 10 + (c.boxWidth + 1 - textWidth) / 2;
+            const int cellLeft = textLeft + (atEnd ? textWidth : 0) - 3;
+            auto font0 = [&](float clock) {
+                frames.Step(&root, {}, clock);
+                screen.Clear();
+                root.Draw(screen.Device());
+                std::vector<bool> drawn;
+                for (int x = 0; x < 120; ++x) drawn.push_back(screen.Pixel(x, 20) == kFontColour[0].To565());
+                return drawn;
+            };
+            const std::vector<bool> shown = font0(0.1f);   // clock 0.1: the caret shows
+            const std::vector<bool> hidden = font0(0.5f);  // clock 0.6: it does not
+            int left = -1, right = -1;
+            for (int x = 0; x < 120; ++x)
+                if (shown[x] && !hidden[x]) {
+                    if (left < 0) left = x;
+                    right = x;
+                }
+            // Where the caret's cell overlaps the text nothing changes: at the
+            // start its left part shows, at the end its right part.
+            if (atEnd)
+                EXPECT_EQ(cellLeft + 4, right);
+            else
+                EXPECT_EQ(cellLeft, left);
+        }
+    }
+}
+
+// A text the program set wider than the box (the 60-wide rectangle's clip
+// shows 59 columns) is drawn in whole letters only: from two columns inside
+// the left edge while the caret is in view there, else ending two columns
+// inside the right edge; the letter the edge would cut is left out.
+TEST_F(EditBoxTest, ATextWiderThanTheBoxShowsWholeLettersAtTheCaretsEnd) {
+    const struct {
+        int caret;
+        int left, right;  // the text's drawn columns on the screen
+    } cases[] = {
+        // "abcdefghjkmn" (72 wide) from x 12: "abcdefghj" (cells 12..65), the
+        // tenth letter would pass the clip's last column (68).
+        {0, 12, 65},
+        {9, 12, 65},
+        // Ending at 67: the text starts at -5, "defghjkmn" from 13 to 66.
+        {12, 13, 66},
+        {10, 13, 66},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caret);
+        root.DeleteChildren();
+        TestEditBox* box = MakeBox("");
+        box->SetText("abcdefghjkmn");
+        box->Select(c.caret, c.caret);
+        box->SetFocus(0);  // no caret drawn
+        screen.Clear();
+        root.Draw(screen.Device());
+        EXPECT_TRUE(screen.Device()->AreStacksEmpty());
+        Rect text;
+        ASSERT_TRUE(screen.BoundsOf(kFontColour[0], &text));
+        EXPECT_EQ(c.left, text.left);
+        EXPECT_EQ(c.right, text.right);
+    }
+}
+
 TEST_F(EditBoxTest, ImageBoxDrawsShadowedTextInItsOwnFonts) {
     LoadCollection(FrameCollection());
 
@@ -683,7 +772,8 @@ TEST_F(EditBoxTest, ImageBoxDrawsShadowedTextInItsOwnFonts) {
     EXPECT_TRUE(same(shifted(text), d.blue));
 
     // A selection swaps the two: the disabled font while enabled, on a black
-    // box that starts one pixel left of the text...
+    // box that reaches three pixels past either end of the text (the whole
+    // text is selected), its shadow's column included...
     box->SetEnabled(1);
     box->Select(0, 2);
     d = draw();
@@ -691,8 +781,21 @@ TEST_F(EditBoxTest, ImageBoxDrawsShadowedTextInItsOwnFonts) {
     ASSERT_TRUE(d.hasBrown);
     EXPECT_TRUE(same(text, d.brown));
     EXPECT_TRUE(same(shifted(text), d.blue));
-    EXPECT_EQ(0, screen.Pixel(text.left - 1, text.top + 4));
-    EXPECT_EQ(frameColour.To565(), screen.Pixel(text.left - 2, text.top + 4));
+    EXPECT_EQ(0, screen.Pixel(text.left - 3, text.top + 4));
+    EXPECT_EQ(frameColour.To565(), screen.Pixel(text.left - 4, text.top + 4));
+    EXPECT_EQ(0, screen.Pixel(text.right + 3, text.top + 4));
+    EXPECT_EQ(frameColour.To565(), screen.Pixel(text.right + 4, text.top + 4));
+    // Within a text the box keeps a single column either side.
+    box->SetText("abc");
+    box->Select(1, 2);
+    draw();
+    // "abc" starts 3 further left: "b" covers text.left + 3 .. + 8, its
+    // shadow + 9, and the box stops there: "c" is whole beside it.
+    EXPECT_EQ(0, screen.Pixel(text.left + 2, text.top + 4));
+    EXPECT_EQ(blue.To565(), screen.Pixel(text.left + 9, text.top + 4));
+    EXPECT_EQ(white.To565(), screen.Pixel(text.left + 10, text.top + 4));
+    box->SetText("ab");
+    box->Select(0, 2);
     // ... and the normal font while disabled, on a grey box.
     box->SetEnabled(0);
     d = draw();

@@ -246,6 +246,39 @@ TEST_F(ScrollListTest, DrawsBarsUnderTheRows) {
     EXPECT_EQ(kNavy.To565(), screen.Pixel(12, 50));  // the background around the rows
 }
 
+// Rows wider than the text area ((15, 15)-(115, 114) on the screen, the
+// clip ending before column 115) show their start and end around "...":
+// whole letters only, so two texts that differ only in their last letter
+// still draw differently, and a text that fits is drawn whole.
+TEST_F(ScrollListTest, WideRowsKeepWholeLettersAndTheirEnds) {
+    // 'W' 10 wide, 'i' 2, other letters and '.' 6 (the kit fonts of the test).
+    box->SetAlignment(13);
+    box->AddItem(String("WWWWWWWWWWWWWWWWWWWii"), nullptr);  // 194 wide
+    box->AddItem(String("WWWWWWWWWWWWWWWWWWWW"), nullptr);   // 200 wide
+    box->AddItem(String("WWWWWWWWWi"), nullptr);             // 92 wide: fits
+    root.Draw(screen.Device());
+    EXPECT_TRUE(screen.Device()->AreStacksEmpty());
+    // The white text's extent on the middle line of each row.
+    auto rowExtent = [&](int row) {
+        const int y = 15 + 30 * row + 15;
+        int left = -1, right = -1;
+        for (int x = 0; x < 200; ++x)
+            if (screen.Pixel(x, y) == kFontColour[1].To565()) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        return std::make_pair(left, right);
+    };
+    // From the rows' left edge: "WWWW...WWWii" (40 + 18 + 34 wide) and
+    // "WWWW...WWWW" (40 + 18 + 40), both ending before the clip; the third
+    // row whole.
+    EXPECT_EQ(std::make_pair(15, 15 + 92 - 1), rowExtent(0));
+    EXPECT_EQ(std::make_pair(15, 15 + 98 - 1), rowExtent(1));
+    EXPECT_EQ(std::make_pair(15, 15 + 92 - 1), rowExtent(2));
+    // Only the drawing is shortened: the item keeps its text.
+    EXPECT_STREQ("WWWWWWWWWWWWWWWWWWWii", box->ItemText(0).GetData());
+}
+
 // The plain list: rows 3 pixels inside, its own hover rule.
 TEST_F(ScrollListTest, PlainListRowsAndBars) {
     RecordingRoot plain;

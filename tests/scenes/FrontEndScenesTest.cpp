@@ -6,6 +6,8 @@
 
 #include "engine/gfx/Gf2D.h"
 #include "engine/gfx/Surface.h"
+#include "engine/sprite/BitmapFont.h"
+#include "engine/sprite/GwkResources.h"
 #include "gwk/Button.h"
 #include "gwk/CheckBox.h"
 #include "gwk/Dialog.h"
@@ -300,6 +302,47 @@ TEST_F(MenuTest, TheGreetingNamesThePlayerAndTheCursorTurnsOverAControl) {
     EXPECT_EQ(menu->GetCursorAnim(), 1);
     game.Frame(1.0f / 60.0f, {{scenetest::kMove, 6, 6}});
     EXPECT_EQ(menu->GetCursorAnim(), 0);
+}
+
+// "nplay.dat" from an older build may hold a name far wider than the
+// greeting: it is cut at its box, and nothing outside the box (the greeting's
+// plate, the screen's edge, the eggs beside it) changes when it is drawn.
+TEST_F(MenuTest, ANameWiderThanTheGreetingStaysInItsBox) {
+    // The kit's fonts, which the application loads, draw the captions.
+    struct KitFonts {
+        KitFonts() { LoadGwkResources(); }
+        ~KitFonts() { ReleaseGwkResources(); }
+    } kit;
+    StartMenu({});
+    FadeIn();
+    Window* name = FindById(menu, 1);
+    ASSERT_NE(name, nullptr);
+    const String wide("WWWWWWWWWWWWWWWWWWWWWWWW");
+    ASSERT_NE(GetGwkFont(kGwkFontWhite), nullptr);
+    ASSERT_GT(GetGwkFont(kGwkFontWhite)->GetTextWidth(wide), static_cast<int>(name->GetSize().x) + 100);
+    const Surface* back = game.share->m_gf2d.GetBackBuffer();
+    auto frameWith = [&](const String& text) {
+        name->SetText(text);
+        game.Frame(0.0f);  // the same clock: only the name differs
+        std::vector<uint16_t> pixels;
+        for (int y = 0; y < back->GetHeight(); ++y)
+            for (int x = 0; x < back->GetWidth(); ++x) pixels.push_back(back->GetPixels()[y * back->GetPitch() + x]);
+        return pixels;
+    };
+    const std::vector<uint16_t> without = frameWith(String());
+    const std::vector<uint16_t> with = frameWith(wide);
+    Rect box;
+    name->GetRect(box);  // the menu dialog lies at (0, 0): screen coordinates
+    int inside = 0, outside = 0;
+    for (int y = 0; y < back->GetHeight(); ++y)
+        for (int x = 0; x < back->GetWidth(); ++x) {
+            const size_t i = static_cast<size_t>(y) * back->GetWidth() + x;
+            if (with[i] == without[i]) continue;
+            const bool in = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+            (in ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(MenuTest, TheExitDialogsNoAndThePlayPanelsBackGiveTheMenuBack) {

@@ -4,7 +4,9 @@
 
 #include "gwk/Button.h"
 #include "gwk/Dialog.h"
+#include "engine/core/FormatThousands.h"
 #include "engine/gfx/Gf2D.h"
+#include "engine/gfx/ImageCache.h"
 #include "engine/gfx/Surface.h"
 #include "engine/sprite/BitmapFont.h"
 #include "engine/sprite/SpriteAnim.h"
@@ -236,6 +238,87 @@ TEST_F(HighScoreFixture, ScoresAreDrawnRightAlignedWithSeparatorsAndAShadow) {
     // The dark copy one pixel down and right.
     EXPECT_EQ(inkRight, lightRight + 1);
     EXPECT_TRUE(dark(shown[at(cornerX + 1, cornerY + 1)]));
+}
+
+// Names as wide as the name box lets a player type (14 'W' or 'M'), and one
+// from an older file, never reach the score: each is cut at least a column
+// before its score's text begins, whatever the score's width. Drawn against
+// the same tables with empty names, the names change no pixel outside their
+// rows' room.
+TEST(HighScoreScene, WideNamesEndBeforeTheirScores) {
+    const char* names[5] = {"WWWWWWWWWWWWWW", "MMMMMMMMMMMMMM", "WWWWWWWW", "MMMMMMMM", "WWWWWWWWWWWWWWWWWWWWWWWW"};
+    const int32_t classic[5] = {2147483647, 40000000, 10000000, 5000000, 100};
+    const int32_t shortGame[5] = {1000000, -2147483647 - 1, 300000, 200000, 100000};
+    auto draw = [&](bool withNames) {
+        GameFolder f;
+        HighScoreTables tables;
+        for (int r = 0; r < 5; ++r) {
+            tables.classic.Add(withNames ? String(names[r]) : String(), classic[r]);
+            tables.shortGame.Add(withNames ? String(names[r]) : String(), shortGame[r]);
+        }
+        EXPECT_EQ(tables.Save(), 1);
+        TestGame g;
+        g.share->m_bHighScorePending = 0;
+        g.Add<HighScoreScene>(H::kSceneName);
+        g.Start(H::kSceneName);
+        g.Frame();
+        const Surface* back = g.share->m_gf2d.GetBackBuffer();
+        std::vector<uint16_t> pixels;
+        for (int y = 0; y < back->GetHeight(); ++y)
+            for (int x = 0; x < back->GetWidth(); ++x) pixels.push_back(back->GetPixels()[y * back->GetPitch() + x]);
+        return pixels;
+    };
+    const std::vector<uint16_t> empty = draw(false);
+    const std::vector<uint16_t> named = draw(true);
+
+    GameFolder f;
+    ImageCache cache;
+    SpriteCollection layout;
+    layout.SetImageCache(&cache);
+    ASSERT_TRUE(layout.LoadFromFile("data\\high.kan"));
+    BitmapFont font;
+    ASSERT_TRUE(font.LoadFromFile("GWK\\Data\\NL.kvf"));
+    // Each row's room: from its name layer's left edge to a column short of
+    // the score's text, over the name's line and its shadow.
+    struct Room {
+        int left, top, right, bottom;
+        int changed = 0;
+    };
+    std::vector<Room> rooms;
+    const struct {
+        const char* anim;
+        const int32_t* scores;
+    } boards[2] = {{"SCORE_POS_MODE1", classic}, {"SCORE_POS_MODE2", shortGame}};
+    for (const auto& b : boards) {
+        const SpriteAnim* rows = layout.Find("HIGH_SCORE")->FindAnim(b.anim);
+        ASSERT_NE(rows, nullptr);
+        for (int r = 0; r < 5; ++r) {
+            Rect name, score;
+            ASSERT_TRUE(rows->GetLayer(r)->GetBounds(&name, 0.0f));
+            ASSERT_TRUE(rows->GetLayer(5 + r)->GetBounds(&score, 0.0f));
+            int width = 0, height = 0;
+            font.MeasureText(FormatThousands(b.scores[r]), &width, &height);
+            const int scoreLeft = score.right - width;
+            rooms.push_back({name.left, name.top, std::min(name.right, scoreLeft - 2), name.top + height});
+        }
+    }
+    const int w = 640;
+    int strays = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            if (named[i] == empty[i]) continue;
+            bool placed = false;
+            for (Room& room : rooms)
+                if (x >= room.left && x <= room.right && y >= room.top && y <= room.bottom) {
+                    ++room.changed;
+                    placed = true;
+                }
+            strays += placed ? 0 : 1;
+        }
+    EXPECT_EQ(strays, 0);
+    for (size_t k = 0; k < rooms.size(); ++k)
+        EXPECT_GT(rooms[k].changed, 0) << "row " << k;
 }
 
 }  // namespace

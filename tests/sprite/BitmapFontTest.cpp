@@ -167,6 +167,41 @@ TEST(BitmapFont, Measuring) {
     }
 }
 
+// A text too wide for its room keeps its start and its end around "...",
+// the narrower side growing first, and never parts a letter from its marks.
+TEST(BitmapFont, ShortensToWholeLettersAroundAnEllipsis) {
+    FontDesc metrics = TestMetrics();  // letters 10 wide, W[161] 12, marks 0
+    metrics.w['.'] = 3;                // "..." is 9 wide
+    BitmapFont font;
+    Load(&font, FontBytes(metrics));
+    struct Case {
+        const char* what;
+        String text;
+        int width;
+        String shown;
+    };
+    const Case cases[] = {
+        {"fits exactly", String("abcdef"), 60, String("abcdef")},
+        {"one pixel short", String("abcdef"), 59, String("abc...ef")},
+        {"start and end only", String("abcdefgh"), 30, String("a...h")},
+        {"room for the ellipsis alone", String("abcdefgh"), 9, String("...")},
+        {"not even the ellipsis", String("abcdefgh"), 8, String("")},
+        {"empty", String(""), 0, String("")},
+        // 161 + tone mark (12), b, c, tall 187 + upper vowel (10): 42 wide.
+        {"marks stay on their letters", Text({161, 232, 'b', 'c', 187, 212}), 41,
+         Text({161, 232, '.', '.', '.', 'c', 187, 212})},
+        {"a mark never starts the end", Text({'a', 'b', 187, 212, 232}), 29, Text({'a', '.', '.', '.', 187, 212, 232})},
+        {"marks go with the letter that does not fit", Text({'a', 'b', 187, 212, 232}), 19, Text({'a', '.', '.', '.'})},
+        // SARA AM (9 wide) sits on the consonant before it: both or neither.
+        {"SARA AM stays with its consonant", Text({161, 211, 'b', 'c', 'd'}), 35, Text({161, 211, '.', '.', '.'})},
+    };
+    for (const Case& c : cases) {
+        const String shown = font.ShortenToWidth(c.text, c.width);
+        EXPECT_STREQ(shown.GetData(), c.shown.GetData()) << c.what;
+        EXPECT_LE(font.GetTextWidth(shown), c.width) << c.what;
+    }
+}
+
 TEST(BitmapFont, GlyphPlacement) {
     // Pen starts at (100, 50); W[161] = 12, mark shifts (3, 5).
     struct Case {

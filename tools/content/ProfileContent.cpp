@@ -24,7 +24,11 @@ std::string Put(OutputFolder& out, const std::string& name, const Image& img) {
 // The main dialog at (110, 86), 420 x 330; its children in its own
 // coordinates.
 const int kDlgX = 110, kDlgY = 86, kDlgW = 420, kDlgH = 330;
-const int kListX = 22, kListY = 100, kListW = 240, kListH = 210;
+// The list is wide enough for the widest name the name fields take (220
+// pixels of the kit font) between its left margin and its scroll bar.
+const int kListX = 22, kListY = 100, kListW = 264, kListH = 210;
+// The main dialog's buttons, right of the list.
+const int kButtonW = 114;
 // The small dialogs at (160, 150), 320 x 170.
 const int kSmallX = 160, kSmallY = 150, kSmallW = 320, kSmallH = 170;
 
@@ -82,23 +86,23 @@ void WriteProfileCollection(OutputFolder& out) {
     col.sprites.push_back(StillSprite("EDIT_SMALL", Put(out, "EditSmall", EntryField(240, 34, kDarkField))));
 
     // The main dialog's buttons down its right side; Accept and Cancel below.
-    AddButtonSet(out, col, "BUTTON_ADD", "Add", 130, 40, 0x7AD870, 0x2E9A3A);
-    AddButtonSet(out, col, "BUTTON_EDIT", "Rename", 130, 40, 0x7ABCF0, 0x2E6AB8);
-    AddButtonSet(out, col, "BUTTON_DELETE", "Delete", 130, 40, 0xFF9A7A, 0xD8483A);
-    AddButtonSet(out, col, "BUTTON_ACCEPT", "Play", 130, 40, 0xFFD86A, 0xE09A1E);
-    AddButtonSet(out, col, "BUTTON_CANCEL", "Back", 130, 40, 0xC8C8D8, 0x7A7A96);
+    AddButtonSet(out, col, "BUTTON_ADD", "Add", kButtonW, 40, 0x7AD870, 0x2E9A3A);
+    AddButtonSet(out, col, "BUTTON_EDIT", "Rename", kButtonW, 40, 0x7ABCF0, 0x2E6AB8);
+    AddButtonSet(out, col, "BUTTON_DELETE", "Delete", kButtonW, 40, 0xFF9A7A, 0xD8483A);
+    AddButtonSet(out, col, "BUTTON_ACCEPT", "Play", kButtonW, 40, 0xFFD86A, 0xE09A1E);
+    AddButtonSet(out, col, "BUTTON_CANCEL", "Back", kButtonW, 40, 0xC8C8D8, 0x7A7A96);
     AddButtonSet(out, col, "BUTTON_OK", "Ok", 110, 40, 0x7AD870, 0x2E9A3A);
     AddButtonSet(out, col, "BUTTON_YES", "Yes", 110, 40, 0x7AD870, 0x2E9A3A);
     AddButtonSet(out, col, "BUTTON_NO", "No", 110, 40, 0xFF9A7A, 0xD8483A);
     AddButtonSet(out, col, "BUTTON_CANCEL_CONFIRM", "Cancel", 110, 40, 0xC8C8D8, 0x7A7A96);
 
-    const int bx = 272;
+    const int bx = kListX + kListW + 10, bw = kButtonW;
     col.sprites.push_back(LayoutSprite(
         "DIALOG_SELPRO_POS",
         {{"POS",
-          {LayoutLayer("UNUSED", 0, 0, 1, 1), LayoutLayer("UNUSED", 0, 0, 1, 1), LayoutLayer("ADD", bx, 56, 130, 40),
-           LayoutLayer("RENAME", bx, 102, 130, 40), LayoutLayer("DELETE", bx, 148, 130, 40),
-           LayoutLayer("ACCEPT", bx, 218, 130, 40), LayoutLayer("CANCEL", bx, 264, 130, 40)}},
+          {LayoutLayer("UNUSED", 0, 0, 1, 1), LayoutLayer("UNUSED", 0, 0, 1, 1), LayoutLayer("ADD", bx, 56, bw, 40),
+           LayoutLayer("RENAME", bx, 102, bw, 40), LayoutLayer("DELETE", bx, 148, bw, 40),
+           LayoutLayer("ACCEPT", bx, 218, bw, 40), LayoutLayer("CANCEL", bx, 264, bw, 40)}},
          {"DLG_POS", {LayoutLayer("DIALOG", kDlgX, kDlgY, kDlgW, kDlgH)}}}));
     col.sprites.push_back(LayoutSprite(
         "EDIT_SEL_PRO_POS",

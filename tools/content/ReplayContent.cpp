@@ -108,6 +108,8 @@ LayerDesc Spare(int i) { return LayoutLayer("SPARE" + std::to_string(i), 0, 0, 1
 // The replay list: a deep blue field with white rows, its scroll bar on the
 // right inside the field.
 const int kListW = 300, kListH = 250, kBarW = 20, kArrowH = 20;
+// The rows' width: from 12 pixels inside the field to 6 before the bar.
+const int kListTextW = kListW - kBarW - 4 - 18;
 
 void AddListSprites(Pictures& pics, CollectionDesc& col) {
     const std::string field = pics.Put("ListField", EntryField(kListW, kListH, FieldLook{0x2C60A0, 0x22508A, 0x1E4E84}));
@@ -119,7 +121,7 @@ void AddListSprites(Pictures& pics, CollectionDesc& col) {
     a.layers.push_back(LayoutLayer("UP", barX, 4, kBarW, kArrowH));
     a.layers.push_back(LayoutLayer("DOWN", barX, kListH - 4 - kArrowH, kBarW, kArrowH));
     a.layers.push_back(LayoutLayer("TRACK", barX, 4 + kArrowH, kBarW, kListH - 8 - 2 * kArrowH));
-    a.layers.push_back(LayoutLayer("TEXT", 12, 8, barX - 18, kListH - 16));
+    a.layers.push_back(LayoutLayer("TEXT", 12, 8, kListTextW, kListH - 16));
     a.layers.push_back(Picture("FIELD", field));
     list.anims.emplace_back("ANIMATION_0", a);
     col.sprites.push_back(list);
@@ -193,6 +195,14 @@ void AddDetailsSprites(Pictures& pics, CollectionDesc& col) {
 // The big list dialog both scenes use, and the name field under the list.
 const int kViewW = 600, kViewH = 400;
 
+// The name field's text, centred in the 300-wide field at (20, 330): as wide
+// as the list's rows, so every name a player types there is listed whole,
+// with a margin of 21 pixels to either end of the field.
+LayerDesc NameTextLayer() {
+    const int w = kListTextW;
+    return LayoutLayer("NAME_TEXT", 20 + (300 - w) / 2, 337, w, 22);
+}
+
 void AddViewSprites(Pictures& pics, CollectionDesc& col, uint32_t band, uint32_t bandDark) {
     col.sprites.push_back(OneLayerSprite("DLG_VIEW", Picture("CARD", pics.Put("View", DialogCard(kViewW, kViewH, band, bandDark)))));
     col.sprites.push_back(OneLayerSprite("EDITBOX", Picture("FIELD", pics.Put("NameField", EntryField(300, 36, FieldLook{0xFFFBEA, 0xF2E6C4, 0x2C5C94})))));
@@ -238,7 +248,7 @@ void WriteShowResult(OutputFolder& out, Pictures& pics) {
         Spare(1),
         LayoutLayer("SAVE", 335, 193, 115, 40),
         LayoutLayer("CANCEL", 465, 193, 115, 40),
-        LayoutLayer("NAME_TEXT", 32, 337, 276, 22),
+        NameTextLayer(),
         LayoutLayer("NAME", 20, 330, 300, 36),
         Spare(6),
         LayoutLayer("DIALOG", 20, 40, kViewW, kViewH),
@@ -271,7 +281,7 @@ void WriteShowReplay(OutputFolder& out, Pictures& pics) {
         LayoutLayer("VIEW", 334, 193, 80, 40),
         LayoutLayer("DELETE", 419, 193, 80, 40),
         LayoutLayer("CANCEL", 504, 193, 80, 40),
-        LayoutLayer("NAME_TEXT", 32, 337, 276, 22),
+        NameTextLayer(),
         LayoutLayer("NAME", 20, 330, 300, 36),
         Spare(7),
         LayoutLayer("DIALOG", 20, 40, kViewW, kViewH),

@@ -156,6 +156,49 @@ int BitmapFont::GetTextHeight(const String& text) const {
     return ClampToInt(lines * m_aGlyphH[0]);
 }
 
+String BitmapFont::ShortenToWidth(const String& text, int width) const {
+    if (GetTextWidth(text) <= width)
+        return text;
+    const String ellipsis("...");
+    const int room = width - GetTextWidth(ellipsis);
+    if (room < 0)
+        return String();
+    const int length = text.GetLength();
+    const auto byteAt = [&](int i) { return static_cast<unsigned char>(text.GetAt(i)); };
+    // head = text[0, h), tail = text[t, length); each grows by one letter
+    // with the marks that sit on it, the narrower side first.
+    int h = 0, t = length;
+    int headWidth = 0, tailWidth = 0;
+    bool headDone = false, tailDone = false;
+    while (!(headDone && tailDone) && h < t) {
+        const bool growHead = !headDone && (tailDone || headWidth <= tailWidth);
+        if (growHead) {
+            int next = h + 1;
+            while (next < t && SitsOnPrevious(byteAt(next)))
+                ++next;
+            const int w = GetTextWidth(text.Mid(0, next));
+            if (w + tailWidth <= room) {
+                h = next;
+                headWidth = w;
+            } else {
+                headDone = true;
+            }
+        } else {
+            int start = t - 1;
+            while (start > h && SitsOnPrevious(byteAt(start)))
+                --start;
+            const int w = GetTextWidth(text.Mid(start, length - start));
+            if (headWidth + w <= room) {
+                t = start;
+                tailWidth = w;
+            } else {
+                tailDone = true;
+            }
+        }
+    }
+    return text.Mid(0, h) + ellipsis + text.Mid(t, length - t);
+}
+
 void BitmapFont::MeasureText(const String& text, int* width, int* height) const {
     *width = GetTextWidth(text);
     *height = GetTextHeight(text);

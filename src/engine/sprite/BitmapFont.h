@@ -59,6 +59,12 @@ public:
     int GetTextWidth(const String& text) const;
     int GetTextHeight(const String& text) const;
     void MeasureText(const String& text, int* width, int* height) const;
+    // The text itself when it is at most `width` pixels wide; else its start
+    // and its end around "..." (both as long as fits, the start taking the
+    // odd letter), so texts that differ only in their first or last letters
+    // stay apart. Cuts fall between whole letters, never between a Thai
+    // letter and its marks. "" when not even the "..." fits. One line.
+    String ShortenToWidth(const String& text, int width) const;
 
     const String& GetName() const { return m_sName; }
     int GetMarkShiftX() const { return m_nMarkShiftX; }
