@@ -8,6 +8,7 @@
 namespace captionwatch {
 
 std::vector<CaptionSpill>* g_pSink = nullptr;
+int g_nMovedCopies = 0;
 
 namespace {
 
@@ -38,7 +39,7 @@ void DrawScope::Pop() {
 
 void Note(const Window* pWindow, const Gf2D* pGf2d, const String& sCaption, int x, int y, int tw, int th,
           const Rect& client) {
-    if (g_pSink == nullptr)
+    if (g_pSink == nullptr || g_nMovedCopies > 0)
         return;
     const Vec2 device = pGf2d->GetOrigin();
     // A caption drawn outside the widget's Draw (a test calling DrawCaption
@@ -67,4 +68,5 @@ void Note(const Window* pWindow, const Gf2D* pGf2d, const String& sCaption, int 
 void WatchCaptionSpills(std::vector<CaptionSpill>* pSink) {
     captionwatch::g_pSink = pSink;
     captionwatch::g_drawing.clear();
+    captionwatch::g_nMovedCopies = 0;
 }

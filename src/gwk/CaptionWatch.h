@@ -1,8 +1,11 @@
 // A check for tests and the headless runner: while a sink is set, every
 // caption Window::DrawCaption draws is measured where it lands on the screen
-// (with the moved copies: shadows, outlines, the pushed look) and one that
-// reaches outside its widget's client rectangle is noted in the sink. Off by
-// default; while off it costs one test of a pointer per Draw and per caption.
+// and one that reaches outside its widget's client rectangle is noted in the
+// sink. The caption is measured where the widget puts its text (a pushed
+// button's offset included); the kit's moved copies of it (the shadow two
+// pixels right and down, the outline one up and left) are its look, not its
+// place, and are not measured. Off by default; while off it costs one test
+// of a pointer per Draw and per caption.
 #pragma once
 
 #include <vector>
@@ -29,6 +32,7 @@ namespace captionwatch {
 
 // Set while a sink is: the one test the kit makes when the check is off.
 extern std::vector<CaptionSpill>* g_pSink;
+extern int g_nMovedCopies;
 
 // Window::Draw keeps where the widget's own origin lies on the screen for the
 // captions drawn inside it; the scope does nothing while the check is off.
@@ -49,6 +53,21 @@ private:
     static bool Push(const Window* pWindow, const Gf2D* pGf2d);
     static void Pop();
     bool m_bPushed = false;
+};
+
+// The copies drawn while one lives are moved copies: not measured.
+class MovedCopy {
+public:
+    MovedCopy() {
+        if (g_pSink != nullptr)
+            ++g_nMovedCopies;
+    }
+    ~MovedCopy() {
+        if (g_nMovedCopies > 0)
+            --g_nMovedCopies;
+    }
+    MovedCopy(const MovedCopy&) = delete;
+    MovedCopy& operator=(const MovedCopy&) = delete;
 };
 
 // A caption of tw x th drawn at local (x, y) of pWindow, whose client

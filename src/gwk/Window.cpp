@@ -221,6 +221,7 @@ int Window::DrawCaption(Gf2D* gf2d, int font, const String* text, const int* ali
 }
 
 void Window::DrawCaptionMoved(Gf2D* gf2d, int font, const Vec2& offset) {
+    const captionwatch::MovedCopy moved;
     gf2d->PushOrigin();
     gf2d->Translate(offset, 0);
     DrawCaption(gf2d, font, nullptr, nullptr, nullptr);

@@ -14,7 +14,7 @@
 //   --trace-walks FILE  writes every path component the file layer found only
 //                       through a folder listing, one a line:
 //                       found|missing TAB game path TAB component
-//   --caption-spills FILE  writes every caption drawn (moved copies too)
+//   --caption-spills FILE  writes every caption drawn
 //                       outside its widget's client rectangle, once each:
 //                       scene TAB widget class #id TAB caption TAB drawn
 //                       TAB client TAB first frame (empty: none spilt)
@@ -242,25 +242,24 @@ std::string RectText(const Rect& r) {
            std::to_string(r.bottom) + ")";
 }
 
-// One line a spill, its first frame kept: a caption spills in every frame it
-// is drawn, and in each of its copies.
+// One line a widget and caption, with the place and frame it first spilt
+// at: a caption spills in every frame it is drawn (and moves with a slide).
 void CollectSpills(std::vector<CaptionSpill>* spills, const std::string& scene, int frame,
-                   std::map<std::string, int>* lines) {
+                   std::map<std::string, std::string>* lines) {
     for (const CaptionSpill& s : *spills) {
-        const std::string line = scene + '\t' + TypeName(s.pszClass) + " #0x" + [&] {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(s.nId));
-            return std::string(hex);
-        }() + "\t\"" + s.sCaption.GetData() + "\"\tdrawn " + RectText(s.drawn) + "\tclient " + RectText(s.client);
-        lines->emplace(line, frame);
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(s.nId));
+        const std::string key = scene + '\t' + TypeName(s.pszClass) + " #0x" + hex + "\t\"" + s.sCaption.GetData() + '"';
+        lines->emplace(key, "\tdrawn " + RectText(s.drawn) + "\tclient " + RectText(s.client) + "\tframe " +
+                                std::to_string(frame));
     }
     spills->clear();
 }
 
-bool WriteSpills(const std::string& path, const std::map<std::string, int>& lines) {
+bool WriteSpills(const std::string& path, const std::map<std::string, std::string>& lines) {
     std::ofstream f(path);
-    for (const auto& [line, frame] : lines)
-        f << line << "\tframe " << frame << '\n';
+    for (const auto& [key, where] : lines)
+        f << key << where << '\n';
     return static_cast<bool>(f);
 }
 
@@ -366,7 +365,7 @@ int main(int argc, char** argv) {
     if (!opt.walkTrace.empty())
         platform::TraceWalksForTests(&walks);
     std::vector<CaptionSpill> spills;
-    std::map<std::string, int> spillLines;
+    std::map<std::string, std::string> spillLines;
     if (!opt.captionSpills.empty())
         WatchCaptionSpills(&spills);
     platform::headless::UseVirtualClocks();
