@@ -98,3 +98,41 @@ TEST_F(SceneContent, LinkFileHoldsTheBuildsLinksUnderTheBuildsKey) {
 }
 
 }  // namespace
+
+// Pop-ups opened together wait behind the front one, held at the start of
+// their opening (the first drawn frame, one frame step in): that start must
+// lie inside every frame of every opening of its kind, so nothing of a
+// waiting pop-up shows around the one in front.
+TEST_F(SceneContent, AWaitingPopUpsFirstFrameLiesInsideEveryFrameOfTheOneInFront) {
+    struct Kind {
+        const char* file;
+        const char* prefix;
+        int count;
+    };
+    const float kFrame = 1.0f / 60.0f;
+    for (const Kind& k : {Kind{"data\\hof.kan", "NEW_ANIMATEIN_", 24}, Kind{"data\\TTR.kan", "TTR_ANIMATEIN_", 12}}) {
+        SCOPED_TRACE(k.file);
+        const auto c = Load(k.file);
+        std::vector<const SpriteAnim*> openings;
+        for (int i = 0; i < k.count; ++i) {
+            const Sprite* s = c->Find((k.prefix + std::to_string(i)).c_str());
+            ASSERT_TRUE(s && s->GetAnim(0)) << k.prefix << i;
+            openings.push_back(s->GetAnim(0));
+        }
+        for (size_t held = 0; held < openings.size(); ++held)
+            for (const float tHeld : {0.0f, kFrame}) {
+                Rect start;
+                ASSERT_EQ(openings[held]->GetBounds(&start, tHeld), 1);
+                for (size_t front = 0; front < openings.size(); ++front)
+                    for (int f = 0; f <= 90; ++f) {
+                        Rect r;
+                        ASSERT_EQ(openings[front]->GetBounds(&r, f * kFrame), 1);
+                        EXPECT_TRUE(r.left <= start.left && r.top <= start.top && start.right <= r.right &&
+                                    start.bottom <= r.bottom)
+                            << k.prefix << held << " at " << tHeld << " s shows around " << k.prefix << front
+                            << " at frame " << f;
+                        if (HasFailure()) return;
+                    }
+            }
+    }
+}
