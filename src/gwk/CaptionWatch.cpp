@@ -1,5 +1,6 @@
 #include "gwk/CaptionWatch.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "engine/gfx/Gf2D.h"
@@ -45,15 +46,30 @@ void Note(const Window* pWindow, const Gf2D* pGf2d, const String& sCaption, int 
     // A caption drawn outside the widget's Draw (a test calling DrawCaption
     // itself) is measured from the device's origin.
     const Vec2 widget = !g_drawing.empty() && g_drawing.back().pWindow == pWindow ? g_drawing.back().vOrigin : device;
+    // What shows of it: the device's clip (relative to its origin; an unset
+    // edge cuts nothing) and the screen cut it; a caption cut to its box by
+    // a clip stays inside, one cut away wholly is not there.
+    int left = x, top = y, right = x + tw, bottom = y + th;
+    const int ox = Trunc(device.x), oy = Trunc(device.y);
+    if (pGf2d->GetClipLeft() != kClipUnset) left = std::max(left, pGf2d->GetClipLeft());
+    if (pGf2d->GetClipTop() != kClipUnset) top = std::max(top, pGf2d->GetClipTop());
+    if (pGf2d->GetClipRight() != kClipUnset) right = std::min(right, pGf2d->GetClipRight());
+    if (pGf2d->GetClipBottom() != kClipUnset) bottom = std::min(bottom, pGf2d->GetClipBottom());
+    left = std::max(left + ox, 0) - ox;
+    top = std::max(top + oy, 0) - oy;
+    if (pGf2d->GetWidth() > 0) right = std::min(right + ox, pGf2d->GetWidth()) - ox;
+    if (pGf2d->GetHeight() > 0) bottom = std::min(bottom + oy, pGf2d->GetHeight()) - oy;
+    if (left >= right || top >= bottom)
+        return;
     CaptionSpill s;
     s.pWindow = pWindow;
     s.pszClass = typeid(*pWindow).name();
     s.nId = pWindow->m_nId;
     s.sCaption = sCaption;
-    s.drawn.left = Trunc(device.x) + x;
-    s.drawn.top = Trunc(device.y) + y;
-    s.drawn.right = s.drawn.left + tw;
-    s.drawn.bottom = s.drawn.top + th;
+    s.drawn.left = ox + left;
+    s.drawn.top = oy + top;
+    s.drawn.right = ox + right;
+    s.drawn.bottom = oy + bottom;
     s.client.left = Trunc(widget.x) + client.left;
     s.client.top = Trunc(widget.y) + client.top;
     s.client.right = Trunc(widget.x) + client.right;

@@ -1,8 +1,10 @@
 // A check for tests and the headless runner: while a sink is set, every
 // caption Window::DrawCaption draws is measured where it lands on the screen
 // and one that reaches outside its widget's client rectangle is noted in the
-// sink. The caption is measured where the widget puts its text (a pushed
-// button's offset included); the kit's moved copies of it (the shadow two
+// sink. What is measured is what shows of the caption: the part the drawing
+// clip and the screen leave of it, where the widget puts its text (a pushed
+// button's offset included), so a caption cut to its box is inside and a
+// widget's clipped-away text is no spill; the kit's moved copies of it (the shadow two
 // pixels right and down, the outline one up and left) are its look, not its
 // place, and are not measured. Off by default; while off it costs one test
 // of a pointer per Draw and per caption.
@@ -21,7 +23,7 @@ struct CaptionSpill {
     const char* pszClass;    // the widget's type name (typeid, mangled)
     int nId;                 // its control id
     String sCaption;
-    Rect drawn;              // on the screen; right and bottom exclusive
+    Rect drawn;              // what showed, on the screen; right and bottom exclusive
     Rect client;             // the client rectangle on the screen, the same way
 };
 

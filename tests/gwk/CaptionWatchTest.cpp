@@ -1,7 +1,7 @@
-// The caption check: while switched on, a caption that lands outside its
+// The caption check: while switched on, a caption that shows outside its
 // widget's client rectangle on the screen is noted with the widget and the
-// place it was drawn (its shadow is not measured); one inside is not; off,
-// nothing is noted.
+// place it was drawn (its shadow is not measured, a clip that cuts it is);
+// one inside is not; off, nothing is noted.
 #include "gwk/Button.h"
 #include "gwk/CaptionWatch.h"
 #include "gwk/Dialog.h"
@@ -28,7 +28,7 @@ protected:
     RecordingRoot root;
 };
 
-TEST_F(CaptionWatchTest, ACaptionOrItsShadowOutsideTheWidgetIsNotedWhereItWasDrawn) {
+TEST_F(CaptionWatchTest, ACaptionOutsideTheWidgetIsNotedWhereItWasDrawn) {
     struct Row {
         int w, h;
         const char* caption;
@@ -76,6 +76,28 @@ TEST_F(CaptionWatchTest, ACaptionOrItsShadowOutsideTheWidgetIsNotedWhereItWasDra
         EXPECT_EQ(text.right + 1, s.drawn.right);
         EXPECT_EQ(text.bottom + 1, s.drawn.bottom);
     }
+}
+
+// What is measured is what shows: a label cuts its caption to its own box
+// (no spill), and of a caption that runs off the screen the part on it.
+TEST_F(CaptionWatchTest, OnlyWhatShowsOfACaptionIsMeasured) {
+    Label* label = Add<Label>(&root, 3, 10, 10, 20, 10);
+    label->SetText("ABCDEF");
+    ImageButton* edge = Add<ImageButton>(&root, 4, 185, 60, 20, 20);  // the screen is 200 wide
+    edge->SetText("ABCDEF");                                          // 36 wide: 177 to 213
+    std::vector<CaptionSpill> spills;
+    WatchCaptionSpills(&spills);
+    screen.Clear();
+    root.Draw(screen.Device());
+    WatchCaptionSpills(nullptr);
+    ASSERT_EQ(1u, spills.size());
+    EXPECT_EQ(4, spills[0].nId);
+    Rect text;
+    ASSERT_TRUE(screen.BoundsOf(kFontColour[3], &text));
+    EXPECT_EQ(177, text.left);
+    EXPECT_EQ(text.left, spills[0].drawn.left);
+    EXPECT_EQ(200, spills[0].drawn.right);
+    EXPECT_EQ(text.right + 1, spills[0].drawn.right);
 }
 
 TEST_F(CaptionWatchTest, SwitchedOffNothingIsNoted) {
