@@ -100,6 +100,26 @@ TEST_F(CaptionWatchTest, OnlyWhatShowsOfACaptionIsMeasured) {
     EXPECT_EQ(text.right + 1, spills[0].drawn.right);
 }
 
+// A pushed button's caption moves by the press offset (1, 1) inside a box
+// that stays: a caption that ends on the last column and row of its box
+// spills then.
+TEST_F(CaptionWatchTest, APushedButtonsCaptionMovesInABoxThatStays) {
+    ImageDialog* dialog = nullptr;
+    Build(dialog, 12, 10, "AB");
+    std::vector<CaptionSpill> spills;
+    WatchCaptionSpills(&spills);
+    root.Draw(screen.Device());
+    EXPECT_TRUE(spills.empty());
+    frames.Step(&root, {{kDown, 85, 65}});
+    root.Draw(screen.Device());
+    WatchCaptionSpills(nullptr);
+    ASSERT_EQ(1u, spills.size());
+    EXPECT_EQ(81, spills[0].drawn.left);
+    EXPECT_EQ(93, spills[0].drawn.right);
+    EXPECT_EQ(80, spills[0].client.left);
+    EXPECT_EQ(92, spills[0].client.right);
+}
+
 TEST_F(CaptionWatchTest, SwitchedOffNothingIsNoted) {
     ImageDialog* dialog = nullptr;
     Build(dialog, 10, 10, "WWWW");
