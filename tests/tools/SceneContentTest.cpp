@@ -4,11 +4,13 @@
 #include "LinkSettings.h"
 #include "engine/core/ValueTable.h"
 #include "engine/gfx/ImageCache.h"
+#include "engine/sprite/BitmapFont.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "platform/Files.h"
 #include "platform/Links.h"
+#include "play/PlayDrawHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -134,5 +136,29 @@ TEST_F(SceneContent, AWaitingPopUpsFirstFrameLiesInsideEveryFrameOfTheOneInFront
                         if (HasFailure()) return;
                     }
             }
+    }
+}
+
+// Every text the stage timer shows ("Ready", "Go", the seconds, "-"), placed
+// as the play scene places it, stands inside the timer's ring with room to
+// spare on both sides.
+TEST_F(SceneContent, EveryTimerTextFitsInsideTheTimersRing) {
+    const auto c = Load("data\\BG1.kan");
+    const Sprite* bg = c->GetSprite(0);
+    ASSERT_TRUE(bg && bg->FindAnim("BG_TIMEDOOR"));
+    Rect ring;
+    ASSERT_EQ(bg->FindAnim("BG_TIMEDOOR")->GetBounds(&ring, 0.0f), 1);
+    BitmapFont font;
+    ASSERT_EQ(font.LoadFromFile(String("Data\\Font\\TOVA.kvf")), 1);
+    const int kRoom = 8;  // the ring's stroke and a little air
+    for (const float t : {1.0f, 4.0f, 5.5f, 100.0f, 306.0f}) {
+        const String text = StageTimerText(t);
+        int w = 0, h = 0;
+        font.MeasureText(text, &w, &h);
+        const int x = TimerTextX(w);
+        EXPECT_GE(x, ring.left + kRoom) << text.GetData();
+        EXPECT_LE(x + w, ring.right + 1 - kRoom) << text.GetData();
+        EXPECT_GE(kTimerY, ring.top) << text.GetData();
+        EXPECT_LE(kTimerY + h, ring.bottom + 1) << text.GetData();
     }
 }

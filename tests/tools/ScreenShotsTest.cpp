@@ -199,17 +199,17 @@ TEST(ScreenShots, ASeasonedPlayersScreensArePhotographedWithEveryCaptionInside) 
     const std::vector<std::pair<bool, ScreenRun>> runs = {
         {false, {"SCENE_UPGRADEOPTION", 130, "", {{120, "20-seasoned-upgrades"}}, "SCENE_UPGRADEOPTION"}},
         {false, {"SCENE_PLAY_VELMORA", 720, wake + "560 move 300 470\n600 click 595 465\n",
-                 {{400, "21-seasoned-classic-asleep"}, {520, "21-seasoned-classic-awake"},
+                 {{90, "21-seasoned-classic-ready"}, {400, "21-seasoned-classic-asleep"}, {520, "21-seasoned-classic-awake"},
                   {580, "21-seasoned-classic-awake-unhovered"}, {700, "21-seasoned-classic-quit"}},
                  "SCENE_PLAY_VELMORA"}},
         // The stage just left, played back.
         {false, {"SCENE_PLAY_VELMORA_REPLAY", 560, "", {{300, "22-seasoned-replay"}, {540, "22-seasoned-replay-awake"}},
                  "SCENE_PLAY_VELMORA_REPLAY"}},
         // Both total-score trophies at the first moment of a stage: the
-        // second waits behind the first.
-        {true, {"SCENE_PLAY_VELMORA", 200, "",
+        // second waits behind the first, and opens once the first is closed.
+        {true, {"SCENE_PLAY_VELMORA", 300, "160 click 320 260\n",
                 {{1, "23-seasoned-two-trophies-first-frame"}, {12, "23-seasoned-two-trophies-opening"},
-                 {150, "23-seasoned-two-trophies"}},
+                 {150, "23-seasoned-two-trophies"}, {290, "23-seasoned-second-trophy"}},
                 "SCENE_PLAY_VELMORA"}},
         {false, {"SCENE_HIGH_SCORE", 100, "", {{90, "24-seasoned-high-scores"}}, "SCENE_HIGH_SCORE"}},
         {false, {"SCENE_SELECT_PROFILE", 100, "", {{90, "25-seasoned-profiles"}}, "SCENE_SELECT_PROFILE"}},
