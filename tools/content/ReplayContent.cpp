@@ -220,13 +220,13 @@ void WriteShowResult(OutputFolder& out, Pictures& pics) {
     // The result card: the text field, "OK" and "Save Replay".
     col.sprites.push_back(OneLayerSprite("DLG_CONFIRM", Picture("CARD", pics.Put("Result", DialogCard(320, 240, 0x6FD06A, 0x3A9E3E)))));
     col.sprites.push_back(OneLayerSprite("EDITBOX_CONFIRM", Picture("FIELD", pics.Put("ResultField", EntryField(280, 112, FieldLook{0x6A3A10, 0x4E2A0A, 0x2A1606})))));
-    const ButtonFaces confirm = PutButtons(pics, "Confirm", 130, 40);
+    const ButtonFaces confirm = PutButtons(pics, "Confirm", 136, 40);
     AddButtonSprites(col, confirm, "BTN_CONFIRM_N", "BTN_CONFIRM_H", "BTN_CONFIRM_P");
     col.sprites.push_back(LayoutSprite("POS_CONFIRM", {
         LayoutLayer("TEXT", 32, 62, 256, 88),
         LayoutLayer("FIELD", 20, 52, 280, 112),
-        LayoutLayer("OK", 20, 182, 130, 40),
-        LayoutLayer("SAVE", 170, 182, 130, 40),
+        LayoutLayer("OK", 17, 182, 136, 40),
+        LayoutLayer("SAVE", 167, 182, 136, 40),
         Spare(4),
         LayoutLayer("DIALOG", 160, 120, 320, 240),
     }));
