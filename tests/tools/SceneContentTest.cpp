@@ -11,6 +11,10 @@
 #include "platform/Files.h"
 #include "platform/Links.h"
 #include "play/PlayDrawHelpers.h"
+#include "play/StageRules.h"
+#include "engine/gfx/Surface.h"
+#include "engine/sprite/SpriteLayer.h"
+#include "engine/sprite/SpritePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -160,5 +164,36 @@ TEST_F(SceneContent, EveryTimerTextFitsInsideTheTimersRing) {
         EXPECT_LE(x + w, ring.right + 1 - kRoom) << text.GetData();
         EXPECT_GE(kTimerY, ring.top) << text.GetData();
         EXPECT_LE(kTimerY + h, ring.bottom + 1) << text.GetData();
+    }
+}
+
+// The house the eggs go home to stands clear of the largest board: no drawn
+// pixel of its back or front, open or shut, reaches over the board's right
+// edge.
+TEST_F(SceneContent, TheHouseStandsClearOfTheLargestBoard) {
+    int nColumns = 0, nRows = 0, nWidest = 0, nWidestRows = 0;
+    for (int level = 0; level <= 9; ++level) {
+        BoardGridForLevel(level, &nColumns, &nRows);
+        if (nColumns > nWidest) nWidest = nColumns, nWidestRows = nRows;
+    }
+    Point corner;
+    BoardOrigin(nWidest, kStageCellSize, nWidestRows, kStageCellSize, 100.0f, false, &corner);
+    const int boardRight = corner.x + nWidest * kStageCellSize;  // the first column past the board
+    const auto c = Load("data\\BG1.kan");
+    const Sprite* bg = c->GetSprite(0);
+    ASSERT_NE(bg, nullptr);
+    for (const char* name : {"BG_HOUSE_1_IN", "BG_HOUSE_1_NOTIN", "BG_HOUSE_2_IN", "BG_HOUSE_2_NOTIN"}) {
+        SCOPED_TRACE(name);
+        const SpriteAnim* a = bg->FindAnim(name);
+        ASSERT_TRUE(a && a->GetLayer(0) && a->GetLayer(0)->GetPictureCount() > 0);
+        Rect at;
+        ASSERT_EQ(a->GetLayer(0)->GetBounds(&at, 0.0f), 1);
+        const Surface* pic = a->GetLayer(0)->GetPicture(0)->GetSurface();
+        ASSERT_TRUE(pic && pic->HasAlpha());
+        int leftmost = pic->GetWidth();
+        for (int y = 0; y < pic->GetHeight(); ++y)
+            for (int x = 0; x < leftmost; ++x)
+                if (pic->GetAlpha(x, y) > 0) leftmost = x;
+        EXPECT_GE(at.left + leftmost, boardRight);
     }
 }
