@@ -190,15 +190,15 @@ TEST(ScreenShots, ASeasonedPlayersScreensArePhotographedWithEveryCaptionInside) 
     SetSeasonedName(game);
     const testsupport::FolderSnapshot content = testsupport::SnapshotWithTimes(PLOMVER_GAME_DIR);
 
-    // The angel windows, asleep and woken one by one (the pointer stays on
-    // the last), then the quit dialog. Leaving writes the stage's replay.
+    // The angel windows, asleep and woken one by one, one pointed at, then
+    // the quit dialog. Leaving writes the stage's replay.
     std::string wake;
     for (int i = 0; i < 3; ++i)
         wake += std::to_string(420 + 20 * i) + " click " + std::to_string(kSeasonedWindowX[i]) + " " +
                 std::to_string(kSeasonedWindowY[i]) + "\n";
     const std::vector<std::pair<bool, ScreenRun>> runs = {
         {false, {"SCENE_UPGRADEOPTION", 130, "", {{120, "20-seasoned-upgrades"}}, "SCENE_UPGRADEOPTION"}},
-        {false, {"SCENE_PLAY_VELMORA", 720, wake + "560 move 300 470\n600 click 595 465\n",
+        {false, {"SCENE_PLAY_VELMORA", 720, wake + "500 move 591 259\n560 move 300 470\n600 click 595 465\n",
                  {{90, "21-seasoned-classic-ready"}, {400, "21-seasoned-classic-asleep"}, {520, "21-seasoned-classic-awake"},
                   {580, "21-seasoned-classic-awake-unhovered"}, {700, "21-seasoned-classic-quit"}},
                  "SCENE_PLAY_VELMORA"}},
