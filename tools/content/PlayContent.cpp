@@ -532,8 +532,8 @@ Image Window(bool awake, int index) {
     cairo_t* cr = c.Cr();
     RoundedRect(cr, 1, 1, kWindowW - 2, kWindowH - 2, 8);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, kWindowH);
-    AddStop(g, 0, awake ? Rgb(0xFFFBE4) : Rgb(0xF2F5FF));
-    AddStop(g, 1, awake ? Rgb(0xFFE39A) : Rgb(0xC9D3F2));
+    AddStop(g, 0, awake ? Rgb(0xFFFDF0) : Rgb(0xF8FAFF));
+    AddStop(g, 1, awake ? Rgb(0xFFE7A6) : Rgb(0xD6DEF6));
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
