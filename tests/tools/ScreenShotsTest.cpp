@@ -13,6 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/String.h"
+#include "engine/gfx/ImageCache.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteAnim.h"
+#include "engine/sprite/SpriteCollection.h"
+#include "engine/sprite/SpriteLayer.h"
 #include "platform/Files.h"
 #include "play/GameProgress.h"
 #include "play/TutorialFlags.h"
@@ -45,10 +50,7 @@ const int kFirstEggsTrophy = 4;
 
 using testsupport::ScreenRun;
 
-// Where the play scene's angel windows are (their middles), the main menu's
-// Short Game entry and the replay browser's View button.
-const int kSeasonedWindowX[3] = {591, 591, 591};
-const int kSeasonedWindowY[3] = {215, 259, 303};
+// The main menu's Short Game entry and the replay browser's View button.
 const char* const kShortGameEntry = "320 265";
 const char* const kReplayViewButton = "394 253";
 
@@ -88,6 +90,39 @@ void RunAndCheck(const fs::path& game, const ScreenRun& r) {
     ASSERT_TRUE(spills) << "the runner wrote no caption check";
     for (std::string line; std::getline(spills, line);)
         ADD_FAILURE() << "caption outside its widget: " << line;
+}
+
+// The middles of the play scene's sleeping angel windows, as the content
+// places them (the awake ones stand in the same places).
+std::vector<Point> AngelWindowMiddles() {
+    const std::string previous = platform::GetBaseFolder();
+    platform::SetBaseFolder(PLOMVER_GAME_DIR);
+    ImageCache cache;
+    SpriteCollection c;
+    c.SetImageCache(&cache);
+    std::vector<Point> middles;
+    if (c.LoadFromFile("data\\BG1.kan")) {
+        const Sprite* layout = c.Find("BG_CBOT1");
+        for (int i = 0; i < 3; ++i) {
+            const Sprite* picture = c.Find(("BG_CBOT" + std::to_string(i + 1) + "_BTN").c_str());
+            Rect at, size;
+            if (layout && layout->GetAnim(0) && layout->GetAnim(0)->GetLayer(i) && picture && picture->GetAnim(0) &&
+                layout->GetAnim(0)->GetLayer(i)->GetBounds(&at, 0.0f) && picture->GetAnim(0)->GetBounds(&size, 0.0f))
+                middles.push_back(Point(at.left + size.Width() / 2, at.top + size.Height() / 2));
+        }
+    }
+    platform::SetBaseFolder(previous);
+    return middles;
+}
+
+// The pixels of a shot inside r (inclusive edges).
+std::vector<uint32_t> ShotPart(const std::string& name, const Rect& r) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px, part;
+    if (!testsupport::ReadPng((kShots / (name + ".png")).string(), &w, &h, &px)) return part;
+    for (int y = r.top; y <= r.bottom && y < h; ++y)
+        for (int x = r.left; x <= r.right && x < w; ++x) part.push_back(px[size_t(y) * size_t(w) + size_t(x)]);
+    return part;
 }
 
 // The seasoned player: the widest name the name box takes.
@@ -192,13 +227,17 @@ TEST(ScreenShots, ASeasonedPlayersScreensArePhotographedWithEveryCaptionInside) 
 
     // The angel windows, asleep and woken one by one, one pointed at, then
     // the quit dialog. Leaving writes the stage's replay.
+    const std::vector<Point> windows = AngelWindowMiddles();
+    ASSERT_EQ(windows.size(), 3u);
     std::string wake;
     for (int i = 0; i < 3; ++i)
-        wake += std::to_string(420 + 20 * i) + " click " + std::to_string(kSeasonedWindowX[i]) + " " +
-                std::to_string(kSeasonedWindowY[i]) + "\n";
+        wake += std::to_string(420 + 20 * i) + " click " + std::to_string(windows[i].x) + " " +
+                std::to_string(windows[i].y) + "\n";
+    const std::string pointAtSecond =
+        "500 move " + std::to_string(windows[1].x) + " " + std::to_string(windows[1].y) + "\n";
     const std::vector<std::pair<bool, ScreenRun>> runs = {
         {false, {"SCENE_UPGRADEOPTION", 130, "", {{120, "20-seasoned-upgrades"}}, "SCENE_UPGRADEOPTION"}},
-        {false, {"SCENE_PLAY_VELMORA", 720, wake + "500 move 591 259\n560 move 300 470\n600 click 595 465\n",
+        {false, {"SCENE_PLAY_VELMORA", 720, wake + pointAtSecond + "560 move 300 470\n600 click 595 465\n",
                  {{90, "21-seasoned-classic-ready"}, {400, "21-seasoned-classic-asleep"}, {520, "21-seasoned-classic-awake"},
                   {580, "21-seasoned-classic-awake-unhovered"}, {700, "21-seasoned-classic-quit"}},
                  "SCENE_PLAY_VELMORA"}},
@@ -222,6 +261,12 @@ TEST(ScreenShots, ASeasonedPlayersScreensArePhotographedWithEveryCaptionInside) 
     for (const auto& [bTrophiesToWin, r] : runs) {
         WriteSeasonedSaves(game, bTrophiesToWin);
         RunAndCheck(game, r);
+    }
+    // The clicks woke the angels: each window shows its other face.
+    for (const Point& m : windows) {
+        const Rect around(m.x - 10, m.y - 8, m.x + 10, m.y + 8);
+        EXPECT_NE(ShotPart("21-seasoned-classic-asleep", around), ShotPart("21-seasoned-classic-awake-unhovered", around))
+            << "the window at " << m.x << ", " << m.y << " did not wake its angel";
     }
 
     // A replay saved under the widest name, chosen in the browser and played.
