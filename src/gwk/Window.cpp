@@ -10,6 +10,7 @@
 #include "engine/sprite/SpriteLayer.h"
 #include "engine/sprite/SpritePicture.h"
 #include "engine/gfx/Surface.h"
+#include "gwk/CaptionWatch.h"
 
 FrameMouse FrameMouse::Read(const InputState& input, const Vec2& vOrigin) {
     FrameMouse m;
@@ -136,6 +137,7 @@ int Window::Draw(Gf2D* gf2d) {
     // A hidden window and everything in it draw nothing: no state is pushed.
     if (!IsVisible())
         return 1;
+    const captionwatch::DrawScope watch(this, gf2d);
     if (!BeginDraw(gf2d))
         return 0;
     if (!OnDraw(gf2d))
@@ -210,10 +212,16 @@ int Window::DrawCaption(Gf2D* gf2d, int font, const String* text, const int* ali
         y = top + height - th;
 
     f->DrawText(gf2d, x, y, caption, Color(0, 0, 0), 1, 1.0f);
+    if (captionwatch::g_pSink != nullptr) {
+        Rect client;
+        GetClientRect(&client.left, &client.top, &client.right, &client.bottom);
+        captionwatch::Note(this, gf2d, caption, x, y, tw, th, client);
+    }
     return 1;
 }
 
 void Window::DrawCaptionMoved(Gf2D* gf2d, int font, const Vec2& offset) {
+    const captionwatch::MovedCopy moved;
     gf2d->PushOrigin();
     gf2d->Translate(offset, 0);
     DrawCaption(gf2d, font, nullptr, nullptr, nullptr);

@@ -299,6 +299,12 @@ const Place kPlaces[] = {
     // The stage's quit dialog.
     CAPTION("stage quit: Yes", "data\\Dlg_Quit.kan", "BUTTON_YES_", "NORMAL", "OVER", "CLICK", "Yes"),
     CAPTION("stage quit: No", "data\\Dlg_Quit.kan", "BUTTON_NO_", "NORMAL", "OVER", "CLICK", "No"),
+    // The angel windows: the one picture serves every state; blue at rest,
+    // brown while a dialog is up (disabled).
+    {"stage: awake angel window", "data\\BG1.kan", "BG_BOT1_BTN", 0, 0, 0, 0, kCentre, "Busy", kBlue},
+    {"stage: sleeping angel window", "data\\BG1.kan", "BG_CBOT3_BTN", 0, 0, 0, 0, kCentre, "Sleep", kBlue},
+    {"stage: awake angel window (dialog up)", "data\\BG1.kan", "BG_BOT2_BTN", 0, 0, 0, 0, kCentre, "Busy", kBrown},
+    {"stage: sleeping angel window (dialog up)", "data\\BG1.kan", "BG_CBOT1_BTN", 0, 0, 0, 0, kCentre, "Sleep", kBrown},
     // The stage's own Exit button (no picture of its own) on the side panel.
     {"stage: Exit", "data\\BG1.kan", "BG", 565, 450, 60, 30, kCentre, "Exit", kBlue, nullptr, nullptr, 0, "BG_PANEL"},
     // The hall of fame's description of the trophy pointed at.

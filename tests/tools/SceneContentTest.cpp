@@ -4,11 +4,17 @@
 #include "LinkSettings.h"
 #include "engine/core/ValueTable.h"
 #include "engine/gfx/ImageCache.h"
+#include "engine/sprite/BitmapFont.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "platform/Files.h"
 #include "platform/Links.h"
+#include "play/PlayDrawHelpers.h"
+#include "play/StageRules.h"
+#include "engine/gfx/Surface.h"
+#include "engine/sprite/SpriteLayer.h"
+#include "engine/sprite/SpritePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -98,3 +104,96 @@ TEST_F(SceneContent, LinkFileHoldsTheBuildsLinksUnderTheBuildsKey) {
 }
 
 }  // namespace
+
+// Pop-ups opened together wait behind the front one, held at the start of
+// their opening (the first drawn frame, one frame step in): that start must
+// lie inside every frame of every opening of its kind, so nothing of a
+// waiting pop-up shows around the one in front.
+TEST_F(SceneContent, AWaitingPopUpsFirstFrameLiesInsideEveryFrameOfTheOneInFront) {
+    struct Kind {
+        const char* file;
+        const char* prefix;
+        int count;
+    };
+    const float kFrame = 1.0f / 60.0f;
+    for (const Kind& k : {Kind{"data\\hof.kan", "NEW_ANIMATEIN_", 24}, Kind{"data\\TTR.kan", "TTR_ANIMATEIN_", 12}}) {
+        SCOPED_TRACE(k.file);
+        const auto c = Load(k.file);
+        std::vector<const SpriteAnim*> openings;
+        for (int i = 0; i < k.count; ++i) {
+            const Sprite* s = c->Find((k.prefix + std::to_string(i)).c_str());
+            ASSERT_TRUE(s && s->GetAnim(0)) << k.prefix << i;
+            openings.push_back(s->GetAnim(0));
+        }
+        for (size_t held = 0; held < openings.size(); ++held)
+            for (const float tHeld : {0.0f, kFrame}) {
+                Rect start;
+                ASSERT_EQ(openings[held]->GetBounds(&start, tHeld), 1);
+                for (size_t front = 0; front < openings.size(); ++front)
+                    for (int f = 0; f <= 90; ++f) {
+                        Rect r;
+                        ASSERT_EQ(openings[front]->GetBounds(&r, f * kFrame), 1);
+                        EXPECT_TRUE(r.left <= start.left && r.top <= start.top && start.right <= r.right &&
+                                    start.bottom <= r.bottom)
+                            << k.prefix << held << " at " << tHeld << " s shows around " << k.prefix << front
+                            << " at frame " << f;
+                        if (HasFailure()) return;
+                    }
+            }
+    }
+}
+
+// Every text the stage timer shows ("Ready", "Go", the seconds, "-"), placed
+// as the play scene places it, stands inside the timer's ring with room to
+// spare on both sides.
+TEST_F(SceneContent, EveryTimerTextFitsInsideTheTimersRing) {
+    const auto c = Load("data\\BG1.kan");
+    const Sprite* bg = c->GetSprite(0);
+    ASSERT_TRUE(bg && bg->FindAnim("BG_TIMEDOOR"));
+    Rect ring;
+    ASSERT_EQ(bg->FindAnim("BG_TIMEDOOR")->GetBounds(&ring, 0.0f), 1);
+    BitmapFont font;
+    ASSERT_EQ(font.LoadFromFile(String("Data\\Font\\TOVA.kvf")), 1);
+    const int kRoom = 8;  // the ring's stroke and a little air
+    for (const float t : {1.0f, 4.0f, 5.5f, 100.0f, 306.0f}) {
+        const String text = StageTimerText(t);
+        int w = 0, h = 0;
+        font.MeasureText(text, &w, &h);
+        const int x = TimerTextX(w);
+        EXPECT_GE(x, ring.left + kRoom) << text.GetData();
+        EXPECT_LE(x + w, ring.right + 1 - kRoom) << text.GetData();
+        EXPECT_GE(kTimerY, ring.top) << text.GetData();
+        EXPECT_LE(kTimerY + h, ring.bottom + 1) << text.GetData();
+    }
+}
+
+// The house the eggs go home to stands clear of the largest board: no drawn
+// pixel of its back or front, open or shut, reaches over the board's right
+// edge.
+TEST_F(SceneContent, TheHouseStandsClearOfTheLargestBoard) {
+    int nColumns = 0, nRows = 0, nWidest = 0, nWidestRows = 0;
+    for (int level = 0; level <= 9; ++level) {
+        BoardGridForLevel(level, &nColumns, &nRows);
+        if (nColumns > nWidest) nWidest = nColumns, nWidestRows = nRows;
+    }
+    Point corner;
+    BoardOrigin(nWidest, kStageCellSize, nWidestRows, kStageCellSize, 100.0f, false, &corner);
+    const int boardRight = corner.x + nWidest * kStageCellSize;  // the first column past the board
+    const auto c = Load("data\\BG1.kan");
+    const Sprite* bg = c->GetSprite(0);
+    ASSERT_NE(bg, nullptr);
+    for (const char* name : {"BG_HOUSE_1_IN", "BG_HOUSE_1_NOTIN", "BG_HOUSE_2_IN", "BG_HOUSE_2_NOTIN"}) {
+        SCOPED_TRACE(name);
+        const SpriteAnim* a = bg->FindAnim(name);
+        ASSERT_TRUE(a && a->GetLayer(0) && a->GetLayer(0)->GetPictureCount() > 0);
+        Rect at;
+        ASSERT_EQ(a->GetLayer(0)->GetBounds(&at, 0.0f), 1);
+        const Surface* pic = a->GetLayer(0)->GetPicture(0)->GetSurface();
+        ASSERT_TRUE(pic && pic->HasAlpha());
+        int leftmost = pic->GetWidth();
+        for (int y = 0; y < pic->GetHeight(); ++y)
+            for (int x = 0; x < leftmost; ++x)
+                if (pic->GetAlpha(x, y) > 0) leftmost = x;
+        EXPECT_GE(at.left + leftmost, boardRight);
+    }
+}

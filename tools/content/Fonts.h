@@ -55,7 +55,7 @@ pictures::IndexedPicture ColourSheet(const GlyphSheet& sheet, const GlyphShader&
 GlyphShader GradientShader(const Rgba& top, const Rgba& bottom);
 
 // The kit fonts' colours (black is kept a hair above the black key).
-const uint32_t kKitBlack = 0x000000, kKitWhite = 0xFFFFFF, kKitBrown = 0xA52A2A, kKitBlue = 0x0000FF;
+const uint32_t kKitBlack = 0x000000, kKitWhite = 0xFFFFFF, kKitBrown = 0xA8561C, kKitBlue = 0x0000FF;
 
 const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kDejaVuSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";

@@ -395,11 +395,12 @@ Image TitledCard(int w, int h, const std::string& title, const std::vector<std::
     return c.ToImage();
 }
 
-Image PillButton(int w, int h, const std::string& text, double textSize, const ButtonColours& c, ButtonState s) {
+Image PillButton(int w, int h, const std::string& text, double textSize, const ButtonColours& c, ButtonState s,
+                 double radius) {
     Canvas canvas(w, h);
     cairo_t* cr = canvas.Cr();
     const double sink = s == ButtonState::Pressed ? 2 : 0;
-    const double r = (h - 6) / 2.0;
+    const double r = radius > 0 ? radius : (h - 6) / 2.0;
     Rgba top = Rgb(c.top), bottom = Rgb(c.bottom);
     if (s == ButtonState::Over) {
         top = Mix(top, Rgb(0xFFFFFF), 0.3);

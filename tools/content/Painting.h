@@ -110,8 +110,10 @@ const ButtonColours kCaptionButton{0xFFFFFF, 0xF4ECD6, 0x8A6A2A, 0};
 const ButtonColours kCaptionButtonHot{0x3C6EB4, 0x1C3F78, 0x0E2447, 0};
 
 // A glossy pill button with an optional centred caption (empty: none); Over
-// is brighter, Pressed sunk by two pixels.
-Image PillButton(int w, int h, const std::string& text, double textSize, const ButtonColours& c, ButtonState s);
+// is brighter, Pressed sunk by two pixels. A corner radius (0: the pill's
+// round ends) leaves a caption that the scene writes more of the flat face.
+Image PillButton(int w, int h, const std::string& text, double textSize, const ButtonColours& c, ButtonState s,
+                 double radius = 0);
 
 // A sunken entry or list field: a gradient face in a border with a soft
 // shade along its top.

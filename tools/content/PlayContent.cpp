@@ -21,6 +21,13 @@ namespace {
 const char* const kDir = "data\\Play\\";
 const int kCell = 46;
 
+// The side panel starts at x 490. The timer's plaque and ring stand around
+// the timer text's middle (x 570); the three angel windows stand one above
+// the other to the right of the house, wide enough for "Sleep" and "Busy".
+const int kPanelX = 490;
+const int kTimerPlaqueX = 518, kTimerPlaqueW = 104;
+const int kWindowX = 552, kWindowY0 = 198, kWindowW = 78, kWindowH = 34, kWindowGap = 10;
+
 std::string PlayFile(const std::string& name) { return std::string(kDir) + name + ".tga"; }
 
 // A picture written once and used by name.
@@ -379,54 +386,73 @@ Image SidePanel() {
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
-    // Score plaque (score right edge at x 620 on screen = 125 here) and timer.
+    // Score plaque (score right edge at x 620 on screen = 125 here) and the
+    // timer's, wide enough for "Ready" around the timer's middle (x 570 on
+    // screen = 80 here).
     RoundedRect(cr, 16, 26, 124, 40, 8);
     SetColour(cr, Rgb(0x3B2410, 200));
     cairo_fill(cr);
-    RoundedRect(cr, 40, 92, 76, 44, 10);
+    RoundedRect(cr, kTimerPlaqueX - kPanelX, 92, kTimerPlaqueW, 44, 10);
     SetColour(cr, Rgb(0x3B2410, 200));
     cairo_fill(cr);
-    // The angel windows' sill.
-    RoundedRect(cr, 14, 382, 128, 56, 8);
+    // The angel windows' sill, to the right of the house.
+    RoundedRect(cr, kWindowX - kPanelX - 6, kWindowY0 - 6, kWindowW + 12, 3 * kWindowH + 2 * kWindowGap + 12, 8);
     SetColour(cr, Rgb(0x6B3E16, 150));
     cairo_fill(cr);
-    // A pale plate under the scene's blue "Exit" at (565, 450).
-    RoundedRect(cr, 72.5, 448.5, 66, 29, 9);
-    SetColour(cr, Rgb(0xFFF6DE));
+    // The foot rail across the panel: four little eggs on its left; the
+    // scene's "Exit" (565, 450, 60 x 30) stands on its right part in play,
+    // and in a replay the rail is just the panel's foot.
+    RoundedRect(cr, 10.5, 446.5, 136, 28, 9);
+    cairo_pattern_t* rail = cairo_pattern_create_linear(0, 446, 0, 475);
+    AddStop(rail, 0, Rgb(0xFFF6DE));
+    AddStop(rail, 1, Rgb(0xF0DDB4));
+    cairo_set_source(cr, rail);
     cairo_fill_preserve(cr);
+    cairo_pattern_destroy(rail);
     SetColour(cr, Rgb(0x6B3E16));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
+    for (int i = 0; i < 4; ++i) PaintEgg(cr, 22 + i * 13, 461, 5, i);
     return c.ToImage();
 }
 
+// A tall narrow cottage whose door's middle is the eggs' way in (screen x
+// 508, local 60); its roof starts right of the largest board (10 columns end
+// at x 475, the tray at 476).
 Image House(bool front, bool open) {
     Canvas c(120, 130);
     cairo_t* cr = c.Cr();
     if (!front) {
         // Back wall and roof.
-        cairo_rectangle(cr, 14, 46, 92, 80);
+        cairo_rectangle(cr, 39, 46, 42, 80);
         SetColour(cr, Rgb(0xFFF0D6));
         cairo_fill_preserve(cr);
         SetColour(cr, Rgb(0x8A5A2A));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        cairo_move_to(cr, 4, 50);
-        cairo_line_to(cr, 60, 6);
-        cairo_line_to(cr, 116, 50);
+        cairo_move_to(cr, 34, 50);
+        cairo_line_to(cr, 60, 4);
+        cairo_line_to(cr, 86, 50);
         cairo_close_path(cr);
         SetColour(cr, Rgb(0xE2553F));
         cairo_fill_preserve(cr);
         SetColour(cr, Rgb(0x8E2A1A));
         cairo_stroke(cr);
+        // A round window in the gable.
+        cairo_arc(cr, 60, 34, 5, 0, 2 * M_PI);
+        SetColour(cr, Rgb(0xFFE9A8));
+        cairo_fill_preserve(cr);
+        SetColour(cr, Rgb(0x8E2A1A));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
         // The door: dark when open, planks when shut.
-        RoundedRect(cr, 40, 70, 40, 56, 16);
+        RoundedRect(cr, 45, 72, 30, 54, 13);
         SetColour(cr, open ? Rgb(0x2A1A10) : Rgb(0xA0683A));
         cairo_fill(cr);
         if (!open)
-            for (int i = 1; i < 4; ++i) {
-                cairo_move_to(cr, 40 + i * 10, 74);
-                cairo_line_to(cr, 40 + i * 10, 126);
+            for (int i = 1; i < 3; ++i) {
+                cairo_move_to(cr, 45 + i * 10, 76);
+                cairo_line_to(cr, 45 + i * 10, 126);
                 SetColour(cr, Rgb(0x6A3E1A));
                 cairo_set_line_width(cr, 1);
                 cairo_stroke(cr);
@@ -434,11 +460,11 @@ Image House(bool front, bool open) {
         return c.ToImage();
     }
     // The front: door frame and the step, drawn over the eggs that go in.
-    cairo_rectangle(cr, 34, 64, 6, 64);
-    cairo_rectangle(cr, 80, 64, 6, 64);
+    cairo_rectangle(cr, 40, 66, 5, 62);
+    cairo_rectangle(cr, 75, 66, 5, 62);
     SetColour(cr, Rgb(open ? 0xFFD27A : 0x8A5A2A));
     cairo_fill(cr);
-    RoundedRect(cr, 26, 118, 68, 10, 4);
+    RoundedRect(cr, 36, 118, 48, 10, 4);
     SetColour(cr, Rgb(0x9C9C9C));
     cairo_fill(cr);
     return c.ToImage();
@@ -496,32 +522,39 @@ Image Flag(double phase) {
     return c.ToImage();
 }
 
+// An angel's window: the scene writes "Sleep" or "Busy" across its middle
+// in the kit's blue (white when hovered), so both faces are light: warm
+// lamplight when the angel is awake, pale moonlight while it sleeps. A
+// little sun or moon sits in the top-left corner and the angel's number as
+// stars along the bottom, both clear of the caption.
 Image Window(bool awake, int index) {
-    Canvas c(38, 38);
+    Canvas c(kWindowW, kWindowH);
     cairo_t* cr = c.Cr();
-    RoundedRect(cr, 1, 1, 36, 36, 8);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 38);
-    AddStop(g, 0, awake ? Rgb(0xFFF6C8) : Rgb(0x34406A));
-    AddStop(g, 1, awake ? Rgb(0xFFD36A) : Rgb(0x1A2040));
+    RoundedRect(cr, 1, 1, kWindowW - 2, kWindowH - 2, 8);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, kWindowH);
+    AddStop(g, 0, awake ? Rgb(0xFFFDF0) : Rgb(0xF8FAFF));
+    AddStop(g, 1, awake ? Rgb(0xFFE7A6) : Rgb(0xD6DEF6));
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
     SetColour(cr, Rgb(0x6B3E16));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    if (!awake) {
-        // A moon and "z" for a sleeping angel.
-        cairo_arc(cr, 14, 14, 6, 0, 2 * M_PI);
-        SetColour(cr, Rgb(0xFFF3B0));
+    if (awake) {
+        cairo_arc(cr, 8, 8, 3, 0, 2 * M_PI);
+        SetColour(cr, Rgb(0xF5A623));
         cairo_fill(cr);
-        cairo_arc(cr, 17, 12, 5, 0, 2 * M_PI);
-        SetColour(cr, Rgb(0x2A3458));
+    } else {
+        cairo_arc(cr, 8, 8, 3.5, 0, 2 * M_PI);
+        SetColour(cr, Rgb(0xF0C53A));
+        cairo_fill(cr);
+        cairo_arc(cr, 10, 7, 3, 0, 2 * M_PI);
+        SetColour(cr, Rgb(0xE6EBFA));
         cairo_fill(cr);
     }
-    // The angel's number as little stars.
     for (int i = 0; i <= index; ++i) {
-        cairo_arc(cr, 10 + i * 9, 30, 2, 0, 2 * M_PI);
-        SetColour(cr, Rgb(awake ? 0xE08A00 : 0xFFFFFF));
+        cairo_arc(cr, kWindowW - 9 - i * 7, kWindowH - 5, 1.8, 0, 2 * M_PI);
+        SetColour(cr, Rgb(awake ? 0xE08A00 : 0x6A7DB8));
         cairo_fill(cr);
     }
     return c.ToImage();
@@ -615,7 +648,7 @@ void WritePlayContent(OutputFolder& out) {
         const std::string houseFrontOpen = Put(out, "HouseFrontOpen", House(true, true));
         const std::string houseFrontShut = Put(out, "HouseFrontShut", House(true, false));
         const std::string blank = PlayFile("Blank");
-        const int panelX = 490, houseX = 448, houseY = 218;
+        const int panelX = kPanelX, houseX = 448, houseY = 218;
 
         SpriteDesc bg;
         bg.name = "BG";
@@ -645,12 +678,14 @@ void WritePlayContent(OutputFolder& out) {
         bg.anims.emplace_back("BG_TRAY", OneLayer(Still("TRAY", tray, 0, 0)));
         bg.anims.emplace_back("BG_PANEL", OneLayer(Still("PANEL", panel, float(panelX), 0)));
         {
-            Canvas c(90, 52);
-            RoundedRect(c.Cr(), 2, 2, 86, 48, 10);
+            // Over the timer's ring in automatic play.
+            const int doorW = kTimerPlaqueW + 10;
+            Canvas c(doorW, 52);
+            RoundedRect(c.Cr(), 2, 2, doorW - 4, 48, 10);
             SetColour(c.Cr(), Rgb(0x6B3E16));
             cairo_fill(c.Cr());
-            DrawTextCentred(c.Cr(), BoldSansFont(), "AUTO", 18, 45, 26, Rgb(0xFFFFFF), Rgb(0xFFE7A0), Rgb(0x3B2410), 3);
-            bg.anims.emplace_back("BG_CLOSEDOOR", OneLayer(Still("DOOR", Put(out, "AutoDoor", c.ToImage()), 525, 90)));
+            DrawTextCentred(c.Cr(), BoldSansFont(), "AUTO", 18, doorW / 2.0, 26, Rgb(0xFFFFFF), Rgb(0xFFE7A0), Rgb(0x3B2410), 3);
+            bg.anims.emplace_back("BG_CLOSEDOOR", OneLayer(Still("DOOR", Put(out, "AutoDoor", c.ToImage()), float(kTimerPlaqueX - 5), 92)));
         }
         {
             std::vector<std::string> flags;
@@ -673,18 +708,20 @@ void WritePlayContent(OutputFolder& out) {
             bg.anims.emplace_back("BG_GAGE", OneLayer(l));
         }
         {
-            Canvas c(84, 52);
-            RoundedRect(c.Cr(), 2, 2, 80, 48, 12);
+            const int ringW = kTimerPlaqueW + 8;
+            const float ringX = float(kTimerPlaqueX - 4);
+            Canvas c(ringW, 52);
+            RoundedRect(c.Cr(), 2, 2, ringW - 4, 48, 12);
             SetColour(c.Cr(), Rgb(0xFFD27A));
             cairo_set_line_width(c.Cr(), 3);
             cairo_stroke(c.Cr());
-            bg.anims.emplace_back("BG_TIMEDOOR", OneLayer(Still("RING", Put(out, "TimeRing", c.ToImage()), 528, 93)));
-            Canvas d(84, 52);
-            RoundedRect(d.Cr(), 2, 2, 80, 48, 12);
+            bg.anims.emplace_back("BG_TIMEDOOR", OneLayer(Still("RING", Put(out, "TimeRing", c.ToImage()), ringX, 93)));
+            Canvas d(ringW, 52);
+            RoundedRect(d.Cr(), 2, 2, ringW - 4, 48, 12);
             SetColour(d.Cr(), Rgb(0x6B3E16));
             cairo_fill(d.Cr());
             // The shutter comes down over the timer once the stage is over.
-            LayerDesc l = Still("SHUTTER", Put(out, "TimeShutter", d.ToImage()), 528, 93);
+            LayerDesc l = Still("SHUTTER", Put(out, "TimeShutter", d.ToImage()), ringX, 93);
             l.alphaKeys = {0.0f, 0.0f, 1.0f};
             l.alphaTimes = {0.0f, 305.0f, 306.0f};
             l.interpolateAlpha = 1;
@@ -710,12 +747,12 @@ void WritePlayContent(OutputFolder& out) {
         // Sprite 1 is the upgrade scene's background, drawn by its own module.
         col.sprites[1] = UpgradeBackgroundSprite(out);
         // The angel windows: layout sprites give their places, one layer each.
-        const int winY = 392, winX[3] = {508, 549, 590};
         for (int sleeping = 0; sleeping < 2; ++sleeping) {
             SpriteDesc layout;
             layout.name = sleeping ? "BG_CBOT1" : "BG_BOT1";
             AnimDesc a;
-            for (int i = 0; i < 3; ++i) a.layers.push_back(Place("WINDOW" + std::to_string(i + 1), blank, winX[i], winY));
+            for (int i = 0; i < 3; ++i)
+                a.layers.push_back(Place("WINDOW" + std::to_string(i + 1), blank, kWindowX, kWindowY0 + i * (kWindowH + kWindowGap)));
             layout.anims.emplace_back("ANIMATION_0", a);
             col.sprites.push_back(layout);
             for (int i = 0; i < 3; ++i) {

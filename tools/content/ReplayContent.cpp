@@ -64,15 +64,18 @@ Image DialogCard(int w, int h, uint32_t band, uint32_t bandDark) {
 }
 
 // Normal, highlight and pressed faces of one button size; the kit draws the
-// captions (blue on the pale face, white on the deep ones).
+// captions (blue on the pale face, white on the deep ones) across the middle,
+// so the corners are rounded less than a pill's ends: the caption keeps clear
+// of the curves.
 struct ButtonFaces {
     std::string normal, over, pressed;
 };
 ButtonFaces PutButtons(Pictures& pics, const std::string& name, int w, int h) {
+    const double radius = 11;
     ButtonFaces f;
-    f.normal = pics.Put(name + "_N", PillButton(w, h, "", 0, kCaptionButton, ButtonState::Normal));
-    f.over = pics.Put(name + "_H", PillButton(w, h, "", 0, kCaptionButtonHot, ButtonState::Normal));
-    f.pressed = pics.Put(name + "_P", PillButton(w, h, "", 0, kCaptionButtonHot, ButtonState::Pressed));
+    f.normal = pics.Put(name + "_N", PillButton(w, h, "", 0, kCaptionButton, ButtonState::Normal, radius));
+    f.over = pics.Put(name + "_H", PillButton(w, h, "", 0, kCaptionButtonHot, ButtonState::Normal, radius));
+    f.pressed = pics.Put(name + "_P", PillButton(w, h, "", 0, kCaptionButtonHot, ButtonState::Pressed, radius));
     return f;
 }
 
@@ -227,13 +230,13 @@ void WriteShowResult(OutputFolder& out, Pictures& pics) {
     // The result card: the text field, "OK" and "Save Replay".
     col.sprites.push_back(OneLayerSprite("DLG_CONFIRM", Picture("CARD", pics.Put("Result", DialogCard(320, 240, 0x6FD06A, 0x3A9E3E)))));
     col.sprites.push_back(OneLayerSprite("EDITBOX_CONFIRM", Picture("FIELD", pics.Put("ResultField", EntryField(280, 112, FieldLook{0x6A3A10, 0x4E2A0A, 0x2A1606})))));
-    const ButtonFaces confirm = PutButtons(pics, "Confirm", 130, 40);
+    const ButtonFaces confirm = PutButtons(pics, "Confirm", 136, 40);
     AddButtonSprites(col, confirm, "BTN_CONFIRM_N", "BTN_CONFIRM_H", "BTN_CONFIRM_P");
     col.sprites.push_back(LayoutSprite("POS_CONFIRM", {
         LayoutLayer("TEXT", 32, 62, 256, 88),
         LayoutLayer("FIELD", 20, 52, 280, 112),
-        LayoutLayer("OK", 20, 182, 130, 40),
-        LayoutLayer("SAVE", 170, 182, 130, 40),
+        LayoutLayer("OK", 17, 182, 136, 40),
+        LayoutLayer("SAVE", 167, 182, 136, 40),
         Spare(4),
         LayoutLayer("DIALOG", 160, 120, 320, 240),
     }));
@@ -272,15 +275,15 @@ void WriteShowReplay(OutputFolder& out, Pictures& pics) {
     CollectionDesc col;
     AddListSprites(pics, col);
     AddViewSprites(pics, col, 0x6FB6F0, 0x3A82D0);
-    const ButtonFaces view = PutButtons(pics, "Browse", 80, 40);
+    const ButtonFaces view = PutButtons(pics, "Browse", 82, 40);
     AddButtonSprites(col, view, "BTN_NORMAL", "BTN_HILIGHT", "BTN_PRESS");
     AddDetailsSprites(pics, col);
     col.sprites.push_back(LayoutSprite("POSITION", {
         LayoutLayer("LIST", 20, 56, kListW, kListH),
         Spare(1),
-        LayoutLayer("VIEW", 334, 193, 80, 40),
-        LayoutLayer("DELETE", 419, 193, 80, 40),
-        LayoutLayer("CANCEL", 504, 193, 80, 40),
+        LayoutLayer("VIEW", 332, 193, 82, 40),
+        LayoutLayer("DELETE", 418, 193, 82, 40),
+        LayoutLayer("CANCEL", 504, 193, 82, 40),
         NameTextLayer(),
         LayoutLayer("NAME", 20, 330, 300, 36),
         Spare(7),

@@ -216,16 +216,17 @@ Image Sparkles(int w, int h, const std::vector<std::pair<double, double>>& at) {
     return c.ToImage();
 }
 
-// Opening: the card drops in and fades up, then settles; the sparkles flash
-// once. Closing: it rises and fades away.
+// Opening: the card fades up in its place; the sparkles flash once. A pop-up
+// that waits behind the one in front is held at the start of its opening,
+// so every frame of the opening stands where the card rests and the waiting
+// one stays wholly behind the front one. Closing: it rises and fades away.
 LayerDesc Opening(const std::string& name, const std::string& file) {
     LayerDesc l;
     l.name = name;
     l.pictures.push_back(PictureDesc::Whole(file));
     l.frameTimes.push_back(0.0f);
-    l.positionKeys = {Vec2f{0, -40}, Vec2f{0, 6}, Vec2f{0, 0}};
-    l.positionTimes = {0.0f, 0.3f, 0.42f};
-    l.interpolatePositions = 1;
+    l.positionKeys = {Vec2f{0, 0}};
+    l.positionTimes = {0.0f};
     l.alphaKeys = {0.0f, 1.0f};
     l.alphaTimes = {0.0f, 0.25f};
     l.interpolateAlpha = 1;

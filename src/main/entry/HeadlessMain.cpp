@@ -14,7 +14,12 @@
 //   --trace-walks FILE  writes every path component the file layer found only
 //                       through a folder listing, one a line:
 //                       found|missing TAB game path TAB component
+//   --caption-spills FILE  writes every caption drawn
+//                       outside its widget's client rectangle, once each:
+//                       scene TAB widget class #id TAB caption TAB drawn
+//                       TAB client TAB first frame (empty: none spilt)
 // Prints the scene it ended in and exits 0; 2 for bad arguments.
+#include <cxxabi.h>
 #include <zlib.h>
 
 #include <unistd.h>
@@ -31,6 +36,7 @@
 #include <vector>
 
 #include "engine/app/WinMain.h"
+#include "gwk/CaptionWatch.h"
 #include "main/SavedPaths.h"
 #include "platform/Files.h"
 #include "platform/GameText.h"
@@ -51,13 +57,14 @@ struct Options {
     std::string content;
     bool contentGiven = false;
     std::string walkTrace;
+    std::string captionSpills;
 };
 
 int Usage(const char* why) {
     std::fprintf(stderr, "plomver-headless: %s\n", why);
     std::fprintf(stderr,
                  "usage: plomver-headless [--frames N] [--dt SECONDS] [--script FILE] [--shot FRAME:FILE.png]... "
-                 "[--start SCENE] [--dir FOLDER] [--content FOLDER] [--trace-walks FILE]\n");
+                 "[--start SCENE] [--dir FOLDER] [--content FOLDER] [--trace-walks FILE] [--caption-spills FILE]\n");
     return 2;
 }
 
@@ -222,6 +229,40 @@ bool WriteWalks(const std::string& path, const std::vector<platform::ResolverWal
     return static_cast<bool>(f);
 }
 
+std::string TypeName(const char* mangled) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return name;
+}
+
+std::string RectText(const Rect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+// One line a widget and caption, with the place and frame it first spilt
+// at: a caption spills in every frame it is drawn (and moves with a slide).
+void CollectSpills(std::vector<CaptionSpill>* spills, const std::string& scene, int frame,
+                   std::map<std::string, std::string>* lines) {
+    for (const CaptionSpill& s : *spills) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(s.nId));
+        const std::string key = scene + '\t' + TypeName(s.pszClass) + " #0x" + hex + "\t\"" + s.sCaption.GetData() + '"';
+        lines->emplace(key, "\tdrawn " + RectText(s.drawn) + "\tclient " + RectText(s.client) + "\tframe " +
+                                std::to_string(frame));
+    }
+    spills->clear();
+}
+
+bool WriteSpills(const std::string& path, const std::map<std::string, std::string>& lines) {
+    std::ofstream f(path);
+    for (const auto& [key, where] : lines)
+        f << key << where << '\n';
+    return static_cast<bool>(f);
+}
+
 fs::path DefaultGameFolder(const char* argv0) {
     std::error_code ec;
 #ifdef PLOMVER_GAME_DIR
@@ -279,6 +320,9 @@ int main(int argc, char** argv) {
         } else if (a == "--trace-walks") {
             if (!next(&opt.walkTrace))
                 return Usage("--trace-walks needs a file");
+        } else if (a == "--caption-spills") {
+            if (!next(&opt.captionSpills))
+                return Usage("--caption-spills needs a file");
         } else {
             return Usage(("unknown option " + a).c_str());
         }
@@ -320,6 +364,10 @@ int main(int argc, char** argv) {
     std::vector<platform::ResolverWalk> walks;
     if (!opt.walkTrace.empty())
         platform::TraceWalksForTests(&walks);
+    std::vector<CaptionSpill> spills;
+    std::map<std::string, std::string> spillLines;
+    if (!opt.captionSpills.empty())
+        WatchCaptionSpills(&spills);
     platform::headless::UseVirtualClocks();
     platform::headless::SetTickCount(0);
 
@@ -353,6 +401,7 @@ int main(int argc, char** argv) {
             const bool goOn = host.Frame(dt);
             if (gs->GetCurrent())
                 lastScene = gs->GetCurrent()->m_sName.GetData();
+            CollectSpills(&spills, lastScene, frame, &spillLines);
             auto shot = opt.shots.find(frame);
             if (shot != opt.shots.end())
                 for (const std::string& file : shot->second)
@@ -364,6 +413,11 @@ int main(int argc, char** argv) {
                 break;
         }
         host.Shutdown();
+    }
+    WatchCaptionSpills(nullptr);
+    if (!opt.captionSpills.empty() && !WriteSpills(opt.captionSpills, spillLines)) {
+        std::fprintf(stderr, "plomver-headless: cannot write %s\n", opt.captionSpills.c_str());
+        code = 1;
     }
     platform::TraceWalksForTests(nullptr);
     if (!opt.walkTrace.empty() && !WriteWalks(opt.walkTrace, walks)) {
