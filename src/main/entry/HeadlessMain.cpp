@@ -32,6 +32,7 @@
 
 #include "engine/app/WinMain.h"
 #include "main/SavedPaths.h"
+#include "platform/FileTestSeams.h"
 #include "platform/Files.h"
 #include "platform/GameText.h"
 #include "platform/headless/HeadlessAudio.h"
