@@ -6,7 +6,11 @@
 // the pages (sdl::MapPixelPages) and then the write; the same with a write to
 // each page between them (what a helper thread did while the first frame was
 // made); and a write into pages already mapped (the floor). Manual time, in
-// milliseconds per new surface, ten surfaces a run.
+// milliseconds per new surface, ten surfaces a run; map_ms is the part before
+// the write. On a virtual machine the write after the call takes no page
+// fault of the process's own and still costs most of the rest: the host maps
+// each page at its first touch, which only a touch on another thread could
+// hide.
 #include <benchmark/benchmark.h>
 
 #include <sys/ipc.h>
