@@ -15,6 +15,7 @@
 #include "engine/core/CompressedFile.h"
 #include "engine/core/NameMap.h"
 #include "engine/core/String.h"
+#include "platform/FileTestSeams.h"
 #include "platform/Files.h"
 
 namespace {

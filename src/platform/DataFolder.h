@@ -47,13 +47,5 @@ bool UseDataFolder(const std::string& hostFolder, std::string* error);
 // without a content folder. Called by the game's entry, after
 // SetContentFolder and SetSavedPaths.
 std::vector<std::string> MigrateOldSaves();
-// Test seam: true makes every move fail as on a read-only file system, so
-// the copy is taken. Called by tests only.
-void RefuseMovesForTests(bool refuse);
-// Test seam: after copiesBeforeFailure more copies of old saves succeed,
-// every further copy fails part way, after writing bytesWritten bytes, as on
-// a full disk, or with `killed` the process ends there at once (_exit 77),
-// as if killed mid-copy; -1 turns it off. Called by tests only.
-void FailOldSaveCopiesForTests(int copiesBeforeFailure, long long bytesWritten, bool killed = false);
 
 }  // namespace platform

@@ -41,9 +41,6 @@ bool ClearReadOnly(const char* gamePath);
 // way LastFileError (FileErrors.h) then tells why. Called when a profile is
 // deleted.
 bool RemoveFolderTree(const char* gamePath, const std::function<void(int error)>& onEntryRefused);
-// Test seam: called with each entry's name after the walk has looked at it
-// and before it acts on it. An empty function turns it off.
-void SetTreeEntryHookForTests(std::function<void(const std::string& name)> hook);
 
 // Whether the system knows the account: "everyone" (the well-known group of
 // all accounts, any letter case) or a local user or group name. False with

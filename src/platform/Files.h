@@ -65,23 +65,7 @@ bool ResolveGamePath(const char* gamePath, std::string* hostPath);
 // the path is refused or leads through a link. Called where the player is
 // told where a file of theirs lies.
 bool DataFolderPath(const char* gamePath, std::string* hostPath);
-// Test seam: false makes every resolution walk folder by folder, as on a
-// kernel without openat2; true (the default) uses openat2 where it exists.
-void UseOpenat2ForTests(bool use);
-
-// Test seam: true makes a kept listing of a data folder serve even where the
-// folder's times have moved since it was read, so that only the forgetting
-// after each change keeps lookups right. Called by tests only.
-void IgnoreFolderTimesForTests(bool ignore);
-// Test seam: while a list is given, every component the resolver had to look
-// up in a folder listing (not spelt exactly on disk) is added to it, with
-// the game path asked for and whether any entry matched. Null stops it.
-struct ResolverWalk {
-    std::string gamePath;
-    std::string component;
-    bool found;
-};
-void TraceWalksForTests(std::vector<ResolverWalk>* walks);
+// (The test seams of this code are in FileTestSeams.h.)
 
 // fopen with mode "rb", "wb" or "ab" (no other mode) on a resolved path.
 // Only a regular file opens: a folder, a named pipe, a socket or a device is
@@ -121,10 +105,6 @@ struct ReplaceFile {
 bool BeginReplace(const char* gamePath, ReplaceFile* out);
 bool CommitReplace(ReplaceFile* rf);   // false (old file kept) on any failure
 void AbortReplace(ReplaceFile* rf);
-// Test seam: the next fileCount temporary files made by BeginReplace (and by
-// CopyFile) accept bytesAccepted bytes; later writes and flushes fail with
-// ENOSPC, as on a full disk. fileCount 0 turns it off. Called by tests only.
-void FailReplaceWritesForTests(int fileCount, uint64_t bytesAccepted);
 
 // Attribute word of a listing entry, as the game's Windows code expects.
 enum : uint32_t {

@@ -10,6 +10,7 @@
 
 #include "StreamFixture.h"
 #include "engine/core/CompressedFile.h"
+#include "platform/FileTestSeams.h"
 
 namespace {
 

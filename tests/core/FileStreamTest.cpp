@@ -10,6 +10,7 @@
 #include "StreamFixture.h"
 #include "support/FileSizeLimit.h"
 #include "engine/core/FileStream.h"
+#include "platform/FileTestSeams.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "engine/core/KvnCipher.h"
 #include "engine/core/KvnFile.h"
 #include "engine/core/Stream.h"
+#include "platform/FileTestSeams.h"
 
 namespace {
 

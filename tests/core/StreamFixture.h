@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/FileTestSeams.h"
 #include "platform/Files.h"
 #include "support/TempFolder.h"
 

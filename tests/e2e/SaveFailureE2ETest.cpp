@@ -10,6 +10,7 @@
 
 #include "e2e/StageHarness.h"
 #include "engine/core/SaveFailures.h"
+#include "platform/FileTestSeams.h"
 #include "platform/headless/HeadlessMessageBox.h"
 
 using stagetest::Harness;

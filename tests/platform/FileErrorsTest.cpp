@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/FileRights.h"
+#include "platform/FileTestSeams.h"
 #include "platform/Files.h"
 #include "support/TempFolder.h"
 

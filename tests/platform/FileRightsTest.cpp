@@ -17,6 +17,7 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 
+#include "platform/FileTestSeams.h"
 #include "platform/Files.h"
 #include "support/FolderSnapshot.h"
 #include "support/TempFolder.h"

@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "platform/FileTestSeams.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "platform/FileRights.h"
+#include "platform/FileTestSeams.h"
 #include "platform/Files.h"
 #include "support/FolderSnapshot.h"
 #include "support/TempFolder.h"

@@ -24,6 +24,7 @@
 #include "main/SavedPaths.h"
 #include "platform/DataFolder.h"
 #include "platform/FileRights.h"
+#include "platform/FileTestSeams.h"
 #include "platform/Files.h"
 #include "support/FolderSnapshot.h"
 #include "support/TempFolder.h"

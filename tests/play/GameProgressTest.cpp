@@ -8,6 +8,7 @@
 #include "engine/core/Stream.h"
 #include "play/GameProgress.h"
 #include "support/TempFolder.h"
+#include "platform/FileTestSeams.h"
 
 namespace {
 

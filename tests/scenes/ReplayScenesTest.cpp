@@ -8,6 +8,7 @@
 #include "gwk/Dialog.h"
 #include "gwk/EditBox.h"
 #include "gwk/ListBox.h"
+#include "platform/FileTestSeams.h"
 #include "platform/headless/HeadlessMessageBox.h"
 #include "play/PlayScene.h"
 #include "scenes/LoadReplayScene.h"

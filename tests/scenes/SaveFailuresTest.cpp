@@ -9,6 +9,7 @@
 
 #include "engine/app/ShareData.h"
 #include "engine/core/SaveFailures.h"
+#include "platform/FileTestSeams.h"
 #include "platform/Files.h"
 #include "platform/headless/HeadlessMessageBox.h"
 #include "play/GameProgress.h"

@@ -13,6 +13,7 @@
 #include "gwk/EditBox.h"
 #include "gwk/ListBox.h"
 #include "platform/FileRights.h"
+#include "platform/FileTestSeams.h"
 #include "platform/headless/HeadlessMessageBox.h"
 #include "scenes/PlayerFolders.h"
 #include "scenes/SelectProfileScene.h"

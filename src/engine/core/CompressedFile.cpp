@@ -30,7 +30,7 @@ void PutU32LE(uint8_t* b, uint32_t v) {
 
 namespace {
 
-// One deflate and one inflate state for the thread's life: a stage's end
+// One deflate and one inflate state for the program's life: a stage's end
 // writes several saves and reads as many, and each fresh deflate state is a
 // quarter of a megabyte to allocate and touch. A reset state gives the same
 // bytes as a new one.
@@ -60,15 +60,16 @@ private:
     bool m_inflateReady = false;
 };
 
-ZlibStates& ThreadZlibStates() {
-    thread_local ZlibStates states;
+// A plain static: the game reads and writes its files on its one thread.
+ZlibStates& KeptZlibStates() {
+    static ZlibStates states;
     return states;
 }
 
 }  // namespace
 
 int Compress(const void* src, uint32_t srcLen, void* dst, uint32_t* dstLen) {
-    z_stream* z = ThreadZlibStates().Deflate();
+    z_stream* z = KeptZlibStates().Deflate();
     if (z == nullptr) return 0;
     z->next_in = static_cast<Bytef*>(const_cast<void*>(src));
     z->avail_in = srcLen;
@@ -82,7 +83,7 @@ int Compress(const void* src, uint32_t srcLen, void* dst, uint32_t* dstLen) {
 }
 
 int Uncompress(const void* src, uint32_t srcLen, void* dst, uint32_t* dstLen) {
-    z_stream* z = *dstLen > 0 ? ThreadZlibStates().Inflate() : nullptr;
+    z_stream* z = *dstLen > 0 ? KeptZlibStates().Inflate() : nullptr;
     if (z == nullptr) {
         // No room at all: zlib's own call tells an empty stream from one
         // that has bytes.

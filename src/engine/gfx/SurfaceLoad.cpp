@@ -74,9 +74,10 @@ bool LoadTrueColourTga(Surface* surface, const std::vector<uint8_t>& bytes) {
 
 // The file's bytes, in a block kept from one picture to the next so that
 // loading hundreds of pictures neither allocates nor faults in a new one for
-// each. A block grown past the game's largest pictures is let go.
+// each (pictures load on the game's one thread). A block grown past the
+// game's largest pictures is let go.
 std::vector<uint8_t>& PictureBytes() {
-    static thread_local std::vector<uint8_t> bytes;
+    static std::vector<uint8_t> bytes;
     return bytes;
 }
 constexpr size_t kKeptPictureBytes = size_t(2) << 20;

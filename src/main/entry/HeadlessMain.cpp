@@ -38,6 +38,7 @@
 #include "engine/app/WinMain.h"
 #include "gwk/CaptionWatch.h"
 #include "main/SavedPaths.h"
+#include "platform/FileTestSeams.h"
 #include "platform/Files.h"
 #include "platform/GameText.h"
 #include "platform/headless/HeadlessAudio.h"

@@ -1,12 +1,8 @@
 // The player's data folder: where it is, making and checking it, and moving
 // in the saves an older build left in the content folder.
-#ifndef _GNU_SOURCE
-#define _GNU_SOURCE 1  // renameat2 flags
-#endif
 #include "platform/DataFolder.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,16 +11,11 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "platform/FileErrors.h"
 #include "platform/Files.h"
 #include "platform/common/GameFolder.h"
-
-#ifndef RENAME_NOREPLACE
-#define RENAME_NOREPLACE (1 << 0)
-#endif
 
 namespace platform {
 
@@ -33,11 +24,8 @@ namespace {
 using detail::Fd;
 
 constexpr char kFolderName[] = "plomver-ruzo";
-constexpr mode_t kPrivateFolder = 0700;
 // Old save folders nested deeper than this are left where they are.
 constexpr int kMaxCopyDepth = 64;
-
-std::atomic<bool> g_refuseMoves{false};
 
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
@@ -73,17 +61,7 @@ constexpr char kCompleteLine[] = "complete";
 constexpr size_t kMaxRecordBytes = 16u << 20;
 constexpr int kKilledForTests = 77;
 
-// Copies of old saves that succeed before every further copy fails part way
-// (-1: none fails), and the bytes a failing copy writes. Tests only.
-std::atomic<int> g_copiesBeforeFailure{-1};
-std::atomic<long long> g_failingCopyBytes{0};
-std::atomic<bool> g_killAtFailingCopy{false};  // the process ends there, as if killed
-
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
+using detail::UpperAscii;
 
 struct Record {
     std::vector<std::string> paths;  // as carried, in order
@@ -172,23 +150,14 @@ bool MoveRefused(int error) {
            error == EINVAL;  // no RENAME_NOREPLACE there
 }
 
-bool RenameNoReplace(int fromDir, const std::string& from, int toDir, const std::string& to) {
-    if (syscall(SYS_renameat2, fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // Without the flag: link and unlink, which never replace either.
-    if (linkat(fromDir, from.c_str(), toDir, to.c_str(), 0) != 0) return false;
-    unlinkat(fromDir, from.c_str(), 0);
-    return true;
-}
-
+// Where the file system lacks RENAME_NOREPLACE the move is refused
+// (EINVAL) and the file copied.
 bool MoveIntoPlace(const detail::GamePathAt& from, const detail::GamePathAt& to, int* error) {
-    if (g_refuseMoves.load()) {
+    if (detail::Seams().refuseMoves) {
         *error = EROFS;
         return false;
     }
-    if (syscall(SYS_renameat2, from.folder.Get(), from.name.c_str(), to.folder.Get(), to.name.c_str(),
-                RENAME_NOREPLACE) == 0)
-        return true;
+    if (detail::RenameNoReplaceOnce(from.folder.Get(), from.name, to.folder.Get(), to.name)) return true;
     *error = errno;
     return false;
 }
@@ -204,13 +173,14 @@ bool CopyIntoPlace(const detail::GamePathAt& from, const detail::GamePathAt& to,
         *error = in.IsOpen() ? ESTALE : errno;
         return false;
     }
+    detail::TestSeams& seams = detail::Seams();
     long long budget = -1;  // bytes this copy may write; -1 for all
-    if (g_copiesBeforeFailure.load() == 0)
-        budget = g_failingCopyBytes.load();
-    else if (g_copiesBeforeFailure.load() > 0)
-        --g_copiesBeforeFailure;
+    if (seams.copiesBeforeFailure == 0)
+        budget = seams.failingCopyBytes;
+    else if (seams.copiesBeforeFailure > 0)
+        --seams.copiesBeforeFailure;
     mode_t mode = now.st_mode & 0700;
-    if (mode == 0) mode = 0600;
+    if (mode == 0) mode = detail::kNewFileMode;
     detail::RemoveStaleTemporariesOf(to.folder.Get(), to.name);  // a killed start's
     // Made and locked as a save's temporary is, so that a save of the same
     // target by another copy of the game never takes it for a dead one.
@@ -222,31 +192,21 @@ bool CopyIntoPlace(const detail::GamePathAt& from, const detail::GamePathAt& to,
         return false;
     }
     Fd lock(lockFd);  // let go of last, once the temporary is renamed or removed
-    bool ok = true;
-    char buf[65536];
-    while (ok) {
-        const ssize_t n = read(in.Get(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ok = false;
-            *error = errno;
-        }
-        if (n <= 0) break;
-        for (ssize_t done = 0; ok && done < n;) {
-            size_t want = static_cast<size_t>(n - done);
+    const int copyError = detail::CopyBytes(in.Get(), [&](const char* data, size_t size) {
+        for (size_t done = 0; done < size;) {
+            size_t want = size - done;
             if (budget >= 0 && static_cast<long long>(want) > budget) want = static_cast<size_t>(budget);
-            if (want == 0 && g_killAtFailingCopy.load()) _exit(kKilledForTests);
-            const ssize_t w = want == 0 ? 0 : write(out.Get(), buf + done, want);
+            if (want == 0 && seams.killAtFailingCopy) _exit(kKilledForTests);
+            const ssize_t w = want == 0 ? 0 : write(out.Get(), data + done, want);
             if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                ok = false;
-                *error = w == 0 ? ENOSPC : errno;
-                break;
-            }
-            done += w;
+            if (w <= 0) return w == 0 ? ENOSPC : errno;
+            done += static_cast<size_t>(w);
             if (budget >= 0) budget -= w;
         }
-    }
+        return 0;
+    });
+    bool ok = copyError == 0;
+    if (!ok) *error = copyError;
     if (ok) {
         const struct timespec times[2] = {now.st_atim, now.st_mtim};
         futimens(out.Get(), times);
@@ -256,7 +216,7 @@ bool CopyIntoPlace(const detail::GamePathAt& from, const detail::GamePathAt& to,
         }
     }
     out.Reset();
-    if (ok && !RenameNoReplace(to.folder.Get(), temp, to.folder.Get(), to.name)) {
+    if (ok && !detail::RenameNoReplaceAt(to.folder.Get(), temp, to.folder.Get(), to.name)) {
         ok = false;
         *error = errno;
     }
@@ -283,11 +243,6 @@ struct Carry {
     }
 };
 
-void SyncFolder(int folderFd) {
-    Fd fd(openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.IsOpen()) fsync(fd.Get());
-}
-
 void CarryFile(Carry* carry, const std::string& path, const detail::GamePathAt& from, const detail::GamePathAt& to) {
     // A file with a second name, or another user's, is copied: moving it
     // would put a shared file into the data folder.
@@ -303,7 +258,7 @@ void CarryFile(Carry* carry, const std::string& path, const detail::GamePathAt& 
             return;
         }
         // Swapped for something else between the look and the move: it goes back.
-        if (!RenameNoReplace(to.folder.Get(), to.name, from.folder.Get(), from.name))
+        if (!detail::RenameNoReplaceAt(to.folder.Get(), to.name, from.folder.Get(), from.name))
             unlinkat(to.folder.Get(), to.name.c_str(), 0);
         carry->Leave(path, "changed while it was moved");
         return;
@@ -377,7 +332,7 @@ void CarryEntry(Carry* carry, const std::string& path, int depth) {
     const bool made = !to.exists;
     if (made) {
         to.name = from.name;
-        if (mkdirat(to.folder.Get(), to.name.c_str(), kPrivateFolder) != 0 && errno != EEXIST) {
+        if (mkdirat(to.folder.Get(), to.name.c_str(), detail::kNewFolderMode) != 0 && errno != EEXIST) {
             carry->Fail(path, std::string("could not be made in the data folder (") + std::strerror(errno) + ")");
             return;
         }
@@ -402,10 +357,10 @@ void CarryEntry(Carry* carry, const std::string& path, int depth) {
         CarryEntry(carry, path + "\\" + name, depth + 1);
     }
     Fd carried(detail::OpenFolderPathAt(to.folder.Get(), to.name.c_str()));
-    if (carried.IsOpen()) SyncFolder(carried.Get());
+    if (carried.IsOpen()) detail::SyncFolder(carried.Get());
     // A folder made here whose every entry was moved out is moved too: the
     // empty old one goes (a folder still holding anything stays).
-    if (made && !g_refuseMoves.load() && carry->copied == copiedBefore &&
+    if (made && !detail::Seams().refuseMoves && carry->copied == copiedBefore &&
         (carry->moved > movedBefore || names.empty()))
         unlinkat(from.folder.Get(), from.name.c_str(), AT_REMOVEDIR);
 }
@@ -517,13 +472,5 @@ std::vector<std::string> MigrateOldSaves() {
     if (record.complete) lines.push_back("Every old save is carried over; old saves are not looked for again");
     return lines;
 }
-
-void FailOldSaveCopiesForTests(int copiesBeforeFailure, long long bytesWritten, bool killed) {
-    g_failingCopyBytes = bytesWritten;
-    g_killAtFailingCopy = killed;
-    g_copiesBeforeFailure = copiesBeforeFailure;
-}
-
-void RefuseMovesForTests(bool refuse) { g_refuseMoves = refuse; }
 
 }  // namespace platform

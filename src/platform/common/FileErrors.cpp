@@ -9,20 +9,21 @@ namespace platform {
 
 namespace {
 
-thread_local int t_lastError = 0;
+// The game makes its file calls on its one thread.
+int g_lastError = 0;
 
 }  // namespace
 
 namespace detail {
 
 bool KeepFileError(int error) {
-    t_lastError = error != 0 ? error : EIO;
+    g_lastError = error != 0 ? error : EIO;
     return false;
 }
 
 }  // namespace detail
 
-int LastFileError() { return t_lastError; }
+int LastFileError() { return g_lastError; }
 
 std::string FileErrorText(int error) { return std::strerror(error); }
 

@@ -23,19 +23,7 @@ namespace platform {
 
 namespace {
 
-bool EqualsCaseBlind(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
-
 using detail::Fd;
-
-std::function<void(const std::string&)> g_treeEntryHook;
 
 // Folders nested deeper than this are left in place: each level holds a
 // descriptor open.
@@ -93,7 +81,7 @@ void RemoveEntries(int dirFd, dev_t device, int depth, const std::function<void(
     for (const std::string& name : names) {
         struct stat st;
         if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (g_treeEntryHook) g_treeEntryHook(name);
+        if (const auto& hook = detail::Seams().treeEntryHook) hook(name);
         if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
             // Links, pipes, sockets, devices: the entry goes, never opened.
             unlinkat(dirFd, name.c_str(), 0);
@@ -154,17 +142,13 @@ bool RemoveFolderTree(const char* gamePath, const std::function<void(int error)>
     return true;
 }
 
-void SetTreeEntryHookForTests(std::function<void(const std::string& name)> hook) {
-    g_treeEntryHook = std::move(hook);
-}
-
 bool LookUpAccount(const char* accountName, int* error) {
     *error = 0;
     if (accountName == nullptr || *accountName == '\0') {
         *error = EINVAL;
         return false;
     }
-    if (EqualsCaseBlind(accountName, "everyone")) return true;
+    if (detail::EqualsCaseBlind(accountName, "everyone")) return true;
     std::vector<char> buffer(16384);
     struct passwd pw;
     struct passwd* user = nullptr;

@@ -26,7 +26,6 @@ namespace {
 
 // As many links as the kernel follows in one path.
 constexpr int kMaxLinks = 40;
-constexpr mode_t kPrivateFolder = 0700;
 
 // The names of a path; empty names (from "//" or a trailing "/") and "."
 // name the folder they are in and are dropped, so "folder/", "folder/." and
@@ -84,7 +83,7 @@ bool WalkPath(int from, const std::string& path, bool lastIsFolder, Walk* walk, 
         struct stat st;
         if (fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT || !walk->make) return Fail(walk, errno, "cannot be opened");
-            if (mkdirat(dir.Get(), name.c_str(), kPrivateFolder) != 0 && errno != EEXIST)
+            if (mkdirat(dir.Get(), name.c_str(), kNewFolderMode) != 0 && errno != EEXIST)
                 return Fail(walk, errno, "cannot be made");
             if (fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 return Fail(walk, errno, "cannot be made");

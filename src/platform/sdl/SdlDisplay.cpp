@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <system_error>
-#include <thread>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -54,47 +52,28 @@ void FreeStaging(Window* w) {
     w->staging = nullptr;
 }
 
-// Maps the pages of a new window surface. Its memory is fresh (shared memory
-// on X11): touched first by the bars and the picture, each page would fault
-// on its own, which on a virtual machine costs tens of milliseconds for a full
-// screen. One call maps them in the kernel; a write to each page then maps
-// them for the processor too (a virtual machine's own page tables follow only
-// at the first touch). Done on a helper thread while the game makes its first
-// frame, so that frame is drawn into memory already mapped; where no thread
-// can start, here and now.
-void MapPixels(uint8_t* pixels, size_t size) {
+}  // namespace
+
+namespace sdl {
+
+void MapPixelPages(void* pixels, size_t size) {
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     const uintptr_t begin = reinterpret_cast<uintptr_t>(pixels) & ~(page - 1);
     const uintptr_t end = reinterpret_cast<uintptr_t>(pixels) + size;
     if (!pixels || end <= begin)
         return;
+    // Refused before Linux 5.14 (EINVAL): the first write then maps the pages
+    // one fault at a time, as it would have anyway.
     madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-    for (uintptr_t at = reinterpret_cast<uintptr_t>(pixels); at < end; at = (at & ~(page - 1)) + page) {
-        volatile uint8_t* byte = reinterpret_cast<uint8_t*>(at);
-        *byte = *byte;
-    }
 }
 
-void FinishMappingPixels(Window* w) {
-    if (w->pixelMapper.joinable())
-        w->pixelMapper.join();
-}
+}  // namespace sdl
 
-void StartMappingPixels(Window* w) {
-    FinishMappingPixels(w);
-    uint8_t* pixels = static_cast<uint8_t*>(w->surface->pixels);
-    const size_t size = static_cast<size_t>(w->surface->pitch) * static_cast<size_t>(w->surface->h);
-    try {
-        w->pixelMapper = std::thread(MapPixels, pixels, size);
-    } catch (const std::system_error&) {
-        MapPixels(pixels, size);
-    }
-}
+namespace {
 
 // The window's surface, taken again where SDL made a new one (a resize).
 // False when the window has none.
 bool FetchSurface(Window* w) {
-    FinishMappingPixels(w);  // SDL may free the old surface here
     SDL_Surface* s = SDL_GetWindowSurface(w->sdl);
     if (!s) {
         w->surface = nullptr;
@@ -103,7 +82,7 @@ bool FetchSurface(Window* w) {
     if (s == w->surface && s->w == w->outputW && s->h == w->outputH)
         return true;
     w->surface = s;
-    StartMappingPixels(w);
+    sdl::MapPixelPages(s->pixels, static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
     FreeStaging(w);
     if (!TakesScaledPixels(s)) {
         w->staging = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_RGB888);
@@ -257,7 +236,6 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
     }
     w->sentRects.clear();
     if (n > 0) {
-        FinishMappingPixels(w);
         if (w->drawBars)
             DrawBars(w);
         if (!DrawPicture(w, pixels, pitch, changed, n)) {
@@ -291,7 +269,6 @@ void DisplayShutdown() {
     Window* w = sdl::CurrentWindow();
     if (!w)
         return;
-    FinishMappingPixels(w);
     FreeStaging(w);
     w->surface = nullptr;
     w->displayReady = false;

@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "platform/WindowLayout.h"
@@ -23,9 +22,6 @@ struct Window {
     // memory on X11), so no renderer and no GPU context is ever made.
     bool displayReady = false;
     SDL_Surface* surface = nullptr;  // the window's, owned by SDL
-    // Maps a new surface's pages while the game makes its first frame; joined
-    // before anything draws into the surface and before SDL may free it.
-    std::thread pixelMapper;
     SDL_Surface* staging = nullptr;  // 32-bit pixels where the window has another format
     int frameWidth = 0;
     int frameHeight = 0;
@@ -63,6 +59,13 @@ Window* CurrentWindow();
 void UpdateLayout(Window* w);
 // Restores and raises the window (a second copy asked for it).
 void RaiseWindow(Window* w);
+// Maps the pages of a new window surface's pixels for writing, in one call.
+// The memory is fresh (shared memory on X11): the first present, writing the
+// bars and the picture, would otherwise take each page from the system one
+// fault at a time, about twice as long in all for a full screen
+// (bench_window_pages_sdl). Called on the game's one thread whenever the
+// display takes a new surface.
+void MapPixelPages(void* pixels, size_t size);
 // Polls the one-copy socket; true when a later copy asked for the window.
 bool TakeRaiseRequest();
 
