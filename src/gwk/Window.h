@@ -155,7 +155,6 @@ protected:
 
     float m_fTimer = 0.0f;
     int m_bEnabled = 1;
-    int m_bVisible = 1;
     int m_bMouseOver = 0;
     String m_sText;
     int m_nX = 0;
@@ -169,6 +168,11 @@ protected:
     // lets go of its drag; the container does that for a hidden child, as it
     // neither processes nor draws it.
     int m_bDragged = 0;
+
+private:
+    // Own visible flag: written by SetVisible alone, so that one place sees
+    // every show and hide; the container reads its children's.
+    int m_bVisible = 1;
 
     friend class WindowContainer;
 };
