@@ -247,11 +247,7 @@ int Window::IsEnabled() const {
     return m_pParent != nullptr ? m_pParent->IsEnabled() : 1;
 }
 
-void Window::SetVisible(int visible) {
-    if ((m_bVisible != 0) != (visible != 0) && m_pParent != nullptr)
-        m_pParent->m_bShownStale = 1;
-    m_bVisible = visible;
-}
+void Window::SetVisible(int visible) { m_bVisible = visible; }
 
 int Window::IsVisible() const {
     if (!m_bVisible)
@@ -290,7 +286,6 @@ int WindowContainer::AddChild(Window* window) {
             return 0;
     window->m_pParent = this;
     m_aChildren.Add(window);
-    m_bShownStale = 1;
     return 1;
 }
 
@@ -298,8 +293,6 @@ void WindowContainer::DeleteChildren() {
     for (int i = 0; i < m_aChildren.GetCount(); ++i)
         delete m_aChildren[i];
     m_aChildren.Free();
-    m_aShown.Free();
-    m_bShownStale = 1;
 }
 
 void WindowContainer::ProcessChild(int i, float fElapsedTime, InputState& input, int* bAcceptAction,
@@ -324,33 +317,9 @@ int WindowContainer::Process(float fElapsedTime, InputState& input, int* bAccept
     Window::Process(fElapsedTime, input, bAcceptAction, vOrigin);
     if (*bAcceptAction)
         return 1;
-    // By index: a handler run inside a child's Process may add children, or
-    // show and hide them. Once that happens the walk goes on over every
-    // child still to come.
-    int next = m_aChildren.GetCount() - 1;
-    const bool bWholeWalk = m_bShownStale != 0;
-    if (bWholeWalk) {
-        m_bShownStale = 0;
-    } else {
-        for (int k = m_aShown.GetCount() - 1; k >= 0; --k) {
-            const int i = m_aShown[k];
-            ProcessChild(i, fElapsedTime, input, bAcceptAction, vOrigin);
-            if (m_bShownStale) {
-                next = i - 1;
-                break;
-            }
-        }
-        if (!m_bShownStale)
-            return 1;
-    }
-    for (int i = next; i >= 0; --i)
+    // By index: a handler run inside a child's Process may add children.
+    for (int i = m_aChildren.GetCount() - 1; i >= 0; --i)
         ProcessChild(i, fElapsedTime, input, bAcceptAction, vOrigin);
-    if (bWholeWalk && !m_bShownStale) {
-        m_aShown.RemoveRange(0, m_aShown.GetCount());
-        for (int i = 0; i < m_aChildren.GetCount(); ++i)
-            if (m_aChildren[i] != nullptr && m_aChildren[i]->m_bVisible)
-                m_aShown.Add(i);
-    }
     return 1;
 }
 
@@ -361,20 +330,7 @@ int WindowContainer::EndDraw(Gf2D*) { return 1; }
 int WindowContainer::OnDraw(Gf2D* gf2d) {
     if (!IsVisible())
         return 1;
-    int next = 0;
-    if (!m_bShownStale) {
-        for (int k = 0; k < m_aShown.GetCount(); ++k) {
-            const int i = m_aShown[k];
-            m_aChildren[i]->Draw(gf2d);
-            if (m_bShownStale) {
-                next = i + 1;
-                break;
-            }
-        }
-        if (!m_bShownStale)
-            return 1;
-    }
-    for (int i = next; i < m_aChildren.GetCount(); ++i) {
+    for (int i = 0; i < m_aChildren.GetCount(); ++i) {
         Window* child = m_aChildren[i];
         if (child != nullptr && child->m_bVisible)
             child->Draw(gf2d);

@@ -155,7 +155,6 @@ protected:
 
     float m_fTimer = 0.0f;
     int m_bEnabled = 1;
-    int m_bVisible = 1;  // changed through SetVisible only: the parent keeps a list of its shown children
     int m_bMouseOver = 0;
     String m_sText;
     int m_nX = 0;
@@ -170,15 +169,18 @@ protected:
     // neither processes nor draws it.
     int m_bDragged = 0;
 
+private:
+    // Own visible flag: written by SetVisible alone, so that one place sees
+    // every show and hide; the container reads its children's.
+    int m_bVisible = 1;
+
     friend class WindowContainer;
 };
 
 // Owns its children, processes them from the last added (front-most)
 // backwards and draws them from the first added. A child whose own visible
 // flag is off is passed over in both, its drag let go: a hidden widget's
-// Process and Draw do nothing else. While no child was shown, hidden, added
-// or deleted since the last Process, both walk a kept list of the shown
-// children instead of all of them. A plain container neither translates nor
+// Process and Draw do nothing else. A plain container neither translates nor
 // clips: it is meant for scene roots at (0, 0).
 class WindowContainer : public Window {
 public:
@@ -206,18 +208,10 @@ public:
     virtual int OnEvent(int nId, int nCode, intptr_t x, intptr_t y);
 
 private:
-    friend class Window;  // SetVisible reports a child shown or hidden
-
     // The frame step of child i: passed over when hidden, else processed.
     void ProcessChild(int i, float fElapsedTime, InputState& input, int* bAcceptAction, const Vec2& vOrigin);
 
     Array<Window*> m_aChildren;  // in the order of addition
-    // Indices of the children whose own visible flag is on, in the order of
-    // addition; valid while m_bShownStale is 0. Only a Process that saw no
-    // change from its start to its end makes the list again, so a child
-    // left out of it has also had its drag let go.
-    Array<int> m_aShown;
-    int m_bShownStale = 1;
 };
 
 // The nine-slice frame of (x1, y1)-(x2, y2) from animations 0..8 of sprite

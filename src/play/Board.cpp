@@ -118,13 +118,11 @@ void Board::FreeGrid()
     }
     m_aHighlightMarks.Free();
     m_aGroupSizes.Free();
-    m_bGroupsCurrent = false;
 }
 
 void Board::Clear()
 {
     m_groups.Clear();
-    m_bGroupsCurrent = false;
     m_aEffectPos.Free();
     m_aEffectColour.Free();
     m_aEffectKind.Free();
@@ -149,7 +147,6 @@ void Board::SetGridSize(int nColumns, int nRows)
     m_apCells = new BoardCell*[nCells]();
     m_aHighlightMarks.SetSize(nCells);
     m_aGroupSizes.SetSize(nCells);
-    m_bGroupsCurrent = false;
     for (int i = 0; i < nCells; ++i) {
         *m_aHighlightMarks.ItemAt(i) = 0;
         *m_aGroupSizes.ItemAt(i) = 0;
@@ -242,32 +239,8 @@ void Board::FloodCount(int nCol, int nRow, int nColour, int& nCount)
     FloodCount(nCol, nRow + 1, nColour, nCount);
 }
 
-bool Board::GroupsStillCurrent()
-{
-    const int nCells = m_nColumns * m_nRows;
-    bool bSame = m_bGroupsCurrent && m_aGroupKeys.GetCount() == nCells;
-    if (m_aGroupKeys.GetCount() != nCells)
-        m_aGroupKeys.SetSize(nCells);
-    const BoardCell* const* const apCells = m_apCells;
-    int64_t* const anKept = m_aGroupKeys.GetData();
-    for (int i = 0; i < nCells; ++i) {
-        const BoardCell* pCell = apCells[i];
-        const int64_t nKey = pCell != nullptr && pCell->IsResting() ? pCell->nColour : INT64_MIN;
-        if (anKept[i] != nKey) {
-            anKept[i] = nKey;
-            bSame = false;
-        }
-    }
-    m_bGroupsCurrent = true;
-    return bSame;
-}
-
 void Board::UpdateGroups()
 {
-    // The groups follow from which cells hold a resting egg and of what
-    // colour; a frame that changed neither keeps the groups it has.
-    if (m_apCells != nullptr && GroupsStillCurrent())
-        return;
     m_groups.Clear();
     if (m_apCells == nullptr)
         return;

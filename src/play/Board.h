@@ -141,9 +141,6 @@ private:
     void AddRemovalEffect(const BoardCell& cell);
     void RemoveEffectAt(int nIndex);
     bool IsInside(int nCol, int nRow) const;
-    // Notes what the groups follow from; true when that is what they were
-    // last worked out from.
-    bool GroupsStillCurrent();
     int IndexOf(int nCol, int nRow) const { return nCol + nRow * m_nColumns; }
     bool IsRestingEggOf(int nCol, int nRow, int nColour) const;
     void FloodCount(int nCol, int nRow, int nColour, int& nCount);
@@ -169,8 +166,4 @@ private:
     Array<int> m_aHighlightMarks;
     Array<int> m_aGroupSizes;
     SortedGroupList m_groups;
-    // What the groups were last worked out from: per cell the colour of its
-    // resting egg, INT64_MIN for none.
-    Array<int64_t> m_aGroupKeys;
-    bool m_bGroupsCurrent = false;
 };

@@ -32,7 +32,8 @@ public:
     int UpdateChecksum();
     // 1 when every mirror matches its value word and the checksum matches.
     // Every getter asks, so the answer is worked out whenever the words
-    // change and kept.
+    // change and kept: any write of a word makes it stale.
+    // GameProgress.KeptCheckIsTheCheckWorkedOutAfresh compares the two.
     int Verify() const { return m_bPasses ? 1 : 0; }
 
     // Each getter gives 0 when the record fails the check.

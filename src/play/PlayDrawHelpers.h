@@ -33,7 +33,9 @@ inline int TimerTextX(int nWidth) { return kTimerCentreX - nWidth / 2; }
 String ScoreText(float fDisplayedScore);
 
 // The score and timer texts kept from frame to frame: each is built again
-// only when the number it shows changes, not every frame.
+// only when the number it shows changes, not every frame. A new number makes
+// a text stale; PlayDrawHelpersTest.PanelTextsFollowWhatTheyShow checks them
+// frame by frame against the text each frame's number gives.
 class PlayPanelTexts {
 public:
     const String& Score(float fDisplayedScore);

@@ -1,7 +1,5 @@
 #include "play/ReplayEvent.h"
 
-#include <sanitizer/asan_interface.h>
-
 #include <cstring>
 #include <utility>
 
@@ -84,28 +82,6 @@ int ReplayEvent::Read(InputStream* pStream)
 ReplayEventList::~ReplayEventList()
 {
     Clear();
-    if (!m_aBlocks.IsEmpty()) {
-        ASAN_UNPOISON_MEMORY_REGION(m_aBlocks[0], sizeof(ReplayEvent) * kBlockEvents);
-        delete[] m_aBlocks[0];
-    }
-}
-
-ReplayEvent* ReplayEventList::NextSlot()
-{
-    const int nBlock = m_nCount / kBlockEvents;
-    if (nBlock == m_aBlocks.GetCount()) {
-        ReplayEvent* pBlock = new ReplayEvent[kBlockEvents];
-        ASAN_POISON_MEMORY_REGION(pBlock, sizeof(ReplayEvent) * kBlockEvents);
-        m_aBlocks.Add(pBlock);
-    }
-    ReplayEvent* pEvent = m_aBlocks[nBlock] + m_nCount % kBlockEvents;
-    ASAN_UNPOISON_MEMORY_REGION(pEvent, sizeof *pEvent);
-    pEvent->m_pPrevious = nullptr;
-    pEvent->m_pNext = nullptr;
-    pEvent->m_uPacked = 0;
-    pEvent->m_fElapsedTime = 0.0f;
-    pEvent->m_fTime = 0.0f;
-    return pEvent;
 }
 
 void ReplayEventList::Link(ReplayEvent* pEvent)
@@ -123,7 +99,7 @@ void ReplayEventList::Link(ReplayEvent* pEvent)
 void ReplayEventList::Append(int x, int y, int bMoved, int bPressed, int bReleased, int bHeld, float fTime,
                              float fElapsedTime)
 {
-    ReplayEvent* pEvent = NextSlot();
+    ReplayEvent* pEvent = new ReplayEvent;
     pEvent->SetMouse(x, y);
     pEvent->SetFlags(bMoved, bPressed, bReleased, bHeld);
     pEvent->SetElapsedTime(fElapsedTime);
@@ -147,23 +123,17 @@ void ReplayEventList::RemoveLast()
         m_pTail->m_pNext = nullptr;
     else
         m_pHead = nullptr;
-    ASAN_POISON_MEMORY_REGION(pLast, sizeof *pLast);
+    delete pLast;
     --m_nCount;
 }
 
 void ReplayEventList::Clear()
 {
-    // The first block stays for the next events; the others go.
-    const int nBlocks = m_aBlocks.GetCount();
-    for (int i = 1; i < nBlocks; ++i) {
-        ASAN_UNPOISON_MEMORY_REGION(m_aBlocks[i], sizeof(ReplayEvent) * kBlockEvents);
-        delete[] m_aBlocks[i];
-    }
-    if (nBlocks > 0) {
-        m_aBlocks.RemoveRange(1, nBlocks - 1);
-        // Its slots past the last event are poisoned already.
-        const int nUsed = m_nCount < kBlockEvents ? m_nCount : kBlockEvents;
-        ASAN_POISON_MEMORY_REGION(m_aBlocks[0], sizeof(ReplayEvent) * nUsed);
+    ReplayEvent* pEvent = m_pHead;
+    while (pEvent != nullptr) {
+        ReplayEvent* pNext = pEvent->m_pNext;
+        delete pEvent;
+        pEvent = pNext;
     }
     m_pHead = nullptr;
     m_pTail = nullptr;
@@ -188,10 +158,10 @@ int ReplayEventList::Read(InputStream* pStream)
     if (!in.Ok() || !in.CountFits(nCount, kEventBytes))
         return 0;
     for (int32_t i = 0; i < nCount; ++i) {
-        ReplayEvent* pEvent = NextSlot();
+        ReplayEvent* pEvent = new ReplayEvent;
         // A shared file's times reach the drawing's int conversions.
         if (!pEvent->Read(pStream) || !IsStoredTimeValid(pEvent->GetTime())) {
-            ASAN_POISON_MEMORY_REGION(pEvent, sizeof *pEvent);
+            delete pEvent;
             Clear();
             return 0;
         }
@@ -215,5 +185,4 @@ void ReplayEventList::Swap(ReplayEventList& other)
     std::swap(m_pHead, other.m_pHead);
     std::swap(m_pTail, other.m_pTail);
     std::swap(m_nCount, other.m_nCount);
-    std::swap(m_aBlocks, other.m_aBlocks);
 }

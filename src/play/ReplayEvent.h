@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/core/Array.h"
-
 class InputStream;
 class OutputStream;
 
@@ -57,10 +55,7 @@ private:
     float m_fTime = 0.0f;
 };
 
-// A stage's recording: one event per frame, owned, in frame order. The
-// events live in blocks that the list keeps: a recording grows by a block
-// now and then instead of an allocation per frame, and a list emptied and
-// filled again reuses its first block.
+// A stage's recording: one event per frame, owned, in frame order.
 class ReplayEventList {
 public:
     ReplayEventList() = default;
@@ -90,17 +85,9 @@ public:
     void Swap(ReplayEventList& other);
 
 private:
-    static constexpr int kBlockEvents = 256;
-
-    // The slot after the last event, set to a fresh event; not yet linked.
-    ReplayEvent* NextSlot();
     void Link(ReplayEvent* pEvent);
 
     ReplayEvent* m_pHead = nullptr;
     ReplayEvent* m_pTail = nullptr;
     int m_nCount = 0;
-    // Event i of the list is slot i % kBlockEvents of block i / kBlockEvents;
-    // slots past the last event are poisoned for the address sanitizer, as
-    // freed events were.
-    Array<ReplayEvent*> m_aBlocks;
 };

@@ -1,6 +1,8 @@
 // The event model shared by every widget: the frame's mouse point, the
 // order of enter/move/down/up, disabled widgets swallowing the action, hidden
 // ancestors, the listener road, and containers handing out the accept flag.
+#include <type_traits>
+
 #include "gwk/Button.h"
 #include "gwk/Window.h"
 #include "gwk/GwkTestSupport.h"
@@ -194,10 +196,9 @@ TEST(WindowContainers, HandlerMayAddChildrenDuringProcess) {
     EXPECT_EQ(51, root.GetChildCount());
 }
 
-// Hidden children are passed over; a container keeps the list of its shown
-// ones between frames. Showing or hiding a child between frames, between a
-// frame and its drawing, or from a handler in the middle of the walk must
-// take effect at once, as if every child were looked at every time.
+// Hidden children are passed over. Showing or hiding a child between frames,
+// between a frame and its drawing, or from a handler in the middle of the
+// walk must take effect at once, as if every child were looked at every time.
 TEST(WindowContainers, ShowingAndHidingTakesEffectAtOnce) {
     struct Probe : Window {
         int OnDraw(Gf2D*) override {
@@ -260,6 +261,24 @@ TEST(WindowContainers, ShowingAndHidingTakesEffectAtOnce) {
     frames.Step(&root, {}, 1.0f);
     EXPECT_EQ((std::vector<float>{4.0f, 4.0f, 4.0f}), timers());
     EXPECT_FLOAT_EQ(6.0f, front->GetTimer());
+}
+
+// A widget's own visible flag is written by SetVisible alone: a widget class
+// can name the state it shares with its subclasses, but not that flag.
+struct WidgetClass : Window {
+    template <class T, class = void>
+    struct Names : std::false_type {};
+    template <class T>
+    struct Names<T, std::void_t<decltype(&T::m_bVisible)>> : std::true_type {};
+    template <class T, class = void>
+    struct NamesEnabled : std::false_type {};
+    template <class T>
+    struct NamesEnabled<T, std::void_t<decltype(&T::m_bEnabled)>> : std::true_type {};
+};
+
+TEST(WindowVisibility, OnlySetVisibleWritesTheOwnFlag) {
+    EXPECT_TRUE(WidgetClass::NamesEnabled<WidgetClass>::value) << "the probe must see a shared member";
+    EXPECT_FALSE(WidgetClass::Names<WidgetClass>::value) << "subclasses can write the visible flag";
 }
 
 }  // namespace

@@ -139,27 +139,26 @@ TEST(BoardDeterminism, WholeStageIsReproducibleAndMeetsTheGoldenDigest)
     EXPECT_EQ(Digest(firstBytes, nScore), 0x1591C655136B8A64ull);
 }
 
-// The board keeps its groups while no egg lands, starts falling, goes or
-// comes, and its highlight while it stays at rest: after every frame of the
-// stage both must be what a board loaded from the same record works out
-// afresh.
-TEST(BoardDeterminism, GroupsKeptBetweenFramesAreTheGroupsWorkedOutAfresh)
+// The groups and the highlight are worked out at the end of every click and
+// update: after every frame of the stage both must be what a board loaded
+// from the same record works out afresh.
+TEST(BoardDeterminism, GroupsAfterEveryFrameAreTheGroupsWorkedOutAfresh)
 {
     Board board;
     SetUpStageBoard(board);
     SetRandomSeed(kSeed);
     int nFrame = 0, nDiffering = 0;
     RunFrames(board, 0, NumFrames(), [&] {
-        const std::vector<uint8_t> kept = SaveBytes(board);
+        const std::vector<uint8_t> played = SaveBytes(board);
         Board fresh;
-        MemoryReader in(kept.data(), static_cast<unsigned>(kept.size()));
+        MemoryReader in(played.data(), static_cast<unsigned>(played.size()));
         ASSERT_EQ(fresh.Load(&in), 1);
         fresh.UpdateGroups();
         int nCol = 0, nRow = 0;
         board.GetHighlight(nCol, nRow);
         fresh.Highlight(nCol, nRow);
-        if (SaveBytes(fresh) != kept && nDiffering++ < 3)
-            ADD_FAILURE() << "frame " << nFrame << ": the kept groups or highlight differ from the fresh ones";
+        if (SaveBytes(fresh) != played && nDiffering++ < 3)
+            ADD_FAILURE() << "frame " << nFrame << ": the groups or highlight differ from the fresh ones";
         ++nFrame;
     });
     EXPECT_EQ(nDiffering, 0);
