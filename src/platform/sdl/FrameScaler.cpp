@@ -1,7 +1,5 @@
 #include "platform/sdl/FrameScaler.h"
 
-#include <pixman.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -149,7 +147,8 @@ struct FilterAxis {
     FilterAxis(int frameSize, int windowSize)
         : frame(frameSize),
           window(windowSize),
-          step(pixman_double_to_fixed(static_cast<double>(frameSize) / windowSize)),
+          // The step is the ratio in 16.16 fixed point, cut toward zero.
+          step(static_cast<int32_t>(static_cast<double>(frameSize) / windowSize * 65536.0)),
           // pixman maps the pixel's centre (i + 0.5) with rounding, then
           // steps back half a frame pixel to the left sample.
           start(((step * 0x8000 + 0x8000) >> 16) - 0x8000) {}
@@ -183,10 +182,108 @@ struct FilterAxis {
     }
 };
 
+// The bilinear filter's arithmetic: each window pixel mixes the 2 x 2 frame
+// pixels around its sample point with 7-bit weights, the fraction's top seven
+// bits, w and 128 - w in each direction, and drops the 14 bits below the
+// channel (no rounding): the picture pixman's bilinear filter gives.
+constexpr int kWeightBits = 7;
+constexpr int kWeightOne = 1 << kWeightBits;
+
+inline int WeightOf(int64_t v) { return static_cast<int>((v & 0xFFFF) >> (16 - kWeightBits)); }
+
+// Frame pixels widened to 8-bit channels, one to a 16-bit lane: blue, green,
+// red, 0 (four lanes a pixel).
+void WidenRowLanes(const uint16_t* s, int n, uint16_t* d) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 8 <= n; x += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), _mm_set1_epi16(0xF8)), _mm_srli_epi16(p, 13));
+        const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), _mm_set1_epi16(0xFC)),
+                                       _mm_and_si128(_mm_srli_epi16(p, 9), _mm_set1_epi16(0x03)));
+        const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), _mm_set1_epi16(0xF8)),
+                                       _mm_and_si128(_mm_srli_epi16(p, 2), _mm_set1_epi16(0x07)));
+        const __m128i bgLo = _mm_unpacklo_epi16(b, g), bgHi = _mm_unpackhi_epi16(b, g);
+        const __m128i r0Lo = _mm_unpacklo_epi16(r, zero), r0Hi = _mm_unpackhi_epi16(r, zero);
+        __m128i* out = reinterpret_cast<__m128i*>(d + 4 * x);
+        _mm_storeu_si128(out, _mm_unpacklo_epi32(bgLo, r0Lo));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(bgLo, r0Lo));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi32(bgHi, r0Hi));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi32(bgHi, r0Hi));
+    }
+#endif
+    for (; x < n; ++x) {
+        const uint32_t c = WidenRgb565(s[x]);
+        d[4 * x] = static_cast<uint16_t>(c & 0xFF);
+        d[4 * x + 1] = static_cast<uint16_t>(c >> 8 & 0xFF);
+        d[4 * x + 2] = static_cast<uint16_t>(c >> 16 & 0xFF);
+        d[4 * x + 3] = 0;
+    }
+}
+
+// Two widened rows mixed down the picture: top * (128 - w) + bottom * w in
+// each lane (at most 255 * 128, so 16 bits hold it exactly).
+void MixRows(const uint16_t* top, const uint16_t* bottom, int lanes, int w, uint16_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i wt = _mm_set1_epi16(static_cast<short>(kWeightOne - w)), wb = _mm_set1_epi16(static_cast<short>(w));
+    for (; i + 8 <= lanes; i += 8) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_add_epi16(_mm_mullo_epi16(t, wt), _mm_mullo_epi16(b, wb)));
+    }
+#endif
+    for (; i < lanes; ++i)
+        out[i] = static_cast<uint16_t>(top[i] * (kWeightOne - w) + bottom[i] * w);
+}
+
+// One window pixel from the mixed row: pixels `left` and `left` + 1 mixed
+// across with weight w, the 14 bits of the two weights dropped.
+inline uint32_t FilterPixel(const uint16_t* mixed, int left, int w) {
+    const uint16_t* l = mixed + 4 * left;
+    uint32_t c[3];
+    for (int k = 0; k < 3; ++k)
+        c[k] = (static_cast<uint32_t>(l[k]) * static_cast<uint32_t>(kWeightOne - w) +
+                static_cast<uint32_t>(l[k + 4]) * static_cast<uint32_t>(w)) >>
+               (2 * kWeightBits);
+    return 0xFF000000u | c[2] << 16 | c[1] << 8 | c[0];
+}
+
+// The window pixels of one sampled column: where its pixel pair starts in
+// the mixed row and the right one's weight.
+struct FilterColumn {
+    int left, weight;
+};
+
+// A row of window pixels across the mixed row.
+void FilterRow(const uint16_t* mixed, const FilterColumn* cols, int n, uint32_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    auto one = [&](int k) {
+        const FilterColumn& c = cols[k];
+        // The pair's channels side by side (left, right), then both weights
+        // in one multiply-add.
+        const __m128i lr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + 4 * c.left));
+        const __m128i pairs = _mm_unpacklo_epi16(lr, _mm_srli_si128(lr, 8));
+        const __m128i w = _mm_set1_epi32((c.weight << 16) | (kWeightOne - c.weight));
+        return _mm_srli_epi32(_mm_madd_epi16(pairs, w), 2 * kWeightBits);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p01 = _mm_packs_epi32(one(i), one(i + 1));
+        const __m128i p23 = _mm_packs_epi32(one(i + 2), one(i + 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_packus_epi16(p01, p23), opaque));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = FilterPixel(mixed, cols[i].left, cols[i].weight);
+}
+
 // Window part `part` (counted from the picture's corner) of the filtered
-// picture. The frame pixels it samples are widened first by our own kernel,
-// and only those: pixman's bilinear filter has fast paths from 32-bit pixels
-// only (from RGB565 it takes tens of times longer).
+// picture, from the frame pixels it samples only (with the one to each side
+// the filter reads, the frame's edge repeated beyond it).
 bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
                        int dstH, const ScreenRect& rect, const ScreenRect& part) {
     if (width <= 0 || height <= 0 || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
@@ -194,39 +291,54 @@ bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height,
         part.w <= 0 || part.h <= 0 || part.x + part.w > rect.w || part.y + part.h > rect.h)
         return false;
     const FilterAxis ax(width, rect.w), ay(height, rect.h);
-    // The frame pixels the part samples, with one to spare each side: pixman
-    // loads the right and lower neighbour even where its weight is zero.
-    const int colFirst = std::max(0, ax.Low(part.x) - 1);
-    const int colLast = std::min(width - 1, ax.High(part.x + part.w - 1) + 1);
-    const int rowFirst = std::max(0, ay.Low(part.y) - 1);
-    const int rowLast = std::min(height - 1, ay.High(part.y + part.h - 1) + 1);
-    // Pixels outside them are never sampled.
-    thread_local std::vector<uint32_t> wide;
-    wide.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = rowFirst; y <= rowLast; ++y)
-        WidenRow1(src + static_cast<ptrdiff_t>(y) * srcPitch + colFirst, colLast - colFirst + 1,
-                  &wide[static_cast<size_t>(y) * width + static_cast<size_t>(colFirst)]);
-    pixman_image_t* from = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, wide.data(), width * 4);
-    pixman_image_t* to =
-        pixman_image_create_bits(PIXMAN_x8r8g8b8, dstW, dstH, reinterpret_cast<uint32_t*>(dst), dstPitch);
-    bool done = false;
-    if (from && to) {
-        // The transform takes window pixels back to frame pixels.
-        pixman_transform_t t;
-        pixman_transform_init_scale(&t, static_cast<pixman_fixed_t>(ax.step), static_cast<pixman_fixed_t>(ay.step));
-        pixman_image_set_transform(from, &t);
-        pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
-        // The source offset is in window pixels, before the transform.
-        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, part.x, part.y, 0, 0, rect.x + part.x,
-                                 rect.y + part.y, part.w, part.h);
-        done = true;
+    // The mixed row holds frame columns base .. base + count - 1, each
+    // clamped to the frame: the left pixel of every window pixel's pair, and
+    // the right one beside it.
+    const int base = ax.Low(part.x) - 1;
+    const int count = ax.High(part.x + part.w - 1) - base + 2;
+    thread_local std::vector<FilterColumn> cols;
+    cols.resize(static_cast<size_t>(part.w));
+    for (int i = 0; i < part.w; ++i) {
+        const int64_t v = ax.At(part.x + i);
+        const int left = static_cast<int>(std::min<int64_t>(std::max<int64_t>(FilterAxis::Floor(v), -1), width - 1));
+        cols[static_cast<size_t>(i)] = FilterColumn{left - base, WeightOf(v)};
     }
-    if (from)
-        pixman_image_unref(from);
-    if (to)
-        pixman_image_unref(to);
-    return done;
+    // Two widened frame rows kept while the window rows step down: each frame
+    // row is widened once for all the window rows that sample it.
+    const size_t lanes = static_cast<size_t>(count) * 4;
+    thread_local std::vector<uint16_t> rowBuf[2], mixed;
+    int rowOf[2] = {-1, -1};
+    for (std::vector<uint16_t>& r : rowBuf)
+        r.resize(lanes);
+    mixed.resize(lanes + 8);  // a pair's load may read a pixel past the last
+    const int realFirst = std::max(base, 0), realLast = std::min(base + count - 1, width - 1);
+    auto widened = [&](int y, int keep) -> const uint16_t* {
+        for (int k = 0; k < 2; ++k)
+            if (rowOf[k] == y)
+                return rowBuf[k].data();
+        const int k = rowOf[0] == keep ? 1 : 0;
+        uint16_t* d = rowBuf[k].data();
+        WidenRowLanes(src + static_cast<ptrdiff_t>(y) * srcPitch + realFirst, realLast - realFirst + 1,
+                      d + 4 * (realFirst - base));
+        for (int j = 0; j < realFirst - base; ++j)
+            std::memcpy(d + 4 * j, d + 4 * (realFirst - base), 8);
+        for (int j = realLast - base + 1; j < count; ++j)
+            std::memcpy(d + 4 * j, d + 4 * (realLast - base), 8);
+        rowOf[k] = y;
+        return d;
+    };
+    for (int j = 0; j < part.h; ++j) {
+        const int64_t v = ay.At(part.y + j);
+        const int w = WeightOf(v);
+        const int top = ay.Low(part.y + j), bottom = w != 0 ? ay.High(part.y + j) : top;
+        const uint16_t* t = widened(top, bottom);
+        const uint16_t* b = widened(bottom, top);
+        MixRows(t, b, static_cast<int>(lanes), w, mixed.data());
+        FilterRow(mixed.data(), cols.data(), part.w,
+                  reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(rect.y + part.y + j) * dstPitch) + rect.x +
+                      part.x);
+    }
+    return true;
 }
 
 }  // namespace
