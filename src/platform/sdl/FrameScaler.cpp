@@ -193,7 +193,7 @@ inline int WeightOf(int64_t v) { return static_cast<int>((v & 0xFFFF) >> (16 - k
 
 // Frame pixels widened to 8-bit channels, one to a 16-bit lane: blue, green,
 // red, 0 (four lanes a pixel).
-void WidenRowLanes(const uint16_t* s, int n, uint16_t* d) {
+__attribute__((noinline)) void WidenRowLanes(const uint16_t* s, int n, uint16_t* d) {
     int x = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -222,68 +222,119 @@ void WidenRowLanes(const uint16_t* s, int n, uint16_t* d) {
     }
 }
 
-// Two widened rows mixed down the picture: top * (128 - w) + bottom * w in
-// each lane (at most 255 * 128, so 16 bits hold it exactly).
-void MixRows(const uint16_t* top, const uint16_t* bottom, int lanes, int w, uint16_t* out) {
-    int i = 0;
+// Where each window column of a part samples the row of pixel pairs: its
+// pair (the left pixel and the one beside it) and the right one's weight.
+struct FilterColumns {
+    int n = 0;
+    std::vector<ptrdiff_t> pair;  // in lanes of the row of pairs, eight a pair
+    std::vector<int> weight;
 #if defined(__SSE2__)
-    const __m128i wt = _mm_set1_epi16(static_cast<short>(kWeightOne - w)), wb = _mm_set1_epi16(static_cast<short>(w));
-    for (; i + 8 <= lanes; i += 8) {
-        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_add_epi16(_mm_mullo_epi16(t, wt), _mm_mullo_epi16(b, wb)));
-    }
+    std::vector<uint32_t> weights;  // (w << 16 | 128 - w) four times a column, for the multiply-add
 #endif
-    for (; i < lanes; ++i)
-        out[i] = static_cast<uint16_t>(top[i] * (kWeightOne - w) + bottom[i] * w);
-}
-
-// One window pixel from the mixed row: pixels `left` and `left` + 1 mixed
-// across with weight w, the 14 bits of the two weights dropped.
-inline uint32_t FilterPixel(const uint16_t* mixed, int left, int w) {
-    const uint16_t* l = mixed + 4 * left;
-    uint32_t c[3];
-    for (int k = 0; k < 3; ++k)
-        c[k] = (static_cast<uint32_t>(l[k]) * static_cast<uint32_t>(kWeightOne - w) +
-                static_cast<uint32_t>(l[k + 4]) * static_cast<uint32_t>(w)) >>
-               (2 * kWeightBits);
-    return 0xFF000000u | c[2] << 16 | c[1] << 8 | c[0];
-}
-
-// The window pixels of one sampled column: where its pixel pair starts in
-// the mixed row and the right one's weight.
-struct FilterColumn {
-    int left, weight;
+    void Resize(int count) {
+        n = count;
+        pair.resize(static_cast<size_t>(count));
+        weight.resize(static_cast<size_t>(count));
+#if defined(__SSE2__)
+        weights.resize(static_cast<size_t>(count) * 4);
+#endif
+    }
+    void Set(int i, int left, int w) {
+        pair[static_cast<size_t>(i)] = static_cast<ptrdiff_t>(left) * 8;
+        weight[static_cast<size_t>(i)] = w;
+#if defined(__SSE2__)
+        std::fill_n(&weights[static_cast<size_t>(i) * 4], 4, static_cast<uint32_t>(w) << 16 | (kWeightOne - w));
+#endif
+    }
 };
 
-// A row of window pixels across the mixed row.
-void FilterRow(const uint16_t* mixed, const FilterColumn* cols, int n, uint32_t* out) {
-    int i = 0;
+// Each widened pixel beside its right neighbour, channel by channel:
+// blue, blue, green, green, red, red, 0, 0 (eight lanes a pixel), so one
+// multiply-add mixes a pair with both its weights. The last pixel has no
+// pair; n pairs from n + 1 pixels.
+void PairRow(const uint16_t* row, int n, uint16_t* pairs) {
+    int k = 0;
 #if defined(__SSE2__)
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    auto one = [&](int k) {
-        const FilterColumn& c = cols[k];
-        // The pair's channels side by side (left, right), then both weights
-        // in one multiply-add.
-        const __m128i lr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + 4 * c.left));
-        const __m128i pairs = _mm_unpacklo_epi16(lr, _mm_srli_si128(lr, 8));
-        const __m128i w = _mm_set1_epi32((c.weight << 16) | (kWeightOne - c.weight));
-        return _mm_srli_epi32(_mm_madd_epi16(pairs, w), 2 * kWeightBits);
-    };
-    for (; i + 4 <= n; i += 4) {
-        const __m128i p01 = _mm_packs_epi32(one(i), one(i + 1));
-        const __m128i p23 = _mm_packs_epi32(one(i + 2), one(i + 3));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_packus_epi16(p01, p23), opaque));
+    for (; k + 2 <= n; k += 2) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * k + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 8 * k), _mm_unpacklo_epi16(a, b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 8 * k + 8), _mm_unpackhi_epi16(a, b));
     }
 #endif
-    for (; i < n; ++i)
-        out[i] = FilterPixel(mixed, cols[i].left, cols[i].weight);
+    for (; k < n; ++k)
+        for (int c = 0; c < 4; ++c) {
+            pairs[8 * k + 2 * c] = row[4 * k + c];
+            pairs[8 * k + 2 * c + 1] = row[4 * k + 4 + c];
+        }
+}
+
+// A row of pixel pairs mixed across for each window column: left * (128 -
+// w) + right * w in each channel (at most 255 * 128, so 16 bits hold it
+// exactly), four lanes a window pixel: blue, green, red, 0.
+__attribute__((noinline)) void FilterAcross(const uint16_t* pairs, const FilterColumns& cols, uint16_t* out) {
+    const int n = cols.n;
+    const ptrdiff_t* pair = cols.pair.data();
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i* weights = reinterpret_cast<const __m128i*>(cols.weights.data());
+    auto one = [&](int k) {
+        return _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + pair[k])),
+                              _mm_loadu_si128(weights + k));
+    };
+    for (; i + 2 <= n; i += 2)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_packs_epi32(one(i), one(i + 1)));
+#endif
+    for (; i < n; ++i) {
+        const uint16_t* p = pairs + pair[i];
+        const int w = cols.weight[static_cast<size_t>(i)];
+        for (int k = 0; k < 4; ++k)
+            out[4 * i + k] = static_cast<uint16_t>(p[2 * k] * (kWeightOne - w) + p[2 * k + 1] * w);
+    }
+}
+
+// Two rows mixed across, mixed down with weight w into n window pixels:
+// (top * (128 - w) + bottom * w) >> 14 in each channel, the top byte set.
+__attribute__((noinline)) void FilterDown(const uint16_t* top, const uint16_t* bottom, int n, int w, uint32_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    // With d = bottom - top: top * 128 + d * w, over 128, is top plus
+    // floor(d * w / 128) (all of it fits 16 bits), and that over 128 again
+    // is the pixel. A 16-bit high multiply by w << 9 gives floor(d * w /
+    // 128) where w << 9 fits its signed lanes (w < 64); beyond, w << 9 wraps
+    // to w * 512 - 65536 and the multiply gives floor(d * w / 128) - d,
+    // so bottom stands in for top.
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i weight = _mm_set1_epi16(static_cast<short>(w << 9));
+    auto two = [&](int k, bool fromTop) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4 * k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 4 * k));
+        return _mm_srli_epi16(_mm_add_epi16(fromTop ? t : b, _mm_mulhi_epi16(_mm_sub_epi16(b, t), weight)),
+                              kWeightBits);
+    };
+    if (w < 64)
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_or_si128(_mm_packus_epi16(two(i, true), two(i + 2, true)), opaque));
+    else
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_or_si128(_mm_packus_epi16(two(i, false), two(i + 2, false)), opaque));
+#endif
+    for (; i < n; ++i) {
+        uint32_t c[3];
+        for (int k = 0; k < 3; ++k)
+            c[k] = (static_cast<uint32_t>(top[4 * i + k]) * static_cast<uint32_t>(kWeightOne - w) +
+                    static_cast<uint32_t>(bottom[4 * i + k]) * static_cast<uint32_t>(w)) >>
+                   (2 * kWeightBits);
+        out[i] = 0xFF000000u | c[2] << 16 | c[1] << 8 | c[0];
+    }
 }
 
 // Window part `part` (counted from the picture's corner) of the filtered
 // picture, from the frame pixels it samples only (with the one to each side
-// the filter reads, the frame's edge repeated beyond it).
+// the filter reads, the frame's edge repeated beyond it). Each frame row is
+// mixed across once, for all the window rows that sample it.
 bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
                        int dstH, const ScreenRect& rect, const ScreenRect& part) {
     if (width <= 0 || height <= 0 || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
@@ -291,52 +342,52 @@ bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height,
         part.w <= 0 || part.h <= 0 || part.x + part.w > rect.w || part.y + part.h > rect.h)
         return false;
     const FilterAxis ax(width, rect.w), ay(height, rect.h);
-    // The mixed row holds frame columns base .. base + count - 1, each
+    // The widened row holds frame columns base .. base + count - 1, each
     // clamped to the frame: the left pixel of every window pixel's pair, and
     // the right one beside it.
     const int base = ax.Low(part.x) - 1;
     const int count = ax.High(part.x + part.w - 1) - base + 2;
-    thread_local std::vector<FilterColumn> cols;
-    cols.resize(static_cast<size_t>(part.w));
+    thread_local FilterColumns cols;
+    cols.Resize(part.w);
     for (int i = 0; i < part.w; ++i) {
         const int64_t v = ax.At(part.x + i);
         const int left = static_cast<int>(std::min<int64_t>(std::max<int64_t>(FilterAxis::Floor(v), -1), width - 1));
-        cols[static_cast<size_t>(i)] = FilterColumn{left - base, WeightOf(v)};
+        cols.Set(i, left - base, WeightOf(v));
     }
-    // Two widened frame rows kept while the window rows step down: each frame
-    // row is widened once for all the window rows that sample it.
-    const size_t lanes = static_cast<size_t>(count) * 4;
-    thread_local std::vector<uint16_t> rowBuf[2], mixed;
-    int rowOf[2] = {-1, -1};
-    for (std::vector<uint16_t>& r : rowBuf)
-        r.resize(lanes);
-    mixed.resize(lanes + 8);  // a pair's load may read a pixel past the last
+    thread_local std::vector<uint16_t> widened, pairs, across[2];
+    widened.resize(static_cast<size_t>(count) * 4);
+    pairs.resize(static_cast<size_t>(count) * 8);
+    for (std::vector<uint16_t>& r : across)
+        r.resize(static_cast<size_t>(part.w) * 4);
     const int realFirst = std::max(base, 0), realLast = std::min(base + count - 1, width - 1);
-    auto widened = [&](int y, int keep) -> const uint16_t* {
+    // The two frame rows mixed across last, kept while the window rows step
+    // down; made afresh for each part.
+    int rowOf[2] = {-1, -1};
+    auto mixedAcross = [&](int y, int keep) -> const uint16_t* {
         for (int k = 0; k < 2; ++k)
             if (rowOf[k] == y)
-                return rowBuf[k].data();
-        const int k = rowOf[0] == keep ? 1 : 0;
-        uint16_t* d = rowBuf[k].data();
+                return across[k].data();
+        uint16_t* d = widened.data();
         WidenRowLanes(src + static_cast<ptrdiff_t>(y) * srcPitch + realFirst, realLast - realFirst + 1,
                       d + 4 * (realFirst - base));
         for (int j = 0; j < realFirst - base; ++j)
             std::memcpy(d + 4 * j, d + 4 * (realFirst - base), 8);
         for (int j = realLast - base + 1; j < count; ++j)
             std::memcpy(d + 4 * j, d + 4 * (realLast - base), 8);
+        PairRow(d, count - 1, pairs.data());
+        const int k = rowOf[0] == keep ? 1 : 0;
+        FilterAcross(pairs.data(), cols, across[k].data());
         rowOf[k] = y;
-        return d;
+        return across[k].data();
     };
     for (int j = 0; j < part.h; ++j) {
-        const int64_t v = ay.At(part.y + j);
-        const int w = WeightOf(v);
+        const int w = WeightOf(ay.At(part.y + j));
         const int top = ay.Low(part.y + j), bottom = w != 0 ? ay.High(part.y + j) : top;
-        const uint16_t* t = widened(top, bottom);
-        const uint16_t* b = widened(bottom, top);
-        MixRows(t, b, static_cast<int>(lanes), w, mixed.data());
-        FilterRow(mixed.data(), cols.data(), part.w,
-                  reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(rect.y + part.y + j) * dstPitch) + rect.x +
-                      part.x);
+        const uint16_t* t = mixedAcross(top, bottom);
+        const uint16_t* b = mixedAcross(bottom, top);
+        FilterDown(t, b, part.w, w,
+                   reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(rect.y + part.y + j) * dstPitch) + rect.x +
+                       part.x);
     }
     return true;
 }
