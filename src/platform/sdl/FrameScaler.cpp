@@ -229,21 +229,21 @@ struct FilterColumns {
     std::vector<ptrdiff_t> pair;  // in lanes of the row of pairs, eight a pair
     std::vector<int> weight;
 #if defined(__SSE2__)
-    std::vector<uint32_t> weights;  // (w << 16 | 128 - w) four times a column, for the multiply-add
+    std::vector<uint32_t> weights;  // w << 16 | 128 - w, for the multiply-add
 #endif
     void Resize(int count) {
         n = count;
         pair.resize(static_cast<size_t>(count));
         weight.resize(static_cast<size_t>(count));
 #if defined(__SSE2__)
-        weights.resize(static_cast<size_t>(count) * 4);
+        weights.resize(static_cast<size_t>(count) + 1);
 #endif
     }
     void Set(int i, int left, int w) {
         pair[static_cast<size_t>(i)] = static_cast<ptrdiff_t>(left) * 8;
         weight[static_cast<size_t>(i)] = w;
 #if defined(__SSE2__)
-        std::fill_n(&weights[static_cast<size_t>(i) * 4], 4, static_cast<uint32_t>(w) << 16 | (kWeightOne - w));
+        weights[static_cast<size_t>(i)] = static_cast<uint32_t>(w) << 16 | (kWeightOne - w);
 #endif
     }
 };
@@ -277,13 +277,15 @@ __attribute__((noinline)) void FilterAcross(const uint16_t* pairs, const FilterC
     const ptrdiff_t* pair = cols.pair.data();
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i* weights = reinterpret_cast<const __m128i*>(cols.weights.data());
-    auto one = [&](int k) {
-        return _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + pair[k])),
-                              _mm_loadu_si128(weights + k));
-    };
-    for (; i + 2 <= n; i += 2)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_packs_epi32(one(i), one(i + 1)));
+    const uint32_t* weights = cols.weights.data();
+    auto pairAt = [&](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + pair[k])); };
+    for (; i + 2 <= n; i += 2) {
+        // Both columns' weights in one load, each spread over its register.
+        const __m128i w = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + i));
+        const __m128i a = _mm_madd_epi16(pairAt(i), _mm_shuffle_epi32(w, 0x00));
+        const __m128i b = _mm_madd_epi16(pairAt(i + 1), _mm_shuffle_epi32(w, 0x55));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_packs_epi32(a, b));
+    }
 #endif
     for (; i < n; ++i) {
         const uint16_t* p = pairs + pair[i];
