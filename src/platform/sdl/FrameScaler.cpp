@@ -191,9 +191,13 @@ constexpr int kWeightOne = 1 << kWeightBits;
 
 inline int WeightOf(int64_t v) { return static_cast<int>((v & 0xFFFF) >> (16 - kWeightBits)); }
 
+// The row kernels below stay out of line: inlined into the loop over the
+// rows they ran measurably slower.
+#define PLOMVER_ROW_KERNEL __attribute__((noinline))
+
 // Frame pixels widened to 8-bit channels, one to a 16-bit lane: blue, green,
 // red, 0 (four lanes a pixel).
-__attribute__((noinline)) void WidenRowLanes(const uint16_t* s, int n, uint16_t* d) {
+PLOMVER_ROW_KERNEL void WidenRowLanes(const uint16_t* s, int n, uint16_t* d) {
     int x = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -272,7 +276,7 @@ void PairRow(const uint16_t* row, int n, uint16_t* pairs) {
 // A row of pixel pairs mixed across for each window column: left * (128 -
 // w) + right * w in each channel (at most 255 * 128, so 16 bits hold it
 // exactly), four lanes a window pixel: blue, green, red, 0.
-__attribute__((noinline)) void FilterAcross(const uint16_t* pairs, const FilterColumns& cols, uint16_t* out) {
+PLOMVER_ROW_KERNEL void FilterAcross(const uint16_t* pairs, const FilterColumns& cols, uint16_t* out) {
     const int n = cols.n;
     const ptrdiff_t* pair = cols.pair.data();
     int i = 0;
@@ -297,7 +301,7 @@ __attribute__((noinline)) void FilterAcross(const uint16_t* pairs, const FilterC
 
 // Two rows mixed across, mixed down with weight w into n window pixels:
 // (top * (128 - w) + bottom * w) >> 14 in each channel, the top byte set.
-__attribute__((noinline)) void FilterDown(const uint16_t* top, const uint16_t* bottom, int n, int w, uint32_t* out) {
+PLOMVER_ROW_KERNEL void FilterDown(const uint16_t* top, const uint16_t* bottom, int n, int w, uint32_t* out) {
     int i = 0;
 #if defined(__SSE2__)
     // With d = bottom - top: top * 128 + d * w, over 128, is top plus
@@ -393,6 +397,8 @@ bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height,
     }
     return true;
 }
+
+#undef PLOMVER_ROW_KERNEL
 
 }  // namespace
 
