@@ -4,8 +4,11 @@
 #include "platform/sdl/FrameScaler.h"
 
 #include <gtest/gtest.h>
+#include <pixman.h>
 
 #include <cstdint>
+#include <functional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -176,6 +179,101 @@ TEST(FrameScaler, AChangedPartGivesWhatTheWholeFrameGives) {
             EXPECT_LE(written.y + written.h, rect.y + rect.h);
             if (c.w * c.h < fw * fh / 4) {
                 EXPECT_LT(written.w * written.h, rect.w * rect.h / 2);
+            }
+        }
+    }
+}
+
+// Part `part` (counted from the picture's corner) of the frame scaled into
+// `rect` by pixman's bilinear filter, the frame's edges padded: the picture
+// the scaler's own filter must give exactly.
+void PixmanScale(std::vector<uint32_t>& wide, int fw, int fh, Image* out, const ScreenRect& rect,
+                 const ScreenRect& part) {
+    pixman_image_t* from = pixman_image_create_bits(PIXMAN_x8r8g8b8, fw, fh, wide.data(), fw * 4);
+    pixman_image_t* to = pixman_image_create_bits(PIXMAN_x8r8g8b8, out->w, out->h, out->px.data(), out->pitch());
+    ASSERT_TRUE(from && to);
+    pixman_transform_t t;
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(fw) / rect.w),
+                                pixman_double_to_fixed(static_cast<double>(fh) / rect.h));
+    pixman_image_set_transform(from, &t);
+    pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, part.x, part.y, 0, 0, rect.x + part.x,
+                             rect.y + part.y, part.w, part.h);
+    pixman_image_unref(from);
+    pixman_image_unref(to);
+}
+
+// Frames that catch a weight or a rounding that is off: noise over every
+// bit, the largest steps between neighbours, smooth ramps (where a wrong
+// rounding shows as a step of one) and lone pixels on a dark ground.
+struct FrameKind {
+    const char* name;
+    std::function<uint16_t(int x, int y, std::mt19937* random)> pixel;
+};
+const FrameKind kFrameKinds[] = {
+    {"noise", [](int, int, std::mt19937* r) { return static_cast<uint16_t>((*r)() >> 7); }},
+    {"extremes", [](int x, int y, std::mt19937*) { return static_cast<uint16_t>((x + y) % 2 ? 0xFFFF : 0x0000); }},
+    {"channel steps",
+     [](int x, int y, std::mt19937*) {
+         static const uint16_t kSteps[] = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000, 0x07FF, 0xF81F, 0xFFE0};
+         return kSteps[(x / 3 + y / 2) % 8];
+     }},
+    {"ramps",
+     [](int x, int y, std::mt19937*) {
+         return static_cast<uint16_t>((x * 31 / 640) << 11 | ((y * 63 / 480) << 5) | ((x + y) * 31 / 1120));
+     }},
+    {"lone pixels",
+     [](int x, int y, std::mt19937*) { return static_cast<uint16_t>(x % 37 == 5 && y % 29 == 3 ? 0xFFFF : 0x0841); }},
+};
+
+TEST(FrameScaler, TheFilterGivesPixmansPictureByteForByte) {
+    // The frame into the pictures the desktops give it (the screen's own
+    // size, or the largest that fits beside bars), odd sizes, nearly 1 : 1
+    // and smaller than the frame.
+    const ScreenRect kRects[] = {
+        {0, 0, 1024, 768},  {171, 0, 1024, 768}, {0, 0, 1066, 800}, {3, 0, 1440, 1080},
+        {0, 0, 1001, 751}, {0, 0, 641, 481},     {0, 0, 500, 375},  {1, 2, 1279, 959},
+    };
+    const int fw = 640, fh = 480;
+    std::mt19937 random(12345);
+    for (const FrameKind& kind : kFrameKinds) {
+        std::vector<uint16_t> frame(static_cast<size_t>(fw) * fh);
+        for (int y = 0; y < fh; ++y)
+            for (int x = 0; x < fw; ++x)
+                frame[static_cast<size_t>(y) * fw + static_cast<size_t>(x)] = kind.pixel(x, y, &random);
+        std::vector<uint32_t> wide(frame.size());
+        for (size_t i = 0; i < frame.size(); ++i)
+            wide[i] = Reference(frame[i]);
+        for (const ScreenRect& rect : kRects) {
+            SCOPED_TRACE(testing::Message() << kind.name << " into " << rect.w << " x " << rect.h << " at "
+                                            << rect.x << "," << rect.y);
+            ASSERT_EQ(platform::sdl::WholeFactor(fw, fh, rect), 0);
+            Image ours(rect.x + rect.w + 2, rect.y + rect.h + 1), theirs(ours.w, ours.h);
+            ASSERT_TRUE(platform::sdl::ScaleFrame(frame.data(), fw, fw, fh, ours.bytes(), ours.pitch(), ours.w,
+                                                  ours.h, rect));
+            PixmanScale(wide, fw, fh, &theirs, rect, ScreenRect{0, 0, rect.w, rect.h});
+            int wrong = 0;
+            for (size_t i = 0; i < ours.px.size() && wrong < 5; ++i)
+                if (ours.px[i] != theirs.px[i]) {
+                    ADD_FAILURE() << "at " << i % static_cast<size_t>(ours.w) << "," << i / static_cast<size_t>(ours.w)
+                                  << std::hex << ": " << ours.px[i] << " against pixman's " << theirs.px[i];
+                    ++wrong;
+                }
+            // Parts of the picture, each written alone over a canvas, as
+            // pixman composites the same part.
+            const ScreenRect kChanges[] = {{0, 0, 1, 1}, {639, 479, 1, 1}, {0, 240, 640, 3}, {317, 0, 5, 480},
+                                           {100, 150, 46, 46}, {1, 1, 638, 478}};
+            Image part(ours.w, ours.h), reference(ours.w, ours.h);
+            for (const ScreenRect& c : kChanges) {
+                part.px.assign(part.px.size(), kCanary);
+                reference.px = part.px;
+                ScreenRect written;
+                ASSERT_TRUE(platform::sdl::ScaleFramePart(frame.data(), fw, fw, fh, c, part.bytes(), part.pitch(),
+                                                          part.w, part.h, rect, &written));
+                ScreenRect inPicture{written.x - rect.x, written.y - rect.y, written.w, written.h};
+                PixmanScale(wide, fw, fh, &reference, rect, inPicture);
+                ASSERT_EQ(part.px, reference.px) << "change " << c.x << "," << c.y << " " << c.w << " x " << c.h;
             }
         }
     }

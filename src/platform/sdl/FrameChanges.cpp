@@ -80,9 +80,11 @@ void JoinTouching(std::vector<TileRect>* rects) {
 }  // namespace
 
 int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, std::vector<uint16_t>* shown,
-                     ScreenRect* rects) {
+                     ScreenRect* rects, std::vector<ScreenRect>* parts) {
     const size_t row = static_cast<size_t>(width);
     const size_t size = row * static_cast<size_t>(height);
+    if (parts)
+        parts->clear();
     if (width <= 0 || height <= 0)
         return 0;
     if (shown->size() != size) {
@@ -90,6 +92,8 @@ int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, s
         for (int y = 0; y < height; ++y)
             std::memcpy(&(*shown)[row * y], pixels + static_cast<ptrdiff_t>(y) * pitch, row * 2);
         rects[0] = ScreenRect{0, 0, width, height};
+        if (parts)
+            parts->assign(1, rects[0]);
         return 1;
     }
     // At most 64 columns of tiles, so a row's changes fit in one mask.
@@ -99,9 +103,15 @@ int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, s
     const uint64_t allTiles = columns == 64 ? ~uint64_t{0} : (uint64_t{1} << columns) - 1;
     // Rectangles still open to the band below; past a few dozen (a frame
     // changed in a scatter) one bounding box serves.
-    thread_local std::vector<TileRect> found;
+    thread_local std::vector<TileRect> found, runs;
     found.clear();
+    runs.clear();
     const size_t kMaxOpen = 64;
+    // The runs of changed tiles, kept while there are few enough that
+    // drawing them one by one pays; runs[open..] reach the band above.
+    const size_t kMaxRuns = 256;
+    bool keepRuns = parts != nullptr;
+    size_t open = 0;
     for (int band = 0; band < bands; ++band) {
         uint64_t mask = 0;
         const int yEnd = std::min(height, (band + 1) * kTileSize);
@@ -116,6 +126,7 @@ int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, s
                 mask = TakeChangedTiles(was, now, width, tileW, mask);
         }
         // Each run of changed tiles joins the rectangles it touches above.
+        const size_t openEnd = runs.size();
         for (int t = 0; t < columns;) {
             if (!(mask >> t & 1)) {
                 ++t;
@@ -125,6 +136,17 @@ int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, s
             while (e < columns && (mask >> e & 1))
                 ++e;
             TileRect run{t, band, e, band + 1};
+            if (keepRuns) {
+                // The same run in the band above grows down; any other is new.
+                size_t same = open;
+                while (same < openEnd && (runs[same].x0 != t || runs[same].x1 != e))
+                    ++same;
+                if (same < openEnd)
+                    runs[same].y1 = band + 1;
+                else
+                    runs.push_back(run);
+                keepRuns = runs.size() <= kMaxRuns;
+            }
             size_t into = found.size();
             for (size_t i = 0; i < found.size(); ++i) {
                 if (!Touch(found[i], run))
@@ -148,6 +170,12 @@ int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, s
             }
             t = e;
         }
+        // The runs this band did not continue are closed.
+        if (keepRuns)
+            open = static_cast<size_t>(
+                std::partition(runs.begin() + static_cast<ptrdiff_t>(open), runs.end(),
+                               [band](const TileRect& r) { return r.y1 != band + 1; }) -
+                runs.begin());
     }
     if (found.empty())
         return 0;
@@ -173,14 +201,25 @@ int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, s
     int area = 0;
     for (const TileRect& r : found)
         area += r.Area();
+    auto pixelsOf = [&](const TileRect& r) {
+        const int x0 = r.x0 * tileW, y0 = r.y0 * kTileSize;
+        return ScreenRect{x0, y0, std::min(width, r.x1 * tileW) - x0, std::min(height, r.y1 * kTileSize) - y0};
+    };
     if (area * 4 >= columns * bands * 3) {
         rects[0] = ScreenRect{0, 0, width, height};
+        if (parts)
+            parts->assign(1, rects[0]);
         return 1;
     }
     int n = 0;
-    for (const TileRect& r : found) {
-        const int x0 = r.x0 * tileW, y0 = r.y0 * kTileSize;
-        rects[n++] = ScreenRect{x0, y0, std::min(width, r.x1 * tileW) - x0, std::min(height, r.y1 * kTileSize) - y0};
+    for (const TileRect& r : found)
+        rects[n++] = pixelsOf(r);
+    if (parts) {
+        if (keepRuns)
+            for (const TileRect& r : runs)
+                parts->push_back(pixelsOf(r));
+        else
+            parts->assign(rects, rects + n);
     }
     return n;
 }

@@ -21,9 +21,13 @@ constexpr int kMaxChangedRects = 8;
 // `shown`, the frame shown last, and copies what changed into it. Gives the
 // changed rectangles in `rects` (room for kMaxChangedRects) and their
 // number: 0 when nothing changed; the whole frame when `shown` held no frame
-// of this size.
+// of this size. Where `parts` is given, it receives the changed tiles
+// themselves, each run of them in a band of tiles joined with the same run
+// in the bands below: they lie inside the rectangles and hold every pixel
+// that changed, so only they need to be drawn again (the rectangles, made
+// of fewer and larger pieces, are what is sent to the window).
 int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, std::vector<uint16_t>* shown,
-                     ScreenRect* rects);
+                     ScreenRect* rects, std::vector<ScreenRect>* parts = nullptr);
 
 }  // namespace sdl
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/sdl/FrameScaler.h"
 
-#include <pixman.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -149,7 +147,8 @@ struct FilterAxis {
     FilterAxis(int frameSize, int windowSize)
         : frame(frameSize),
           window(windowSize),
-          step(pixman_double_to_fixed(static_cast<double>(frameSize) / windowSize)),
+          // The step is the ratio in 16.16 fixed point, cut toward zero.
+          step(static_cast<int32_t>(static_cast<double>(frameSize) / windowSize * 65536.0)),
           // pixman maps the pixel's centre (i + 0.5) with rounding, then
           // steps back half a frame pixel to the left sample.
           start(((step * 0x8000 + 0x8000) >> 16) - 0x8000) {}
@@ -183,10 +182,165 @@ struct FilterAxis {
     }
 };
 
+// The bilinear filter's arithmetic: each window pixel mixes the 2 x 2 frame
+// pixels around its sample point with 7-bit weights, the fraction's top seven
+// bits, w and 128 - w in each direction, and drops the 14 bits below the
+// channel (no rounding): the picture pixman's bilinear filter gives.
+constexpr int kWeightBits = 7;
+constexpr int kWeightOne = 1 << kWeightBits;
+
+inline int WeightOf(int64_t v) { return static_cast<int>((v & 0xFFFF) >> (16 - kWeightBits)); }
+
+// The row kernels below stay out of line: inlined into the loop over the
+// rows they ran measurably slower.
+#define PLOMVER_ROW_KERNEL __attribute__((noinline))
+
+// Frame pixels widened to 8-bit channels, one to a 16-bit lane: blue, green,
+// red, 0 (four lanes a pixel).
+PLOMVER_ROW_KERNEL void WidenRowLanes(const uint16_t* s, int n, uint16_t* d) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 8 <= n; x += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), _mm_set1_epi16(0xF8)), _mm_srli_epi16(p, 13));
+        const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), _mm_set1_epi16(0xFC)),
+                                       _mm_and_si128(_mm_srli_epi16(p, 9), _mm_set1_epi16(0x03)));
+        const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), _mm_set1_epi16(0xF8)),
+                                       _mm_and_si128(_mm_srli_epi16(p, 2), _mm_set1_epi16(0x07)));
+        const __m128i bgLo = _mm_unpacklo_epi16(b, g), bgHi = _mm_unpackhi_epi16(b, g);
+        const __m128i r0Lo = _mm_unpacklo_epi16(r, zero), r0Hi = _mm_unpackhi_epi16(r, zero);
+        __m128i* out = reinterpret_cast<__m128i*>(d + 4 * x);
+        _mm_storeu_si128(out, _mm_unpacklo_epi32(bgLo, r0Lo));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(bgLo, r0Lo));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi32(bgHi, r0Hi));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi32(bgHi, r0Hi));
+    }
+#endif
+    for (; x < n; ++x) {
+        const uint32_t c = WidenRgb565(s[x]);
+        d[4 * x] = static_cast<uint16_t>(c & 0xFF);
+        d[4 * x + 1] = static_cast<uint16_t>(c >> 8 & 0xFF);
+        d[4 * x + 2] = static_cast<uint16_t>(c >> 16 & 0xFF);
+        d[4 * x + 3] = 0;
+    }
+}
+
+// Where each window column of a part samples the row of pixel pairs: its
+// pair (the left pixel and the one beside it) and the right one's weight.
+struct FilterColumns {
+    int n = 0;
+    std::vector<ptrdiff_t> pair;  // in lanes of the row of pairs, eight a pair
+    std::vector<int> weight;
+#if defined(__SSE2__)
+    std::vector<uint32_t> weights;  // w << 16 | 128 - w, for the multiply-add
+#endif
+    void Resize(int count) {
+        n = count;
+        pair.resize(static_cast<size_t>(count));
+        weight.resize(static_cast<size_t>(count));
+#if defined(__SSE2__)
+        weights.resize(static_cast<size_t>(count) + 1);
+#endif
+    }
+    void Set(int i, int left, int w) {
+        pair[static_cast<size_t>(i)] = static_cast<ptrdiff_t>(left) * 8;
+        weight[static_cast<size_t>(i)] = w;
+#if defined(__SSE2__)
+        weights[static_cast<size_t>(i)] = static_cast<uint32_t>(w) << 16 | (kWeightOne - w);
+#endif
+    }
+};
+
+// Each widened pixel beside its right neighbour, channel by channel:
+// blue, blue, green, green, red, red, 0, 0 (eight lanes a pixel), so one
+// multiply-add mixes a pair with both its weights. The last pixel has no
+// pair; n pairs from n + 1 pixels.
+void PairRow(const uint16_t* row, int n, uint16_t* pairs) {
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 2 <= n; k += 2) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * k + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 8 * k), _mm_unpacklo_epi16(a, b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 8 * k + 8), _mm_unpackhi_epi16(a, b));
+    }
+#endif
+    for (; k < n; ++k)
+        for (int c = 0; c < 4; ++c) {
+            pairs[8 * k + 2 * c] = row[4 * k + c];
+            pairs[8 * k + 2 * c + 1] = row[4 * k + 4 + c];
+        }
+}
+
+// A row of pixel pairs mixed across for each window column: left * (128 -
+// w) + right * w in each channel (at most 255 * 128, so 16 bits hold it
+// exactly), four lanes a window pixel: blue, green, red, 0.
+PLOMVER_ROW_KERNEL void FilterAcross(const uint16_t* pairs, const FilterColumns& cols, uint16_t* out) {
+    const int n = cols.n;
+    const ptrdiff_t* pair = cols.pair.data();
+    int i = 0;
+#if defined(__SSE2__)
+    const uint32_t* weights = cols.weights.data();
+    auto pairAt = [&](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + pair[k])); };
+    for (; i + 2 <= n; i += 2) {
+        // Both columns' weights in one load, each spread over its register.
+        const __m128i w = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + i));
+        const __m128i a = _mm_madd_epi16(pairAt(i), _mm_shuffle_epi32(w, 0x00));
+        const __m128i b = _mm_madd_epi16(pairAt(i + 1), _mm_shuffle_epi32(w, 0x55));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_packs_epi32(a, b));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint16_t* p = pairs + pair[i];
+        const int w = cols.weight[static_cast<size_t>(i)];
+        for (int k = 0; k < 4; ++k)
+            out[4 * i + k] = static_cast<uint16_t>(p[2 * k] * (kWeightOne - w) + p[2 * k + 1] * w);
+    }
+}
+
+// Two rows mixed across, mixed down with weight w into n window pixels:
+// (top * (128 - w) + bottom * w) >> 14 in each channel, the top byte set.
+PLOMVER_ROW_KERNEL void FilterDown(const uint16_t* top, const uint16_t* bottom, int n, int w, uint32_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    // With d = bottom - top: top * 128 + d * w, over 128, is top plus
+    // floor(d * w / 128) (all of it fits 16 bits), and that over 128 again
+    // is the pixel. A 16-bit high multiply by w << 9 gives floor(d * w /
+    // 128) where w << 9 fits its signed lanes (w < 64); beyond, w << 9 wraps
+    // to w * 512 - 65536 and the multiply gives floor(d * w / 128) - d,
+    // so bottom stands in for top.
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i weight = _mm_set1_epi16(static_cast<short>(w << 9));
+    auto two = [&](int k, bool fromTop) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4 * k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 4 * k));
+        return _mm_srli_epi16(_mm_add_epi16(fromTop ? t : b, _mm_mulhi_epi16(_mm_sub_epi16(b, t), weight)),
+                              kWeightBits);
+    };
+    if (w < 64)
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_or_si128(_mm_packus_epi16(two(i, true), two(i + 2, true)), opaque));
+    else
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_or_si128(_mm_packus_epi16(two(i, false), two(i + 2, false)), opaque));
+#endif
+    for (; i < n; ++i) {
+        uint32_t c[3];
+        for (int k = 0; k < 3; ++k)
+            c[k] = (static_cast<uint32_t>(top[4 * i + k]) * static_cast<uint32_t>(kWeightOne - w) +
+                    static_cast<uint32_t>(bottom[4 * i + k]) * static_cast<uint32_t>(w)) >>
+                   (2 * kWeightBits);
+        out[i] = 0xFF000000u | c[2] << 16 | c[1] << 8 | c[0];
+    }
+}
+
 // Window part `part` (counted from the picture's corner) of the filtered
-// picture. The frame pixels it samples are widened first by our own kernel,
-// and only those: pixman's bilinear filter has fast paths from 32-bit pixels
-// only (from RGB565 it takes tens of times longer).
+// picture, from the frame pixels it samples only (with the one to each side
+// the filter reads, the frame's edge repeated beyond it). Each frame row is
+// mixed across once, for all the window rows that sample it.
 bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
                        int dstH, const ScreenRect& rect, const ScreenRect& part) {
     if (width <= 0 || height <= 0 || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
@@ -194,40 +348,57 @@ bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height,
         part.w <= 0 || part.h <= 0 || part.x + part.w > rect.w || part.y + part.h > rect.h)
         return false;
     const FilterAxis ax(width, rect.w), ay(height, rect.h);
-    // The frame pixels the part samples, with one to spare each side: pixman
-    // loads the right and lower neighbour even where its weight is zero.
-    const int colFirst = std::max(0, ax.Low(part.x) - 1);
-    const int colLast = std::min(width - 1, ax.High(part.x + part.w - 1) + 1);
-    const int rowFirst = std::max(0, ay.Low(part.y) - 1);
-    const int rowLast = std::min(height - 1, ay.High(part.y + part.h - 1) + 1);
-    // Pixels outside them are never sampled.
-    thread_local std::vector<uint32_t> wide;
-    wide.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = rowFirst; y <= rowLast; ++y)
-        WidenRow1(src + static_cast<ptrdiff_t>(y) * srcPitch + colFirst, colLast - colFirst + 1,
-                  &wide[static_cast<size_t>(y) * width + static_cast<size_t>(colFirst)]);
-    pixman_image_t* from = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, wide.data(), width * 4);
-    pixman_image_t* to =
-        pixman_image_create_bits(PIXMAN_x8r8g8b8, dstW, dstH, reinterpret_cast<uint32_t*>(dst), dstPitch);
-    bool done = false;
-    if (from && to) {
-        // The transform takes window pixels back to frame pixels.
-        pixman_transform_t t;
-        pixman_transform_init_scale(&t, static_cast<pixman_fixed_t>(ax.step), static_cast<pixman_fixed_t>(ay.step));
-        pixman_image_set_transform(from, &t);
-        pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
-        // The source offset is in window pixels, before the transform.
-        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, part.x, part.y, 0, 0, rect.x + part.x,
-                                 rect.y + part.y, part.w, part.h);
-        done = true;
+    // The widened row holds frame columns base .. base + count - 1, each
+    // clamped to the frame: the left pixel of every window pixel's pair, and
+    // the right one beside it.
+    const int base = ax.Low(part.x) - 1;
+    const int count = ax.High(part.x + part.w - 1) - base + 2;
+    thread_local FilterColumns cols;
+    cols.Resize(part.w);
+    for (int i = 0; i < part.w; ++i) {
+        const int64_t v = ax.At(part.x + i);
+        const int left = static_cast<int>(std::min<int64_t>(std::max<int64_t>(FilterAxis::Floor(v), -1), width - 1));
+        cols.Set(i, left - base, WeightOf(v));
     }
-    if (from)
-        pixman_image_unref(from);
-    if (to)
-        pixman_image_unref(to);
-    return done;
+    thread_local std::vector<uint16_t> widened, pairs, across[2];
+    widened.resize(static_cast<size_t>(count) * 4);
+    pairs.resize(static_cast<size_t>(count) * 8);
+    for (std::vector<uint16_t>& r : across)
+        r.resize(static_cast<size_t>(part.w) * 4);
+    const int realFirst = std::max(base, 0), realLast = std::min(base + count - 1, width - 1);
+    // The two frame rows mixed across last, kept while the window rows step
+    // down; made afresh for each part.
+    int rowOf[2] = {-1, -1};
+    auto mixedAcross = [&](int y, int keep) -> const uint16_t* {
+        for (int k = 0; k < 2; ++k)
+            if (rowOf[k] == y)
+                return across[k].data();
+        uint16_t* d = widened.data();
+        WidenRowLanes(src + static_cast<ptrdiff_t>(y) * srcPitch + realFirst, realLast - realFirst + 1,
+                      d + 4 * (realFirst - base));
+        for (int j = 0; j < realFirst - base; ++j)
+            std::memcpy(d + 4 * j, d + 4 * (realFirst - base), 8);
+        for (int j = realLast - base + 1; j < count; ++j)
+            std::memcpy(d + 4 * j, d + 4 * (realLast - base), 8);
+        PairRow(d, count - 1, pairs.data());
+        const int k = rowOf[0] == keep ? 1 : 0;
+        FilterAcross(pairs.data(), cols, across[k].data());
+        rowOf[k] = y;
+        return across[k].data();
+    };
+    for (int j = 0; j < part.h; ++j) {
+        const int w = WeightOf(ay.At(part.y + j));
+        const int top = ay.Low(part.y + j), bottom = w != 0 ? ay.High(part.y + j) : top;
+        const uint16_t* t = mixedAcross(top, bottom);
+        const uint16_t* b = mixedAcross(bottom, top);
+        FilterDown(t, b, part.w, w,
+                   reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(rect.y + part.y + j) * dstPitch) + rect.x +
+                       part.x);
+    }
+    return true;
 }
+
+#undef PLOMVER_ROW_KERNEL
 
 }  // namespace
 

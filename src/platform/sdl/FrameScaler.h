@@ -1,7 +1,8 @@
 // The RGB565 frame written into 32-bit window pixels (X8R8G8B8, the top byte
 // set) in one pass: a whole-number factor by an own kernel that converts each
-// frame pixel once and writes it as a k x k block, any other factor by
-// pixman's bilinear filter. Channels widen by repeating their top bits.
+// frame pixel once and writes it as a k x k block, any other factor by an own
+// bilinear filter that gives exactly pixman's bilinear picture (7-bit
+// weights, no rounding). Channels widen by repeating their top bits.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +30,7 @@ void ScaleWhole(const uint16_t* src, int srcPitch, int width, int height, int fa
 // The frame scaled by rect.w / width and rect.h / height, bilinearly
 // filtered, into `rect` of the dstW x dstH image `dst` (dstPitch in bytes, a
 // multiple of 4); the frame's edges are extended, so no black creeps in at
-// the borders. False (nothing written) where pixman could not take the
-// images.
+// the borders. False (nothing written) where the rectangle does not fit.
 bool ScaleFiltered(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
                    int dstH, const ScreenRect& rect);
 

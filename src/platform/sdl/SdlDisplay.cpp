@@ -110,21 +110,27 @@ void DrawBars(Window* w) {
             SDL_FillRect(w->surface, &r, black);
 }
 
-// Converts and scales the changed frame rectangles into the window's pixels
-// and keeps the window rectangles written in w->sentRects. False when
-// nothing could be written.
-bool DrawPicture(Window* w, const uint16_t* pixels, int pitch, const ScreenRect* changed, int n) {
+// Converts and scales the changed parts of the frame into the window's
+// pixels, and keeps in w->sentRects the window rectangles that the changed
+// frame rectangles (which hold the parts) reach. False when nothing could
+// be written.
+bool DrawPicture(Window* w, const uint16_t* pixels, int pitch, const ScreenRect* changed, int n,
+                 const std::vector<ScreenRect>& parts) {
     SDL_Surface* target = w->staging ? w->staging : w->surface;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
         return false;
     bool drawn = true;
-    for (int i = 0; i < n && drawn; ++i) {
+    for (size_t i = 0; i < parts.size() && drawn; ++i) {
         ScreenRect r;
-        drawn = sdl::ScaleFramePart(pixels, pitch, w->frameWidth, w->frameHeight, changed[i],
+        drawn = sdl::ScaleFramePart(pixels, pitch, w->frameWidth, w->frameHeight, parts[i],
                                     static_cast<uint8_t*>(target->pixels), target->pitch, target->w, target->h,
                                     w->picture, &r);
+    }
+    for (int i = 0; i < n && drawn; ++i) {
+        ScreenRect r;
+        drawn = sdl::WindowPartOf(w->frameWidth, w->frameHeight, changed[i], w->picture, &r);
         if (drawn)
-            w->sentRects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+            w->sentRects.push_back(SDL_Rect{w->picture.x + r.x, w->picture.y + r.y, r.w, r.h});
     }
     if (SDL_MUSTLOCK(target))
         SDL_UnlockSurface(target);
@@ -229,16 +235,18 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
     // window must be shown again. The frame is compared with the kept copy
     // either way, so the copy follows every frame shown.
     ScreenRect changed[sdl::kMaxChangedRects];
-    int n = sdl::FindChangedRects(pixels, pitch, width, height, &w->shownFrame, changed);
+    thread_local std::vector<ScreenRect> parts;
+    int n = sdl::FindChangedRects(pixels, pitch, width, height, &w->shownFrame, changed, &parts);
     if (w->redraw) {
         changed[0] = ScreenRect{0, 0, width, height};
         n = 1;
+        parts.assign(1, changed[0]);
     }
     w->sentRects.clear();
     if (n > 0) {
         if (w->drawBars)
             DrawBars(w);
-        if (!DrawPicture(w, pixels, pitch, changed, n)) {
+        if (!DrawPicture(w, pixels, pitch, changed, n, parts)) {
             w->shownFrame.clear();
             w->sentRects.clear();
             return false;
