@@ -1,5 +1,6 @@
 // SurfaceBase::Blit and BlitAdditive: the cuts and the choice of path, made
-// once per blit; the pixels are drawn by the row kernels (BlitKernels.h).
+// once per blit (PlanBlit); the pixels are drawn by the row kernels
+// (BlitKernels.h).
 #include <cstdint>
 
 #include "engine/gfx/BlitKernels.h"
@@ -16,8 +17,29 @@ int SurfaceBase::BlitAdditive(const SurfaceBase* src, int srcX, int srcY, int w,
     return BlitWith(true, src, srcX, srcY, w, h, x, y, useKey, keyColour, alphaEnable, alpha);
 }
 
-int SurfaceBase::BlitWith(bool additive, const SurfaceBase* src, int srcX_, int srcY_, int w_, int h_, int x_,
-                          int y_, int useKey, const Color& keyColour, int alphaEnable, float alpha) {
+int SurfaceBase::BlitWith(bool additive, const SurfaceBase* src, int srcX, int srcY, int w, int h, int x, int y,
+                          int useKey, const Color& keyColour, int alphaEnable, float alpha) {
+    BlitPlan plan;
+    const int result = PlanBlit(additive, src, srcX, srcY, w, h, x, y, useKey, keyColour, alphaEnable, alpha, &plan);
+    RunPlan(plan);
+    return result;
+}
+
+void SurfaceBase::RunPlan(const BlitPlan& plan) {
+    if (plan.job.width <= 0 || plan.job.height <= 0) return;
+    Touch();
+    blit::RunBlit(plan.job);
+}
+
+void SurfaceBase::RunCopyJob(const blit::BlitJob& job) {
+    if (job.kind != blit::BlitKind::Copy || job.width <= 0 || job.height <= 0) return;
+    Touch();
+    blit::RunBlit(job);
+}
+
+int SurfaceBase::PlanBlit(bool additive, const SurfaceBase* src, int srcX_, int srcY_, int w_, int h_, int x_, int y_,
+                          int useKey, const Color& keyColour, int alphaEnable, float alpha, BlitPlan* plan) const {
+    plan->job = blit::BlitJob();
     if (keyColour.IsKey()) return 0;  // magenta refuses every draw
     if (!src || !m_pixels || !src->m_pixels) return 1;
 
@@ -73,7 +95,7 @@ int SurfaceBase::BlitWith(bool additive, const SurfaceBase* src, int srcX_, int 
     job.width = static_cast<int>(width);
     job.height = static_cast<int>(height);
 
-    uint8_t levelMap[256];
+    uint8_t* levelMap = plan->levelMap;
     if (!alphaEnable) {
         // Opaque copy, keyed only for useKey 1.
         job.kind = blit::BlitKind::Copy;
@@ -107,6 +129,6 @@ int SurfaceBase::BlitWith(bool additive, const SurfaceBase* src, int srcX_, int 
         job.keyed = useKey != 0;
         job.level = TruncToInt(alpha * 64.0f);
     }
-    blit::RunBlit(job);
+    plan->job = job;
     return 1;
 }
