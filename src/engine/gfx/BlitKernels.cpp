@@ -95,6 +95,8 @@ inline __m128i Add8(__m128i s, __m128i d, __m128i l) {
 
 inline __m128i Load8(const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store8(uint16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i Load4(const uint16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline void Store4(uint16_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
 
 #endif  // PLOMVER_BLIT_SSE2
 
@@ -106,11 +108,28 @@ void CopyRow(uint16_t* d, const uint16_t* s, int n, uint16_t key) {
     }
     int i = 0;
 #if PLOMVER_BLIT_SSE2
+    // A keyed copy gives the same pixels when run twice over a pixel, so a
+    // row's last pixels are copied by one more group ending at the row's
+    // end, overlapping the one before: narrow rows (glyphs) take no
+    // per-pixel branches.
     const __m128i k = _mm_set1_epi16(static_cast<short>(key));
-    for (; i + 8 <= n; i += 8) {
-        __m128i sv = Load8(s + i);
-        __m128i isKey = _mm_cmpeq_epi16(sv, k);
-        Store8(d + i, Select(isKey, Load8(d + i), sv));
+    if (n >= 8) {
+        for (; i + 8 <= n; i += 8) {
+            __m128i sv = Load8(s + i);
+            Store8(d + i, Select(_mm_cmpeq_epi16(sv, k), Load8(d + i), sv));
+        }
+        if (i < n) {
+            __m128i sv = Load8(s + n - 8);
+            Store8(d + n - 8, Select(_mm_cmpeq_epi16(sv, k), Load8(d + n - 8), sv));
+        }
+        return;
+    }
+    if (n >= 4) {
+        for (int at : {0, n - 4}) {
+            __m128i sv = Load4(s + at);
+            Store4(d + at, Select(_mm_cmpeq_epi16(sv, k), Load4(d + at), sv));
+        }
+        return;
     }
 #endif
     for (; i < n; ++i)
