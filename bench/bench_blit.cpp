@@ -178,6 +178,34 @@ void BM_Ours_TextTenGlyphs(benchmark::State& state) {
     platform::headless::DestroyHeadlessWindow(window);
 }
 
+// A line of 40 keyed glyphs 5 to 12 pixels wide and 14 high through Gf2D,
+// as the game draws its text: the cost per glyph of a keyed copy.
+void BM_Ours_TextFortyKeyedGlyphs(benchmark::State& state) {
+    platform::Window* window = platform::headless::CreateHeadlessWindow(kW, kH);
+    {
+        Gf2D gf;
+        gf.Create(window, 0);
+        Surface glyphs;
+        Picture sheet = MakePicture(12 * 8, 14, AlphaShape::Random, 11);
+        for (size_t i = 0; i < sheet.rgb565.size(); i += 2) sheet.rgb565[i] = 0;  // the key, black
+        ToSurface(glyphs, sheet, false);
+        for (auto _ : state) {
+            gf.PushState();
+            gf.Translate(Vec2(20.0f, 200.0f), 1);
+            int x = 0;
+            for (int i = 0; i < 40; ++i) {
+                const int w = 5 + i % 8;
+                gf.DrawSurfaceRect(&glyphs, (i % 8) * 12, 0, w, 14, x, 0, 1, Color(0, 0, 0), 0, 1.0f);
+                x += w;
+            }
+            gf.PopState();
+            benchmark::ClobberMemory();
+        }
+        state.SetItemsProcessed(state.iterations() * 40);
+    }
+    platform::headless::DestroyHeadlessWindow(window);
+}
+
 void BM_Ours_PresentHeadless(benchmark::State& state) {
     platform::Window* window = platform::headless::CreateHeadlessWindow(kW, kH);
     {
@@ -325,6 +353,7 @@ BENCHMARK(BM_Ours_Sprites48);
 BENCHMARK(BM_SDL_Sprites48);
 BENCHMARK(BM_Pixman_Sprites48);
 BENCHMARK(BM_Ours_TextTenGlyphs);
+BENCHMARK(BM_Ours_TextFortyKeyedGlyphs);
 BENCHMARK(BM_Ours_PresentHeadless);
 
 // Keeps each run's time and prints ours against the others at the end.

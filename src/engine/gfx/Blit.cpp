@@ -85,7 +85,8 @@ int SurfaceBase::PlanBlit(bool additive, const SurfaceBase* src, int srcX_, int 
     const long long width = srcRight - srcX, height = srcBottom - srcY;
     if (width <= 0 || height <= 0) return 1;
 
-    blit::BlitJob job;
+    // Filled in place: the plan is what the caller runs.
+    blit::BlitJob& job = plan->job;
     job.additive = additive;
     job.key = keyColour.ToRGB565();
     job.dst = m_pixels + y * tw + x;
@@ -112,7 +113,10 @@ int SurfaceBase::PlanBlit(bool additive, const SurfaceBase* src, int srcX_, int 
         if (factor != 1.0f) {
             // level = (a * trunc(factor * 256)) >> 8.
             const long long f256 = TruncToInt(factor * 256.0f);
-            if (f256 <= 0) return 1;  // every level is 0 or below
+            if (f256 <= 0) {
+                job = blit::BlitJob();  // every level is 0 or below: nothing to draw
+                return 1;
+            }
             if (f256 <= 256) {
                 job.scale = static_cast<int>(f256);
             } else {
@@ -129,6 +133,5 @@ int SurfaceBase::PlanBlit(bool additive, const SurfaceBase* src, int srcX_, int 
         job.keyed = useKey != 0;
         job.level = TruncToInt(alpha * 64.0f);
     }
-    plan->job = job;
     return 1;
 }

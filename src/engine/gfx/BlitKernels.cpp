@@ -108,27 +108,27 @@ void CopyRow(uint16_t* d, const uint16_t* s, int n, uint16_t key) {
     }
     int i = 0;
 #if PLOMVER_BLIT_SSE2
-    // A keyed copy gives the same pixels when run twice over a pixel, so a
-    // row's last pixels are copied by one more group ending at the row's
-    // end, overlapping the one before: narrow rows (glyphs) take no
-    // per-pixel branches.
+    // A pixel's result depends only on its source and its old target, so a
+    // row's last pixels are worked out as one more group ending at the row's
+    // end, from values read before any store, and stored last over the
+    // same results: narrow rows (glyphs) take no per-pixel branches.
     const __m128i k = _mm_set1_epi16(static_cast<short>(key));
     if (n >= 8) {
+        const __m128i ts = Load8(s + n - 8);
+        const __m128i tail = Select(_mm_cmpeq_epi16(ts, k), Load8(d + n - 8), ts);
         for (; i + 8 <= n; i += 8) {
             __m128i sv = Load8(s + i);
             Store8(d + i, Select(_mm_cmpeq_epi16(sv, k), Load8(d + i), sv));
         }
-        if (i < n) {
-            __m128i sv = Load8(s + n - 8);
-            Store8(d + n - 8, Select(_mm_cmpeq_epi16(sv, k), Load8(d + n - 8), sv));
-        }
+        Store8(d + n - 8, tail);
         return;
     }
     if (n >= 4) {
-        for (int at : {0, n - 4}) {
-            __m128i sv = Load4(s + at);
-            Store4(d + at, Select(_mm_cmpeq_epi16(sv, k), Load4(d + at), sv));
-        }
+        const __m128i s0 = Load4(s), s1 = Load4(s + n - 4);
+        const __m128i head = Select(_mm_cmpeq_epi16(s0, k), Load4(d), s0);
+        const __m128i tail = Select(_mm_cmpeq_epi16(s1, k), Load4(d + n - 4), s1);
+        Store4(d, head);
+        Store4(d + n - 4, tail);
         return;
     }
 #endif
