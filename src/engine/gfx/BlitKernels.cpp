@@ -100,23 +100,6 @@ inline void Store4(uint16_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<_
 
 #endif  // PLOMVER_BLIT_SSE2
 
-#if PLOMVER_BLIT_SSE2
-// From group start j on (groups of 8 plane bytes counted from the row's
-// start), the start of the first group that is not all `value`, or the
-// first start with fewer than 8 bytes left.
-inline int GroupRunEnd(const uint8_t* a, int j, int n, uint8_t value) {
-    const __m128i v = _mm_set1_epi8(static_cast<char>(value));
-    while (j + 16 <= n &&
-           _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j)), v)) == 0xFFFF)
-        j += 16;
-    if (j + 8 <= n &&
-        (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + j)), v)) & 0xFF) ==
-            0xFF)
-        j += 8;
-    return j;
-}
-#endif
-
 template <bool kKeyed>
 void CopyRow(uint16_t* d, const uint16_t* s, int n, uint16_t key) {
     if (!kKeyed) {
@@ -186,21 +169,9 @@ void PlaneRow(uint16_t* d, const uint16_t* s, const uint8_t* a, int n, uint16_t 
     for (; i + 8 <= n; i += 8) {
         uint64_t a8;
         std::memcpy(&a8, a + i, 8);
-        if (a8 == 0) {
-            // A transparent run: skipped to its last whole group.
-            i = GroupRunEnd(a, i + 8, n, 0) - 8;
-            continue;
-        }
+        if (a8 == 0) continue;  // fully transparent run
         if (!kScaled && !kAdd && !kKeyed && a8 == kAllOpaque8) {
-            // An opaque run: a long one (a panel's inside) copied in one
-            // go, a short one (a sprite's) by moves, cheaper than the call.
-            const int end = GroupRunEnd(a, i + 8, n, 63);
-            if (end - i >= 64) {
-                std::memcpy(d + i, s + i, static_cast<size_t>(end - i) * sizeof(uint16_t));
-            } else {
-                for (int j = i; j < end; j += 8) Store8(d + j, Load8(s + j));
-            }
-            i = end - 8;
+            Store8(d + i, Load8(s + i));  // one move, not a library call in instrumented builds
             continue;
         }
         // The levels from the bytes already read, not read again.
