@@ -5,6 +5,7 @@
 #include <pixman.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -178,6 +179,56 @@ void BM_Ours_TextTenGlyphs(benchmark::State& state) {
     platform::headless::DestroyHeadlessWindow(window);
 }
 
+// A dialog-sized picture (576 x 288): transparent outside a rounded frame,
+// a soft edge, opaque inside, the long runs a page or panel has.
+void BM_Ours_PlaneDialog(benchmark::State& state) {
+    const int w = 576, h = 288;
+    Picture p = MakePicture(w, h, AlphaShape::Random, 12);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+            p.plane[static_cast<size_t>(y) * w + x] =
+                static_cast<uint8_t>(edge < 6 ? 0 : edge < 10 ? (edge - 5) * 12 : 63);
+        }
+    Surface src, dst;
+    ToSurface(src, p, true);
+    ToSurface(dst, F().background, false);
+    for (auto _ : state) {
+        dst.Blit(&src, 0, 0, w, h, 32, 96, 0, Color(), 0, 0);
+        benchmark::DoNotOptimize(dst.GetPixels());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * w * h);
+}
+
+// A line of 40 keyed glyphs 5 to 12 pixels wide and 14 high through Gf2D,
+// as the game draws its text: the cost per glyph of a keyed copy.
+void BM_Ours_TextFortyKeyedGlyphs(benchmark::State& state) {
+    platform::Window* window = platform::headless::CreateHeadlessWindow(kW, kH);
+    {
+        Gf2D gf;
+        gf.Create(window, 0);
+        Surface glyphs;
+        Picture sheet = MakePicture(12 * 8, 14, AlphaShape::Random, 11);
+        for (size_t i = 0; i < sheet.rgb565.size(); i += 2) sheet.rgb565[i] = 0;  // the key, black
+        ToSurface(glyphs, sheet, false);
+        for (auto _ : state) {
+            gf.PushState();
+            gf.Translate(Vec2(20.0f, 200.0f), 1);
+            int x = 0;
+            for (int i = 0; i < 40; ++i) {
+                const int w = 5 + i % 8;
+                gf.DrawSurfaceRect(&glyphs, (i % 8) * 12, 0, w, 14, x, 0, 1, Color(0, 0, 0), 0, 1.0f);
+                x += w;
+            }
+            gf.PopState();
+            benchmark::ClobberMemory();
+        }
+        state.SetItemsProcessed(state.iterations() * 40);
+    }
+    platform::headless::DestroyHeadlessWindow(window);
+}
+
 void BM_Ours_PresentHeadless(benchmark::State& state) {
     platform::Window* window = platform::headless::CreateHeadlessWindow(kW, kH);
     {
@@ -315,6 +366,7 @@ BENCHMARK(BM_SDL_PixelAlphaRandom);
 BENCHMARK(BM_Pixman_Over0565_8_0565Random);
 BENCHMARK(BM_Pixman_Over8888_0565Random);
 BENCHMARK(BM_Ours_PlaneSprite);
+BENCHMARK(BM_Ours_PlaneDialog);
 BENCHMARK(BM_SDL_PixelAlphaSprite);
 BENCHMARK(BM_Pixman_Over0565_8_0565Sprite);
 BENCHMARK(BM_Pixman_Over8888_0565Sprite);
@@ -325,6 +377,7 @@ BENCHMARK(BM_Ours_Sprites48);
 BENCHMARK(BM_SDL_Sprites48);
 BENCHMARK(BM_Pixman_Sprites48);
 BENCHMARK(BM_Ours_TextTenGlyphs);
+BENCHMARK(BM_Ours_TextFortyKeyedGlyphs);
 BENCHMARK(BM_Ours_PresentHeadless);
 
 // Keeps each run's time and prints ours against the others at the end.

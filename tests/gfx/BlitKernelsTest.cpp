@@ -145,6 +145,37 @@ TEST(BlitKernels, RandomRowsWithMixedLevelsAndRuns) {
     }
 }
 
+// Opaque and transparent runs of every length from 1 to 70, starting at
+// every offset from 0 to 17 of a row, between pixels of middle levels: the
+// run skips and copies must end exactly where the run does.
+TEST(BlitKernels, PlaneRunsOfEveryLengthAndOffset) {
+    std::mt19937 rng(99);
+    const int n = 100;
+    std::vector<uint16_t> src(n), dst(n);
+    for (int i = 0; i < n; ++i) {
+        src[i] = static_cast<uint16_t>(rng());
+        dst[i] = static_cast<uint16_t>(rng());
+    }
+    const uint16_t key = src[50];
+    for (uint8_t runLevel : {uint8_t{0}, uint8_t{63}})
+        for (int length = 1; length <= 70; ++length)
+            for (int start = 0; start <= 17; ++start) {
+                std::vector<uint8_t> plane(n);
+                for (int i = 0; i < n; ++i) plane[i] = static_cast<uint8_t>(1 + rng() % 62);
+                for (int i = start; i < start + length; ++i) plane[i] = runLevel;
+                // A second run of the other kind right after, as sprite rows have.
+                for (int i = start + length; i < start + length + 9 && i < n; ++i)
+                    plane[i] = static_cast<uint8_t>(63 - runLevel);
+                SCOPED_TRACE(::testing::Message() << "level " << int(runLevel) << " length " << length << " start "
+                                                  << start);
+                for (const KernelCase& c : kBlendCases)
+                    if (c.kind == blit::BlitKind::Plane) {
+                        CheckRow(c, src, dst, plane, nullptr, 0, key, n);
+                        CheckRow(c, src, dst, plane, nullptr, 0, key, start + length + 3);
+                    }
+            }
+}
+
 TEST(BlitKernels, PixelHelpersMatchTheTable) {
     PairRows p = MakePairRows();
     for (size_t i = 0; i < p.src.size(); ++i)

@@ -319,6 +319,41 @@ TEST(Blit, RandomBlitsMatchTheReference) {
     }
 }
 
+// Keyed copies of glyph-sized rectangles: every width from 1 to 24 at every
+// alignment of the target, cut at the target's left and right edges, with a
+// third of the source in the key colour; the pixels around the rectangle
+// must stay as they were.
+TEST(Blit, NarrowKeyedCopiesMatchTheReference) {
+    std::mt19937 rng(31);
+    RefImage S;
+    S.w = 40;
+    S.h = 6;
+    const uint16_t keyPx = 0x0821;
+    for (int i = 0; i < S.w * S.h; ++i) S.px.push_back(rng() % 3 == 0 ? keyPx : static_cast<uint16_t>(rng()));
+    Surface src;
+    MakeSurface(src, S);
+    struct Place {
+        int x;       // target column of the rectangle's left edge
+        int srcX;
+    };
+    const Place places[] = {{0, 0}, {1, 3}, {2, 7}, {3, 1}, {5, 9}, {7, 2}, {8, 16}, {-3, 4}, {30, 5}, {35, 0}};
+    for (int w = 1; w <= 24; ++w)
+        for (const Place& p : places)
+            for (int useKey : {1, 2}) {
+                RefImage T;
+                T.w = 48;
+                T.h = 8;
+                for (int i = 0; i < T.w * T.h; ++i) T.px.push_back(static_cast<uint16_t>(rng()));
+                Surface dst;
+                MakeSurface(dst, T);
+                dst.Blit(&src, p.srcX, 0, w, 5, p.x, 1, useKey, Color::FromRGB565(keyPx), useKey == 2, 1.0f);
+                ReferenceBlit(T, S, p.srcX, 0, w, 5, p.x, 1, useKey, Color::FromRGB565(keyPx).GetValue(), useKey == 2,
+                              1.0f, false);
+                ASSERT_EQ(PixelsOf(dst), T.px) << "width " << w << " at " << p.x << " from " << p.srcX << " useKey "
+                                               << useKey;
+            }
+}
+
 // Full-screen blits with sprite-like planes hit the run skips at every
 // alignment; the result must still be the reference's.
 TEST(Blit, LargeSpriteBlitsMatchTheReference) {

@@ -1,5 +1,6 @@
 // SurfaceBase::Blit and BlitAdditive: the cuts and the choice of path, made
-// once per blit; the pixels are drawn by the row kernels (BlitKernels.h).
+// once per blit (PlanBlit); the pixels are drawn by the row kernels
+// (BlitKernels.h).
 #include <cstdint>
 
 #include "engine/gfx/BlitKernels.h"
@@ -16,8 +17,29 @@ int SurfaceBase::BlitAdditive(const SurfaceBase* src, int srcX, int srcY, int w,
     return BlitWith(true, src, srcX, srcY, w, h, x, y, useKey, keyColour, alphaEnable, alpha);
 }
 
-int SurfaceBase::BlitWith(bool additive, const SurfaceBase* src, int srcX_, int srcY_, int w_, int h_, int x_,
-                          int y_, int useKey, const Color& keyColour, int alphaEnable, float alpha) {
+int SurfaceBase::BlitWith(bool additive, const SurfaceBase* src, int srcX, int srcY, int w, int h, int x, int y,
+                          int useKey, const Color& keyColour, int alphaEnable, float alpha) {
+    BlitPlan plan;
+    const int result = PlanBlit(additive, src, srcX, srcY, w, h, x, y, useKey, keyColour, alphaEnable, alpha, &plan);
+    RunPlan(plan);
+    return result;
+}
+
+void SurfaceBase::RunPlan(const BlitPlan& plan) {
+    if (plan.job.width <= 0 || plan.job.height <= 0) return;
+    Touch();
+    blit::RunBlit(plan.job);
+}
+
+void SurfaceBase::RunCopyJob(const blit::BlitJob& job) {
+    if (job.kind != blit::BlitKind::Copy || job.width <= 0 || job.height <= 0) return;
+    Touch();
+    blit::RunBlit(job);
+}
+
+int SurfaceBase::PlanBlit(bool additive, const SurfaceBase* src, int srcX_, int srcY_, int w_, int h_, int x_, int y_,
+                          int useKey, const Color& keyColour, int alphaEnable, float alpha, BlitPlan* plan) const {
+    plan->job = blit::BlitJob();
     if (keyColour.IsKey()) return 0;  // magenta refuses every draw
     if (!src || !m_pixels || !src->m_pixels) return 1;
 
@@ -63,7 +85,8 @@ int SurfaceBase::BlitWith(bool additive, const SurfaceBase* src, int srcX_, int 
     const long long width = srcRight - srcX, height = srcBottom - srcY;
     if (width <= 0 || height <= 0) return 1;
 
-    blit::BlitJob job;
+    // Filled in place: the plan is what the caller runs.
+    blit::BlitJob& job = plan->job;
     job.additive = additive;
     job.key = keyColour.ToRGB565();
     job.dst = m_pixels + y * tw + x;
@@ -73,7 +96,7 @@ int SurfaceBase::BlitWith(bool additive, const SurfaceBase* src, int srcX_, int 
     job.width = static_cast<int>(width);
     job.height = static_cast<int>(height);
 
-    uint8_t levelMap[256];
+    uint8_t* levelMap = plan->levelMap;
     if (!alphaEnable) {
         // Opaque copy, keyed only for useKey 1.
         job.kind = blit::BlitKind::Copy;
@@ -90,7 +113,10 @@ int SurfaceBase::BlitWith(bool additive, const SurfaceBase* src, int srcX_, int 
         if (factor != 1.0f) {
             // level = (a * trunc(factor * 256)) >> 8.
             const long long f256 = TruncToInt(factor * 256.0f);
-            if (f256 <= 0) return 1;  // every level is 0 or below
+            if (f256 <= 0) {
+                job = blit::BlitJob();  // every level is 0 or below: nothing to draw
+                return 1;
+            }
             if (f256 <= 256) {
                 job.scale = static_cast<int>(f256);
             } else {
@@ -107,6 +133,5 @@ int SurfaceBase::BlitWith(bool additive, const SurfaceBase* src, int srcX_, int 
         job.keyed = useKey != 0;
         job.level = TruncToInt(alpha * 64.0f);
     }
-    blit::RunBlit(job);
     return 1;
 }

@@ -95,6 +95,8 @@ inline __m128i Add8(__m128i s, __m128i d, __m128i l) {
 
 inline __m128i Load8(const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store8(uint16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i Load4(const uint16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline void Store4(uint16_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
 
 #endif  // PLOMVER_BLIT_SSE2
 
@@ -106,11 +108,28 @@ void CopyRow(uint16_t* d, const uint16_t* s, int n, uint16_t key) {
     }
     int i = 0;
 #if PLOMVER_BLIT_SSE2
+    // A pixel's result depends only on its source and its old target, so a
+    // row's last pixels are worked out as one more group ending at the row's
+    // end, from values read before any store, and stored last over the
+    // same results: narrow rows (glyphs) take no per-pixel branches.
     const __m128i k = _mm_set1_epi16(static_cast<short>(key));
-    for (; i + 8 <= n; i += 8) {
-        __m128i sv = Load8(s + i);
-        __m128i isKey = _mm_cmpeq_epi16(sv, k);
-        Store8(d + i, Select(isKey, Load8(d + i), sv));
+    if (n >= 8) {
+        const __m128i ts = Load8(s + n - 8);
+        const __m128i tail = Select(_mm_cmpeq_epi16(ts, k), Load8(d + n - 8), ts);
+        for (; i + 8 <= n; i += 8) {
+            __m128i sv = Load8(s + i);
+            Store8(d + i, Select(_mm_cmpeq_epi16(sv, k), Load8(d + i), sv));
+        }
+        Store8(d + n - 8, tail);
+        return;
+    }
+    if (n >= 4) {
+        const __m128i s0 = Load4(s), s1 = Load4(s + n - 4);
+        const __m128i head = Select(_mm_cmpeq_epi16(s0, k), Load4(d), s0);
+        const __m128i tail = Select(_mm_cmpeq_epi16(s1, k), Load4(d + n - 4), s1);
+        Store4(d, head);
+        Store4(d + n - 4, tail);
+        return;
     }
 #endif
     for (; i < n; ++i)

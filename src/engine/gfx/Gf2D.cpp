@@ -56,6 +56,7 @@ int Gf2D::Create(platform::Window* window, int doubled) {
         h >>= 1;
     }
     const int created = m_backBuffer.Create(w, h);
+    m_backdrop.Forget();
     AreaChanged();
     if (!created) {
         WriteLog("Error : Create back buffer failed at Gf2D::Create");
@@ -74,6 +75,7 @@ int Gf2D::Destroy() {
     m_originStack.Free();
     m_clipStack.Free();
     m_backBuffer.Release();
+    m_backdrop.Forget();
     AreaChanged();
     m_window = nullptr;
     return 1;
@@ -134,11 +136,36 @@ int Gf2D::DrawSurfaceRect(const Surface* s, int srcX, int srcY, int w, int h, in
     if (dx >= m_backBuffer.GetWidth() || dy >= m_backBuffer.GetHeight() || dx + cut.visibleWidth <= 0 ||
         dy + cut.visibleHeight <= 0)
         return 1;
-    GC* gc = m_backBuffer.GetGC();
+    // The back buffer's context draws as GC::DrawSurface does (additive by
+    // its blend mode; the answer is 1 also when the blit refused), in two
+    // steps so that a repeated backdrop is seen before it is drawn.
+    const GC* gc = m_backBuffer.GetGC();
     if (!gc) return 1;
-    return gc->DrawSurface(s, static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(cut.visibleWidth),
-                           static_cast<int>(cut.visibleHeight), static_cast<int>(dx), static_cast<int>(dy), useKey,
-                           keyColour, alphaEnable, alpha);
+    BlitPlan plan;
+    m_backBuffer.PlanBlit(gc->GetBlendMode() == 1, s, static_cast<int>(sx), static_cast<int>(sy),
+                          static_cast<int>(cut.visibleWidth), static_cast<int>(cut.visibleHeight),
+                          static_cast<int>(dx), static_cast<int>(dy), useKey, keyColour, alphaEnable, alpha, &plan);
+    DrawPlan(s, plan);
+    return 1;
+}
+
+void Gf2D::DrawPlan(const SurfaceBase* src, const BlitPlan& plan) {
+    const blit::BlitJob& job = plan.job;
+    if (job.width <= 0 || job.height <= 0) return;
+    if (job.kind == blit::BlitKind::Copy && !job.keyed && job.width == m_backBuffer.GetWidth() &&
+        job.height == m_backBuffer.GetHeight()) {
+        if (m_backdropOn && m_backdrop.Holds(src, job, m_backBuffer))
+            m_backdrop.CopyDrawnTiles(job, &m_backBuffer);
+        else
+            m_backBuffer.RunPlan(plan);
+        m_backdrop.Remember(src, job, m_backBuffer);
+        return;
+    }
+    const uint64_t before = m_backBuffer.GetVersion();
+    m_backBuffer.RunPlan(plan);
+    const long long left = job.dst - m_backBuffer.GetPixels();
+    const long long x = left % m_backBuffer.GetPitch(), y = left / m_backBuffer.GetPitch();
+    m_backdrop.Drew(x, y, x + job.width, y + job.height, before, m_backBuffer);
 }
 
 int Gf2D::FillRect(int x, int y, int w, int h, Color colour) {
@@ -154,13 +181,17 @@ int Gf2D::FillRect(int x, int y, int w, int h, Color colour) {
     if (top < 0) top = 0;
     if (right > bw) right = bw;
     if (bottom > bh) bottom = bh;
-    if (GC* gc = m_backBuffer.GetGC())
+    if (GC* gc = m_backBuffer.GetGC()) {
+        const uint64_t before = m_backBuffer.GetVersion();
         gc->FillRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom),
                      colour);
+        m_backdrop.Drew(left, top, right, bottom, before, m_backBuffer);
+    }
     return 1;
 }
 
 int Gf2D::Clear(Color colour) {
+    // The back buffer's new version tells the backdrop memory.
     if (GC* gc = m_backBuffer.GetGC()) gc->Clear(colour);
     return 1;
 }

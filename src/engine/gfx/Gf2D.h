@@ -12,6 +12,7 @@
 #include "engine/core/Array.h"
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
+#include "engine/gfx/BackdropMemory.h"
 #include "engine/gfx/Surface.h"
 
 namespace platform {
@@ -138,6 +139,15 @@ public:
     const Surface* GetBackBuffer() const { return &m_backBuffer; }
     int GetWidth() const { return m_backBuffer.GetWidth(); }
     int GetHeight() const { return m_backBuffer.GetHeight(); }
+    // What the device knows the back buffer holds (for the benchmarks and
+    // tests): a full-screen copy drawn again costs only its drawn-over tiles.
+    const BackdropMemory& GetBackdrop() const { return m_backdrop; }
+    // On by default; off, every backdrop is copied whole (the reference the
+    // tests and benchmarks set the memory against).
+    void SetBackdropMemory(bool on) {
+        m_backdropOn = on;
+        m_backdrop.Forget();
+    }
 
 private:
     // The four cuts of a local rectangle against the clip; false when the
@@ -147,6 +157,9 @@ private:
     };
     bool CutToClip(long long x, long long y, long long w, long long h, Cut* cut) const;
     const DrawArea& WorkOutDrawArea() const;
+    // Draws a plan of the back buffer, a repeated backdrop by its drawn-over
+    // tiles alone.
+    void DrawPlan(const SurfaceBase* src, const BlitPlan& plan);
     void AreaChanged() { m_keptArea.stale = true; }
 
     // The four clip edges are kept, pushed and popped together (and read in
@@ -167,4 +180,6 @@ private:
         bool stale;
     };
     mutable KeptArea m_keptArea;
+    BackdropMemory m_backdrop;
+    bool m_backdropOn = true;
 };

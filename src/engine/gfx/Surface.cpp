@@ -1,15 +1,33 @@
 #include "engine/gfx/Surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/gfx/GC.h"
 #include "platform/PixelMemory.h"
 
+namespace {
+// Versions are handed out once each, by all surfaces together: each thread
+// takes a block of 2^32 at a time and counts through it without a lock
+// (every blit takes one).
+std::atomic<uint64_t> g_versionBlocks{0};
+uint64_t NextVersion() {
+    thread_local uint64_t next = 0, end = 0;
+    if (next == end) {
+        next = (g_versionBlocks.fetch_add(1, std::memory_order_relaxed) + 1) << 32;
+        end = next + (uint64_t{1} << 32);
+    }
+    return next++;
+}
+}  // namespace
 
 SurfaceBase::SurfaceBase()
-    : m_pixels(nullptr), m_alpha(nullptr), m_hasAlpha(0), m_width(0), m_height(0), m_colorKey(0) {}
+    : m_pixels(nullptr), m_alpha(nullptr), m_hasAlpha(0), m_width(0), m_height(0), m_colorKey(0),
+      m_version(NextVersion()) {}
+
+void SurfaceBase::Touch() { m_version = NextVersion(); }
 
 SurfaceBase::~SurfaceBase() { ReleasePixels(); }
 
@@ -19,6 +37,7 @@ int SurfaceBase::CreateUncleared(int w, int h) { return Allocate(w, h, false); }
 
 int SurfaceBase::Allocate(int w, int h, bool clear) {
     ReleasePixels();
+    Touch();
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxSurfacePixels) return 0;
     const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
     m_pixels = static_cast<uint16_t*>(platform::AllocatePixelMemory(count * sizeof(uint16_t)));
@@ -30,6 +49,7 @@ int SurfaceBase::Allocate(int w, int h, bool clear) {
 }
 
 void SurfaceBase::ReleasePixels() {
+    Touch();
     FreeAlphaPlane();
     platform::FreePixelMemory(m_pixels);
     m_pixels = nullptr;
@@ -43,6 +63,7 @@ int SurfaceBase::CreateAlphaPlaneUncleared() { return AllocateAlphaPlane(false);
 
 int SurfaceBase::AllocateAlphaPlane(bool clear) {
     FreeAlphaPlane();
+    Touch();
     if (!m_pixels) return 0;
     const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
     m_alpha = static_cast<uint8_t*>(platform::AllocatePixelMemory(count));
@@ -53,6 +74,7 @@ int SurfaceBase::AllocateAlphaPlane(bool clear) {
 }
 
 void SurfaceBase::FreeAlphaPlane() {
+    Touch();
     platform::FreePixelMemory(m_alpha);
     m_alpha = nullptr;
     m_hasAlpha = 0;
@@ -65,6 +87,7 @@ Color SurfaceBase::GetPixel(int x, int y) const {
 
 void SurfaceBase::SetPixel(int x, int y, Color c) {
     if (!m_pixels || x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    Touch();
     m_pixels[static_cast<size_t>(y) * m_width + x] = c.ToRGB565();
 }
 
@@ -80,6 +103,7 @@ void SurfaceBase::FillRect(const Rect& r, Color c) {
     const int right = r.right > m_width ? m_width : r.right;
     const int bottom = r.bottom > m_height ? m_height : r.bottom;
     if (left >= right || top >= bottom) return;
+    Touch();
     // The first row pixel by pixel, the others copied from it (a whole-screen
     // clear is the loading screen's every redraw).
     const uint16_t p = c.ToRGB565();
@@ -101,6 +125,7 @@ int SurfaceBase::Clear(Color c) {
 void SurfaceBase::SetColorKey(const Color& key) { m_colorKey = key.ToRGB565(); }
 
 uint16_t* SurfaceBase::LockPixels(int* pitch) {
+    Touch();
     if (pitch) *pitch = m_width;
     return m_pixels;
 }

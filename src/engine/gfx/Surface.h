@@ -10,9 +10,21 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
+#include "engine/gfx/BlitKernels.h"
 
 class GC;
 class String;
+
+// A blit with its rectangles cut and its path chosen (SurfaceBase::PlanBlit),
+// ready to run on the surface that planned it. Not to be copied: the job may
+// point at the level map.
+struct BlitPlan {
+    blit::BlitJob job;      // width or height 0: nothing to draw
+    uint8_t levelMap[256];  // the plane's levels for a factor above 1
+    BlitPlan() = default;
+    BlitPlan(const BlitPlan&) = delete;
+    BlitPlan& operator=(const BlitPlan&) = delete;
+};
 
 // Largest surface in pixels; bigger requests fail like a failed allocation.
 constexpr long long kMaxSurfacePixels = 64LL * 1024 * 1024;
@@ -43,6 +55,23 @@ public:
     // opaque draws are plain copies.
     int BlitAdditive(const SurfaceBase* src, int srcX, int srcY, int w, int h, int x, int y, int useKey,
                      const Color& keyColour, int alphaEnable, float alpha);
+    // The two blits in two steps, for a caller that looks at what will be
+    // drawn first: the cuts and the path into *plan (nothing drawn; the
+    // blit's result), then RunPlan draws a plan of this surface.
+    int PlanBlit(bool additive, const SurfaceBase* src, int srcX, int srcY, int w, int h, int x, int y, int useKey,
+                 const Color& keyColour, int alphaEnable, float alpha, BlitPlan* plan) const;
+    void RunPlan(const BlitPlan& plan);
+    // Runs a copy job whose rows lie in this surface's pixels (a part of a
+    // planned copy).
+    void RunCopyJob(const blit::BlitJob& job);
+
+    // Changes whenever the pixels or the plane may have changed: every write
+    // through this class, LockPixels and UnlockPixels, the plane's non-const
+    // access. Unique across all surfaces, so one surface's equal versions
+    // mean equal pictures, and a surface made later at the same address has
+    // another. Whoever writes pixels through a kept pointer does it between
+    // LockPixels and UnlockPixels.
+    uint64_t GetVersion() const { return m_version; }
 
     // Outside the surface: black, nothing written, 0.
     Color GetPixel(int x, int y) const;
@@ -67,12 +96,15 @@ public:
     // Direct pixel access for the picture readers and for scenes that filter
     // pixels themselves. pitch is in pixels. Null when there are no pixels.
     uint16_t* LockPixels(int* pitch);
-    void UnlockPixels() {}
+    void UnlockPixels() { Touch(); }
     const uint16_t* GetPixels() const { return m_pixels; }
     int GetPitch() const { return m_width; }
 
     // The plane, width x height bytes, rows top first; null without one.
-    uint8_t* GetAlphaPlane() { return m_alpha; }
+    uint8_t* GetAlphaPlane() {
+        Touch();
+        return m_alpha;
+    }
     const uint8_t* GetAlphaPlane() const { return m_alpha; }
     // Gives the surface a plane of zeros (replacing any); 0 without pixels or
     // memory.
@@ -83,6 +115,7 @@ public:
 
 protected:
     void ReleasePixels();  // frees pixels and plane; size 0 x 0
+    void Touch();          // a new version
 
 private:
     int Allocate(int w, int h, bool clear);
@@ -96,6 +129,7 @@ private:
     int m_width;
     int m_height;
     uint16_t m_colorKey;
+    uint64_t m_version;
 };
 
 class Surface : public SurfaceBase {
