@@ -1,7 +1,6 @@
 #include "engine/gfx/Surface.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -9,18 +8,10 @@
 #include "platform/PixelMemory.h"
 
 namespace {
-// Versions are handed out once each, by all surfaces together: each thread
-// takes a block of 2^32 at a time and counts through it without a lock
-// (every blit takes one).
-std::atomic<uint64_t> g_versionBlocks{0};
-uint64_t NextVersion() {
-    thread_local uint64_t next = 0, end = 0;
-    if (next == end) {
-        next = (g_versionBlocks.fetch_add(1, std::memory_order_relaxed) + 1) << 32;
-        end = next + (uint64_t{1} << 32);
-    }
-    return next++;
-}
+// Versions are handed out once each, by all surfaces together, so a version
+// names one picture state; the game draws on its one thread only.
+uint64_t g_lastVersion = 0;
+uint64_t NextVersion() { return ++g_lastVersion; }
 }  // namespace
 
 SurfaceBase::SurfaceBase()
