@@ -14,6 +14,10 @@
 //   --trace-walks FILE  writes every path component the file layer found only
 //                       through a folder listing, one a line:
 //                       found|missing TAB game path TAB component
+//   --content-misses FILE  writes every lookup of the content that found
+//                       nothing (a sprite or animation by name, a picture,
+//                       sprite, font or sound file), one a line:
+//                       kind TAB name
 // Prints the scene it ended in and exits 0; 2 for bad arguments.
 #include <zlib.h>
 
@@ -31,6 +35,7 @@
 #include <vector>
 
 #include "engine/app/WinMain.h"
+#include "engine/core/ContentMisses.h"
 #include "main/SavedPaths.h"
 #include "platform/Files.h"
 #include "platform/GameText.h"
@@ -51,13 +56,14 @@ struct Options {
     std::string content;
     bool contentGiven = false;
     std::string walkTrace;
+    std::string contentMisses;
 };
 
 int Usage(const char* why) {
     std::fprintf(stderr, "plomver-headless: %s\n", why);
     std::fprintf(stderr,
                  "usage: plomver-headless [--frames N] [--dt SECONDS] [--script FILE] [--shot FRAME:FILE.png]... "
-                 "[--start SCENE] [--dir FOLDER] [--content FOLDER] [--trace-walks FILE]\n");
+                 "[--start SCENE] [--dir FOLDER] [--content FOLDER] [--trace-walks FILE] [--content-misses FILE]\n");
     return 2;
 }
 
@@ -215,6 +221,17 @@ bool WritePng(const std::string& path, const Surface& s) {
     return static_cast<bool>(f);
 }
 
+void RecordContentMiss(ContentKind kind, const char* name, void* context) {
+    static_cast<std::vector<std::string>*>(context)->push_back(std::string(ContentKindName(kind)) + '\t' + name);
+}
+
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::ofstream f(path);
+    for (const std::string& line : lines)
+        f << line << '\n';
+    return static_cast<bool>(f);
+}
+
 bool WriteWalks(const std::string& path, const std::vector<platform::ResolverWalk>& walks) {
     std::ofstream f(path);
     for (const platform::ResolverWalk& w : walks)
@@ -279,6 +296,9 @@ int main(int argc, char** argv) {
         } else if (a == "--trace-walks") {
             if (!next(&opt.walkTrace))
                 return Usage("--trace-walks needs a file");
+        } else if (a == "--content-misses") {
+            if (!next(&opt.contentMisses))
+                return Usage("--content-misses needs a file");
         } else {
             return Usage(("unknown option " + a).c_str());
         }
@@ -320,6 +340,9 @@ int main(int argc, char** argv) {
     std::vector<platform::ResolverWalk> walks;
     if (!opt.walkTrace.empty())
         platform::TraceWalksForTests(&walks);
+    std::vector<std::string> misses;
+    if (!opt.contentMisses.empty())
+        SetContentMissHook(&RecordContentMiss, &misses);
     platform::headless::UseVirtualClocks();
     platform::headless::SetTickCount(0);
 
@@ -366,6 +389,11 @@ int main(int argc, char** argv) {
         host.Shutdown();
     }
     platform::TraceWalksForTests(nullptr);
+    SetContentMissHook(nullptr, nullptr);
+    if (!opt.contentMisses.empty() && !WriteLines(opt.contentMisses, misses)) {
+        std::fprintf(stderr, "plomver-headless: cannot write %s\n", opt.contentMisses.c_str());
+        code = 1;
+    }
     if (!opt.walkTrace.empty() && !WriteWalks(opt.walkTrace, walks)) {
         std::fprintf(stderr, "plomver-headless: cannot write %s\n", opt.walkTrace.c_str());
         code = 1;

@@ -1,0 +1,79 @@
+// What the game asked its content for and did not find, gathered from the
+// content-miss hook (in the test's own process) or from the headless
+// runner's --content-misses file, one "kind TAB name" a line. A run of the
+// real content fails on any miss but the few lookups listed below, which the
+// code makes and the content rightly lacks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/ContentMisses.h"
+
+namespace testsupport {
+
+struct OptionalContent {
+    const char* line;  // "kind TAB name", as a miss is written
+    const char* why;
+};
+
+// Every lookup the code makes whose absence from the content is normal.
+inline const std::vector<OptionalContent>& OptionalContentLookups() {
+    static const std::vector<OptionalContent> kOptional = {};
+    return kOptional;
+}
+
+inline std::string MissLine(ContentKind kind, const char* name) {
+    return std::string(ContentKindName(kind)) + '\t' + name;
+}
+
+// The misses that no optional lookup accounts for, each once, in order.
+inline std::vector<std::string> UnexpectedMisses(const std::vector<std::string>& misses) {
+    std::set<std::string> allowed, seen;
+    for (const OptionalContent& o : OptionalContentLookups()) allowed.insert(o.line);
+    std::vector<std::string> out;
+    for (const std::string& m : misses)
+        if (!allowed.count(m) && seen.insert(m).second) out.push_back(m);
+    return out;
+}
+
+// Fails the test with every unexpected miss of a run.
+inline void ExpectOnlyOptionalMisses(const std::vector<std::string>& misses, const std::string& run) {
+    const std::vector<std::string> unexpected = UnexpectedMisses(misses);
+    std::string listed;
+    for (const std::string& m : unexpected) listed += "\n  " + m;
+    EXPECT_TRUE(unexpected.empty()) << run << " asked the content for what it does not hold:" << listed;
+}
+
+// The lines of a runner's miss file; a file that was not written is a
+// failure of its own.
+inline std::vector<std::string> ReadMissFile(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream f(path);
+    EXPECT_TRUE(static_cast<bool>(f)) << "no miss file " << path;
+    for (std::string line; std::getline(f, line);) lines.push_back(line);
+    return lines;
+}
+
+// Records every miss of the test's own process while it lives.
+class ContentMissLog {
+public:
+    ContentMissLog() { SetContentMissHook(&Record, this); }
+    ~ContentMissLog() { SetContentMissHook(nullptr, nullptr); }
+    ContentMissLog(const ContentMissLog&) = delete;
+    ContentMissLog& operator=(const ContentMissLog&) = delete;
+
+    const std::vector<std::string>& Misses() const { return m_misses; }
+
+private:
+    static void Record(ContentKind kind, const char* name, void* self) {
+        static_cast<ContentMissLog*>(self)->m_misses.push_back(MissLine(kind, name));
+    }
+    std::vector<std::string> m_misses;
+};
+
+}  // namespace testsupport
