@@ -69,10 +69,18 @@ TEST(Sound, LifecycleRegistryAndIndependentInstances) {
     EXPECT_EQ(a->IsPlaying(), 0);
     EXPECT_EQ(b->IsPlaying(), 1);
 
+    // The clips a and b hold now: the second of each one's two loads (clip
+    // ids go on counting across the whole process, so they are read here).
+    std::vector<int> loaded;
+    for (const hl::AudioCall& c : hl::GetAudioCalls())
+        if (c.op == "load") loaded.push_back(c.clipId);
+    ASSERT_EQ(loaded.size(), 4u);
+    const std::string aClip = std::to_string(loaded[1]), bClip = std::to_string(loaded[3]);
+
     hl::ClearAudioCalls();
     EXPECT_EQ(ShutdownSound(), 1);
     // Unloaded last to first, then the device closes.
-    EXPECT_EQ(Ops(), std::vector<std::string>({"free 4", "free 2", "shutdown"}));
+    EXPECT_EQ(Ops(), std::vector<std::string>({"free " + bClip, "free " + aClip, "shutdown"}));
     EXPECT_EQ(GetSoundRegistry().GetCount(), before);
     EXPECT_EQ(a->IsLoaded(), 0);
     EXPECT_EQ(a->Load("P_01.Wav"), 0);
