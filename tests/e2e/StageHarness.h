@@ -1,12 +1,15 @@
 // Whole stages through the real play scene, headless: a temporary working
 // folder (optionally with the generated content), the game's shared data with
 // the four play scenes and stand-ins for the scenes they lead to, a fixed
-// tick and clock speed, and a bot that clicks the largest group.
+// tick and clock speed, and a bot that clicks the largest group. A harness
+// with the content fails its test when the stage asked the content for
+// anything it does not hold.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "play/GameProgress.h"
 #include "play/PlayScene.h"
 #include "play/SeededRandom.h"
+#include "support/ContentMisses.h"
 
 namespace stagetest {
 
@@ -101,6 +105,7 @@ public:
         if (bContent) {
             const std::string game = PLOMVER_GAME_DIR;
             std::filesystem::copy(game, m_dir, std::filesystem::copy_options::recursive);
+            m_pMisses = std::make_unique<testsupport::ContentMissLog>();
         }
         platform::SetBaseFolder(m_dir);
         platform::headless::UseVirtualClocks();
@@ -121,6 +126,8 @@ public:
     }
     ~Harness() {
         delete m_pShare;
+        if (m_pMisses)
+            testsupport::ExpectOnlyOptionalMisses(m_pMisses->Misses(), "the stage");
         PlayScene::SetStageEndHook(nullptr);
         PlayScene::SetDrawingSkipped(false);
         CpuSpeed::ClearInjectedResult();
@@ -292,6 +299,7 @@ private:
     }
 
     std::string m_dir;
+    std::unique_ptr<testsupport::ContentMissLog> m_pMisses;
     GameShareData* m_pShare = nullptr;
     int m_nFrame = 0;
     bool m_bDismissPopups = true;

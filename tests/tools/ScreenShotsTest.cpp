@@ -5,7 +5,8 @@
 // options, upgrades, a stage with its first tip and a trophy, the stage
 // result and its save dialog, the replay browser with a replay chosen, high
 // scores, the hall of fame and every extra-money page. Each run must end
-// where it was sent and each picture must show more than one colour.
+// where it was sent and each picture must show more than one colour, and no
+// run may ask the content for anything it does not hold.
 #include <gtest/gtest.h>
 
 #include "engine/core/String.h"
@@ -13,6 +14,7 @@
 #include "play/GameProgress.h"
 #include "play/TrophyCounters.h"
 #include "support/CaseBlindPath.h"
+#include "support/ContentMisses.h"
 #include "support/FolderSnapshot.h"
 #include "support/PngFile.h"
 #include "support/RunCommand.h"
@@ -41,12 +43,16 @@ using testsupport::ScreenRun;
 
 std::string RunRunner(const fs::path& game, const ScreenRun& r) {
     const fs::path script = game.parent_path() / "shots-script.txt";
+    const fs::path misses = game.parent_path() / "shots-content-misses.txt";
     std::ofstream(script) << r.script;
     std::string cmd = std::string(PLOMVER_BINARY_DIR) + "/plomver-headless --dir '" + game.string() + "' --start " +
-                      r.start + " --frames " + std::to_string(r.frames) + " --script '" + script.string() + "'";
+                      r.start + " --frames " + std::to_string(r.frames) + " --script '" + script.string() +
+                      "' --content-misses '" + misses.string() + "'";
     for (const auto& [frame, name] : r.shots)
         cmd += " --shot " + std::to_string(frame) + ":'" + (kShots / (name + ".png")).string() + "'";
-    return testsupport::RunCommand(cmd);
+    const std::string out = testsupport::RunCommand(cmd);
+    testsupport::ExpectOnlyOptionalMisses(testsupport::ReadMissFile(misses.string()), r.start);
+    return out;
 }
 
 }  // namespace
