@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 #include "engine/app/Sound.h"
 #include "platform/headless/HeadlessAudio.h"
+#include "support/ContentMisses.h"
 
 namespace {
 
@@ -58,7 +59,11 @@ TEST(Sound, LifecycleRegistryAndIndependentInstances) {
     EXPECT_EQ(a->Load("p_01.wav"), 1);  // case-blind file name
     EXPECT_EQ(a->Load("P_01.Wav"), 1);  // a second load frees the first clip
     EXPECT_EQ(b->Load("P_01.Wav"), 1);
-    EXPECT_EQ(b->Load("missing.wav"), 0);
+    {
+        testsupport::ContentMissLog misses;
+        EXPECT_EQ(b->Load("missing.wav"), 0);
+        EXPECT_EQ(misses.Misses(), std::vector<std::string>({"sound\tmissing.wav"}));
+    }
     EXPECT_EQ(b->IsLoaded(), 0);
     EXPECT_EQ(b->Load("P_01.Wav"), 1);
     a->Play(0);

@@ -139,6 +139,16 @@ public:
     Harness& operator=(const Harness&) = delete;
 
     GameShareData& Share() { return *m_pShare; }
+    // The content misses so far ("kind TAB name"), which the harness then
+    // forgets: for a test that damages the content on purpose.
+    std::vector<std::string> TakeContentMisses() {
+        std::vector<std::string> taken;
+        if (m_pMisses) {
+            taken = m_pMisses->Misses();
+            m_pMisses->Forget();
+        }
+        return taken;
+    }
     const std::string& Dir() const { return m_dir; }
 
     // "profile\Tester\<mode folder>\<name>" as a game path.

@@ -68,6 +68,7 @@ public:
     ContentMissLog& operator=(const ContentMissLog&) = delete;
 
     const std::vector<std::string>& Misses() const { return m_misses; }
+    void Forget() { m_misses.clear(); }
 
 private:
     static void Record(ContentKind kind, const char* name, void* self) {
