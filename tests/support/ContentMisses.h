@@ -21,7 +21,10 @@ struct OptionalContent {
     const char* why;
 };
 
-// Every lookup the code makes whose absence from the content is normal.
+// Every lookup the code makes whose absence from the content is normal, each
+// once with the reason (a lookup whose absence the game handles as a matter
+// of course, not as damaged content). None today: every scene and every state
+// of a stage finds all it asks for.
 inline const std::vector<OptionalContent>& OptionalContentLookups() {
     static const std::vector<OptionalContent> kOptional = {};
     return kOptional;
