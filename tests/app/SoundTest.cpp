@@ -3,7 +3,7 @@
 #include "AppTestSupport.h"
 #include "engine/app/Sound.h"
 #include "platform/headless/HeadlessAudio.h"
-#include "support/ContentMisses.h"
+#include "support/ContentMissLog.h"
 
 namespace {
 

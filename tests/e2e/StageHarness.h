@@ -25,7 +25,7 @@
 #include "play/GameProgress.h"
 #include "play/PlayScene.h"
 #include "play/SeededRandom.h"
-#include "support/ContentMisses.h"
+#include "../support/ContentMissLog.h"
 
 namespace stagetest {
 
@@ -96,6 +96,11 @@ inline void CaptureEnd(PlayScene* pScene) {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// What a harness with the content does with the misses of its stage when it
+// ends: defined by the program that uses the harness (the tests fail on any
+// that is not optional; the benchmark only measures).
+void CheckContentMisses(const std::vector<std::string>& misses);
+
 class Harness {
 public:
     explicit Harness(int nMode, bool bContent = false) {
@@ -127,7 +132,7 @@ public:
     ~Harness() {
         delete m_pShare;
         if (m_pMisses)
-            testsupport::ExpectOnlyOptionalMisses(m_pMisses->Misses(), "the stage");
+            CheckContentMisses(m_pMisses->Misses());
         PlayScene::SetStageEndHook(nullptr);
         PlayScene::SetDrawingSkipped(false);
         CpuSpeed::ClearInjectedResult();

@@ -14,7 +14,7 @@
 #include "engine/sprite/SpriteAnim.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "platform/headless/HeadlessMessageBox.h"
-#include "support/ContentMisses.h"
+#include "support/ContentMissLog.h"
 
 namespace {
 
