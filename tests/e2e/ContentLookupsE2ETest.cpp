@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,11 +15,9 @@
 #include "engine/app/InputState.h"
 #include "main/SceneTable.h"
 #include "platform/headless/HeadlessWindow.h"
-#include "play/AngelEgg.h"
 #include "play/GameProgress.h"
 #include "play/TrophyCounters.h"
 #include "support/CaseBlindPath.h"
-#include "support/ContentMisses.h"
 #include "support/TempFolder.h"
 
 namespace {
