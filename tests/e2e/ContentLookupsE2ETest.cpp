@@ -15,6 +15,7 @@
 #include "engine/app/InputState.h"
 #include "main/SceneTable.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "play/AngelEgg.h"
 #include "play/GameProgress.h"
 #include "play/TrophyCounters.h"
 #include "support/CaseBlindPath.h"
@@ -76,8 +77,11 @@ void WakeEveryAngel(Harness& h) {
     h.RunTo(10.0f, 0);
     PlayScene* p = h.Play();
     ASSERT_NE(p, nullptr);
-    for (int i = 0; i < p->GetAngelCount(); ++i)
+    ASSERT_EQ(p->GetAngelCount(), 3);
+    for (int i = 0; i < p->GetAngelCount(); ++i) {
         p->OnEvent(PlayScene::kIdSleepingWindow + i, PlayScene::kEventButtonClick, 0, 0);
+        EXPECT_FALSE(p->GetAngels()[i].IsHidden()) << "angel " << i << " still asleep";
+    }
 }
 
 void PressEscape(Harness& h) {
