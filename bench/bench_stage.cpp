@@ -16,6 +16,9 @@
 #include "../tests/e2e/StageHarness.h"
 #include "platform/headless/HeadlessWindow.h"
 
+// The timedemo measures; what the stage asked of the content is the tests'.
+void stagetest::CheckContentMisses(const std::vector<std::string>&) {}
+
 namespace {
 
 std::string StageFile() {

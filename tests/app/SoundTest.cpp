@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 #include "engine/app/Sound.h"
 #include "platform/headless/HeadlessAudio.h"
+#include "support/ContentMissLog.h"
 
 namespace {
 
@@ -58,7 +59,11 @@ TEST(Sound, LifecycleRegistryAndIndependentInstances) {
     EXPECT_EQ(a->Load("p_01.wav"), 1);  // case-blind file name
     EXPECT_EQ(a->Load("P_01.Wav"), 1);  // a second load frees the first clip
     EXPECT_EQ(b->Load("P_01.Wav"), 1);
-    EXPECT_EQ(b->Load("missing.wav"), 0);
+    {
+        testsupport::ContentMissLog misses;
+        EXPECT_EQ(b->Load("missing.wav"), 0);
+        EXPECT_EQ(misses.Misses(), std::vector<std::string>({"sound\tmissing.wav"}));
+    }
     EXPECT_EQ(b->IsLoaded(), 0);
     EXPECT_EQ(b->Load("P_01.Wav"), 1);
     a->Play(0);
@@ -69,10 +74,18 @@ TEST(Sound, LifecycleRegistryAndIndependentInstances) {
     EXPECT_EQ(a->IsPlaying(), 0);
     EXPECT_EQ(b->IsPlaying(), 1);
 
+    // The clips a and b hold now: the second of each one's two loads (clip
+    // ids go on counting across the whole process, so they are read here).
+    std::vector<int> loaded;
+    for (const hl::AudioCall& c : hl::GetAudioCalls())
+        if (c.op == "load") loaded.push_back(c.clipId);
+    ASSERT_EQ(loaded.size(), 4u);
+    const std::string aClip = std::to_string(loaded[1]), bClip = std::to_string(loaded[3]);
+
     hl::ClearAudioCalls();
     EXPECT_EQ(ShutdownSound(), 1);
     // Unloaded last to first, then the device closes.
-    EXPECT_EQ(Ops(), std::vector<std::string>({"free 4", "free 2", "shutdown"}));
+    EXPECT_EQ(Ops(), std::vector<std::string>({"free " + bClip, "free " + aClip, "shutdown"}));
     EXPECT_EQ(GetSoundRegistry().GetCount(), before);
     EXPECT_EQ(a->IsLoaded(), 0);
     EXPECT_EQ(a->Load("P_01.Wav"), 0);

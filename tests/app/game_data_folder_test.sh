@@ -23,14 +23,22 @@ printf '\001\000\000\000' > "$T/old/Sound.dat"
 echo "not the game's" > "$T/outside/keep.RP"
 ln -s "$T/outside" "$T/old/Replay"
 
-# Runs the game for a moment; it must still be running when stopped.
+# Runs the game until the check READY holds (at most a minute by the clock,
+# with room for a busy machine); it must still be running then, and is
+# stopped. usage: run READY GAME_ARGUMENTS...
 run() {
-    timeout -s TERM 3 "$BIN" "$@" 2>"$T/err"
-    [ $? -eq 124 ] || fail "the game ended by itself ($*)"
+    local ready=$1
+    shift
+    "$BIN" "$@" 2>"$T/err" &
+    local pid=$! end=$((SECONDS + 60))
+    while [ $SECONDS -lt $end ] && kill -0 $pid 2>/dev/null && ! $ready; do sleep 0.1; done
+    kill -TERM $pid 2>/dev/null || fail "the game ended by itself ($*)"
+    wait $pid
 }
 
-HOME=$T/home run --content "$T/old"
 DATA=$T/home/.local/share/plomver-ruzo
+moved() { [ -d "$DATA/profile/Ann" ] && [ -e "$DATA/Sound.dat" ] && grep -qs "Old save profile moved" "$DATA"/Log/*.txt; }
+HOME=$T/home run moved --content "$T/old"
 [ -d "$DATA/profile/Ann" ] || fail "the old profile was not moved"
 [ "$(od -An -tx1 "$DATA/Sound.dat" | tr -d ' \n')" = "01000000" ] || fail "Sound.dat was not moved whole"
 [ ! -e "$T/old/profile" ] && [ ! -e "$T/old/Sound.dat" ] || fail "the old saves are still beside the content"
@@ -42,9 +50,11 @@ for d in "$T/home/.local" "$T/home/.local/share" "$DATA"; do
 done
 
 # XDG_DATA_HOME names the folder where it is absolute.
-HOME=$T/home XDG_DATA_HOME=$T/xdg run --content "$T/old"
+xdg_made() { [ -d "$T/xdg/plomver-ruzo" ]; }
+HOME=$T/home XDG_DATA_HOME=$T/xdg run xdg_made --content "$T/old"
 [ -d "$T/xdg/plomver-ruzo" ] || fail "XDG_DATA_HOME was not used"
-HOME=$T/home2 XDG_DATA_HOME=relative run --content "$T/old"
+home_made() { [ -d "$T/home2/.local/share/plomver-ruzo" ]; }
+HOME=$T/home2 XDG_DATA_HOME=relative run home_made --content "$T/old"
 [ -d "$T/home2/.local/share/plomver-ruzo" ] && [ ! -e relative ] || fail "a relative XDG_DATA_HOME was used"
 
 # A data folder that is a link is refused with a message, however it is spelt.

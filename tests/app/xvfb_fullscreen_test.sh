@@ -24,7 +24,7 @@ cp -r "$GAME"/. "$WORK"/
 mkdir -p "$WORK/profile/Player1"  # a profile: the title goes on to the main menu
 export XDG_RUNTIME_DIR=$RT SDL_AUDIODRIVER=dummy BIN WORK FB SW SH PX PY PW PH
 
-xvfb-run -a -s "-screen 0 ${SW}x${SH}x24 -fbdir $FB" bash -c '
+xvfb-run -a -s "-screen 0 ${SW}x${SH}x24 -fbdir $FB -noreset" bash -c '
     SHOT=$FB/Xvfb_screen0
     # The colour of a screen pixel as "R G B", read from the server'"'"'s frame
     # buffer (an XWD file: big-endian header, then 32-bit pixels B G R x).
@@ -56,9 +56,12 @@ xvfb-run -a -s "-screen 0 ${SW}x${SH}x24 -fbdir $FB" bash -c '
     cd "$WORK"
     "$BIN" --data-dir "$WORK" --content "$WORK" 2>"$WORK/game.err" &
     GAMEPID=$!
-    for i in $(seq 100); do
+    # By the clock, with room for a busy machine.
+    END=$((SECONDS + 60))
+    while [ $SECONDS -lt $END ]; do
         WID=$(xdotool search --name "Plomver Ruzo" 2>/dev/null | head -1)
         [ -n "$WID" ] && break
+        kill -0 $GAMEPID 2>/dev/null || break
         sleep 0.1
     done
     [ -n "$WID" ] || { echo "no window"; cat "$WORK/game.err"; kill -9 $GAMEPID; exit 1; }

@@ -16,13 +16,16 @@ chmod 700 "$RT"
 cp -r "$GAME"/. "$WORK"/
 export XDG_RUNTIME_DIR=$RT SDL_AUDIODRIVER=dummy BIN WORK
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
     cd "$WORK"
     "$BIN" --data-dir "$WORK" --content "$WORK" 2>"$WORK/first.err" &
     FIRST=$!
-    for i in $(seq 100); do
+    # Waits are by the clock, long enough for a busy machine.
+    END=$((SECONDS + 60))
+    while [ $SECONDS -lt $END ]; do
         WID=$(xdotool search --name "Plomver Ruzo" 2>/dev/null | head -1)
         [ -n "$WID" ] && break
+        kill -0 $FIRST 2>/dev/null || break
         sleep 0.1
     done
     [ -n "$WID" ] || { echo "no window"; kill -9 $FIRST; exit 1; }
@@ -30,12 +33,14 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     xdotool mousemove 320 240 click 1
     sleep 0.3
     kill -0 $FIRST || { echo "the game ended after a click"; cat "$WORK/first.err"; exit 1; }
-    timeout 10 "$BIN" --data-dir "$WORK" --content "$WORK"; SECOND=$?
+    timeout 60 "$BIN" --data-dir "$WORK" --content "$WORK"; SECOND=$?
     [ $SECOND -eq 0 ] || { echo "second copy exited $SECOND"; kill -9 $FIRST; exit 1; }
-    for i in $(seq 50); do grep -q "raising" "$WORK/first.err" && break; sleep 0.1; done
+    END=$((SECONDS + 30))
+    while [ $SECONDS -lt $END ]; do grep -q "raising" "$WORK/first.err" && break; sleep 0.1; done
     grep -q "raising" "$WORK/first.err" || { echo "the first copy got no raise"; kill -9 $FIRST; exit 1; }
     kill -TERM $FIRST
-    for i in $(seq 100); do kill -0 $FIRST 2>/dev/null || break; sleep 0.1; done
+    END=$((SECONDS + 30))
+    while [ $SECONDS -lt $END ]; do kill -0 $FIRST 2>/dev/null || break; sleep 0.1; done
     kill -0 $FIRST 2>/dev/null && { echo "SIGTERM did not end the game"; kill -9 $FIRST; exit 1; }
     wait $FIRST; CODE=$?
     [ $CODE -eq 0 ] || { echo "the game exited $CODE after SIGTERM"; cat "$WORK/first.err"; exit 1; }

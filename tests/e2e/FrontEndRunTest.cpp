@@ -1,6 +1,7 @@
 // The whole game from its start: loading, title, main menu, options and
 // back, the play panel, and quitting through the exit dialog, through the
-// headless runner with a script of clicks.
+// headless runner with a script of clicks, asking the content only for what
+// it holds.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include <unistd.h>
+
+#include "support/ContentMisses.h"
 
 namespace {
 
@@ -85,19 +88,22 @@ TEST_F(FrontEndRun, FromTheLoadingScreenToTheMenuAndOut) {
         << t0 + 540 << " click 320 400\n"  // the panel's Back
         << t0 + 580 << " click 560 440\n"  // Exit
         << t0 + 620 << " click 260 277\n";  // Yes
+    const std::string misses = dir + "/content-misses.txt";
     const std::string base = std::string(PLOMVER_BINARY_DIR) + "/plomver-headless --dir '" + game +
-                             "' --script " + script;
+                             "' --script " + script + " --content-misses '" + misses + "'";
     int status = -1;
     // Still in the menu before the quit, with the sound turned off.
     std::string out = RunCommand(base + " --frames " + std::to_string(t0 + 600) + " 2>&1", &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("SCENE_MAIN_MENU"), std::string::npos) << out;
     EXPECT_EQ(ReadFile(game + "/Sound.dat"), std::string("\0\0\0\0", 4));
+    testsupport::ExpectOnlyOptionalMisses(testsupport::ReadMissFile(misses), "the run to the menu");
     // The whole script: the quit saves the player's name and ends the run
     // long before the last frame.
     std::ofstream(game + "/profile/nplay.dat", std::ios::binary | std::ios::trunc) << kName;
     out = RunCommand(base + " --frames 100000 2>&1", &status);
     EXPECT_EQ(status, 0) << out;
+    testsupport::ExpectOnlyOptionalMisses(testsupport::ReadMissFile(misses), "the run to the quit");
     EXPECT_EQ(ReadFile(game + "/profile/nplay.dat"), kName);
 }
 

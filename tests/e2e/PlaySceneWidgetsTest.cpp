@@ -3,6 +3,7 @@
 // also after the scene's sprite files were missing at an earlier Enter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/sprite/Sprite.h"
 #include "gwk/Button.h"
 #include "gwk/Dialog.h"
+#include "support/CaseBlindPath.h"
 
 using stagetest::Harness;
 
@@ -89,6 +91,15 @@ TEST(PlaySceneWidgets, EveryEnterBuildsTheWidgetsOfAFirstEnterAlsoAfterMissingSp
     EXPECT_EQ(PlayOf(h)->GetPopups().TrophyOpening(0)->GetBackground(), nullptr);
     EXPECT_NE(without, first);
     LeavePlay(h);
+    // Each missing file was reported as such.
+    const std::vector<std::string> misses = h.TakeContentMisses();
+    for (const char* pFile : kPopupFiles) {
+        std::string asked = std::string("sprite file\t") + pFile;
+        EXPECT_TRUE(std::any_of(misses.begin(), misses.end(), [&](std::string m) {
+            std::replace(m.begin(), m.end(), '\\', '/');
+            return testsupport::SameNameCaseBlind(m, asked);
+        })) << pFile;
+    }
     for (const char* pFile : kPopupFiles)
         std::filesystem::copy_file(std::string(PLOMVER_GAME_DIR) + "/" + pFile, h.Dir() + "/" + pFile);
     EXPECT_EQ(EnterPlay(h), first);

@@ -1,12 +1,15 @@
 // Whole stages through the real play scene, headless: a temporary working
 // folder (optionally with the generated content), the game's shared data with
 // the four play scenes and stand-ins for the scenes they lead to, a fixed
-// tick and clock speed, and a bot that clicks the largest group.
+// tick and clock speed, and a bot that clicks the largest group. A harness
+// with the content fails its test when the stage asked the content for
+// anything it does not hold.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "play/GameProgress.h"
 #include "play/PlayScene.h"
 #include "play/SeededRandom.h"
+#include "../support/ContentMissLog.h"
 
 namespace stagetest {
 
@@ -92,6 +96,11 @@ inline void CaptureEnd(PlayScene* pScene) {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// What a harness with the content does with the misses of its stage when it
+// ends: defined by the program that uses the harness (the tests fail on any
+// that is not optional; the benchmark only measures).
+void CheckContentMisses(const std::vector<std::string>& misses);
+
 class Harness {
 public:
     explicit Harness(int nMode, bool bContent = false) {
@@ -101,6 +110,7 @@ public:
         if (bContent) {
             const std::string game = PLOMVER_GAME_DIR;
             std::filesystem::copy(game, m_dir, std::filesystem::copy_options::recursive);
+            m_pMisses = std::make_unique<testsupport::ContentMissLog>();
         }
         platform::SetBaseFolder(m_dir);
         platform::headless::UseVirtualClocks();
@@ -121,6 +131,8 @@ public:
     }
     ~Harness() {
         delete m_pShare;
+        if (m_pMisses)
+            CheckContentMisses(m_pMisses->Misses());
         PlayScene::SetStageEndHook(nullptr);
         PlayScene::SetDrawingSkipped(false);
         CpuSpeed::ClearInjectedResult();
@@ -132,6 +144,16 @@ public:
     Harness& operator=(const Harness&) = delete;
 
     GameShareData& Share() { return *m_pShare; }
+    // The content misses so far ("kind TAB name"), which the harness then
+    // forgets: for a test that damages the content on purpose.
+    std::vector<std::string> TakeContentMisses() {
+        std::vector<std::string> taken;
+        if (m_pMisses) {
+            taken = m_pMisses->Misses();
+            m_pMisses->Forget();
+        }
+        return taken;
+    }
     const std::string& Dir() const { return m_dir; }
 
     // "profile\Tester\<mode folder>\<name>" as a game path.
@@ -292,6 +314,7 @@ private:
     }
 
     std::string m_dir;
+    std::unique_ptr<testsupport::ContentMissLog> m_pMisses;
     GameShareData* m_pShare = nullptr;
     int m_nFrame = 0;
     bool m_bDismissPopups = true;

@@ -8,8 +8,9 @@
 // player with the widest name the name box takes, three angels (asleep and
 // awake), the largest boards of Classic and Short Game, two trophies won at
 // once, every upgrade bought and replays playing. Each run must end where it
-// was sent, each picture must show more than one colour, and no caption may
-// be drawn outside its widget in any frame of any run.
+// was sent, each picture must show more than one colour, no caption may be
+// drawn outside its widget in any frame of any run, and no run may ask the
+// content for anything it does not hold.
 #include <gtest/gtest.h>
 
 #include "engine/core/String.h"
@@ -24,6 +25,7 @@
 #include "scenes/HighScoreTable.h"
 #include "play/TrophyCounters.h"
 #include "support/CaseBlindPath.h"
+#include "support/ContentMisses.h"
 #include "support/FolderSnapshot.h"
 #include "support/PngFile.h"
 #include "support/RunCommand.h"
@@ -59,13 +61,17 @@ fs::path SpillFile(const fs::path& game) { return game.parent_path() / "caption-
 
 std::string RunRunner(const fs::path& game, const ScreenRun& r) {
     const fs::path script = game.parent_path() / "shots-script.txt";
+    const fs::path misses = game.parent_path() / "shots-content-misses.txt";
     std::ofstream(script) << r.script;
     std::string cmd = std::string(PLOMVER_BINARY_DIR) + "/plomver-headless --dir '" + game.string() + "' --start " +
                       r.start + " --frames " + std::to_string(r.frames) + " --script '" + script.string() +
-                      "' --caption-spills '" + SpillFile(game).string() + "'";
+                      "' --caption-spills '" + SpillFile(game).string() + "' --content-misses '" + misses.string() +
+                      "'";
     for (const auto& [frame, name] : r.shots)
         cmd += " --shot " + std::to_string(frame) + ":'" + (kShots / (name + ".png")).string() + "'";
-    return testsupport::RunCommand(cmd);
+    const std::string out = testsupport::RunCommand(cmd);
+    testsupport::ExpectOnlyOptionalMisses(testsupport::ReadMissFile(misses.string()), r.start);
+    return out;
 }
 
 // One run: its shots are taken and checked, it ends where it should, and no

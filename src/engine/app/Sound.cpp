@@ -1,5 +1,6 @@
 #include "engine/app/Sound.h"
 
+#include "engine/core/ContentMisses.h"
 #include "platform/Audio.h"
 
 namespace {
@@ -64,8 +65,10 @@ int Sound::Load(const String& path) {
     if (!g_bSoundInitialised)
         return 0;
     m_pClip = platform::AudioLoad(path.GetData(), m_bMidi != 0);
-    if (!m_pClip)
+    if (!m_pClip) {
+        ReportContentMiss(ContentKind::kSound, path);
         return 0;
+    }
     m_bLoaded = 1;
     return 1;
 }

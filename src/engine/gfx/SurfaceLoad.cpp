@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/CompressedFile.h"
+#include "engine/core/ContentMisses.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Image.h"
@@ -128,6 +129,7 @@ int LoadFromImage(Surface* surface, const String& path) {
 // The one visible failure of a picture load.
 int ReportMissing(const String& path) {
     WriteLog("Error : Create Bitmap failed at Surface::LoadFromBmp(" + path + ")");
+    ReportContentMiss(ContentKind::kPicture, path);
     platform::ShowMessageBox(nullptr, "Some File are Missing", "Error", platform::MessageBoxIcon::None);
     return 0;
 }

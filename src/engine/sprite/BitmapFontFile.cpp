@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/ContentMisses.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/Stream.h"
 #include "engine/gfx/GC.h"
@@ -56,16 +57,20 @@ void FillRun(GC* gc, uint64_t from, uint64_t to, uint32_t width, const Color& co
 
 int BitmapFont::LoadFromFile(const String& path) {
     FileReader reader(path, kFileBufferSize);
-    if (!reader.IsOpen())
+    if (!reader.IsOpen()) {
+        ReportContentMiss(ContentKind::kFont, path);
         return 0;
+    }
     ReadFromStream(&reader);
     return 1;
 }
 
 int BitmapFont::LoadLayoutFromFile(const String& path) {
     FileReader reader(path, kFileBufferSize);
-    if (!reader.IsOpen())
+    if (!reader.IsOpen()) {
+        ReportContentMiss(ContentKind::kFont, path);
         return 0;
+    }
     ReadLayout(&reader, false);
     return 1;
 }

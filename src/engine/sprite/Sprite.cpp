@@ -1,5 +1,6 @@
 #include "engine/sprite/Sprite.h"
 
+#include "engine/core/ContentMisses.h"
 #include "engine/sprite/SpriteAnim.h"
 
 Sprite::~Sprite() { Clear(); }
@@ -41,7 +42,10 @@ SpriteAnim* Sprite::GetAnim(int i) const {
 
 SpriteAnim* Sprite::FindAnim(const String& name) const {
     // The names are kept upper-cased: one given so is looked up without a copy.
-    return name.HasAsciiLower() ? m_animsByName.Find(name.Upper()) : m_animsByName.Find(name);
+    SpriteAnim* anim = name.HasAsciiLower() ? m_animsByName.Find(name.Upper()) : m_animsByName.Find(name);
+    if (anim == nullptr)
+        ReportContentMiss(ContentKind::kAnimation, m_sName + "#" + name);
+    return anim;
 }
 
 void Sprite::DrawAnim(Gf2D* gf2d, int i, const Vec2& pos, float t) const {

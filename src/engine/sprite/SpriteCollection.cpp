@@ -1,5 +1,6 @@
 #include "engine/sprite/SpriteCollection.h"
 
+#include "engine/core/ContentMisses.h"
 #include "engine/sprite/Sprite.h"
 
 SpriteCollection::~SpriteCollection() { Clear(); }
@@ -38,7 +39,10 @@ int SpriteCollection::IndexOf(const String& name) const {
         return -1;
     };
     // An upper-cased name is looked up without a copy.
-    return name.HasAsciiLower() ? find(name.Upper()) : find(name);
+    const int index = name.HasAsciiLower() ? find(name.Upper()) : find(name);
+    if (index < 0)
+        ReportContentMiss(ContentKind::kSprite, name);
+    return index;
 }
 
 Sprite* SpriteCollection::Find(const String& name) const { return GetSprite(IndexOf(name)); }

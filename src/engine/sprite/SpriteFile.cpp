@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/ContentMisses.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/Stream.h"
@@ -138,18 +139,26 @@ int Sprite::LoadFromFile(const String& path) {
     FileReader reader(path, kFileBufferSize);
     if (!reader.IsOpen()) {
         WriteLog(String("Can't open file in Sprite::LoadFromFile:") + path);
+        ReportContentMiss(ContentKind::kSpriteFile, path);
         return 0;
     }
-    return ReadSpriteFile(&reader, this, path);
+    const int result = ReadSpriteFile(&reader, this, path);
+    if (!result)
+        ReportContentMiss(ContentKind::kSpriteFile, path);
+    return result;
 }
 
 int SpriteCollection::LoadFromFile(const String& path) {
     FileReader reader(path, kFileBufferSize);
     if (!reader.IsOpen()) {
         WriteLog(String("Can't open file in SpriteCollection::LoadFromFile:") + path);
+        ReportContentMiss(ContentKind::kSpriteFile, path);
         return 0;
     }
-    return ReadCollectionFile(&reader, this, path);
+    const int result = ReadCollectionFile(&reader, this, path);
+    if (!result)
+        ReportContentMiss(ContentKind::kSpriteFile, path);
+    return result;
 }
 
 int SpriteCollection::ReadFromStream(InputStream* stream) {

@@ -18,6 +18,10 @@
 //                       outside its widget's client rectangle, once each:
 //                       scene TAB widget class #id TAB caption TAB drawn
 //                       TAB client TAB first frame (empty: none spilt)
+//   --content-misses FILE  writes every lookup of the content that found
+//                       nothing (a sprite or animation by name, a picture,
+//                       sprite, font or sound file), one a line:
+//                       kind TAB name
 // Prints the scene it ended in and exits 0; 2 for bad arguments.
 #include <cxxabi.h>
 #include <zlib.h>
@@ -37,6 +41,7 @@
 
 #include "engine/app/WinMain.h"
 #include "gwk/CaptionWatch.h"
+#include "engine/core/ContentMisses.h"
 #include "main/SavedPaths.h"
 #include "platform/FileTestSeams.h"
 #include "platform/Files.h"
@@ -59,13 +64,15 @@ struct Options {
     bool contentGiven = false;
     std::string walkTrace;
     std::string captionSpills;
+    std::string contentMisses;
 };
 
 int Usage(const char* why) {
     std::fprintf(stderr, "plomver-headless: %s\n", why);
     std::fprintf(stderr,
                  "usage: plomver-headless [--frames N] [--dt SECONDS] [--script FILE] [--shot FRAME:FILE.png]... "
-                 "[--start SCENE] [--dir FOLDER] [--content FOLDER] [--trace-walks FILE] [--caption-spills FILE]\n");
+                 "[--start SCENE] [--dir FOLDER] [--content FOLDER] [--trace-walks FILE] [--caption-spills FILE]\n"
+                 "       [--content-misses FILE]\n");
     return 2;
 }
 
@@ -223,6 +230,17 @@ bool WritePng(const std::string& path, const Surface& s) {
     return static_cast<bool>(f);
 }
 
+void RecordContentMiss(ContentKind kind, const char* name, void* context) {
+    static_cast<std::vector<std::string>*>(context)->push_back(std::string(ContentKindName(kind)) + '\t' + name);
+}
+
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::ofstream f(path);
+    for (const std::string& line : lines)
+        f << line << '\n';
+    return static_cast<bool>(f);
+}
+
 bool WriteWalks(const std::string& path, const std::vector<platform::ResolverWalk>& walks) {
     std::ofstream f(path);
     for (const platform::ResolverWalk& w : walks)
@@ -324,6 +342,9 @@ int main(int argc, char** argv) {
         } else if (a == "--caption-spills") {
             if (!next(&opt.captionSpills))
                 return Usage("--caption-spills needs a file");
+        } else if (a == "--content-misses") {
+            if (!next(&opt.contentMisses))
+                return Usage("--content-misses needs a file");
         } else {
             return Usage(("unknown option " + a).c_str());
         }
@@ -369,6 +390,9 @@ int main(int argc, char** argv) {
     std::map<std::string, std::string> spillLines;
     if (!opt.captionSpills.empty())
         WatchCaptionSpills(&spills);
+    std::vector<std::string> misses;
+    if (!opt.contentMisses.empty())
+        SetContentMissHook(&RecordContentMiss, &misses);
     platform::headless::UseVirtualClocks();
     platform::headless::SetTickCount(0);
 
@@ -421,6 +445,11 @@ int main(int argc, char** argv) {
         code = 1;
     }
     platform::TraceWalksForTests(nullptr);
+    SetContentMissHook(nullptr, nullptr);
+    if (!opt.contentMisses.empty() && !WriteLines(opt.contentMisses, misses)) {
+        std::fprintf(stderr, "plomver-headless: cannot write %s\n", opt.contentMisses.c_str());
+        code = 1;
+    }
     if (!opt.walkTrace.empty() && !WriteWalks(opt.walkTrace, walks)) {
         std::fprintf(stderr, "plomver-headless: cannot write %s\n", opt.walkTrace.c_str());
         code = 1;

@@ -1,0 +1,33 @@
+// The one place where a lookup of the game's content that found nothing is
+// reported: a sprite or an animation asked for by name, or a picture, sprite,
+// font or sound file that could not be read. The game goes on as before (the
+// lookup answers null, the picture stays empty, the sound silent); the report
+// exists so that the tests and the headless runner can fail a run in which the
+// code asked for something the content does not hold.
+// Off by default: with no hook set, a miss costs one test of a pointer, and a
+// lookup that finds what it asked for costs nothing.
+#pragma once
+
+#include "engine/core/String.h"
+
+enum class ContentKind {
+    kSprite,      // a sprite of a collection, by name
+    kAnimation,   // an animation of a sprite, by name ("SPRITE#ANIM")
+    kPicture,     // a picture file no reader accepted
+    kSpriteFile,  // a ".spr" or ".kan" file that could not be read
+    kFont,        // a ".kvf" font file that could not be read
+    kSound,       // a wave or MIDI file that could not be loaded
+};
+
+// "sprite", "animation", "picture", "sprite file", "font", "sound".
+const char* ContentKindName(ContentKind kind);
+
+// Called once for every miss, on the main loop's thread, with the name as
+// the code asked for it.
+using ContentMissHook = void (*)(ContentKind kind, const char* name, void* context);
+
+// Sets the hook (null: off); the previous one is replaced.
+void SetContentMissHook(ContentMissHook hook, void* context);
+
+// What the lookups call when they find nothing.
+void ReportContentMiss(ContentKind kind, const String& name);

@@ -1,0 +1,201 @@
+// Every scene and every state of a stage, run on the build's content, asks
+// the content only for what it holds: the content-miss hook fails a run on
+// any sprite, animation, picture, sprite file, font or sound the code looked
+// for and did not find (the stage harness checks its own runs; the headless
+// runner's runs are checked by RunHeadless).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "HeadlessRunner.h"
+#include "StageHarness.h"
+#include "engine/app/InputState.h"
+#include "main/SceneTable.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "play/AngelEgg.h"
+#include "play/GameProgress.h"
+#include "play/TrophyCounters.h"
+#include "support/CaseBlindPath.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using stagetest::Harness;
+
+// The stage drawn on a headless screen, as the game draws it.
+class DrawnStage {
+public:
+    explicit DrawnStage(Harness& h) : m_h(h), m_window(platform::headless::CreateHeadlessWindow(640, 480)) {
+        EXPECT_EQ(m_h.Share().m_gf2d.Create(m_window, 0), 1);
+        PlayScene::SetDrawingSkipped(false);
+    }
+    ~DrawnStage() {
+        PlayScene::SetDrawingSkipped(true);
+        m_h.Share().m_gf2d.Destroy();
+        platform::headless::DestroyHeadlessWindow(m_window);
+    }
+    DrawnStage(const DrawnStage&) = delete;
+    DrawnStage& operator=(const DrawnStage&) = delete;
+
+private:
+    Harness& m_h;
+    platform::Window* m_window;
+};
+
+void SaveProgress(Harness& h, int nStage, int nBoardSize, int nAngels, int nComboShot) {
+    GameProgress p;
+    p.SetMode(h.Share().m_nGameMode);
+    p.SetStage(nStage);
+    p.SetBoardSize(nBoardSize);
+    p.SetAngelRuzo(nAngels);
+    p.SetComboShot(nComboShot);
+    for (int colour = 0; colour < 4; ++colour) p.SetEggLevel(colour, nStage > 0 ? 3 : 0);
+    p.SetMoney(5000);
+    ASSERT_EQ(p.SaveToFile(h.ModeFile("Current.Opt").c_str()), 1);
+}
+
+// Plays the stage to its end, clicking every nClickEvery frames (0: never),
+// a twentieth of a second a frame.
+void PlayToTheEnd(Harness& h, int nClickEvery) {
+    h.RunStage(nClickEvery, 40000, 0.05f);
+    EXPECT_EQ(h.Play(), nullptr) << "the stage did not end";
+}
+
+// Every counter one short of its first trophy: the stage's first groups
+// earn trophies, whose pop-ups queue behind each other.
+void OneShortOfEveryTrophy(Harness& h) {
+    TrophyCounters trophies;
+    for (int i = 0; i < kTrophyCount; ++i) trophies.Set(GetTrophyThreshold(i) - 1, i);
+    ASSERT_EQ(trophies.SaveToFile(GetModeFolder(kModeFolderHallOfFame, h.Share().GetProfileFolder()) + kTrophyFileName),
+              1);
+}
+
+void WakeEveryAngel(Harness& h) {
+    h.RunTo(10.0f, 0);
+    PlayScene* p = h.Play();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->GetAngelCount(), 3);
+    for (int i = 0; i < p->GetAngelCount(); ++i) {
+        p->OnEvent(PlayScene::kIdSleepingWindow + i, PlayScene::kEventButtonClick, 0, 0);
+        EXPECT_FALSE(p->GetAngels()[i].IsHidden()) << "angel " << i << " still asleep";
+    }
+}
+
+void PressEscape(Harness& h) {
+    h.Share().m_input.keyDown[kKeyEscape] = 1;
+    h.Step();
+    h.Share().m_input.keyDown[kKeyEscape] = 0;
+    h.Step();
+}
+
+struct StageCase {
+    const char* what;
+    int nMode;
+    std::function<void(Harness&)> play;
+};
+
+}  // namespace
+
+// Each case plays its stage on the drawn screen; the harness fails it on any
+// miss when it ends.
+TEST(ContentLookupsE2E, EveryStateOfAStageFindsItsContent) {
+    const std::vector<StageCase> cases = {
+        {"a new player's first Classic stage: tips, trophies, the doors", kGameModeClassic,
+         [](Harness& h) {
+             h.WriteProgress(0);
+             OneShortOfEveryTrophy(h);
+             h.Start(PlayScene::kScenePlay);
+             PlayToTheEnd(h, 12);
+         }},
+        {"a Classic stage lost when the gauge runs dry", kGameModeClassic,
+         [](Harness& h) {
+             SaveProgress(h, 3, 2, 0, 0);
+             h.Start(PlayScene::kScenePlay);
+             PlayToTheEnd(h, 0);
+         }},
+        {"the largest Classic board, three angels asleep, the combo shot", kGameModeClassic,
+         [](Harness& h) {
+             SaveProgress(h, 26, 7, 3, 1);
+             h.Start(PlayScene::kScenePlay);
+             PlayToTheEnd(h, 12);
+         }},
+        {"Relax with three angels awake on an upgraded board", kGameModeRelax,
+         [](Harness& h) {
+             SaveProgress(h, 5, 4, 3, 1);
+             h.Start(PlayScene::kScenePlay);
+             WakeEveryAngel(h);
+             PlayToTheEnd(h, 12);
+         }},
+        {"a Short Game", kGameModeShortGame,
+         [](Harness& h) {
+             h.WriteProgress(0);
+             h.Start(PlayScene::kScenePlay);
+             PlayToTheEnd(h, 12);
+         }},
+        {"the angels playing alone", kGameModeClassic,
+         [](Harness& h) {
+             SaveProgress(h, 4, 3, 3, 0);
+             h.Start(PlayScene::kSceneAutoPlay);
+             for (int i = 0; i < 3600; ++i) h.Step();
+             EXPECT_EQ(h.Current(), PlayScene::kSceneAutoPlay);
+         }},
+        {"the quit dialog refused and accepted, the stage resumed, then both replays", kGameModeClassic,
+         [](Harness& h) {
+             SaveProgress(h, 2, 1, 1, 0);
+             h.Start(PlayScene::kScenePlay);
+             h.RunTo(60.0f, 12);
+             PressEscape(h);
+             ASSERT_NE(h.Play(), nullptr);
+             EXPECT_TRUE(h.Play()->IsQuitDialogUp());
+             h.Play()->OnEvent(PlayScene::kIdNo, PlayScene::kEventButtonClick, 0, 0);
+             h.Step();
+             PressEscape(h);
+             h.Play()->OnEvent(PlayScene::kIdYes, PlayScene::kEventButtonClick, 0, 0);
+             h.Step();
+             ASSERT_EQ(h.Current(), "SCENE_MAIN_MENU");
+             h.Start(PlayScene::kScenePlay);
+             PlayToTheEnd(h, 12);
+             h.Start(PlayScene::kSceneReplay);
+             PlayToTheEnd(h, 0);
+             h.Share().m_sReplayPath = h.ModeFile("Replay.Opt").c_str();
+             h.Start(PlayScene::kSceneReplayAnyFile);
+             PlayToTheEnd(h, 0);
+         }},
+    };
+    for (const StageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h(c.nMode, true);
+        DrawnStage drawn(h);
+        c.play(h);
+    }
+}
+
+// Every scene of the game's table, entered by the headless runner on a data
+// folder that a player has used: a finished stage's replays, a saved replay
+// and a game in progress with three angels.
+TEST(ContentLookupsE2E, EverySceneFindsItsContent) {
+    testsupport::TempFolder folder;
+    {
+        Harness h(kGameModeClassic, true);
+        SaveProgress(h, 2, 1, 3, 1);
+        h.Start(PlayScene::kScenePlay);
+        PlayToTheEnd(h, 12);
+        ASSERT_TRUE(h.Share().SavePlayerName());
+        std::filesystem::copy(h.Dir() + "/profile", folder.Path() + "/profile", std::filesystem::copy_options::recursive);
+    }
+    std::filesystem::create_directories(folder.Path() + "/Replay");
+    std::filesystem::copy_file(testsupport::FindCaseBlind(folder.Path(), "profile/Tester/Classic_Mode/Replay.Opt"),
+                               folder.Path() + "/Replay/Saved.RP");
+    int count = 0;
+    const SceneTableEntry* table = GetSceneTable(&count);
+    ASSERT_GT(count, 0);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(table[i].name);
+        // Long enough for every scene to come in; a click at the middle of
+        // the screen and one low on it take the scene one step on.
+        e2etest::RunHeadless(folder.Path(), table[i].name, 400, "200 click 320 240\n300 click 320 400\n");
+    }
+}
