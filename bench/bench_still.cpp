@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ScenePlayer.h"
 #include "engine/app/WinMain.h"
 #include "engine/gfx/Gf2D.h"
 #include "platform/Events.h"
@@ -31,6 +32,10 @@
 #ifndef PLOMVER_GAME_DIR
 #define PLOMVER_GAME_DIR ""
 #endif
+
+using benchplayer::ClickLargestGroup;
+using benchplayer::CurrentPlayScene;
+using benchplayer::DismissPages;
 
 namespace {
 
@@ -55,48 +60,6 @@ const StillCase kCases[] = {
     {"a stage at rest, its pages pressed away", "SCENE_PLAY_VELMORA", false, true},
 };
 
-PlayScene* CurrentPlayScene(GameHost& host) {
-    GameSystem* system = host.GetApplication() ? host.GetApplication()->GetGameSystem() : nullptr;
-    Scene* s = system ? system->GetCurrent() : nullptr;
-    if (!s || std::string(s->m_sName.GetData()).rfind("SCENE_PLAY_VELMORA", 0) != 0)
-        return nullptr;
-    return static_cast<PlayScene*>(s);
-}
-
-void DismissPages(GameHost& host) {
-    PlayScene* play = CurrentPlayScene(host);
-    if (!play)
-        return;
-    PlayPopups& pages = play->GetPopups();
-    for (int i = 0; i < PlayPopups::kTrophies; ++i)
-        if (PopupAnimation* w = pages.TrophyOpening(i))
-            if (w->IsVisible() && w->IsEnabled())
-                pages.Press(w->m_nId);
-    for (int i = 0; i < PlayPopups::kPages; ++i)
-        if (PopupAnimation* w = pages.TutorialOpening(i))
-            if (w->IsVisible() && w->IsEnabled())
-                pages.Press(w->m_nId);
-}
-
-void ClickLargestGroup(GameHost& host) {
-    PlayScene* play = CurrentPlayScene(host);
-    if (!play || !play->GetBoard())
-        return;
-    const SortedGroupList& groups = play->GetBoard()->GetGroups();
-    const int n = groups.GetCount();
-    if (n == 0 || groups.SizeAt(n - 1) < 2)
-        return;
-    const Vec2& cell = groups.PointAt(n - 1);
-    const Point o = play->GetBoardOrigin();
-    platform::Event e;
-    e.x = o.x + static_cast<int>((cell.x + 0.5f) * static_cast<float>(play->GetBoard()->GetCellWidth()));
-    e.y = o.y + static_cast<int>((cell.y + 0.5f) * static_cast<float>(play->GetBoard()->GetCellHeight()));
-    for (platform::EventType t :
-         {platform::EventType::MouseMove, platform::EventType::LeftDown, platform::EventType::LeftUp}) {
-        e.type = t;
-        host.Dispatch(e);
-    }
-}
 
 // Larger than the last-level cache: read and written before a cold frame.
 std::vector<char>& Flusher() {
