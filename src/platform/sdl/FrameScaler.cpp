@@ -346,6 +346,7 @@ PLOMVER_ROW_KERNEL void FilterDown(const uint16_t* top, const uint16_t* bottom, 
 
 #if PLOMVER_AVX2_KERNELS
 #define PLOMVER_AVX2_KERNEL __attribute__((target("avx2"), noinline))
+#define PLOMVER_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
 // The AVX2 kernels mix across straight from 8-bit channels: each channel is
 // kept as c ^ 0x80, that is c - 128 as a signed byte, so one byte
@@ -385,6 +386,11 @@ PLOMVER_AVX2_KERNEL void WidenRowBiasedAvx2(const uint16_t* s, int n, uint32_t* 
 // order. Columns past the last repeat it.
 struct FilterLanes {
     int registers = 0;
+    // Where eight columns step a whole number of frame pixels (a step of
+    // 5/8, as at 1024 x 768), the first `repeats` eights have the same
+    // shuffles and weights, each `shift` bytes on in the widened row.
+    int repeats = 0;
+    int32_t shift = 0;
     std::vector<int32_t> offset;   // two a register: bytes into the widened row
     std::vector<uint8_t> control;  // 32 a register: the shuffle into pairs
     std::vector<uint8_t> weights;  // 32 a register: 128 - w, w for each channel
@@ -419,9 +425,32 @@ struct FilterLanes {
                     wts[6] = wts[7] = 0;
                 }
             }
+        shift = groups > 1 ? offset[4] - offset[0] : 0;
+        for (repeats = 1; repeats < groups; ++repeats) {
+            const size_t g = static_cast<size_t>(repeats);
+            bool same = std::memcmp(&control[64 * g], control.data(), 64) == 0 &&
+                        std::memcmp(&weights[64 * g], weights.data(), 64) == 0;
+            for (size_t lane = 0; lane < 4; ++lane)
+                same = same && offset[4 * g + lane] == offset[lane] + repeats * shift;
+            if (!same)
+                break;
+        }
         return true;
     }
 };
+
+// A widened row mixed across for each window column, less 128 * 128 (four
+// 16-bit lanes a column: blue, green, red, 0), in the order of FilterLanes.
+PLOMVER_AVX2_INLINE __m256i AcrossAvx2(const uint8_t* lo, const uint8_t* hi, __m256i control, __m256i weights) {
+    const __m256i pixels = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lo))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi)), 1);
+    return _mm256_maddubs_epi16(weights, _mm256_shuffle_epi8(pixels, control));
+}
+
+PLOMVER_AVX2_INLINE __m256i Load256(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
 
 // A widened row mixed across for each window column, less 128 * 128 (four
 // 16-bit lanes a column: blue, green, red, 0), in the order of FilterLanes.
@@ -430,24 +459,26 @@ PLOMVER_AVX2_KERNEL void FilterAcrossAvx2(const uint32_t* row, const FilterLanes
     const int32_t* offset = lanes.offset.data();
     const uint8_t* control = lanes.control.data();
     const uint8_t* weights = lanes.weights.data();
-    for (int k = 0; k < lanes.registers; ++k) {
-        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + offset[2 * k]));
-        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + offset[2 * k + 1]));
-        const __m256i pixels = _mm256_shuffle_epi8(
-            _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1),
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(control + 32 * k)));
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i*>(out + 16 * k),
-            _mm256_maddubs_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 32 * k)), pixels));
+    __m256i* to = reinterpret_cast<__m256i*>(out);
+    // The repeating eights with their shuffles and weights held in registers.
+    const __m256i control0 = Load256(control), control1 = Load256(control + 32);
+    const __m256i weights0 = Load256(weights), weights1 = Load256(weights + 32);
+    const int repeats = lanes.repeats, registers = lanes.registers;
+    const ptrdiff_t shift = lanes.shift, at0 = offset[0], at1 = offset[1], at2 = offset[2], at3 = offset[3];
+    for (int g = 0; g < repeats; ++g, bytes += shift, to += 2) {
+        _mm256_storeu_si256(to, AcrossAvx2(bytes + at0, bytes + at1, control0, weights0));
+        _mm256_storeu_si256(to + 1, AcrossAvx2(bytes + at2, bytes + at3, control1, weights1));
     }
+    bytes = reinterpret_cast<const uint8_t*>(row);
+    for (int k = 2 * repeats; k < registers; ++k, ++to)
+        _mm256_storeu_si256(to, AcrossAvx2(bytes + offset[2 * k], bytes + offset[2 * k + 1], Load256(control + 32 * k),
+                                           Load256(weights + 32 * k)));
 }
 
 // Two rows from FilterAcrossAvx2 mixed down with weight w into n window
 // pixels, as FilterDown: with the bias, top + floor(d * w / 128) (the same
 // high multiply) shifted down by 7 is the channel less 128, which the signed
 // pack keeps exactly and ^ 0x80 puts right; the zero lane becomes 0xFF.
-#define PLOMVER_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
-
 template <bool kFromTop>
 PLOMVER_AVX2_INLINE __m256i MixedDownAvx2(const int16_t* top, const int16_t* bottom, __m256i weight) {
     const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top));
