@@ -255,14 +255,16 @@ void PixmanScale(std::vector<uint32_t>& wide, int fw, int fh, Image* out, const 
 }
 
 // Frames that catch a weight or a rounding that is off: noise over every
-// bit, the largest steps between neighbours, smooth ramps (where a wrong
-// rounding shows as a step of one) and lone pixels on a dark ground.
+// bit, every colour (a widening that is off for any), the largest steps
+// between neighbours, smooth ramps (where a wrong rounding shows as a step
+// of one) and lone pixels on a dark ground.
 struct FrameKind {
     const char* name;
     std::function<uint16_t(int x, int y, std::mt19937* random)> pixel;
 };
 const FrameKind kFrameKinds[] = {
     {"noise", [](int, int, std::mt19937* r) { return static_cast<uint16_t>((*r)() >> 7); }},
+    {"every colour", [](int x, int y, std::mt19937*) { return static_cast<uint16_t>(y * 640 + x); }},
     {"extremes", [](int x, int y, std::mt19937*) { return static_cast<uint16_t>((x + y) % 2 ? 0xFFFF : 0x0000); }},
     {"channel steps",
      [](int x, int y, std::mt19937*) {

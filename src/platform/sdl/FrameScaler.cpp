@@ -355,17 +355,20 @@ PLOMVER_ROW_KERNEL void FilterDown(const uint16_t* top, const uint16_t* bottom, 
 // down carries that bias through and takes it off with the last ^ 0x80.
 
 // Frame pixels widened to bytes blue, green, red, 0, each channel ^ 0x80.
+// Repeating a channel's top bits is its value times 2^k + 1 (k its bits)
+// shifted down to 8 bits: with the channel held high in its 16-bit lane,
+// the high half of one multiply.
 PLOMVER_AVX2_KERNEL void WidenRowBiasedAvx2(const uint16_t* s, int n, uint32_t* d) {
     int x = 0;
     const __m256i bias = _mm256_set1_epi32(0x00808080);
     for (; x + 16 <= n; x += 16) {
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
-        const __m256i r =
-            _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 8), _mm256_set1_epi16(0xF8)), _mm256_srli_epi16(p, 13));
-        const __m256i g = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 3), _mm256_set1_epi16(0xFC)),
-                                          _mm256_and_si256(_mm256_srli_epi16(p, 9), _mm256_set1_epi16(0x03)));
-        const __m256i b = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(p, 3), _mm256_set1_epi16(0xF8)),
-                                          _mm256_and_si256(_mm256_srli_epi16(p, 2), _mm256_set1_epi16(0x07)));
+        // r5 << 11 times 33 << 3, g6 << 5 times 65 << 7, b5 << 11 times 33 << 3.
+        const __m256i r = _mm256_mulhi_epu16(_mm256_and_si256(p, _mm256_set1_epi16(static_cast<short>(0xF800))),
+                                             _mm256_set1_epi16(33 << 3));
+        const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(p, _mm256_set1_epi16(0x07E0)),
+                                             _mm256_set1_epi16(65 << 7));
+        const __m256i b = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), _mm256_set1_epi16(33 << 3));
         const __m256i gb = _mm256_or_si256(b, _mm256_slli_epi16(g, 8));
         // In each 128-bit lane: pixels 0-3 and 4-7 of that lane's eight.
         const __m256i lo = _mm256_xor_si256(_mm256_unpacklo_epi16(gb, r), bias);
