@@ -11,7 +11,6 @@
 #endif
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -536,7 +535,8 @@ bool ProcessorHasAvx2() {
 #endif
 }
 
-std::atomic<FilterKernels> g_filterKernels{ProcessorHasAvx2() ? FilterKernels::kAvx2 : FilterKernels::kBaseline};
+// The game presents on its one thread.
+FilterKernels g_filterKernels = ProcessorHasAvx2() ? FilterKernels::kAvx2 : FilterKernels::kBaseline;
 
 // Window part `part` (counted from the picture's corner) of the filtered
 // picture, from the frame pixels it samples only (with the one to each side
@@ -563,7 +563,7 @@ bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height,
     }
 #if PLOMVER_AVX2_KERNELS
     thread_local FilterLanes lanes;
-    const bool avx2 = g_filterKernels.load(std::memory_order_relaxed) == FilterKernels::kAvx2 && lanes.Plan(cols);
+    const bool avx2 = g_filterKernels == FilterKernels::kAvx2 && lanes.Plan(cols);
     // The lanes read the four pixels from each one's first: two past the row.
     thread_local std::vector<uint32_t> widenedBytes;
     if (avx2)
@@ -632,12 +632,12 @@ bool CanRunFilterKernels(FilterKernels kernels) {
     return kernels == FilterKernels::kBaseline || (kernels == FilterKernels::kAvx2 && ProcessorHasAvx2());
 }
 
-FilterKernels FilterKernelsInUse() { return g_filterKernels.load(); }
+FilterKernels FilterKernelsInUse() { return g_filterKernels; }
 
 bool UseFilterKernels(FilterKernels kernels) {
     if (!CanRunFilterKernels(kernels))
         return false;
-    g_filterKernels.store(kernels);
+    g_filterKernels = kernels;
     return true;
 }
 
