@@ -7,6 +7,7 @@
 #include <pixman.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace {
 
 using platform::ScreenRect;
+using platform::sdl::FilterKernels;
 
 constexpr uint32_t kCanary = 0x12345678u;
 
@@ -32,6 +34,52 @@ struct Image {
     int pitch() const { return w * 4; }
     uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
 };
+
+// The filter's kernel sets, each with its name; a test runs the filter on
+// every one this processor can run.
+struct KernelSet {
+    FilterKernels kernels;
+    const char* name;
+};
+const KernelSet kKernelSets[] = {{FilterKernels::kBaseline, "baseline"}, {FilterKernels::kAvx2, "AVX2"}};
+
+// The filter runs `kernels` while this lives (the test seam), then what it
+// ran before.
+class ScopedFilterKernels {
+public:
+    explicit ScopedFilterKernels(FilterKernels kernels)
+        : before_(platform::sdl::FilterKernelsInUse()), chosen_(platform::sdl::UseFilterKernels(kernels)) {}
+    ~ScopedFilterKernels() { platform::sdl::UseFilterKernels(before_); }
+    ScopedFilterKernels(const ScopedFilterKernels&) = delete;
+    ScopedFilterKernels& operator=(const ScopedFilterKernels&) = delete;
+    bool chosen() const { return chosen_; }
+
+private:
+    FilterKernels before_;
+    bool chosen_;
+};
+
+// `check` once for each kernel set this processor runs, with that set chosen.
+void OnEachKernelSet(const std::function<void()>& check) {
+    for (const KernelSet& set : kKernelSets) {
+        ScopedFilterKernels chosen(set.kernels);
+        if (!chosen.chosen()) {
+            std::printf("[   NOTE   ] no %s on this processor: its kernels are not tested\n", set.name);
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << set.name << " kernels");
+        check();
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+TEST(FrameScaler, TheFilterRunsTheFastestKernelsTheProcessorHas) {
+    const FilterKernels fastest =
+        platform::sdl::CanRunFilterKernels(FilterKernels::kAvx2) ? FilterKernels::kAvx2 : FilterKernels::kBaseline;
+    EXPECT_EQ(platform::sdl::FilterKernelsInUse(), fastest);
+    EXPECT_TRUE(platform::sdl::CanRunFilterKernels(FilterKernels::kBaseline));
+}
 
 TEST(FrameScaler, WideningMatchesTheReferenceForEveryColour) {
     EXPECT_EQ(Reference(0x0000), 0xFF000000u);
@@ -131,10 +179,10 @@ TEST(FrameScaler, OtherFactorsAreFilteredIntoExactlyTheirRectangle) {
         ASSERT_EQ(p, kCanary);
 }
 
-TEST(FrameScaler, AChangedPartGivesWhatTheWholeFrameGives) {
-    // A frame, then the same with a rectangle changed: writing only the part
-    // of the picture it reaches over the first picture gives the second
-    // picture, pixel for pixel, and that part holds every pixel that changed.
+// A frame, then the same with a rectangle changed: writing only the part of
+// the picture it reaches over the first picture gives the second picture,
+// pixel for pixel, and that part holds every pixel that changed.
+void CheckChangedParts() {
     const int fw = 24, fh = 20;
     std::vector<uint16_t> before(fw * fh);
     for (size_t i = 0; i < before.size(); ++i)
@@ -184,6 +232,8 @@ TEST(FrameScaler, AChangedPartGivesWhatTheWholeFrameGives) {
     }
 }
 
+TEST(FrameScaler, AChangedPartGivesWhatTheWholeFrameGives) { OnEachKernelSet(CheckChangedParts); }
+
 // Part `part` (counted from the picture's corner) of the frame scaled into
 // `rect` by pixman's bilinear filter, the frame's edges padded: the picture
 // the scaler's own filter must give exactly.
@@ -205,14 +255,16 @@ void PixmanScale(std::vector<uint32_t>& wide, int fw, int fh, Image* out, const 
 }
 
 // Frames that catch a weight or a rounding that is off: noise over every
-// bit, the largest steps between neighbours, smooth ramps (where a wrong
-// rounding shows as a step of one) and lone pixels on a dark ground.
+// bit, every colour (a widening that is off for any), the largest steps
+// between neighbours, smooth ramps (where a wrong rounding shows as a step
+// of one) and lone pixels on a dark ground.
 struct FrameKind {
     const char* name;
     std::function<uint16_t(int x, int y, std::mt19937* random)> pixel;
 };
 const FrameKind kFrameKinds[] = {
     {"noise", [](int, int, std::mt19937* r) { return static_cast<uint16_t>((*r)() >> 7); }},
+    {"every colour", [](int x, int y, std::mt19937*) { return static_cast<uint16_t>(y * 640 + x); }},
     {"extremes", [](int x, int y, std::mt19937*) { return static_cast<uint16_t>((x + y) % 2 ? 0xFFFF : 0x0000); }},
     {"channel steps",
      [](int x, int y, std::mt19937*) {
@@ -227,13 +279,13 @@ const FrameKind kFrameKinds[] = {
      [](int x, int y, std::mt19937*) { return static_cast<uint16_t>(x % 37 == 5 && y % 29 == 3 ? 0xFFFF : 0x0841); }},
 };
 
-TEST(FrameScaler, TheFilterGivesPixmansPictureByteForByte) {
-    // The frame into the pictures the desktops give it (the screen's own
-    // size, or the largest that fits beside bars), odd sizes, nearly 1 : 1
-    // and smaller than the frame.
+// The frame into the pictures the desktops give it (the screen's own size,
+// or the largest that fits beside bars), odd sizes, nearly 1 : 1, smaller
+// than the frame and under half of it.
+void CheckAgainstPixman() {
     const ScreenRect kRects[] = {
-        {0, 0, 1024, 768},  {171, 0, 1024, 768}, {0, 0, 1066, 800}, {3, 0, 1440, 1080},
-        {0, 0, 1001, 751}, {0, 0, 641, 481},     {0, 0, 500, 375},  {1, 2, 1279, 959},
+        {0, 0, 1024, 768},  {171, 0, 1024, 768}, {0, 0, 1066, 800}, {3, 0, 1440, 1080}, {0, 0, 1001, 751},
+        {0, 0, 641, 481},   {0, 0, 500, 375},    {1, 2, 1279, 959}, {2, 1, 300, 200},
     };
     const int fw = 640, fh = 480;
     std::mt19937 random(12345);
@@ -278,5 +330,7 @@ TEST(FrameScaler, TheFilterGivesPixmansPictureByteForByte) {
         }
     }
 }
+
+TEST(FrameScaler, TheFilterGivesPixmansPictureByteForByte) { OnEachKernelSet(CheckAgainstPixman); }
 
 }  // namespace

@@ -3,6 +3,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The AVX2 kernels are built for AVX2 function by function (the rest stays
+// baseline x86-64) and run only where the processor reports it.
+#define PLOMVER_AVX2_KERNELS 1
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstddef>
@@ -337,6 +343,201 @@ PLOMVER_ROW_KERNEL void FilterDown(const uint16_t* top, const uint16_t* bottom, 
     }
 }
 
+#if PLOMVER_AVX2_KERNELS
+#define PLOMVER_AVX2_KERNEL __attribute__((target("avx2"), noinline))
+#define PLOMVER_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+// The AVX2 kernels mix across straight from 8-bit channels: each channel is
+// kept as c ^ 0x80, that is c - 128 as a signed byte, so one byte
+// multiply-add by the unsigned weights 128 - w and w gives left * (128 - w) +
+// right * w - 128 * 128 exactly (-16384 to 16256: no saturation). The mix
+// down carries that bias through and takes it off with the last ^ 0x80.
+
+// Frame pixels widened to bytes blue, green, red, 0, each channel ^ 0x80.
+// Repeating a channel's top bits is its value times 2^k + 1 (k its bits)
+// shifted down to 8 bits: with the channel held high in its 16-bit lane,
+// the high half of one multiply.
+PLOMVER_AVX2_KERNEL void WidenRowBiasedAvx2(const uint16_t* s, int n, uint32_t* d) {
+    int x = 0;
+    const __m256i bias = _mm256_set1_epi32(0x00808080);
+    for (; x + 16 <= n; x += 16) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        // r5 << 11 times 33 << 3, g6 << 5 times 65 << 7, b5 << 11 times 33 << 3.
+        const __m256i r = _mm256_mulhi_epu16(_mm256_and_si256(p, _mm256_set1_epi16(static_cast<short>(0xF800))),
+                                             _mm256_set1_epi16(33 << 3));
+        const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(p, _mm256_set1_epi16(0x07E0)),
+                                             _mm256_set1_epi16(65 << 7));
+        const __m256i b = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), _mm256_set1_epi16(33 << 3));
+        const __m256i gb = _mm256_or_si256(b, _mm256_slli_epi16(g, 8));
+        // In each 128-bit lane: pixels 0-3 and 4-7 of that lane's eight.
+        const __m256i lo = _mm256_xor_si256(_mm256_unpacklo_epi16(gb, r), bias);
+        const __m256i hi = _mm256_xor_si256(_mm256_unpackhi_epi16(gb, r), bias);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_permute2x128_si256(lo, hi, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
+    for (; x < n; ++x)
+        d[x] = (WidenRgb565(s[x]) & 0x00FFFFFFu) ^ 0x00808080u;
+}
+
+// Where the AVX2 across-mix reads, eight window columns a step in two
+// registers. Each 128-bit lane mixes two neighbouring columns from the four
+// widened pixels that start at the first one's left pixel: one load, one byte
+// shuffle into pairs (blue, blue, green, green, red, red, 0, 0 a column), one
+// multiply-add. The first register holds columns 0 1 4 5 of the eight, the
+// second 2 3 6 7, so that the in-lane pack of the mix down gives them in
+// order. Columns past the last repeat it.
+struct FilterLanes {
+    int registers = 0;
+    // Where eight columns step a whole number of frame pixels (a step of
+    // 5/8, as at 1024 x 768), the first `repeats` eights have the same
+    // shuffles and weights, each `shift` bytes on in the widened row.
+    int repeats = 0;
+    int32_t shift = 0;
+    std::vector<int32_t> offset;   // two a register: bytes into the widened row
+    std::vector<uint8_t> control;  // 32 a register: the shuffle into pairs
+    std::vector<uint8_t> weights;  // 32 a register: 128 - w, w for each channel
+    // False where some lane's columns reach beyond four pixels (a frame
+    // shrunk to half or less); the baseline kernels take those.
+    bool Plan(const FilterColumns& cols) {
+        const int n = cols.n, groups = (n + 7) / 8;
+        registers = 2 * groups;
+        offset.resize(static_cast<size_t>(registers) * 2);
+        control.resize(static_cast<size_t>(registers) * 32);
+        weights.resize(static_cast<size_t>(registers) * 32);
+        auto leftOf = [&](int c) { return static_cast<int>(cols.pair[static_cast<size_t>(std::min(c, n - 1))] / 8); };
+        for (int k = 0; k < registers; ++k)
+            for (int lane = 0; lane < 2; ++lane) {
+                const int first = 8 * (k / 2) + 2 * (k % 2) + 4 * lane;
+                const int from = leftOf(first);
+                if (leftOf(first + 1) + 1 - from > 3)
+                    return false;
+                offset[static_cast<size_t>(2 * k + lane)] = from * 4;
+                for (int j = 0; j < 2; ++j) {
+                    const int c = std::min(first + j, n - 1), at = 4 * (leftOf(c) - from);
+                    const int w = cols.weight[static_cast<size_t>(c)];
+                    uint8_t* ctl = &control[static_cast<size_t>(32 * k + 16 * lane + 8 * j)];
+                    uint8_t* wts = &weights[static_cast<size_t>(32 * k + 16 * lane + 8 * j)];
+                    for (int ch = 0; ch < 3; ++ch) {
+                        ctl[2 * ch] = static_cast<uint8_t>(at + ch);
+                        ctl[2 * ch + 1] = static_cast<uint8_t>(at + 4 + ch);
+                        wts[2 * ch] = static_cast<uint8_t>(kWeightOne - w);
+                        wts[2 * ch + 1] = static_cast<uint8_t>(w);
+                    }
+                    ctl[6] = ctl[7] = 0x80;  // a zero lane
+                    wts[6] = wts[7] = 0;
+                }
+            }
+        shift = groups > 1 ? offset[4] - offset[0] : 0;
+        for (repeats = 1; repeats < groups; ++repeats) {
+            const size_t g = static_cast<size_t>(repeats);
+            bool same = std::memcmp(&control[64 * g], control.data(), 64) == 0 &&
+                        std::memcmp(&weights[64 * g], weights.data(), 64) == 0;
+            for (size_t lane = 0; lane < 4; ++lane)
+                same = same && offset[4 * g + lane] == offset[lane] + repeats * shift;
+            if (!same)
+                break;
+        }
+        return true;
+    }
+};
+
+// A widened row mixed across for each window column, less 128 * 128 (four
+// 16-bit lanes a column: blue, green, red, 0), in the order of FilterLanes.
+PLOMVER_AVX2_INLINE __m256i AcrossAvx2(const uint8_t* lo, const uint8_t* hi, __m256i control, __m256i weights) {
+    const __m256i pixels = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lo))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi)), 1);
+    return _mm256_maddubs_epi16(weights, _mm256_shuffle_epi8(pixels, control));
+}
+
+PLOMVER_AVX2_INLINE __m256i Load256(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// A widened row mixed across for each window column, less 128 * 128 (four
+// 16-bit lanes a column: blue, green, red, 0), in the order of FilterLanes.
+PLOMVER_AVX2_KERNEL void FilterAcrossAvx2(const uint32_t* row, const FilterLanes& lanes, int16_t* out) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(row);
+    const int32_t* offset = lanes.offset.data();
+    const uint8_t* control = lanes.control.data();
+    const uint8_t* weights = lanes.weights.data();
+    __m256i* to = reinterpret_cast<__m256i*>(out);
+    // The repeating eights with their shuffles and weights held in registers.
+    const __m256i control0 = Load256(control), control1 = Load256(control + 32);
+    const __m256i weights0 = Load256(weights), weights1 = Load256(weights + 32);
+    const int repeats = lanes.repeats, registers = lanes.registers;
+    const ptrdiff_t shift = lanes.shift, at0 = offset[0], at1 = offset[1], at2 = offset[2], at3 = offset[3];
+    for (int g = 0; g < repeats; ++g, bytes += shift, to += 2) {
+        _mm256_storeu_si256(to, AcrossAvx2(bytes + at0, bytes + at1, control0, weights0));
+        _mm256_storeu_si256(to + 1, AcrossAvx2(bytes + at2, bytes + at3, control1, weights1));
+    }
+    bytes = reinterpret_cast<const uint8_t*>(row);
+    for (int k = 2 * repeats; k < registers; ++k, ++to)
+        _mm256_storeu_si256(to, AcrossAvx2(bytes + offset[2 * k], bytes + offset[2 * k + 1], Load256(control + 32 * k),
+                                           Load256(weights + 32 * k)));
+}
+
+// Two rows from FilterAcrossAvx2 mixed down with weight w into n window
+// pixels, as FilterDown: with the bias, top + floor(d * w / 128) (the same
+// high multiply) shifted down by 7 is the channel less 128, which the signed
+// pack keeps exactly and ^ 0x80 puts right; the zero lane becomes 0xFF.
+template <bool kFromTop>
+PLOMVER_AVX2_INLINE __m256i MixedDownAvx2(const int16_t* top, const int16_t* bottom, __m256i weight) {
+    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom));
+    return _mm256_srai_epi16(_mm256_add_epi16(kFromTop ? t : b, _mm256_mulhi_epi16(_mm256_sub_epi16(b, t), weight)),
+                             kWeightBits);
+}
+
+// Window pixels i to i + 7.
+template <bool kFromTop>
+PLOMVER_AVX2_INLINE __m256i EightDownAvx2(const int16_t* top, const int16_t* bottom, int i, __m256i weight) {
+    const __m256i unbias = _mm256_set1_epi32(static_cast<int>(0xFF808080u));
+    return _mm256_xor_si256(_mm256_packs_epi16(MixedDownAvx2<kFromTop>(top + 4 * i, bottom + 4 * i, weight),
+                                               MixedDownAvx2<kFromTop>(top + 4 * i + 16, bottom + 4 * i + 16, weight)),
+                            unbias);
+}
+
+template <bool kFromTop>
+PLOMVER_AVX2_INLINE void FilterDownRowAvx2(const int16_t* top, const int16_t* bottom, int n, int w, uint32_t* out) {
+    const __m256i weight = _mm256_set1_epi16(static_cast<short>(w << 9));
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), EightDownAvx2<kFromTop>(top, bottom, i, weight));
+    if (i < n) {
+        // The last columns were mixed across as a whole eight.
+        uint32_t last[8];
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(last), EightDownAvx2<kFromTop>(top, bottom, i, weight));
+        std::memcpy(out + i, last, static_cast<size_t>(n - i) * 4);
+    }
+}
+
+PLOMVER_AVX2_KERNEL void FilterDownAvx2(const int16_t* top, const int16_t* bottom, int n, int w, uint32_t* out) {
+    if (w < 64)
+        FilterDownRowAvx2<true>(top, bottom, n, w, out);
+    else
+        FilterDownRowAvx2<false>(top, bottom, n, w, out);
+}
+
+#undef PLOMVER_AVX2_INLINE
+#undef PLOMVER_AVX2_KERNEL
+#endif  // PLOMVER_AVX2_KERNELS
+
+bool ProcessorHasAvx2() {
+#if PLOMVER_AVX2_KERNELS
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
+// The game presents on its one thread.
+FilterKernels g_filterKernels = ProcessorHasAvx2() ? FilterKernels::kAvx2 : FilterKernels::kBaseline;
+
 // Window part `part` (counted from the picture's corner) of the filtered
 // picture, from the frame pixels it samples only (with the one to each side
 // the filter reads, the frame's edge repeated beyond it). Each frame row is
@@ -360,11 +561,19 @@ bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height,
         const int left = static_cast<int>(std::min<int64_t>(std::max<int64_t>(FilterAxis::Floor(v), -1), width - 1));
         cols.Set(i, left - base, WeightOf(v));
     }
+#if PLOMVER_AVX2_KERNELS
+    thread_local FilterLanes lanes;
+    const bool avx2 = g_filterKernels == FilterKernels::kAvx2 && lanes.Plan(cols);
+    // The lanes read the four pixels from each one's first: two past the row.
+    thread_local std::vector<uint32_t> widenedBytes;
+    if (avx2)
+        widenedBytes.resize(static_cast<size_t>(count) + 2);
+#endif
     thread_local std::vector<uint16_t> widened, pairs, across[2];
     widened.resize(static_cast<size_t>(count) * 4);
     pairs.resize(static_cast<size_t>(count) * 8);
     for (std::vector<uint16_t>& r : across)
-        r.resize(static_cast<size_t>(part.w) * 4);
+        r.resize(static_cast<size_t>(part.w + 7) / 8 * 32);  // the AVX2 kernels fill whole eights
     const int realFirst = std::max(base, 0), realLast = std::min(base + count - 1, width - 1);
     // The two frame rows mixed across last, kept while the window rows step
     // down; made afresh for each part.
@@ -373,6 +582,19 @@ bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height,
         for (int k = 0; k < 2; ++k)
             if (rowOf[k] == y)
                 return across[k].data();
+        const int k = rowOf[0] == keep ? 1 : 0;
+        rowOf[k] = y;
+#if PLOMVER_AVX2_KERNELS
+        if (avx2) {
+            uint32_t* d = widenedBytes.data();
+            WidenRowBiasedAvx2(src + static_cast<ptrdiff_t>(y) * srcPitch + realFirst, realLast - realFirst + 1,
+                               d + (realFirst - base));
+            std::fill(d, d + (realFirst - base), d[realFirst - base]);
+            std::fill(d + (realLast - base + 1), d + count, d[realLast - base]);
+            FilterAcrossAvx2(d, lanes, reinterpret_cast<int16_t*>(across[k].data()));
+            return across[k].data();
+        }
+#endif
         uint16_t* d = widened.data();
         WidenRowLanes(src + static_cast<ptrdiff_t>(y) * srcPitch + realFirst, realLast - realFirst + 1,
                       d + 4 * (realFirst - base));
@@ -381,9 +603,7 @@ bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height,
         for (int j = realLast - base + 1; j < count; ++j)
             std::memcpy(d + 4 * j, d + 4 * (realLast - base), 8);
         PairRow(d, count - 1, pairs.data());
-        const int k = rowOf[0] == keep ? 1 : 0;
         FilterAcross(pairs.data(), cols, across[k].data());
-        rowOf[k] = y;
         return across[k].data();
     };
     for (int j = 0; j < part.h; ++j) {
@@ -391,9 +611,15 @@ bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height,
         const int top = ay.Low(part.y + j), bottom = w != 0 ? ay.High(part.y + j) : top;
         const uint16_t* t = mixedAcross(top, bottom);
         const uint16_t* b = mixedAcross(bottom, top);
-        FilterDown(t, b, part.w, w,
-                   reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(rect.y + part.y + j) * dstPitch) + rect.x +
-                       part.x);
+        uint32_t* out =
+            reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(rect.y + part.y + j) * dstPitch) + rect.x + part.x;
+#if PLOMVER_AVX2_KERNELS
+        if (avx2) {
+            FilterDownAvx2(reinterpret_cast<const int16_t*>(t), reinterpret_cast<const int16_t*>(b), part.w, w, out);
+            continue;
+        }
+#endif
+        FilterDown(t, b, part.w, w, out);
     }
     return true;
 }
@@ -401,6 +627,19 @@ bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height,
 #undef PLOMVER_ROW_KERNEL
 
 }  // namespace
+
+bool CanRunFilterKernels(FilterKernels kernels) {
+    return kernels == FilterKernels::kBaseline || (kernels == FilterKernels::kAvx2 && ProcessorHasAvx2());
+}
+
+FilterKernels FilterKernelsInUse() { return g_filterKernels; }
+
+bool UseFilterKernels(FilterKernels kernels) {
+    if (!CanRunFilterKernels(kernels))
+        return false;
+    g_filterKernels = kernels;
+    return true;
+}
 
 bool ScaleFiltered(const uint16_t* src, int srcPitch, int width, int height, uint8_t* dst, int dstPitch, int dstW,
                    int dstH, const ScreenRect& rect) {

@@ -52,5 +52,19 @@ bool WindowPartOf(int width, int height, const ScreenRect& changed, const Screen
 bool ScaleFramePart(const uint16_t* src, int srcPitch, int width, int height, const ScreenRect& changed, uint8_t* dst,
                     int dstPitch, int dstW, int dstH, const ScreenRect& rect, ScreenRect* written);
 
+// A test seam: the row kernels of the filter. Each set gives the same bytes;
+// the filter runs the fastest one this processor has unless a test chose.
+enum class FilterKernels {
+    kBaseline,  // SSE2 with a scalar tail (scalar alone where SSE2 is not built in)
+    kAvx2,      // eight window pixels a step, where the processor has AVX2
+};
+// Whether this processor can run `kernels`.
+bool CanRunFilterKernels(FilterKernels kernels);
+// The kernels the filter runs now.
+FilterKernels FilterKernelsInUse();
+// The filter runs `kernels` from now on; false, and nothing changed, where
+// this processor cannot run them.
+bool UseFilterKernels(FilterKernels kernels);
+
 }  // namespace sdl
 }  // namespace platform
