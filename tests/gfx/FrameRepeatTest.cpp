@@ -56,7 +56,7 @@ enum class Do {
     kClear,            // the back buffer cleared
     kWholeFill,        // a fill over the whole back buffer
     kSprite,           // the sprite through its plane
-    kBrightSprite,     // the sprite at alpha 1.5 (a level map)
+    kBrightSprite,     // the sprite at an alpha above 1 (a level map)
     kAdditiveSprite,   // the sprite in additive mode
     kGlyphs,           // a row of keyed glyphs
     kFill,             // a small fill
@@ -156,7 +156,7 @@ private:
                 g.DrawSurface(&sources_.sprite, s.x, s.y, 0, black, 0, 1.0f);
                 break;
             case Do::kBrightSprite:
-                g.DrawSurface(&sources_.sprite, s.x, s.y, 0, black, 1, 1.5f);
+                g.DrawSurface(&sources_.sprite, s.x, s.y, 0, black, 1, 1.25f + 0.25f * static_cast<float>(s.colour % 4));
                 break;
             case Do::kAdditiveSprite:
                 g.SetBlendMode(1);
@@ -217,8 +217,8 @@ std::vector<Step> FreshFrame(std::mt19937& rng) {
 }
 
 // The next frame: most often the last one again, else the last one a little
-// changed (a draw moved, fewer or more draws, a draw of the snapshot), or a
-// new one.
+// changed (a draw moved, fewer or more draws, a colour or brightness
+// changed, a draw of the snapshot), or a new one.
 std::vector<Step> NextFrame(std::mt19937& rng, const std::vector<Step>& last) {
     std::vector<Step> f = last;
     const unsigned how = rng() % 12;
@@ -230,6 +230,8 @@ std::vector<Step> NextFrame(std::mt19937& rng, const std::vector<Step>& last) {
         f.resize(1 + rng() % (f.size() - 1));
     } else if (how == 8) {
         f.push_back(RandomStep(rng, static_cast<int>(Do::kSprite), kDraws - 3));
+    } else if (how == 9 && rng() % 2) {
+        f[rng() % f.size()].colour += 1;
     } else if (how == 9) {
         f.push_back(Step{Do::kSnapshotDrawn, static_cast<int>(rng() % 400), static_cast<int>(rng() % 300), 0});
     } else {
