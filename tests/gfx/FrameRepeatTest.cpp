@@ -62,6 +62,7 @@ enum class Do {
     kFill,             // a small fill
     kClipped,          // the sprite through an origin and a clip
     kSnapshotDrawn,    // the device's snapshot of its back buffer, half seen through
+    kSelfDrawn,        // a part of the back buffer drawn onto it, through a pointer kept from before
     // Changes (one frame only, never repeated):
     kScreenPixelSet,   // the backdrop's source changed
     kSpritePixelSet,   // a sprite's source changed after it was drawn
@@ -69,7 +70,7 @@ enum class Do {
     kBackBufferPixel,  // the back buffer written past the device
     kSnapshot,         // the back buffer copied into the device's snapshot
 };
-constexpr int kDraws = static_cast<int>(Do::kSnapshotDrawn) + 1;
+constexpr int kDraws = static_cast<int>(Do::kSelfDrawn) + 1;
 constexpr int kChanges = static_cast<int>(Do::kSnapshot) - kDraws + 1;
 
 struct Step {
@@ -81,7 +82,7 @@ struct Step {
 const char* NameOf(Do d) {
     static const char* const kNames[] = {"backdrop",  "clear",         "whole fill",       "sprite",
                                          "bright sprite", "additive sprite", "glyphs",       "fill",
-                                         "clipped",   "snapshot drawn", "screen pixel set", "sprite pixel set",
+                                         "clipped",   "snapshot drawn", "self drawn", "screen pixel set", "sprite pixel set",
                                          "sprite loaded", "back buffer pixel", "snapshot"};
     return kNames[static_cast<int>(d)];
 }
@@ -94,6 +95,7 @@ public:
             windows_[i] = platform::headless::CreateHeadlessWindow(640, 480);
             devices_[i].Create(windows_[i], 0);
             snapshots_[i].Create(640, 480);
+            kept_[i] = devices_[i].GetBackBuffer();
         }
         // [1] draws every draw when it comes; only [0] shows its frames.
         devices_[1].SetFrameRepeat(false);
@@ -179,6 +181,9 @@ private:
             case Do::kSnapshotDrawn:
                 g.DrawSurfaceRect(&snapshots_[i], s.x % 200, 0, 200, 150, s.x, s.y, 0, black, 1, 0.5f);
                 break;
+            case Do::kSelfDrawn:
+                g.DrawSurfaceRect(kept_[i], s.x % 300, s.y % 200, 60, 40, s.x, s.y, 0, black, 1, 0.5f);
+                break;
             case Do::kBackBufferPixel:
                 g.GetBackBuffer()->SetPixel(s.x % 640, s.y % 480, Color::FromRGB565(s.colour));
                 break;
@@ -195,6 +200,7 @@ private:
     platform::Window* windows_[2] = {nullptr, nullptr};
     Gf2D devices_[2];
     Surface snapshots_[2];
+    Surface* kept_[2] = {nullptr, nullptr};
 };
 
 Step RandomStep(std::mt19937& rng, int first, int count) {
@@ -266,6 +272,7 @@ TEST(FrameRepeat, FramesEqualTheSameDrawsMadeWhenTheyCome) {
         // The memory served the repeated frames, and the display was told of
         // them truly.
         EXPECT_GT(w.Device().GetFrameRepeat().GetRepeatedFrames(), 60) << "seed " << seed;
+        EXPECT_GT(w.Device().GetFrameRepeat().GetPartlyRepeatedFrames(), 15) << "seed " << seed;
         EXPECT_GT(platform::headless::GetUnchangedClaimCount(), 60) << "seed " << seed;
         EXPECT_EQ(platform::headless::GetWrongUnchangedClaimCount(), 0) << "seed " << seed;
     }

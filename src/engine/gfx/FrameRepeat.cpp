@@ -1,5 +1,6 @@
 #include "engine/gfx/FrameRepeat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -44,6 +45,33 @@ bool Covers(const DeviceDraw& d, const SurfaceBase& target) {
     }
     return false;
 }
+
+// The pixels of the target a draw reaches, right and bottom exclusive.
+struct Area {
+    int left, top, right, bottom;
+};
+
+Area AreaOf(const DeviceDraw& d, const SurfaceBase& target) {
+    switch (d.kind) {
+        case DeviceDraw::Kind::kFill:
+            return Area{d.left, d.top, d.right, d.bottom};
+        case DeviceDraw::Kind::kBlit: {
+            const long long at = d.job.dst - target.GetPixels();
+            const int x = static_cast<int>(at % target.GetPitch()), y = static_cast<int>(at / target.GetPitch());
+            return Area{x, y, x + d.job.width, y + d.job.height};
+        }
+        case DeviceDraw::Kind::kClear:
+            break;
+    }
+    return Area{0, 0, target.GetWidth(), target.GetHeight()};
+}
+
+constexpr int kTile = 16;
+// Past this share of the screen's tiles, drawing the frame again in full
+// costs no more.
+constexpr int kMostTilesPercent = 50;
+// Past this many differing draws the frame is drawn in full at once.
+constexpr size_t kMostDiffering = 64;
 
 }  // namespace
 
@@ -103,6 +131,7 @@ bool FrameRepeat::HoldBack(const DeviceDraw& d, const uint8_t* levelMap) {
         m_frameBegun = true;
         m_now.Clear();
         m_held = 0;
+        m_differing.clear();
         m_nowCovers = Covers(d, *m_target);
         m_madeAny = false;
         // Held back only where the last frame is a whole picture and the back
@@ -112,7 +141,14 @@ bool FrameRepeat::HoldBack(const DeviceDraw& d, const uint8_t* levelMap) {
         if (m_holding) SurfaceBase::Listen(this);
     }
     if (m_holding) {
-        if (m_target->GetVersion() == m_lastEndVersion && Repeats(d, levelMap)) {
+        // Held back while it stands at the place of one of the last frame's
+        // draws; one that differs is remembered, unless it reads the back
+        // buffer (whose pixels outside the differences are the last frame's).
+        const bool same = Repeats(d, levelMap);
+        if (m_target->GetVersion() == m_lastEndVersion && m_now.draws.size() < m_last.draws.size() &&
+            (same || (m_differing.size() < kMostDiffering &&
+                      !(d.kind == DeviceDraw::Kind::kBlit && d.src == m_target)))) {
+            if (!same) m_differing.push_back(m_now.draws.size());
             m_now.Add(d, levelMap);
             ++m_held;
             return true;
@@ -143,8 +179,82 @@ void FrameRepeat::CatchUp() {
     m_held = 0;
 }
 
+bool FrameRepeat::PaintDifferences() {
+    const int columns = (m_target->GetWidth() + kTile - 1) / kTile;
+    const int rows = (m_target->GetHeight() + kTile - 1) / kTile;
+    if (columns <= 0 || rows <= 0) return false;
+    m_damage.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+    int marked = 0;
+    auto mark = [&](const Area& a) {
+        const int c0 = std::max(a.left, 0) / kTile, r0 = std::max(a.top, 0) / kTile;
+        const int c1 = std::min((a.right - 1) / kTile, columns - 1), r1 = std::min((a.bottom - 1) / kTile, rows - 1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                uint8_t& t = m_damage[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)];
+                marked += t == 0;
+                t = 1;
+            }
+    };
+    for (size_t i : m_differing) {
+        mark(AreaOf(m_last.draws[i], *m_target));
+        mark(AreaOf(m_now.draws[i], *m_target));
+    }
+    if (marked * 100 > columns * rows * kMostTilesPercent) return false;
+    // The marked tiles as rectangles that do not overlap, so no blend is
+    // made twice: each run of tiles in a band, grown down while the bands
+    // below have the same run.
+    std::vector<Area> parts;
+    std::vector<size_t> open;  // parts that reach the band above
+    for (int r = 0; r < rows; ++r) {
+        std::vector<size_t> reached;
+        const uint8_t* band = &m_damage[static_cast<size_t>(r) * static_cast<size_t>(columns)];
+        for (int c = 0; c < columns;) {
+            if (!band[c]) {
+                ++c;
+                continue;
+            }
+            int e = c;
+            while (e < columns && band[e]) ++e;
+            const int left = c * kTile, right = std::min(e * kTile, m_target->GetWidth());
+            const int bottom = std::min((r + 1) * kTile, m_target->GetHeight());
+            size_t k = 0;
+            while (k < open.size() && (parts[open[k]].left != left || parts[open[k]].right != right)) ++k;
+            if (k < open.size()) {
+                parts[open[k]].bottom = bottom;
+                reached.push_back(open[k]);
+            } else {
+                reached.push_back(parts.size());
+                parts.push_back(Area{left, r * kTile, right, bottom});
+            }
+            c = e;
+        }
+        open.swap(reached);
+    }
+    StopHolding();
+    for (size_t i = 0; i < m_held; ++i) {
+        const DeviceDraw& d = m_now.draws[i];
+        const Area a = AreaOf(d, *m_target);
+        for (const Area& p : parts) {
+            const Area cut{std::max(a.left, p.left), std::max(a.top, p.top), std::min(a.right, p.right),
+                           std::min(a.bottom, p.bottom)};
+            if (cut.left >= cut.right || cut.top >= cut.bottom) continue;
+            const uint64_t before = m_target->GetVersion();
+            m_painter->PaintPart(d, m_now.LevelMap(i), cut.left, cut.top, cut.right, cut.bottom);
+            Made(before);
+        }
+    }
+    m_held = 0;
+    return true;
+}
+
 void FrameRepeat::EndFrame() {
     if (!m_enabled || !m_frameBegun) return;
+    if (m_holding && m_held == m_last.draws.size() && !m_differing.empty()) {
+        if (PaintDifferences())
+            ++m_partlyRepeatedFrames;
+        else
+            CatchUp();
+    }
     // Fewer draws than the last frame: those made so far are what it shows.
     if (m_holding && m_held != m_last.draws.size()) CatchUp();
     if (m_holding) {

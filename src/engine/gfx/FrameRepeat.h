@@ -4,11 +4,16 @@
 // whose first draw covers the whole back buffer opaquely ends the same
 // whatever the back buffer held, so when the next frame makes exactly its
 // draws on a back buffer nobody touched since, the back buffer already holds
-// the result: the draws are only recorded, not made. When a draw differs, a
-// draw is missing at the frame's end, someone asks for the back buffer, or a
-// surface a held-back draw reads (or the back buffer) is about to change,
-// the held-back draws are made first, in order, so every pixel ends as if
-// each draw had been made when it came.
+// the result: the draws are only recorded, not made. Where the frame has as
+// many draws as the last but a few differ (a clock, an animated sprite), a
+// pixel that no differing draw reaches, old or new, is made by the same
+// draws in the same order as before and keeps its value: only the tiles the
+// differing draws reach are drawn again, every draw of the frame cut to
+// them. When the draws cannot be matched so (more or fewer draws, a draw
+// that reads the back buffer, most of the screen reached), someone asks for
+// the back buffer, or a surface a held-back draw reads (or the back buffer)
+// is about to change, the held-back draws are made in full, in order. Every
+// pixel ends as if each draw had been made when it came.
 //
 // Stale when a source's version changes (compared draw by draw), when the
 // back buffer's version moved past the one its last frame left (someone
@@ -48,6 +53,9 @@ public:
     class Painter {
     public:
         virtual void Paint(const DeviceDraw& d, const uint8_t* levelMap) = 0;
+        // The same draw, only its pixels inside [left, right) x [top, bottom).
+        virtual void PaintPart(const DeviceDraw& d, const uint8_t* levelMap, int left, int top, int right,
+                               int bottom) = 0;
 
     protected:
         ~Painter() = default;
@@ -76,8 +84,10 @@ public:
     // the last frame's.
     void EndFrame();
 
-    // Frames so far whose every draw was held back (for tests and benchmarks).
+    // Frames so far whose every draw was held back, and those drawn again
+    // only where their draws differed (for tests and benchmarks).
     long long GetRepeatedFrames() const { return m_repeatedFrames; }
+    long long GetPartlyRepeatedFrames() const { return m_partlyRepeatedFrames; }
 
     void BeforeSurfaceWrite(const SurfaceBase& s) override;
 
@@ -98,6 +108,9 @@ private:
     };
     bool Repeats(const DeviceDraw& d, const uint8_t* levelMap) const;
     void StopHolding();
+    // Draws the frame held back again where its differing draws reach; false
+    // (nothing drawn) where that is most of the screen.
+    bool PaintDifferences();
 
     Painter* m_painter = nullptr;
     const SurfaceBase* m_target = nullptr;
@@ -108,8 +121,11 @@ private:
     bool m_frameBegun = false;
     bool m_holding = false;          // every draw of this frame so far held back
     size_t m_held = 0;               // how many of m_now's draws were held back
+    std::vector<size_t> m_differing; // of those, the ones unlike the last frame's at their place
     bool m_nowCovers = false;        // this frame began with a covering draw, nobody else wrote since
     uint64_t m_runningVersion = 0;   // the target's version after this frame's last draw made
     bool m_madeAny = false;          // a draw of this frame was made
     long long m_repeatedFrames = 0;
+    long long m_partlyRepeatedFrames = 0;
+    std::vector<uint8_t> m_damage;   // PaintDifferences' tiles, kept for their memory
 };

@@ -191,6 +191,42 @@ void Gf2D::Paint(const DeviceDraw& d, const uint8_t* levelMap) {
     }
 }
 
+void Gf2D::PaintPart(const DeviceDraw& d, const uint8_t* levelMap, int left, int top, int right, int bottom) {
+    if (d.kind != DeviceDraw::Kind::kBlit) {
+        // A fill or a clear cut to the part is a fill of their overlap.
+        DeviceDraw fill = d;
+        fill.kind = DeviceDraw::Kind::kFill;
+        if (d.kind == DeviceDraw::Kind::kFill) {
+            fill.left = d.left > left ? d.left : left;
+            fill.top = d.top > top ? d.top : top;
+            fill.right = d.right < right ? d.right : right;
+            fill.bottom = d.bottom < bottom ? d.bottom : bottom;
+        } else {
+            fill.left = left;
+            fill.top = top;
+            fill.right = right;
+            fill.bottom = bottom;
+        }
+        if (fill.left < fill.right && fill.top < fill.bottom) Paint(fill, nullptr);
+        return;
+    }
+    // The blit's rectangles moved to the part: every row starts further in.
+    blit::BlitJob job = d.job;
+    job.levelMap = levelMap;
+    const long long at = job.dst - m_backBuffer.GetPixels();
+    const long long x = at % m_backBuffer.GetPitch(), y = at / m_backBuffer.GetPitch();
+    const long long dx = left > x ? left - x : 0, dy = top > y ? top - y : 0;
+    const long long w = (right < x + job.width ? right : x + job.width) - (x + dx);
+    const long long h = (bottom < y + job.height ? bottom : y + job.height) - (y + dy);
+    if (w <= 0 || h <= 0) return;
+    job.dst += dy * job.dstPitch + dx;
+    job.src += dy * job.srcPitch + dx;
+    if (job.plane) job.plane += dy * job.planePitch + dx;
+    job.width = static_cast<int>(w);
+    job.height = static_cast<int>(h);
+    PaintBlit(d.src, job);
+}
+
 void Gf2D::PaintBlit(const SurfaceBase* src, const blit::BlitJob& job) {
     BlitPlan plan;
     plan.job = job;

@@ -171,6 +171,7 @@ private:
     // Makes a draw on the back buffer: a blit (a repeated backdrop by its
     // drawn-over tiles alone), a fill or a clear.
     void Paint(const DeviceDraw& d, const uint8_t* levelMap) override;
+    void PaintPart(const DeviceDraw& d, const uint8_t* levelMap, int left, int top, int right, int bottom) override;
     void PaintBlit(const SurfaceBase* src, const blit::BlitJob& job);
     void AreaChanged() { m_keptArea.stale = true; }
 
