@@ -38,6 +38,7 @@ struct Run {
     std::vector<uint64_t> frames;  // a hash of each frame's back buffer
     int heldInPart = 0;            // frames after which a backdrop was known, drawn over in part
     long long repeated = 0;        // frames whose draws were all held back as repeats
+    long long partly = 0;          // frames drawn again only where their draws differed
     int unchangedClaims = 0;       // presents told their frame was unchanged
     int wrongClaims = 0;           // of those, the ones whose frame had changed
 };
@@ -89,6 +90,7 @@ Run RunScene(const char* scene, int frames, const Script& script, bool memory) {
                 run.heldInPart += drawn > 0 && drawn < static_cast<long long>(gf2d.GetWidth()) * gf2d.GetHeight();
             }
             run.repeated = gf2d.GetFrameRepeat().GetRepeatedFrames();
+            run.partly = gf2d.GetFrameRepeat().GetPartlyRepeatedFrames();
             run.unchangedClaims = platform::headless::GetUnchangedClaimCount();
             run.wrongClaims = platform::headless::GetWrongUnchangedClaimCount();
             host.Shutdown();
@@ -107,7 +109,8 @@ void Click(Script& s, int frame, int x, int y) {
     s.insert({frame + 1, {platform::EventType::LeftUp, x, y}});
 }
 
-void ExpectSameFrames(const char* scene, int frames, const Script& script, long long minRepeated) {
+void ExpectSameFrames(const char* scene, int frames, const Script& script, long long minRepeated,
+                      long long minPartly) {
     const bool skipped = PlayScene::IsDrawingSkipped();
     PlayScene::SetDrawingSkipped(false);
     const Run with = RunScene(scene, frames, script, true);
@@ -126,6 +129,7 @@ void ExpectSameFrames(const char* scene, int frames, const Script& script, long 
     EXPECT_GT(changed, static_cast<size_t>(frames) / 10) << scene;
     EXPECT_GT(with.heldInPart, frames / 2) << scene;
     EXPECT_GE(with.repeated, minRepeated) << scene;
+    EXPECT_GE(with.partly, minPartly) << scene;
     EXPECT_GE(with.unchangedClaims, with.repeated) << scene;
     EXPECT_EQ(with.wrongClaims, 0) << scene;
     EXPECT_EQ(without.repeated, 0) << scene;
@@ -136,14 +140,14 @@ TEST(BackdropFrames, MainMenuEqualsTheFramesDrawnWhole) {
     for (int f = 60; f < 400; f += 4) s.insert({f, {platform::EventType::MouseMove, 100 + f, 120 + f / 3}});
     Click(s, 420, 320, 195);  // the play button opens the play panel
     for (int f = 440; f < 560; f += 5) s.insert({f, {platform::EventType::MouseMove, 200 + f / 4, 300 - f / 5}});
-    ExpectSameFrames("SCENE_MAIN_MENU", 600, s, 180);
+    ExpectSameFrames("SCENE_MAIN_MENU", 600, s, 180, 100);
 }
 
 TEST(BackdropFrames, StageEqualsTheFramesDrawnWhole) {
     Script s;
     for (int f = 30; f < 1500; f += 6) s.insert({f, {platform::EventType::MouseMove, 60 + (f * 7) % 380, 80 + (f * 3) % 330}});
     for (int f = 420; f < 1400; f += 45) Click(s, f, 60 + (f * 13) % 380, 100 + (f * 5) % 300);
-    ExpectSameFrames("SCENE_PLAY_VELMORA", 1500, s, 140);
+    ExpectSameFrames("SCENE_PLAY_VELMORA", 1500, s, 140, 340);
 }
 
 }  // namespace
