@@ -36,10 +36,13 @@ bool DisplayIsReady();
 // differs from the frame shown is copied (the picture is the same as that of
 // a whole copy); a frame equal to it is not copied again, and only the wait
 // for the refresh stays.
+// `unchanged`: the caller knows the pixels are those of the last frame this
+// display took, so they need not be compared again (the display still shows
+// them whole where it must, after a resize).
 // False when the frame was not shown (no display; a progress frame skipped;
 // the window had no pixels to take it, in which case the next frame is shown
 // whole). Called once per frame by Gf2D::Present.
-bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height);
+bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height, bool unchanged = false);
 
 // Progress presents, while a long load holds the main loop and draws its
 // progress: a present less than one refresh period after the last shown

@@ -1,5 +1,6 @@
-// The real game's frames with the drawing device's backdrop memory equal the
-// same frames drawn with every backdrop copied whole: the main menu with the
+// The real game's frames with the drawing device's backdrop memory and its
+// memory of repeated frames equal the same frames drawn with every backdrop
+// copied whole and every draw made when it comes: the main menu with the
 // pointer moving over its buttons and the play panel opened, and a stage
 // through its opening, its first page, clicks on the board and a dialog.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/headless/HeadlessClock.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "play/PlayScene.h"
 
 #ifndef PLOMVER_GAME_DIR
@@ -35,6 +37,10 @@ using Script = std::multimap<int, Input>;  // by frame
 struct Run {
     std::vector<uint64_t> frames;  // a hash of each frame's back buffer
     int heldInPart = 0;            // frames after which a backdrop was known, drawn over in part
+    long long repeated = 0;        // frames whose draws were all held back as repeats
+    long long partly = 0;          // frames drawn again only where their draws differed
+    int unchangedClaims = 0;       // presents told their frame was unchanged
+    int wrongClaims = 0;           // of those, the ones whose frame had changed
 };
 
 uint64_t HashPixels(const SurfaceBase& s) {
@@ -65,6 +71,8 @@ Run RunScene(const char* scene, int frames, const Script& script, bool memory) {
         if (host.Start()) {
             Gf2D& gf2d = host.GetApplication()->GetGameSystem()->m_gf2d;
             gf2d.SetBackdropMemory(memory);
+            gf2d.SetFrameRepeat(memory);
+            platform::headless::ResetDisplay();
             for (int frame = 0; frame < frames; ++frame) {
                 auto range = script.equal_range(frame);
                 for (auto it = range.first; it != range.second; ++it) {
@@ -81,6 +89,10 @@ Run RunScene(const char* scene, int frames, const Script& script, bool memory) {
                 const long long drawn = gf2d.GetBackdrop().DrawnPixels();
                 run.heldInPart += drawn > 0 && drawn < static_cast<long long>(gf2d.GetWidth()) * gf2d.GetHeight();
             }
+            run.repeated = gf2d.GetFrameRepeat().GetRepeatedFrames();
+            run.partly = gf2d.GetFrameRepeat().GetPartlyRepeatedFrames();
+            run.unchangedClaims = platform::headless::GetUnchangedClaimCount();
+            run.wrongClaims = platform::headless::GetWrongUnchangedClaimCount();
             host.Shutdown();
         }
     }
@@ -97,7 +109,8 @@ void Click(Script& s, int frame, int x, int y) {
     s.insert({frame + 1, {platform::EventType::LeftUp, x, y}});
 }
 
-void ExpectSameFrames(const char* scene, int frames, const Script& script) {
+void ExpectSameFrames(const char* scene, int frames, const Script& script, long long minRepeated,
+                      long long minPartly) {
     const bool skipped = PlayScene::IsDrawingSkipped();
     PlayScene::SetDrawingSkipped(false);
     const Run with = RunScene(scene, frames, script, true);
@@ -110,9 +123,16 @@ void ExpectSameFrames(const char* scene, int frames, const Script& script) {
         ASSERT_EQ(with.frames[i], without.frames[i]) << scene << " frame " << i;
         changed += i > 0 && with.frames[i] != with.frames[i - 1];
     }
-    // The frames move, and the memory served most of them.
+    // The frames move, and the memories served: the backdrop most frames,
+    // the repeated frames where the screen stood still; the display was told
+    // a frame was unchanged only where it was.
     EXPECT_GT(changed, static_cast<size_t>(frames) / 10) << scene;
     EXPECT_GT(with.heldInPart, frames / 2) << scene;
+    EXPECT_GE(with.repeated, minRepeated) << scene;
+    EXPECT_GE(with.partly, minPartly) << scene;
+    EXPECT_GE(with.unchangedClaims, with.repeated) << scene;
+    EXPECT_EQ(with.wrongClaims, 0) << scene;
+    EXPECT_EQ(without.repeated, 0) << scene;
 }
 
 TEST(BackdropFrames, MainMenuEqualsTheFramesDrawnWhole) {
@@ -120,14 +140,14 @@ TEST(BackdropFrames, MainMenuEqualsTheFramesDrawnWhole) {
     for (int f = 60; f < 400; f += 4) s.insert({f, {platform::EventType::MouseMove, 100 + f, 120 + f / 3}});
     Click(s, 420, 320, 195);  // the play button opens the play panel
     for (int f = 440; f < 560; f += 5) s.insert({f, {platform::EventType::MouseMove, 200 + f / 4, 300 - f / 5}});
-    ExpectSameFrames("SCENE_MAIN_MENU", 600, s);
+    ExpectSameFrames("SCENE_MAIN_MENU", 600, s, 180, 100);
 }
 
 TEST(BackdropFrames, StageEqualsTheFramesDrawnWhole) {
     Script s;
     for (int f = 30; f < 1500; f += 6) s.insert({f, {platform::EventType::MouseMove, 60 + (f * 7) % 380, 80 + (f * 3) % 330}});
     for (int f = 420; f < 1400; f += 45) Click(s, f, 60 + (f * 13) % 380, 100 + (f * 5) % 300);
-    ExpectSameFrames("SCENE_PLAY_VELMORA", 1500, s);
+    ExpectSameFrames("SCENE_PLAY_VELMORA", 1500, s, 140, 340);
 }
 
 }  // namespace

@@ -28,16 +28,19 @@ int DisplayDevice::Init(platform::Window* window, int doubled) {
     return m_ready;
 }
 
-void DisplayDevice::ShowFrame(const SurfaceBase& frame) {
-    if (!m_ready || !frame.HasPixels()) return;
+bool DisplayDevice::ShowFrame(const SurfaceBase& frame, bool unchanged) {
+    if (!m_ready || !frame.HasPixels()) return false;
     // A dropped frame (device reset) is simply not shown; the next one is.
-    platform::DisplayPresent(frame.GetPixels(), frame.GetPitch(), frame.GetWidth(), frame.GetHeight());
+    return platform::DisplayPresent(frame.GetPixels(), frame.GetPitch(), frame.GetWidth(), frame.GetHeight(),
+                                    unchanged);
 }
 
 Gf2D::Gf2D()
     : m_window(nullptr),
       m_clip{kClipUnset, kClipUnset, kClipUnset, kClipUnset},
-      m_keptArea{DrawArea{0, 0, 0, 0}, true} {}
+      m_keptArea{DrawArea{0, 0, 0, 0}, true} {
+    m_repeat.Attach(this, &m_backBuffer);
+}
 
 Gf2D::~Gf2D() { Destroy(); }
 
@@ -57,6 +60,7 @@ int Gf2D::Create(platform::Window* window, int doubled) {
     }
     const int created = m_backBuffer.Create(w, h);
     m_backdrop.Forget();
+    m_repeat.Forget();
     AreaChanged();
     if (!created) {
         WriteLog("Error : Create back buffer failed at Gf2D::Create");
@@ -76,6 +80,8 @@ int Gf2D::Destroy() {
     m_clipStack.Free();
     m_backBuffer.Release();
     m_backdrop.Forget();
+    m_repeat.Forget();
+    m_shownKnown = false;
     AreaChanged();
     m_window = nullptr;
     return 1;
@@ -152,6 +158,78 @@ int Gf2D::DrawSurfaceRect(const Surface* s, int srcX, int srcY, int w, int h, in
 void Gf2D::DrawPlan(const SurfaceBase* src, const BlitPlan& plan) {
     const blit::BlitJob& job = plan.job;
     if (job.width <= 0 || job.height <= 0) return;
+    DeviceDraw d;
+    d.kind = DeviceDraw::Kind::kBlit;
+    d.src = src;
+    d.srcVersion = src->GetVersion();
+    d.job = job;
+    if (m_repeat.HoldBack(d, job.levelMap)) return;
+    const uint64_t before = m_backBuffer.GetVersion();
+    PaintBlit(src, job);
+    m_repeat.Made(before);
+}
+
+void Gf2D::Paint(const DeviceDraw& d, const uint8_t* levelMap) {
+    switch (d.kind) {
+        case DeviceDraw::Kind::kBlit: {
+            blit::BlitJob job = d.job;
+            job.levelMap = levelMap;
+            PaintBlit(d.src, job);
+            break;
+        }
+        case DeviceDraw::Kind::kFill:
+            if (GC* gc = m_backBuffer.GetGC()) {
+                const uint64_t before = m_backBuffer.GetVersion();
+                gc->FillRect(d.left, d.top, d.right, d.bottom, Color::FromRGB565(d.colour));
+                m_backdrop.Drew(d.left, d.top, d.right, d.bottom, before, m_backBuffer);
+            }
+            break;
+        case DeviceDraw::Kind::kClear:
+            // The back buffer's new version tells the backdrop memory.
+            if (GC* gc = m_backBuffer.GetGC()) gc->Clear(Color::FromRGB565(d.colour));
+            break;
+    }
+}
+
+void Gf2D::PaintPart(const DeviceDraw& d, const uint8_t* levelMap, int left, int top, int right, int bottom) {
+    if (d.kind != DeviceDraw::Kind::kBlit) {
+        // A fill or a clear cut to the part is a fill of their overlap.
+        DeviceDraw fill = d;
+        fill.kind = DeviceDraw::Kind::kFill;
+        if (d.kind == DeviceDraw::Kind::kFill) {
+            fill.left = d.left > left ? d.left : left;
+            fill.top = d.top > top ? d.top : top;
+            fill.right = d.right < right ? d.right : right;
+            fill.bottom = d.bottom < bottom ? d.bottom : bottom;
+        } else {
+            fill.left = left;
+            fill.top = top;
+            fill.right = right;
+            fill.bottom = bottom;
+        }
+        if (fill.left < fill.right && fill.top < fill.bottom) Paint(fill, nullptr);
+        return;
+    }
+    // The blit's rectangles moved to the part: every row starts further in.
+    blit::BlitJob job = d.job;
+    job.levelMap = levelMap;
+    const long long at = job.dst - m_backBuffer.GetPixels();
+    const long long x = at % m_backBuffer.GetPitch(), y = at / m_backBuffer.GetPitch();
+    const long long dx = left > x ? left - x : 0, dy = top > y ? top - y : 0;
+    const long long w = (right < x + job.width ? right : x + job.width) - (x + dx);
+    const long long h = (bottom < y + job.height ? bottom : y + job.height) - (y + dy);
+    if (w <= 0 || h <= 0) return;
+    job.dst += dy * job.dstPitch + dx;
+    job.src += dy * job.srcPitch + dx;
+    if (job.plane) job.plane += dy * job.planePitch + dx;
+    job.width = static_cast<int>(w);
+    job.height = static_cast<int>(h);
+    PaintBlit(d.src, job);
+}
+
+void Gf2D::PaintBlit(const SurfaceBase* src, const blit::BlitJob& job) {
+    BlitPlan plan;
+    plan.job = job;
     if (job.kind == blit::BlitKind::Copy && !job.keyed && job.width == m_backBuffer.GetWidth() &&
         job.height == m_backBuffer.GetHeight()) {
         if (m_backdropOn && m_backdrop.Holds(src, job, m_backBuffer))
@@ -181,28 +259,55 @@ int Gf2D::FillRect(int x, int y, int w, int h, Color colour) {
     if (top < 0) top = 0;
     if (right > bw) right = bw;
     if (bottom > bh) bottom = bh;
-    if (GC* gc = m_backBuffer.GetGC()) {
-        const uint64_t before = m_backBuffer.GetVersion();
-        gc->FillRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom),
-                     colour);
-        m_backdrop.Drew(left, top, right, bottom, before, m_backBuffer);
-    }
+    if (!m_backBuffer.GetGC()) return 1;
+    DeviceDraw d;
+    d.kind = DeviceDraw::Kind::kFill;
+    d.colour = colour.ToRGB565();
+    d.left = static_cast<int>(left);
+    d.top = static_cast<int>(top);
+    d.right = static_cast<int>(right);
+    d.bottom = static_cast<int>(bottom);
+    if (m_repeat.HoldBack(d, nullptr)) return 1;
+    const uint64_t before = m_backBuffer.GetVersion();
+    Paint(d, nullptr);
+    m_repeat.Made(before);
     return 1;
 }
 
 int Gf2D::Clear(Color colour) {
-    // The back buffer's new version tells the backdrop memory.
-    if (GC* gc = m_backBuffer.GetGC()) gc->Clear(colour);
+    if (!m_backBuffer.GetGC()) return 1;
+    DeviceDraw d;
+    d.kind = DeviceDraw::Kind::kClear;
+    d.colour = colour.ToRGB565();
+    if (m_repeat.HoldBack(d, nullptr)) return 1;
+    const uint64_t before = m_backBuffer.GetVersion();
+    Paint(d, nullptr);
+    m_repeat.Made(before);
     return 1;
 }
 
+Surface* Gf2D::GetBackBuffer() {
+    m_repeat.CatchUp();
+    return &m_backBuffer;
+}
+
+// The device is never const in the game; a caller with a const device still
+// sees every draw made so far.
+const Surface* Gf2D::GetBackBuffer() const { return const_cast<Gf2D*>(this)->GetBackBuffer(); }
+
 int Gf2D::Present() {
+    m_repeat.EndFrame();
     if (!AreStacksEmpty()) {
         platform::ShowMessageBox(m_window, "Stack Is Not Empty Before Present", "Error",
                                  platform::MessageBoxIcon::Error);
         return 0;
     }
-    ShowFrame(m_backBuffer);
+    // The same version is the same picture: the display need not look again.
+    const uint64_t version = m_backBuffer.GetVersion();
+    if (ShowFrame(m_backBuffer, m_shownKnown && version == m_shownVersion)) {
+        m_shownKnown = true;
+        m_shownVersion = version;
+    }
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/gfx/BackdropMemory.h"
+#include "engine/gfx/FrameRepeat.h"
 #include "engine/gfx/Surface.h"
 
 namespace platform {
@@ -47,8 +48,9 @@ public:
     // 640 x 480 on the window (doubled: shown 2 x 2). 1, or 0 with no display.
     int Init(platform::Window* window, int doubled);
     // Copies the frame to the display and waits until it is taken. Without a
-    // display nothing is shown.
-    void ShowFrame(const SurfaceBase& frame);
+    // display nothing is shown. `unchanged`: the frame's pixels are those of
+    // the last frame shown. True when the display took it.
+    bool ShowFrame(const SurfaceBase& frame, bool unchanged);
     int IsReady() const { return m_ready; }
 
 protected:
@@ -59,7 +61,7 @@ private:
     int m_ready;
 };
 
-class Gf2D : public DisplayDevice {
+class Gf2D : public DisplayDevice, private FrameRepeat::Painter {
 public:
     Gf2D();
     ~Gf2D() override;
@@ -133,10 +135,11 @@ public:
     int GetClipRight() const { return m_clip.right; }
     int GetClipBottom() const { return m_clip.bottom; }
 
-    // The back buffer, for scenes that copy the screen. Its size is the
-    // device's: set by Create and Destroy alone.
-    Surface* GetBackBuffer() { return &m_backBuffer; }
-    const Surface* GetBackBuffer() const { return &m_backBuffer; }
+    // The back buffer, for scenes that copy the screen, with every draw made
+    // so far in it (draws held back as repeats are made first). Its size is
+    // the device's: set by Create and Destroy alone.
+    Surface* GetBackBuffer();
+    const Surface* GetBackBuffer() const;
     int GetWidth() const { return m_backBuffer.GetWidth(); }
     int GetHeight() const { return m_backBuffer.GetHeight(); }
     // What the device knows the back buffer holds (for the benchmarks and
@@ -145,9 +148,15 @@ public:
     // On by default; off, every backdrop is copied whole (the reference the
     // tests and benchmarks set the memory against).
     void SetBackdropMemory(bool on) {
+        m_repeat.CatchUp();
         m_backdropOn = on;
         m_backdrop.Forget();
     }
+    // What the device knows of a frame that repeats the last one (for the
+    // benchmarks and tests). On by default; off, every draw is made when it
+    // comes (the reference the tests and benchmarks set it against).
+    const FrameRepeat& GetFrameRepeat() const { return m_repeat; }
+    void SetFrameRepeat(bool on) { m_repeat.SetEnabled(on); }
 
 private:
     // The four cuts of a local rectangle against the clip; false when the
@@ -157,9 +166,13 @@ private:
     };
     bool CutToClip(long long x, long long y, long long w, long long h, Cut* cut) const;
     const DrawArea& WorkOutDrawArea() const;
-    // Draws a plan of the back buffer, a repeated backdrop by its drawn-over
-    // tiles alone.
+    // Draws a plan of the back buffer, unless the frame repeats the last.
     void DrawPlan(const SurfaceBase* src, const BlitPlan& plan);
+    // Makes a draw on the back buffer: a blit (a repeated backdrop by its
+    // drawn-over tiles alone), a fill or a clear.
+    void Paint(const DeviceDraw& d, const uint8_t* levelMap) override;
+    void PaintPart(const DeviceDraw& d, const uint8_t* levelMap, int left, int top, int right, int bottom) override;
+    void PaintBlit(const SurfaceBase* src, const blit::BlitJob& job);
     void AreaChanged() { m_keptArea.stale = true; }
 
     // The four clip edges are kept, pushed and popped together (and read in
@@ -182,4 +195,8 @@ private:
     mutable KeptArea m_keptArea;
     BackdropMemory m_backdrop;
     bool m_backdropOn = true;
+    FrameRepeat m_repeat;
+    // The back buffer's version when the display last took it.
+    bool m_shownKnown = false;
+    uint64_t m_shownVersion = 0;
 };

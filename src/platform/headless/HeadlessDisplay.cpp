@@ -16,6 +16,8 @@ struct DisplayState {
     int height = 0;
     int presents = 0;
     int progressPresents = 0;
+    int unchangedClaims = 0;
+    int wrongUnchangedClaims = 0;
     bool progress = false;
     headless::Frame last;
 };
@@ -40,10 +42,23 @@ bool DisplayInit(Window* window, int width, int height, bool doubled) {
 
 bool DisplayIsReady() { return State().ready; }
 
-bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
+bool SameAsKept(const headless::Frame& f, const uint16_t* pixels, int pitch, int width, int height) {
+    if (f.width != width || f.height != height) return false;
+    for (int y = 0; y < height; ++y)
+        if (std::memcmp(&f.pixels[static_cast<size_t>(y) * width], pixels + static_cast<ptrdiff_t>(y) * pitch,
+                        static_cast<size_t>(width) * sizeof(uint16_t)) != 0)
+            return false;
+    return true;
+}
+
+bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height, bool unchanged) {
     DisplayState& s = State();
     if (!s.ready || !pixels || width <= 0 || height <= 0 || pitch < width) return false;
     headless::Frame& f = s.last;
+    if (unchanged) {
+        ++s.unchangedClaims;
+        if (!SameAsKept(f, pixels, pitch, width, height)) ++s.wrongUnchangedClaims;
+    }
     f.width = width;
     f.height = height;
     f.pixels.resize(static_cast<size_t>(width) * height);
@@ -70,6 +85,8 @@ namespace headless {
 const Frame& GetLastFrame() { return State().last; }
 int GetPresentCount() { return State().presents; }
 int GetProgressPresentCount() { return State().progressPresents; }
+int GetUnchangedClaimCount() { return State().unchangedClaims; }
+int GetWrongUnchangedClaimCount() { return State().wrongUnchangedClaims; }
 bool IsDisplayDoubled() { return State().doubled; }
 
 void SetDisplayAvailable(bool available) {
@@ -80,6 +97,8 @@ void SetDisplayAvailable(bool available) {
 void ResetDisplay() {
     State().presents = 0;
     State().progressPresents = 0;
+    State().unchangedClaims = 0;
+    State().wrongUnchangedClaims = 0;
     State().last = Frame();
 }
 

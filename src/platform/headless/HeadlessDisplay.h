@@ -21,6 +21,10 @@ const Frame& GetLastFrame();
 int GetPresentCount();
 // Of those, the ones made while progress presents were on.
 int GetProgressPresentCount();
+// Presents that said their frame was unchanged, and of those the ones whose
+// frame was not the one kept (the kept frame follows every present anyway).
+int GetUnchangedClaimCount();
+int GetWrongUnchangedClaimCount();
 // Whether the last DisplayInit asked for the doubled window.
 bool IsDisplayDoubled();
 
