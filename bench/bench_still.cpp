@@ -3,8 +3,9 @@
 // first page up, with a click every half second, and with its pages pressed
 // away), twenty seconds settled and twenty measured at 60 frames a second.
 // Reports the processor time of one frame's update and drawing (median,
-// the present excluded) with the drawing device's backdrop memory on and
-// off, in alternating blocks of the same run, hot and with the caches
+// the present excluded) with both of the drawing device's memories on (the
+// repeated frames and the backdrop), with the backdrop memory alone, and
+// with neither, in rotating blocks of the same run, hot and with the caches
 // flushed before every frame (as after the real game's sleep to the
 // refresh).
 #include <benchmark/benchmark.h>
@@ -93,7 +94,7 @@ void BM_StillScreenDrawing(benchmark::State& state) {
     platform::SetContentFolder(PLOMVER_GAME_DIR);
     platform::headless::UseVirtualClocks();
     platform::headless::SetTickCount(0);
-    std::vector<double> on, off, present;
+    std::vector<double> both, backdropOnly, neither, present;
     long long drawnOver = 0, held = 0;
     for (auto _ : state) {
         GameHost host;
@@ -110,10 +111,13 @@ void BM_StillScreenDrawing(benchmark::State& state) {
                 DismissPages(host);
             if (c.clicks && frame >= 7 * 60 && frame % 30 == 0)
                 ClickLargestGroup(host);
-            // Blocks of 60 frames with the memory on, then off.
-            const bool memory = (frame / 60) % 2 == 0;
-            if (frame % 60 == 0)
-                gf2d.SetBackdropMemory(memory);
+            // Blocks of 60 frames with both memories, the backdrop's alone,
+            // then neither.
+            const int mode = (frame / 60) % 3;
+            if (frame % 60 == 0) {
+                gf2d.SetFrameRepeat(mode == 0);
+                gf2d.SetBackdropMemory(mode != 2);
+            }
             if (cold)
                 FlushCaches();
             // The present's own time, measured apart and taken off.
@@ -125,9 +129,9 @@ void BM_StillScreenDrawing(benchmark::State& state) {
             if (frame < settle || frame % 60 == 0)
                 continue;  // the first frame of a block copies the whole backdrop
             const double ms = ((t1 - t0) - (t2 - t1)) * 1000.0;
-            (memory ? on : off).push_back(ms);
+            (mode == 0 ? both : mode == 1 ? backdropOnly : neither).push_back(ms);
             present.push_back((t2 - t1) * 1000.0);
-            if (memory) {
+            if (mode == 1) {
                 drawnOver += gf2d.GetBackdrop().DrawnPixels();
                 ++held;
             }
@@ -138,12 +142,15 @@ void BM_StillScreenDrawing(benchmark::State& state) {
     platform::ClearContentFolder();
     std::error_code ec;
     fs::remove_all(dir, ec);
-    const double mOn = Median(on), mOff = Median(off);
-    state.counters["ms_memory_on"] = mOn;
-    state.counters["ms_memory_off"] = mOff;
-    std::printf("%s (%s): a frame's update and drawing %.4f ms with the backdrop memory, %.4f ms without "
-                "(%.0f %%); the headless present %.4f ms; tiles drawn over %.0f pixels a frame\n",
-                c.label, cold ? "cold" : "hot", mOn, mOff, mOff > 0 ? 100.0 * mOn / mOff : 0.0, Median(present),
+    const double mBoth = Median(both), mBackdrop = Median(backdropOnly), mNeither = Median(neither);
+    state.counters["ms_both_memories"] = mBoth;
+    state.counters["ms_backdrop_memory"] = mBackdrop;
+    state.counters["ms_no_memory"] = mNeither;
+    std::printf("%s (%s): a frame's update and drawing %.4f ms with both memories, %.4f ms with the backdrop "
+                "memory alone (%.0f %% of it), %.4f ms with neither (%.0f %% of it); the headless present %.4f ms; "
+                "tiles drawn over %.0f pixels a frame\n",
+                c.label, cold ? "cold" : "hot", mBoth, mBackdrop, mBackdrop > 0 ? 100.0 * mBoth / mBackdrop : 0.0,
+                mNeither, mNeither > 0 ? 100.0 * mBackdrop / mNeither : 0.0, Median(present),
                 held ? static_cast<double>(drawnOver) / static_cast<double>(held) : 0.0);
 }
 BENCHMARK(BM_StillScreenDrawing)
