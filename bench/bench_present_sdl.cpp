@@ -365,10 +365,14 @@ void BM_PresentReplay(benchmark::State& state) {
         return;
     }
     std::vector<std::vector<uint16_t>> frames;
+    // Each frame's version: the drawing device tells the display a frame is
+    // unchanged where its version is the last one's, and so does the replay.
+    std::vector<uint64_t> versions;
     const bool ran = RunScene(c, c.replaySettle, 4.0, [&](GameHost& host, double) {
         const Surface* back = host.GetApplication()->GetGameSystem()->m_gf2d.GetBackBuffer();
         const uint16_t* p = back->GetPixels();
         frames.emplace_back(p, p + static_cast<size_t>(back->GetPitch()) * 480);
+        versions.push_back(back->GetVersion());
     });
     if (!ran || frames.empty()) {
         state.SkipWithError("the game did not start");
@@ -399,12 +403,15 @@ void BM_PresentReplay(benchmark::State& state) {
     // Each frame is first copied into one back buffer, untimed, so that it
     // is in the cache as the game's freshly drawn frame would be.
     std::vector<uint16_t> back(640 * 480);
+    size_t told = 0;
     for (auto _ : state) {
         for (int round = 0; round < 4; ++round)
-            for (const std::vector<uint16_t>& f : frames) {
-                std::memcpy(back.data(), f.data(), back.size() * 2);
+            for (size_t i = 0; i < frames.size(); ++i) {
+                std::memcpy(back.data(), frames[i].data(), back.size() * 2);
+                const bool unchanged = i > 0 && versions[i] == versions[i - 1];
+                told += unchanged;
                 const double cpu0 = CpuNow();
-                platform::DisplayPresent(back.data(), 640, 640, 480);
+                platform::DisplayPresent(back.data(), 640, 640, 480, unchanged);
                 cpu += CpuNow() - cpu0;
                 ++n;
             }
@@ -412,9 +419,10 @@ void BM_PresentReplay(benchmark::State& state) {
     const double msPerS = n ? cpu * 1000.0 / static_cast<double>(n) * 60.0 : 0.0;
     state.counters["present_ms_per_s"] = msPerS;
     std::printf("%s: the present's own processor time %.2f ms a second at 60 frames a second into %d x %d, "
-                "floor %.2f ms (each frame compared with the one before); %zu of %zu frames unchanged; goal at most "
-                "a quarter of the full-row present's\n",
-                c.label, msPerS, window->surface->w, window->surface->h, floorMs, equal / 4, frames.size() - 1);
+                "floor %.2f ms (each frame compared with the one before); %zu of %zu frames unchanged, %zu of them "
+                "told so by the drawing device; goal at most a quarter of the full-row present's\n",
+                c.label, msPerS, window->surface->w, window->surface->h, floorMs, equal / 4, frames.size() - 1,
+                told / 4);
     platform::DestroyGameWindow(window);
 }
 BENCHMARK(BM_PresentReplay)->DenseRange(1, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
