@@ -70,8 +70,9 @@ constexpr int kTile = 16;
 // Past this share of the screen's tiles, drawing the frame again in full
 // costs no more.
 constexpr int kMostTilesPercent = 50;
-// Past this many differing draws the frame is drawn in full at once.
-constexpr size_t kMostDiffering = 64;
+// Past this many draws more than the last frame had, the frame is drawn in
+// full at once.
+constexpr size_t kMostAdded = 64;
 
 }  // namespace
 
@@ -117,12 +118,36 @@ void FrameRepeat::StopHolding() {
     SurfaceBase::StopListening(this);
 }
 
-bool FrameRepeat::Repeats(const DeviceDraw& d, const uint8_t* levelMap) const {
-    const size_t i = m_now.draws.size();
-    if (i >= m_last.draws.size() || !SameDraw(d, m_last.draws[i])) return false;
-    const uint8_t* before = m_last.LevelMap(i);
-    if ((before == nullptr) != (levelMap == nullptr)) return false;
-    return !levelMap || std::memcmp(before, levelMap, 256) == 0;
+bool FrameRepeat::Repeats(size_t now, size_t last) const {
+    if (!SameDraw(m_now.draws[now], m_last.draws[last])) return false;
+    const uint8_t* before = m_last.LevelMap(last);
+    const uint8_t* after = m_now.LevelMap(now);
+    if ((before == nullptr) != (after == nullptr)) return false;
+    return !after || std::memcmp(before, after, 256) == 0;
+}
+
+void FrameRepeat::FindDifferences() {
+    m_differingLast.clear();
+    m_differingNow.clear();
+    const size_t n = m_held, l = m_last.draws.size();
+    if (n == l) {
+        // As many draws: each set against the one at its place.
+        for (size_t i = 0; i < n; ++i)
+            if (!Repeats(i, i)) {
+                m_differingLast.push_back(i);
+                m_differingNow.push_back(i);
+            }
+        return;
+    }
+    // Draws came or went: the same ones at the start and at the end stand
+    // in the same order, everything between differs.
+    const size_t shorter = std::min(n, l);
+    size_t first = 0;
+    while (first < shorter && Repeats(first, first)) ++first;
+    size_t end = 0;
+    while (end < shorter - first && Repeats(n - 1 - end, l - 1 - end)) ++end;
+    for (size_t i = first; i < l - end; ++i) m_differingLast.push_back(i);
+    for (size_t i = first; i < n - end; ++i) m_differingNow.push_back(i);
 }
 
 bool FrameRepeat::HoldBack(const DeviceDraw& d, const uint8_t* levelMap) {
@@ -131,7 +156,6 @@ bool FrameRepeat::HoldBack(const DeviceDraw& d, const uint8_t* levelMap) {
         m_frameBegun = true;
         m_now.Clear();
         m_held = 0;
-        m_differing.clear();
         m_nowCovers = Covers(d, *m_target);
         m_madeAny = false;
         // Held back only where the last frame is a whole picture and the back
@@ -141,14 +165,11 @@ bool FrameRepeat::HoldBack(const DeviceDraw& d, const uint8_t* levelMap) {
         if (m_holding) SurfaceBase::Listen(this);
     }
     if (m_holding) {
-        // Held back while it stands at the place of one of the last frame's
-        // draws; one that differs is remembered, unless it reads the back
-        // buffer (whose pixels outside the differences are the last frame's).
-        const bool same = Repeats(d, levelMap);
-        if (m_target->GetVersion() == m_lastEndVersion && m_now.draws.size() < m_last.draws.size() &&
-            (same || (m_differing.size() < kMostDiffering &&
-                      !(d.kind == DeviceDraw::Kind::kBlit && d.src == m_target)))) {
-            if (!same) m_differing.push_back(m_now.draws.size());
+        // Held back, to be set against the last frame's draws at the end,
+        // unless it reads the back buffer (whose pixels outside the
+        // differences are the last frame's) or the frame grew far longer.
+        if (m_target->GetVersion() == m_lastEndVersion && m_now.draws.size() < m_last.draws.size() + kMostAdded &&
+            !(d.kind == DeviceDraw::Kind::kBlit && d.src == m_target)) {
             m_now.Add(d, levelMap);
             ++m_held;
             return true;
@@ -195,10 +216,8 @@ bool FrameRepeat::PaintDifferences() {
                 t = 1;
             }
     };
-    for (size_t i : m_differing) {
-        mark(AreaOf(m_last.draws[i], *m_target));
-        mark(AreaOf(m_now.draws[i], *m_target));
-    }
+    for (size_t i : m_differingLast) mark(AreaOf(m_last.draws[i], *m_target));
+    for (size_t i : m_differingNow) mark(AreaOf(m_now.draws[i], *m_target));
     if (marked * 100 > columns * rows * kMostTilesPercent) return false;
     // The marked tiles as rectangles that do not overlap, so no blend is
     // made twice: each run of tiles in a band, grown down while the bands
@@ -249,14 +268,15 @@ bool FrameRepeat::PaintDifferences() {
 
 void FrameRepeat::EndFrame() {
     if (!m_enabled || !m_frameBegun) return;
-    if (m_holding && m_held == m_last.draws.size() && !m_differing.empty()) {
-        if (PaintDifferences())
-            ++m_partlyRepeatedFrames;
-        else
-            CatchUp();
+    if (m_holding) {
+        FindDifferences();
+        if (!m_differingLast.empty() || !m_differingNow.empty()) {
+            if (PaintDifferences())
+                ++m_partlyRepeatedFrames;
+            else
+                CatchUp();
+        }
     }
-    // Fewer draws than the last frame: those made so far are what it shows.
-    if (m_holding && m_held != m_last.draws.size()) CatchUp();
     if (m_holding) {
         // The frame was the last one again: the record and its end stay.
         StopHolding();

@@ -4,16 +4,18 @@
 // whose first draw covers the whole back buffer opaquely ends the same
 // whatever the back buffer held, so when the next frame makes exactly its
 // draws on a back buffer nobody touched since, the back buffer already holds
-// the result: the draws are only recorded, not made. Where the frame has as
-// many draws as the last but a few differ (a clock, an animated sprite), a
-// pixel that no differing draw reaches, old or new, is made by the same
-// draws in the same order as before and keeps its value: only the tiles the
-// differing draws reach are drawn again, every draw of the frame cut to
-// them. When the draws cannot be matched so (more or fewer draws, a draw
-// that reads the back buffer, most of the screen reached), someone asks for
-// the back buffer, or a surface a held-back draw reads (or the back buffer)
-// is about to change, the held-back draws are made in full, in order. Every
-// pixel ends as if each draw had been made when it came.
+// the result: the draws are only recorded, not made. Where a few draws
+// differ (a clock, an animated sprite; with as many draws as the last frame
+// each is set against the one at its place, else the same draws at the start
+// and at the end are matched and all between differ), a pixel that no
+// differing draw reaches, old or new, is made by the same draws in the same
+// order as before and keeps its value: only the tiles the differing draws
+// reach are drawn again, every draw of the frame cut to them. When that is
+// most of the screen, a draw reads the back buffer, the frame grows far
+// longer, someone asks for the back buffer, or a surface a held-back draw
+// reads (or the back buffer) is about to change, the held-back draws are
+// made in full, in order. Every pixel ends as if each draw had been made
+// when it came.
 //
 // Stale when a source's version changes (compared draw by draw), when the
 // back buffer's version moved past the one its last frame left (someone
@@ -106,7 +108,10 @@ private:
             return levelMapOf[i] < 0 ? nullptr : levelMaps[static_cast<size_t>(levelMapOf[i])].data();
         }
     };
-    bool Repeats(const DeviceDraw& d, const uint8_t* levelMap) const;
+    // Whether draw `now` of this frame repeats draw `last` of the last one.
+    bool Repeats(size_t now, size_t last) const;
+    // The draws of each frame that are not matched in the other.
+    void FindDifferences();
     void StopHolding();
     // Draws the frame held back again where its differing draws reach; false
     // (nothing drawn) where that is most of the screen.
@@ -121,7 +126,7 @@ private:
     bool m_frameBegun = false;
     bool m_holding = false;          // every draw of this frame so far held back
     size_t m_held = 0;               // how many of m_now's draws were held back
-    std::vector<size_t> m_differing; // of those, the ones unlike the last frame's at their place
+    std::vector<size_t> m_differingLast, m_differingNow;  // FindDifferences' draws
     bool m_nowCovers = false;        // this frame began with a covering draw, nobody else wrote since
     uint64_t m_runningVersion = 0;   // the target's version after this frame's last draw made
     bool m_madeAny = false;          // a draw of this frame was made
