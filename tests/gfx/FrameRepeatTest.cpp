@@ -223,11 +223,12 @@ std::vector<Step> FreshFrame(std::mt19937& rng) {
 }
 
 // The next frame: most often the last one again, else the last one a little
-// changed (a draw moved, fewer or more draws, a colour or brightness
-// changed, a draw of the snapshot), or a new one.
+// changed (a draw moved, fewer or more draws at the end, a colour or
+// brightness changed, a draw of the snapshot, a draw put in or taken out
+// between others), or a new one.
 std::vector<Step> NextFrame(std::mt19937& rng, const std::vector<Step>& last) {
     std::vector<Step> f = last;
-    const unsigned how = rng() % 12;
+    const unsigned how = rng() % 14;
     if (last.empty()) return FreshFrame(rng);
     if (how < 6) return f;
     if (how == 6) {
@@ -240,6 +241,11 @@ std::vector<Step> NextFrame(std::mt19937& rng, const std::vector<Step>& last) {
         f[rng() % f.size()].colour += 1;
     } else if (how == 9) {
         f.push_back(Step{Do::kSnapshotDrawn, static_cast<int>(rng() % 400), static_cast<int>(rng() % 300), 0});
+    } else if (how == 10) {
+        f.insert(f.begin() + static_cast<std::ptrdiff_t>(1 + rng() % f.size()),
+                 RandomStep(rng, static_cast<int>(Do::kSprite), kDraws - 3));
+    } else if (how == 11 && f.size() > 2) {
+        f.erase(f.begin() + static_cast<std::ptrdiff_t>(1 + rng() % (f.size() - 1)));
     } else {
         f = FreshFrame(rng);
     }
