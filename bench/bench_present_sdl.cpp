@@ -365,14 +365,15 @@ void BM_PresentReplay(benchmark::State& state) {
         return;
     }
     std::vector<std::vector<uint16_t>> frames;
-    // Each frame's version: the drawing device tells the display a frame is
-    // unchanged where its version is the last one's, and so does the replay.
-    std::vector<uint64_t> versions;
+    // What the drawing device told the display of each frame (the tiles that
+    // may differ from the last; empty: any), told again by the replay.
+    std::vector<std::vector<uint64_t>> hints;
     const bool ran = RunScene(c, c.replaySettle, 4.0, [&](GameHost& host, double) {
-        const Surface* back = host.GetApplication()->GetGameSystem()->m_gf2d.GetBackBuffer();
+        const Gf2D& gf2d = host.GetApplication()->GetGameSystem()->m_gf2d;
+        const Surface* back = gf2d.GetBackBuffer();
         const uint16_t* p = back->GetPixels();
         frames.emplace_back(p, p + static_cast<size_t>(back->GetPitch()) * 480);
-        versions.push_back(back->GetVersion());
+        hints.push_back(gf2d.GetLastShownHint());
     });
     if (!ran || frames.empty()) {
         state.SkipWithError("the game did not start");
@@ -408,10 +409,13 @@ void BM_PresentReplay(benchmark::State& state) {
         for (int round = 0; round < 4; ++round)
             for (size_t i = 0; i < frames.size(); ++i) {
                 std::memcpy(back.data(), frames[i].data(), back.size() * 2);
-                const bool unchanged = i > 0 && versions[i] == versions[i - 1];
+                // The first frame of a round follows the last: no word on it.
+                const uint64_t* hint = i > 0 && !hints[i].empty() ? hints[i].data() : nullptr;
+                bool unchanged = hint != nullptr;
+                for (size_t b = 0; hint && b < hints[i].size(); ++b) unchanged = unchanged && hint[b] == 0;
                 told += unchanged;
                 const double cpu0 = CpuNow();
-                platform::DisplayPresent(back.data(), 640, 640, 480, unchanged);
+                platform::DisplayPresent(back.data(), 640, 640, 480, hint);
                 cpu += CpuNow() - cpu0;
                 ++n;
             }

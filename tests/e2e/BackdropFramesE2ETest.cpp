@@ -39,8 +39,8 @@ struct Run {
     int heldInPart = 0;            // frames after which a backdrop was known, drawn over in part
     long long repeated = 0;        // frames whose draws were all held back as repeats
     long long partly = 0;          // frames drawn again only where their draws differed
-    int unchangedClaims = 0;       // presents told their frame was unchanged
-    int wrongClaims = 0;           // of those, the ones whose frame had changed
+    int unchangedHints = 0;        // presents told no tile of their frame changed
+    int wrongHints = 0;            // presents told a tile had not changed that had
 };
 
 uint64_t HashPixels(const SurfaceBase& s) {
@@ -91,8 +91,8 @@ Run RunScene(const char* scene, int frames, const Script& script, bool memory) {
             }
             run.repeated = gf2d.GetFrameRepeat().GetRepeatedFrames();
             run.partly = gf2d.GetFrameRepeat().GetPartlyRepeatedFrames();
-            run.unchangedClaims = platform::headless::GetUnchangedClaimCount();
-            run.wrongClaims = platform::headless::GetWrongUnchangedClaimCount();
+            run.unchangedHints = platform::headless::GetUnchangedHintCount();
+            run.wrongHints = platform::headless::GetWrongHintCount();
             host.Shutdown();
         }
     }
@@ -125,13 +125,13 @@ void ExpectSameFrames(const char* scene, int frames, const Script& script, long 
     }
     // The frames move, and the memories served: the backdrop most frames,
     // the repeated frames where the screen stood still; the display was told
-    // a frame was unchanged only where it was.
+    // a tile was unchanged only where it was.
     EXPECT_GT(changed, static_cast<size_t>(frames) / 10) << scene;
     EXPECT_GT(with.heldInPart, frames / 2) << scene;
     EXPECT_GE(with.repeated, minRepeated) << scene;
     EXPECT_GE(with.partly, minPartly) << scene;
-    EXPECT_GE(with.unchangedClaims, with.repeated) << scene;
-    EXPECT_EQ(with.wrongClaims, 0) << scene;
+    EXPECT_GE(with.unchangedHints, with.repeated) << scene;
+    EXPECT_EQ(with.wrongHints, 0) << scene;
     EXPECT_EQ(without.repeated, 0) << scene;
 }
 

@@ -1,7 +1,7 @@
 // The drawing device's memory of a repeated frame: frames drawn with it equal
 // the same frames drawn with every draw made when it comes, whatever changes
 // between and inside frames; it serves the frames that repeat, and the
-// display is told a frame is unchanged only when it is.
+// display is told a tile is unchanged only when it is.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -279,8 +279,8 @@ TEST(FrameRepeat, FramesEqualTheSameDrawsMadeWhenTheyCome) {
         // them truly.
         EXPECT_GT(w.Device().GetFrameRepeat().GetRepeatedFrames(), 60) << "seed " << seed;
         EXPECT_GT(w.Device().GetFrameRepeat().GetPartlyRepeatedFrames(), 15) << "seed " << seed;
-        EXPECT_GT(platform::headless::GetUnchangedClaimCount(), 60) << "seed " << seed;
-        EXPECT_EQ(platform::headless::GetWrongUnchangedClaimCount(), 0) << "seed " << seed;
+        EXPECT_GT(platform::headless::GetUnchangedHintCount(), 60) << "seed " << seed;
+        EXPECT_EQ(platform::headless::GetWrongHintCount(), 0) << "seed " << seed;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/gfx/Gf2D.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/core/Log.h"
@@ -28,11 +29,11 @@ int DisplayDevice::Init(platform::Window* window, int doubled) {
     return m_ready;
 }
 
-bool DisplayDevice::ShowFrame(const SurfaceBase& frame, bool unchanged) {
+bool DisplayDevice::ShowFrame(const SurfaceBase& frame, const uint64_t* maybeChanged) {
     if (!m_ready || !frame.HasPixels()) return false;
     // A dropped frame (device reset) is simply not shown; the next one is.
     return platform::DisplayPresent(frame.GetPixels(), frame.GetPitch(), frame.GetWidth(), frame.GetHeight(),
-                                    unchanged);
+                                    maybeChanged);
 }
 
 Gf2D::Gf2D()
@@ -61,6 +62,9 @@ int Gf2D::Create(platform::Window* window, int doubled) {
     const int created = m_backBuffer.Create(w, h);
     m_backdrop.Forget();
     m_repeat.Forget();
+    m_shownKnown = false;
+    m_writtenAnywhere = true;
+    m_written.assign(static_cast<size_t>((h + platform::kFrameHintTile - 1) / platform::kFrameHintTile), 0);
     AreaChanged();
     if (!created) {
         WriteLog("Error : Create back buffer failed at Gf2D::Create");
@@ -182,11 +186,16 @@ void Gf2D::Paint(const DeviceDraw& d, const uint8_t* levelMap) {
                 const uint64_t before = m_backBuffer.GetVersion();
                 gc->FillRect(d.left, d.top, d.right, d.bottom, Color::FromRGB565(d.colour));
                 m_backdrop.Drew(d.left, d.top, d.right, d.bottom, before, m_backBuffer);
+                Wrote(d.left, d.top, d.right, d.bottom, before);
             }
             break;
         case DeviceDraw::Kind::kClear:
             // The back buffer's new version tells the backdrop memory.
-            if (GC* gc = m_backBuffer.GetGC()) gc->Clear(Color::FromRGB565(d.colour));
+            if (GC* gc = m_backBuffer.GetGC()) {
+                const uint64_t before = m_backBuffer.GetVersion();
+                gc->Clear(Color::FromRGB565(d.colour));
+                Wrote(0, 0, m_backBuffer.GetWidth(), m_backBuffer.GetHeight(), before);
+            }
             break;
     }
 }
@@ -230,6 +239,7 @@ void Gf2D::PaintPart(const DeviceDraw& d, const uint8_t* levelMap, int left, int
 void Gf2D::PaintBlit(const SurfaceBase* src, const blit::BlitJob& job) {
     BlitPlan plan;
     plan.job = job;
+    const uint64_t before = m_backBuffer.GetVersion();
     if (job.kind == blit::BlitKind::Copy && !job.keyed && job.width == m_backBuffer.GetWidth() &&
         job.height == m_backBuffer.GetHeight()) {
         if (m_backdropOn && m_backdrop.Holds(src, job, m_backBuffer))
@@ -237,13 +247,34 @@ void Gf2D::PaintBlit(const SurfaceBase* src, const blit::BlitJob& job) {
         else
             m_backBuffer.RunPlan(plan);
         m_backdrop.Remember(src, job, m_backBuffer);
+        Wrote(0, 0, job.width, job.height, before);
         return;
     }
-    const uint64_t before = m_backBuffer.GetVersion();
     m_backBuffer.RunPlan(plan);
     const long long left = job.dst - m_backBuffer.GetPixels();
     const long long x = left % m_backBuffer.GetPitch(), y = left / m_backBuffer.GetPitch();
     m_backdrop.Drew(x, y, x + job.width, y + job.height, before, m_backBuffer);
+    Wrote(x, y, x + job.width, y + job.height, before);
+}
+
+void Gf2D::Wrote(long long left, long long top, long long right, long long bottom, uint64_t before) {
+    if (before != m_lastWriteVersion) m_writtenAnywhere = true;  // someone else wrote in between
+    m_lastWriteVersion = m_backBuffer.GetVersion();
+    const int tile = platform::kFrameHintTile;
+    const long long bands = static_cast<long long>(m_written.size());
+    const long long columns = (m_backBuffer.GetWidth() + tile - 1) / tile;
+    if (columns > 64) {
+        m_writtenAnywhere = true;
+        return;
+    }
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+    if (right > m_backBuffer.GetWidth()) right = m_backBuffer.GetWidth();
+    if (bottom > m_backBuffer.GetHeight()) bottom = m_backBuffer.GetHeight();
+    if (left >= right || top >= bottom) return;
+    const long long c0 = left / tile, c1 = (right - 1) / tile;
+    const uint64_t bits = (c1 - c0 == 63 ? ~uint64_t{0} : ((uint64_t{1} << (c1 - c0 + 1)) - 1)) << c0;
+    for (long long b = top / tile; b <= (bottom - 1) / tile && b < bands; ++b) m_written[static_cast<size_t>(b)] |= bits;
 }
 
 int Gf2D::FillRect(int x, int y, int w, int h, Color colour) {
@@ -302,11 +333,19 @@ int Gf2D::Present() {
                                  platform::MessageBoxIcon::Error);
         return 0;
     }
-    // The same version is the same picture: the display need not look again.
-    const uint64_t version = m_backBuffer.GetVersion();
-    if (ShowFrame(m_backBuffer, m_shownKnown && version == m_shownVersion)) {
+    // Only the tiles the device wrote since the display last took a frame
+    // can differ from it, unless someone else wrote too.
+    if (m_backBuffer.GetVersion() != m_lastWriteVersion) m_writtenAnywhere = true;
+    const bool known = m_shownKnown && !m_writtenAnywhere && !m_written.empty();
+    if (known)
+        m_lastHint = m_written;
+    else
+        m_lastHint.clear();
+    if (ShowFrame(m_backBuffer, known ? m_written.data() : nullptr)) {
         m_shownKnown = true;
-        m_shownVersion = version;
+        m_writtenAnywhere = false;
+        std::fill(m_written.begin(), m_written.end(), 0);
+        m_lastWriteVersion = m_backBuffer.GetVersion();
     }
     return 1;
 }

@@ -9,6 +9,9 @@
 // at or below kClipUnset is unset (no limit on that side).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Array.h"
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
@@ -48,9 +51,10 @@ public:
     // 640 x 480 on the window (doubled: shown 2 x 2). 1, or 0 with no display.
     int Init(platform::Window* window, int doubled);
     // Copies the frame to the display and waits until it is taken. Without a
-    // display nothing is shown. `unchanged`: the frame's pixels are those of
-    // the last frame shown. True when the display took it.
-    bool ShowFrame(const SurfaceBase& frame, bool unchanged);
+    // display nothing is shown. `maybeChanged`: the tiles that may differ from
+    // the last frame shown (see platform::DisplayPresent), null for any.
+    // True when the display took it.
+    bool ShowFrame(const SurfaceBase& frame, const uint64_t* maybeChanged);
     int IsReady() const { return m_ready; }
 
 protected:
@@ -157,6 +161,10 @@ public:
     // comes (the reference the tests and benchmarks set it against).
     const FrameRepeat& GetFrameRepeat() const { return m_repeat; }
     void SetFrameRepeat(bool on) { m_repeat.SetEnabled(on); }
+    // The tiles the display was told may differ at the last present (see
+    // platform::DisplayPresent); empty when it was told any may (for the
+    // benchmarks).
+    const std::vector<uint64_t>& GetLastShownHint() const { return m_lastHint; }
 
 private:
     // The four cuts of a local rectangle against the clip; false when the
@@ -173,6 +181,9 @@ private:
     void Paint(const DeviceDraw& d, const uint8_t* levelMap) override;
     void PaintPart(const DeviceDraw& d, const uint8_t* levelMap, int left, int top, int right, int bottom) override;
     void PaintBlit(const SurfaceBase* src, const blit::BlitJob& job);
+    // The device wrote [left, right) x [top, bottom) of the back buffer, whose
+    // version was `before` until then.
+    void Wrote(long long left, long long top, long long right, long long bottom, uint64_t before);
     void AreaChanged() { m_keptArea.stale = true; }
 
     // The four clip edges are kept, pushed and popped together (and read in
@@ -196,7 +207,14 @@ private:
     BackdropMemory m_backdrop;
     bool m_backdropOn = true;
     FrameRepeat m_repeat;
-    // The back buffer's version when the display last took it.
+    // The tiles written since the display last took a frame (a word a band
+    // of tiles, a bit a tile column), and the back buffer's version after
+    // the device's last write: a write by anyone else makes every tile
+    // written. Compared with the frames they describe by the headless
+    // display (tests/e2e/BackdropFramesE2ETest.cpp).
     bool m_shownKnown = false;
-    uint64_t m_shownVersion = 0;
+    bool m_writtenAnywhere = true;
+    std::vector<uint64_t> m_written;
+    uint64_t m_lastWriteVersion = 0;
+    std::vector<uint64_t> m_lastHint;
 };

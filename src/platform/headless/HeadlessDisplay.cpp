@@ -16,8 +16,8 @@ struct DisplayState {
     int height = 0;
     int presents = 0;
     int progressPresents = 0;
-    int unchangedClaims = 0;
-    int wrongUnchangedClaims = 0;
+    int unchangedHints = 0;
+    int wrongHints = 0;
     bool progress = false;
     headless::Frame last;
 };
@@ -42,22 +42,30 @@ bool DisplayInit(Window* window, int width, int height, bool doubled) {
 
 bool DisplayIsReady() { return State().ready; }
 
-bool SameAsKept(const headless::Frame& f, const uint16_t* pixels, int pitch, int width, int height) {
+// True when every pixel outside the hinted tiles is the kept frame's.
+bool HintHolds(const headless::Frame& f, const uint16_t* pixels, int pitch, int width, int height,
+               const uint64_t* maybeChanged) {
+    if (f.width == 0) return true;  // no frame kept: this one is shown whole
     if (f.width != width || f.height != height) return false;
-    for (int y = 0; y < height; ++y)
-        if (std::memcmp(&f.pixels[static_cast<size_t>(y) * width], pixels + static_cast<ptrdiff_t>(y) * pitch,
-                        static_cast<size_t>(width) * sizeof(uint16_t)) != 0)
-            return false;
+    for (int y = 0; y < height; ++y) {
+        const uint64_t band = maybeChanged[y / kFrameHintTile];
+        for (int x = 0; x < width; ++x)
+            if (!(band >> (x / kFrameHintTile) & 1) &&
+                f.pixels[static_cast<size_t>(y) * width + x] != pixels[static_cast<ptrdiff_t>(y) * pitch + x])
+                return false;
+    }
     return true;
 }
 
-bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height, bool unchanged) {
+bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height, const uint64_t* maybeChanged) {
     DisplayState& s = State();
     if (!s.ready || !pixels || width <= 0 || height <= 0 || pitch < width) return false;
     headless::Frame& f = s.last;
-    if (unchanged) {
-        ++s.unchangedClaims;
-        if (!SameAsKept(f, pixels, pitch, width, height)) ++s.wrongUnchangedClaims;
+    if (maybeChanged && (width + kFrameHintTile - 1) / kFrameHintTile <= 64) {
+        bool none = true;
+        for (int b = 0; b < (height + kFrameHintTile - 1) / kFrameHintTile; ++b) none = none && maybeChanged[b] == 0;
+        s.unchangedHints += none;
+        if (!HintHolds(f, pixels, pitch, width, height, maybeChanged)) ++s.wrongHints;
     }
     f.width = width;
     f.height = height;
@@ -85,8 +93,8 @@ namespace headless {
 const Frame& GetLastFrame() { return State().last; }
 int GetPresentCount() { return State().presents; }
 int GetProgressPresentCount() { return State().progressPresents; }
-int GetUnchangedClaimCount() { return State().unchangedClaims; }
-int GetWrongUnchangedClaimCount() { return State().wrongUnchangedClaims; }
+int GetUnchangedHintCount() { return State().unchangedHints; }
+int GetWrongHintCount() { return State().wrongHints; }
 bool IsDisplayDoubled() { return State().doubled; }
 
 void SetDisplayAvailable(bool available) {
@@ -97,8 +105,8 @@ void SetDisplayAvailable(bool available) {
 void ResetDisplay() {
     State().presents = 0;
     State().progressPresents = 0;
-    State().unchangedClaims = 0;
-    State().wrongUnchangedClaims = 0;
+    State().unchangedHints = 0;
+    State().wrongHints = 0;
     State().last = Frame();
 }
 

@@ -25,9 +25,13 @@ constexpr int kMaxChangedRects = 8;
 // themselves, each run of them in a band of tiles joined with the same run
 // in the bands below: they lie inside the rectangles and hold every pixel
 // that changed, so only they need to be drawn again (the rectangles, made
-// of fewer and larger pieces, are what is sent to the window).
+// of fewer and larger pieces, are what is sent to the window). Where
+// `maybeChanged` is given (tiles of kTileSize, a word a band, a bit a tile
+// column; see DisplayPresent), the tiles outside it are taken as unchanged
+// without a look.
 int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, std::vector<uint16_t>* shown,
-                     ScreenRect* rects, std::vector<ScreenRect>* parts = nullptr);
+                     ScreenRect* rects, std::vector<ScreenRect>* parts = nullptr,
+                     const uint64_t* maybeChanged = nullptr);
 
 }  // namespace sdl
 }  // namespace platform

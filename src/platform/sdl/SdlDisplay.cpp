@@ -216,7 +216,7 @@ void SetProgressPresents(bool on) {
         w->progressPresents = on;
 }
 
-bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height, bool unchanged) {
+bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height, const uint64_t* maybeChanged) {
     Window* w = sdl::CurrentWindow();
     if (!DisplayIsReady() || !pixels || width != w->frameWidth || height != w->frameHeight || pitch < width)
         return false;
@@ -236,9 +236,7 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height, bo
     // either way, so the copy follows every frame shown.
     ScreenRect changed[sdl::kMaxChangedRects];
     thread_local std::vector<ScreenRect> parts;
-    // A frame its caller knows unchanged is the kept copy already.
-    const bool kept = unchanged && w->shownFrame.size() == static_cast<size_t>(width) * static_cast<size_t>(height);
-    int n = kept ? 0 : sdl::FindChangedRects(pixels, pitch, width, height, &w->shownFrame, changed, &parts);
+    int n = sdl::FindChangedRects(pixels, pitch, width, height, &w->shownFrame, changed, &parts, maybeChanged);
     if (w->redraw) {
         changed[0] = ScreenRect{0, 0, width, height};
         n = 1;
