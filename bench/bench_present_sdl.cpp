@@ -384,12 +384,14 @@ void BM_PresentReplay(benchmark::State& state) {
         return;
     platform::DisplayPresent(frames.back().data(), 640, 640, 480);
     // The floor: each frame compared with the one before it, as any present
-    // that shows only changes must.
+    // that shows only changes must, in the order the replay shows them: the
+    // last frame, then every frame four times over (each round's first frame
+    // follows the last).
     double compare = 0;
     size_t equal = 0;
-    std::vector<uint16_t> drawn(640 * 480), last = frames[0];
+    std::vector<uint16_t> drawn(640 * 480), last = frames.back();
     for (int round = 0; round < 4; ++round)
-        for (size_t i = 1; i < frames.size(); ++i) {
+        for (size_t i = 0; i < frames.size(); ++i) {
             std::memcpy(drawn.data(), frames[i].data(), drawn.size() * 2);
             const double cmp0 = CpuNow();
             equal += std::memcmp(drawn.data(), last.data(), drawn.size() * 2) == 0;
@@ -397,7 +399,7 @@ void BM_PresentReplay(benchmark::State& state) {
             compare += CpuNow() - cmp0;
             last.swap(drawn);
         }
-    const double floorMs = compare * 1000.0 / (4.0 * static_cast<double>(frames.size() - 1)) * 60.0;
+    const double floorMs = compare * 1000.0 / (4.0 * static_cast<double>(frames.size())) * 60.0;
     window->refreshSeconds = 0;
     int64_t n = 0;
     double cpu = 0;
@@ -425,7 +427,7 @@ void BM_PresentReplay(benchmark::State& state) {
     std::printf("%s: the present's own processor time %.2f ms a second at 60 frames a second into %d x %d, "
                 "floor %.2f ms (each frame compared with the one before); %zu of %zu frames unchanged, %zu of them "
                 "told so by the drawing device; goal at most a quarter of the full-row present's\n",
-                c.label, msPerS, window->surface->w, window->surface->h, floorMs, equal / 4, frames.size() - 1,
+                c.label, msPerS, window->surface->w, window->surface->h, floorMs, equal / 4, frames.size(),
                 told / 4);
     platform::DestroyGameWindow(window);
 }
