@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
         content::WriteUpgradeContent(out);
         content::WriteSpriteArchive(out);  // last: it lists the pictures written before it
         out.StoreInAskedSpellings(content::PicturesNamedInSpriteFiles());
+        out.WriteManifest();  // last: it lists every file written, as stored
         std::printf("plomver-content: %zu files in %s\n", out.Written().size(), argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "plomver-content: %s\n", e.what());

@@ -141,4 +141,21 @@ void OutputFolder::StoreInAskedSpellings(const std::set<std::string>& upperCased
     }
 }
 
+void OutputFolder::WriteManifest() {
+    std::vector<std::string> lines{ContentManifestName};
+    for (const auto& [key, spelt] : m_spelt)
+        lines.push_back(fs::relative(Resolve(spelt), m_root).generic_string());
+    std::sort(lines.begin(), lines.end());
+    const fs::path target = m_root / ContentManifestName;
+    fs::path tmp = target;
+    tmp += ".tmp-content";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << ContentManifestHeader << '\n';
+        for (const std::string& line : lines) out << line << '\n';
+        if (!out) throw std::runtime_error("cannot write " + tmp.string());
+    }
+    fs::rename(tmp, target);
+}
+
 } // namespace content

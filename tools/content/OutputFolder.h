@@ -40,11 +40,23 @@ public:
     // write.
     void StoreInAskedSpellings(const std::set<std::string>& upperCased);
 
+    // Writes the manifest: its first line is ContentManifestHeader, then
+    // every file this run wrote, the manifest included, one a line, as stored
+    // on disk relative to the folder with '/' separators, in byte order. The
+    // game checks the header at start to know the folder is its content; the
+    // install copies exactly the listed files. Called once, after
+    // StoreInAskedSpellings.
+    void WriteManifest();
+
 private:
     std::filesystem::path m_root;
     std::map<std::string, size_t> m_written;  // upper-cased game path -> size
     std::map<std::string, std::string> m_spelt;  // upper-cased game path -> as written
 };
+
+// The manifest's name at the top of the content folder, and its first line.
+inline constexpr const char* ContentManifestName = "plomver-content.manifest";
+inline constexpr const char* ContentManifestHeader = "plomver-ruzo content manifest 1";
 
 std::string UpperAscii(std::string s);
 // The key of a game path: upper case, every separator a backslash.
