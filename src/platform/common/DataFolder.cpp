@@ -501,7 +501,7 @@ void CarryEntry(Carry* carry, const std::string& path, int depth) {
     if (to.exists && !S_ISDIR(to.st.st_mode)) {
         if (!recorded) carry->Leave(path, "is a folder where the data folder has a file of that name");
         carry->record->Add(path);
-        Commit(carry);
+        if (outsideMade) Commit(carry);
         return;
     }
     if (!to.exists) {
@@ -512,7 +512,7 @@ void CarryEntry(Carry* carry, const std::string& path, int depth) {
     // recorded before what it holds, so that once the player removes it,
     // what it held stays gone.
     carry->record->Add(path);
-    Commit(carry);
+    if (outsideMade) Commit(carry);
     bool empty = false;
     CarryWhatItHolds(carry, path, depth, from, to, &empty);
 }
