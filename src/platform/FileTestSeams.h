@@ -42,7 +42,22 @@ void RefuseMovesForTests(bool refuse);
 // copy fails part way, after writing bytesWritten bytes, as on a full disk,
 // or with `killed` the process ends there at once (_exit 77), as if killed
 // mid-copy; -1 turns it off.
-void FailOldSaveCopiesForTests(int copiesBeforeFailure, long long bytesWritten, bool killed = false);
+// `failures` copies fail so (-1: every further one), then copies work again.
+void FailOldSaveCopiesForTests(int copiesBeforeFailure, long long bytesWritten, bool killed = false,
+                               int failures = -1);
+// The record of old saves carried over accepts bytesAccepted more bytes;
+// later writes to it fail with ENOSPC, as on a full disk. -1 turns it off.
+void FailOldSaveRecordForTests(long long bytesAccepted);
+// Called with each old save's game path once it is carried (in its place in
+// the data folder, not yet recorded). An empty function turns it off.
+void SetOldSaveCarriedHookForTests(std::function<void(const std::string& gamePath)> hook);
+
+// Called with a new temporary file's name once it is made and before its
+// writer locks it. An empty function turns it off.
+void SetTemporaryMadeHookForTests(std::function<void(const std::string& name)> hook);
+// Called with a file's name once an open has looked at it and before it
+// opens it. An empty function turns it off.
+void SetFileOpenHookForTests(std::function<void(const std::string& name)> hook);
 
 // Called with each entry's name after RemoveFolderTree (FileRights.h) has
 // looked at it and before it acts on it. An empty function turns it off.

@@ -9,7 +9,8 @@ namespace platform {
 // True when this is the only running copy of the game for this user. When
 // another copy runs, it is asked to bring its window to the front and the
 // result is false. The headless backend always answers true (tests and the
-// headless runner run side by side). Called first at start-up.
+// headless runner run side by side). Called by the game's entry before it
+// touches the data folder, and again first at start-up (a claim held is kept).
 bool ClaimSingleInstance(const char* className);
 // Gives the claim up. Called last at shutdown.
 void ReleaseSingleInstance();

@@ -64,6 +64,20 @@ TEST(FileErrors, EachFailureLeavesItsReason) {
              platform::FailReplaceWritesForTests(1, 1);
              return platform::CopyFile("stage.opt", "Replay\\new.RP", false);
          }},
+        {"copy of a file replaced as it is opened", ENOENT,
+         [&tmp] {
+             tmp.Write("other.opt", "other");
+             bool replaced = false;
+             platform::SetFileOpenHookForTests([&tmp, &replaced](const std::string&) {
+                 if (replaced) return;
+                 replaced = true;
+                 rename(tmp.Host("other.opt").c_str(), tmp.Host("stage.opt").c_str());
+                 errno = EAGAIN;  // what an earlier call left
+             });
+             const bool copied = platform::CopyFile("stage.opt", "Replay\new.RP", false);
+             platform::SetFileOpenHookForTests(nullptr);
+             return copied;
+         }},
         {"remove a missing folder", ENOENT, [] { return platform::RemoveFolderTree("gone", nullptr); }},
         {"remove a file as a folder", ENOTDIR, [] { return platform::RemoveFolderTree("plain", nullptr); }},
     };

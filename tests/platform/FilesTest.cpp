@@ -2,6 +2,7 @@
 #include "platform/FileTestSeams.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -428,6 +429,41 @@ TEST_F(Files, ATemporaryNoWriterHoldsIsRemovedWhateverProcessIdItCarries) {
     close(hold[1]);
     int status = 0;
     waitpid(idle, &status, 0);
+}
+
+// Another save of the same file cleans up the moment this save has made its
+// temporary and not yet locked it: whether the cleaning removed it as stale
+// or still holds it, this save writes a temporary of its own instead of one
+// nobody will rename, and both saves complete, this one last.
+TEST_F(Files, ATemporaryTakenForStaleBeforeItIsLockedIsNeverWritten) {
+    for (const bool removed : {true, false}) {
+        SCOPED_TRACE(removed ? "the cleaning removed it" : "the cleaning holds it");
+        tmp.Write("HOF.dat", "old");
+        bool raced = false;
+        int cleaning = -1;  // the other save's hold on this save's temporary
+        platform::SetTemporaryMadeHookForTests([&](const std::string& name) {
+            if (raced) return;
+            raced = true;
+            if (removed) {
+                EXPECT_TRUE(WriteReplace("HOF.dat", "the other save's"));
+                EXPECT_FALSE(tmp.Exists(name)) << "the other save's cleaning kept it";
+                return;
+            }
+            cleaning = open(tmp.Host(name).c_str(), O_RDONLY | O_CLOEXEC);
+            struct flock lock = {};
+            lock.l_type = F_RDLCK;
+            lock.l_whence = SEEK_SET;
+            EXPECT_EQ(0, fcntl(cleaning, F_OFD_SETLK, &lock));
+        });
+        const bool saved = WriteReplace("HOF.dat", "this save's");
+        platform::SetTemporaryMadeHookForTests(nullptr);
+        EXPECT_TRUE(raced);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ("this save's", tmp.Read("HOF.dat"));
+        if (cleaning >= 0) close(cleaning);  // the other save lets go: it is stale now
+        EXPECT_TRUE(WriteReplace("HOF.dat", "again"));
+        EXPECT_EQ(std::vector<std::string>{}, Temporaries(tmp));
+    }
 }
 
 // Two games saving one file at once: the temporary another process is

@@ -800,6 +800,259 @@ TEST_F(OldSaves, AStartKilledMidCopyLeavesNoTemporaryInSight) {
     EXPECT_EQ(std::vector<std::string>(), StrayEntries(data.Path()));
 }
 
+// ---- whatever fails and whoever starts, a deleted save stays gone ----
+
+// Old saves on another file system (so they are copied and the old ones
+// stay). After every start, nothing the player deleted is back, the old
+// saves and a folder outside both are as they were and the player's own
+// files byte for byte.
+class CarriedOver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetSavedPaths(GameSavedPaths());
+        platform::RefuseMovesForTests(true);
+    }
+    void TearDown() override {
+        platform::RefuseMovesForTests(false);
+        platform::FailOldSaveCopiesForTests(-1, 0);
+        platform::FailOldSaveRecordForTests(-1);
+        platform::SetOldSaveCarriedHookForTests(nullptr);
+        platform::SetSavedPaths({});
+        platform::ClearContentFolder();
+    }
+};
+
+// A link among the old saves to a file outside both folders, which no start
+// may follow or change.
+void PlantLinkOut(const SentinelFolder& old, const SentinelFolder& outside) {
+    outside.Write("secret", "outside bytes");
+    if (!std::filesystem::is_directory(old.Host("Replay"))) old.MakeDir("Replay");
+    old.Link(outside.Host("secret"), "Replay/evil.RP");
+}
+
+bool AnyLineSays(const std::vector<std::string>& lines, const std::string& says) {
+    for (const std::string& line : lines)
+        if (line.find(says) != std::string::npos) return true;
+    return false;
+}
+
+// The disk fills as the record is written: whatever the record could not
+// name is taken back, so the saves the player then deletes (a lost stage's
+// Continue, a whole profile) never come back.
+TEST_F(CarriedOver, AFullDiskAtTheRecordNeverBringsADeletedSaveBack) {
+    bool deletedAny = false;
+    for (const long long accepted : {0LL, 45LL, 120LL, 200LL, 300LL}) {
+        SCOPED_TRACE("the record accepts " + std::to_string(accepted) + " bytes");
+        SentinelFolder old, outside;
+        TempFolder fresh;
+        platform::SetContentFolder(old.Path());
+        for (const char* folder : {"profile", "profile/Ann", "profile/Ann/Classic_Mode", "profile/Ann/HOF",
+                                   "profile/Bob", "profile/Bob/Classic_Mode", "Replay"})
+            old.MakeDir(folder);
+        old.Write("profile/nplay.dat", std::string("\x03\0\0\0Ann", 7));
+        old.Write("profile/Ann/Classic_Mode/Current.Opt", "Ann's stage in progress");
+        old.Write("profile/Ann/HOF/HOF.dat", "Ann's trophies");
+        old.Write("profile/Bob/Classic_Mode/Current.Opt", "Bob's stage in progress");
+        old.Write("Replay/a.RP", "replay a");
+        old.Write("Sound.dat", std::string("\x01\0\0\0", 4));
+        PlantLinkOut(old, outside);
+        fresh.MakeDir("profile");
+        fresh.MakeDir("profile/Cy");
+        fresh.Write("profile/Cy/HOF.dat", "Cy's own trophies");
+        fresh.MakeDir("Replay");
+        fresh.Write("Replay/own.RP", "the player's own replay");
+        const testsupport::FolderSnapshot oldBefore = testsupport::SnapshotWithTimes(old.Path());
+        const testsupport::FolderSnapshot outsideBefore = testsupport::SnapshotWithTimes(outside.Path());
+        const std::map<std::string, std::string> own = RegularFiles(fresh.Path());
+
+        platform::FailOldSaveRecordForTests(accepted);
+        const std::vector<std::string> lines = platform::MigrateOldSaves();
+        platform::FailOldSaveRecordForTests(-1);
+        EXPECT_TRUE(AnyLineSays(lines, "could not be written (" + std::string(std::strerror(ENOSPC)) + ")"));
+
+        // The player loses the stage in progress and deletes Bob, where they came.
+        std::vector<std::string> gone;
+        for (const char* save : {"profile/Ann/Classic_Mode/Current.Opt", "profile/Bob", "Replay/a.RP"}) {
+            if (!fresh.Exists(save)) continue;
+            const std::string game = GamePathOf(save);
+            ASSERT_TRUE(std::string(save) == "profile/Bob" ? platform::RemoveFolderTree(game.c_str(), nullptr)
+                                                           : platform::DeleteFile(game.c_str()));
+            gone.push_back(save);
+            deletedAny = true;
+        }
+        for (int start = 0; start < 3; ++start) {
+            platform::MigrateOldSaves();
+            for (const std::string& save : gone) EXPECT_FALSE(fresh.Exists(save)) << save << " came back";
+            for (const auto& [path, bytes] : own) EXPECT_EQ(bytes, fresh.Read(path)) << path;
+            EXPECT_EQ(oldBefore, testsupport::SnapshotWithTimes(old.Path()));
+            EXPECT_EQ(outsideBefore, testsupport::SnapshotWithTimes(outside.Path()));
+            EXPECT_EQ(std::vector<std::string>(), StrayEntries(fresh.Path()));
+        }
+        // What the player did not delete is across by now.
+        for (const auto& [path, bytes] : RegularFiles(old.Path())) {
+            const bool wasDeleted = std::any_of(gone.begin(), gone.end(), [&](const std::string& g) {
+                return path == g || path.compare(0, g.size() + 1, g + "/") == 0;
+            });
+            if (!wasDeleted) {
+                EXPECT_EQ(bytes, fresh.Read(path)) << path;
+            }
+        }
+    }
+    EXPECT_TRUE(deletedAny) << "no row carried a save before the record was full";
+}
+
+// A copy fails inside an old profile: the profile never shows in part, so a
+// player who deletes it and makes one of that name again gets no old save
+// in the new one (the profile's lost game would offer Continue).
+TEST_F(CarriedOver, AProfileDeletedAndMadeAgainAfterAFailedCopyGetsNothingOld) {
+    for (const bool ownProfiles : {false, true}) {
+        SCOPED_TRACE(ownProfiles ? "the data folder has profiles of its own" : "the data folder has no profile");
+        SentinelFolder old, outside;
+        TempFolder fresh;
+        platform::SetContentFolder(old.Path());
+        for (const char* folder : {"profile", "profile/Bob", "profile/Bob/Classic_Mode", "profile/Bob/HOF"})
+            old.MakeDir(folder);
+        old.Write("profile/Bob/Classic_Mode/Current.Opt", "Bob's stage 5 in progress, money 2,268,178");
+        old.Write("profile/Bob/Classic_Mode/LastGame.Opt", "Bob's last game");
+        old.Write("profile/Bob/HOF/HOF.dat", "Bob's old trophies");
+        if (ownProfiles) {
+            fresh.MakeDir("profile");
+            fresh.MakeDir("profile/Cy");
+            fresh.Write("profile/Cy/HOF.dat", "Cy's own");
+        }
+        PlantLinkOut(old, outside);
+        const testsupport::FolderSnapshot oldBefore = testsupport::SnapshotWithTimes(old.Path());
+        const testsupport::FolderSnapshot outsideBefore = testsupport::SnapshotWithTimes(outside.Path());
+        auto newBob = [&] {
+            ASSERT_TRUE(platform::MakeFolders("profile\\Bob\\HOF"));
+            ASSERT_TRUE(platform::MakeFolders("profile\\Bob\\Classic_Mode"));
+            ASSERT_TRUE(WriteWhole("profile\\Bob\\HOF\\HOF.dat", "the new Bob's trophies"));
+            ASSERT_TRUE(WriteWhole("profile\\Bob\\Classic_Mode\\Replay.Opt", "the new Bob's last stage"));
+        };
+        auto expectOnlyTheNewBob = [&](const char* when) {
+            SCOPED_TRACE(when);
+            std::map<std::string, std::string> bob = RegularFiles(fresh.Host("profile/Bob"));
+            EXPECT_EQ((std::map<std::string, std::string>{{"Classic_Mode/Replay.Opt", "the new Bob's last stage"},
+                                                          {"HOF/HOF.dat", "the new Bob's trophies"}}),
+                      bob);
+            EXPECT_EQ(oldBefore, testsupport::SnapshotWithTimes(old.Path()));
+            EXPECT_EQ(outsideBefore, testsupport::SnapshotWithTimes(outside.Path()));
+            EXPECT_EQ(std::vector<std::string>(), StrayEntries(fresh.Path()));
+            if (ownProfiles) {
+                EXPECT_EQ("Cy's own", fresh.Read("profile/Cy/HOF.dat"));
+            }
+        };
+
+        // The copy of the stage in progress fails part way, as on a full disk.
+        platform::FailOldSaveCopiesForTests(0, 5, false, 1);
+        const std::vector<std::string> lines = platform::MigrateOldSaves();
+        platform::FailOldSaveCopiesForTests(-1, 0);
+        EXPECT_TRUE(AnyLineSays(lines, "could not be copied")) << "the seam did not fail a copy";
+        bool remade = false;
+        if (fresh.Exists("profile/Bob")) {  // what the player sees of Bob, deleted, and Bob made again
+            ASSERT_TRUE(platform::RemoveFolderTree("profile\\Bob", nullptr));
+            newBob();
+            remade = true;
+        }
+        platform::MigrateOldSaves();
+        if (remade) {
+            expectOnlyTheNewBob("the start after the failed copy");
+        } else {
+            // Bob came across whole at this start: now the player deletes him.
+            EXPECT_EQ("Bob's stage 5 in progress, money 2,268,178",
+                      fresh.Read("profile/Bob/Classic_Mode/Current.Opt"));
+            EXPECT_EQ("Bob's old trophies", fresh.Read("profile/Bob/HOF/HOF.dat"));
+            ASSERT_TRUE(platform::RemoveFolderTree("profile\\Bob", nullptr));
+            newBob();
+        }
+        for (const char* when : {"the next start", "the one after", "the third"}) {
+            platform::MigrateOldSaves();
+            expectOnlyTheNewBob(when);
+        }
+        // Deleted for good, Bob stays gone.
+        ASSERT_TRUE(platform::RemoveFolderTree("profile\\Bob", nullptr));
+        for (const char* when : {"the next start", "the one after", "the third"}) {
+            SCOPED_TRACE(when);
+            platform::MigrateOldSaves();
+            EXPECT_FALSE(fresh.Exists("profile/Bob"));
+        }
+    }
+}
+
+// Two starts at once (a double-click): the second, started while the first
+// is carrying 400 replays, carries nothing and leaves the record to the
+// first, so once the player has deleted every replay none comes back.
+TEST_F(CarriedOver, TwoStartsAtOnceCarryOnceAndRecordEverything) {
+    constexpr int kReplays = 400;
+    for (const bool ownReplays : {false, true}) {
+        SCOPED_TRACE(ownReplays ? "the data folder has replays of its own" : "the data folder has no replay");
+        SentinelFolder old, outside;
+        TempFolder fresh;
+        platform::SetContentFolder(old.Path());
+        old.MakeDir("Replay");
+        for (int i = 0; i < kReplays; ++i) old.Write("Replay/r" + std::to_string(i) + ".RP", "replay " + std::to_string(i));
+        if (ownReplays) {
+            fresh.MakeDir("Replay");
+            fresh.Write("Replay/own.RP", "the player's own replay");
+        }
+        outside.Write("secret", "outside bytes");
+        old.Link(outside.Host("secret"), "Replay/evil.RP");
+        const testsupport::FolderSnapshot oldBefore = testsupport::SnapshotWithTimes(old.Path());
+        const testsupport::FolderSnapshot outsideBefore = testsupport::SnapshotWithTimes(outside.Path());
+
+        int carrying[2], goOn[2];
+        ASSERT_EQ(0, pipe(carrying));
+        ASSERT_EQ(0, pipe(goOn));
+        const pid_t first = fork();
+        ASSERT_GE(first, 0);
+        if (first == 0) {
+            int carried = 0;
+            platform::SetOldSaveCarriedHookForTests([&](const std::string&) {
+                if (++carried != 100) return;
+                char c = 'c';
+                if (write(carrying[1], &c, 1) != 1 || read(goOn[0], &c, 1) != 1) _exit(3);
+            });
+            platform::MigrateOldSaves();
+            _exit(0);
+        }
+        char c;
+        ASSERT_EQ(1, read(carrying[0], &c, 1)) << "the first start carried nothing";
+        const pid_t second = fork();
+        ASSERT_GE(second, 0);
+        if (second == 0) {
+            platform::MigrateOldSaves();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(second, waitpid(second, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(1, write(goOn[1], "g", 1));
+        ASSERT_EQ(first, waitpid(first, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        for (int fd : {carrying[0], carrying[1], goOn[0], goOn[1]}) close(fd);
+
+        for (int i = 0; i < kReplays; ++i) {
+            const std::string name = "Replay/r" + std::to_string(i) + ".RP";
+            ASSERT_EQ("replay " + std::to_string(i), fresh.Read(name)) << name;
+        }
+        // The player deletes every replay that came across.
+        for (int i = 0; i < kReplays; ++i)
+            ASSERT_TRUE(platform::DeleteFile(("Replay\\r" + std::to_string(i) + ".RP").c_str())) << i;
+        for (const char* when : {"the next start", "the one after", "the third"}) {
+            SCOPED_TRACE(when);
+            platform::MigrateOldSaves();
+            EXPECT_EQ(ownReplays ? std::vector<std::string>{"own.RP"} : std::vector<std::string>{},
+                      fresh.Names("Replay"));
+            if (ownReplays) {
+                EXPECT_EQ("the player's own replay", fresh.Read("Replay/own.RP"));
+            }
+            EXPECT_EQ(oldBefore, testsupport::SnapshotWithTimes(old.Path()));
+            EXPECT_EQ(outsideBefore, testsupport::SnapshotWithTimes(outside.Path()));
+            EXPECT_EQ(std::vector<std::string>(), StrayEntries(fresh.Path()));
+        }
+    }
+}
+
 // ---- where the data folder is ----
 
 class Environment {

@@ -17,6 +17,7 @@
 #include "main/SavedPaths.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
+#include "platform/GameWindow.h"
 
 #ifndef PLOMVER_GAME_DIR
 #define PLOMVER_GAME_DIR ""
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
         else
             return Usage(("unknown option " + a).c_str());
     }
+    // One copy at a time, from before the data folder is touched: a second
+    // copy raises the first and carries no old saves over.
+    if (!platform::ClaimSingleInstance(GetWindowClassName())) return 0;
     std::string error;
     if (!platform::UseDataFolder(dataDir, &error)) {
         std::fprintf(stderr, "plomver: %s\n", error.c_str());

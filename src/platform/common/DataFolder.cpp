@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,7 +53,14 @@ std::string HomeFolder() {
 // reads) names every old save carried over, so a save the player deleted
 // after it came across is never carried again; once a start leaves nothing
 // behind that a later one could carry, it says so and old saves are not
-// looked for again.
+// looked for again. Lines are only ever added to it, each batch synced, and
+// a batch is written once what it names is in place: a start cut short
+// between the two leaves a save in place that the next start finds there and
+// records. Where a batch cannot be written, what it names is taken back.
+// A folder the carry-over makes is recorded with everything it holds, once
+// all of it is across; where anything in it fails, the whole folder is taken
+// back, so no folder of old saves is ever there in part for the player to
+// delete and make again.
 
 constexpr char kRecordPath[] = ".old-saves-carried-over";
 constexpr char kRecordHeader[] = "plomver-ruzo old saves carried over, 1";
@@ -64,16 +72,22 @@ constexpr int kKilledForTests = 77;
 using detail::UpperAscii;
 
 struct Record {
-    std::vector<std::string> paths;  // as carried, in order
-    std::set<std::string> keys;      // the same upper-cased: game paths are case-blind
+    Fd file;                         // open once read or made
+    off_t end = 0;                   // where its last whole line ends
+    std::set<std::string> keys;      // the paths carried, upper-cased: game paths are case-blind
+    std::vector<std::string> lines;  // lines still to be written
     bool complete = false;
-    bool changed = false;
 
     bool Has(const std::string& path) const { return keys.count(UpperAscii(path)) != 0; }
     void Add(const std::string& path) {
-        if (!keys.insert(UpperAscii(path)).second) return;
-        paths.push_back(path);
-        changed = true;
+        if (keys.insert(UpperAscii(path)).second) lines.push_back(kCarriedLine + path);
+    }
+    // Forgets the lines not written, as what they name is taken back.
+    void DropLines() {
+        for (const std::string& line : lines)
+            if (line.compare(0, sizeof kCarriedLine - 1, kCarriedLine) == 0)
+                keys.erase(UpperAscii(line.substr(sizeof kCarriedLine - 1)));
+        lines.clear();
     }
 };
 
@@ -83,57 +97,88 @@ RecordRead ReadRecord(Record* record) {
     detail::GamePathAt at;
     if (!detail::ResolveAt(kRecordPath, &at)) return RecordRead::Unreadable;
     if (!at.exists) return RecordRead::None;
-    Fd in(openat(at.folder.Get(), at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    record->file = Fd(openat(at.folder.Get(), at.name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const int in = record->file.Get();
     struct stat st;
-    if (!in.IsOpen() || fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+    if (in < 0 || fstat(in, &st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<unsigned long long>(st.st_size) > kMaxRecordBytes)
         return RecordRead::Unreadable;
     std::string text;
     char buf[65536];
     for (;;) {
-        const ssize_t n = read(in.Get(), buf, sizeof buf);
+        const ssize_t n = read(in, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return RecordRead::Unreadable;
         if (n == 0) break;
         text.append(buf, static_cast<size_t>(n));
         if (text.size() > kMaxRecordBytes) return RecordRead::Unreadable;
     }
+    // A last line without its end was cut short as it was added: what it
+    // names was never carried, and the next batch is written over it.
     size_t at0 = 0;
-    bool header = false;
-    while (at0 < text.size()) {
-        const size_t eol = text.find('\n', at0);
-        if (eol == std::string::npos) return RecordRead::Unreadable;  // written whole, so a line is never cut
+    for (size_t eol; (eol = text.find('\n', at0)) != std::string::npos; at0 = eol + 1) {
         const std::string line = text.substr(at0, eol - at0);
-        at0 = eol + 1;
-        if (!header) {
+        if (at0 == 0) {
             if (line != kRecordHeader) return RecordRead::Unreadable;
-            header = true;
         } else if (line.compare(0, sizeof kCarriedLine - 1, kCarriedLine) == 0) {
-            record->Add(line.substr(sizeof kCarriedLine - 1));
+            record->keys.insert(UpperAscii(line.substr(sizeof kCarriedLine - 1)));
         } else if (line == kCompleteLine) {
             record->complete = true;
         } else {
             return RecordRead::Unreadable;
         }
     }
-    if (!header) return RecordRead::Unreadable;
-    record->changed = false;
+    record->end = static_cast<off_t>(at0);
     return RecordRead::Read;
 }
 
-// Written whole through a replace: a start killed part way leaves the
-// record as it was.
-bool WriteRecord(const Record& record) {
-    std::string text = std::string(kRecordHeader) + "\n";
-    for (const std::string& path : record.paths) text += kCarriedLine + path + "\n";
-    if (record.complete) text += std::string(kCompleteLine) + "\n";
-    ReplaceFile rf;
-    if (!BeginReplace(kRecordPath, &rf)) return false;
-    if (fwrite(text.data(), 1, text.size(), rf.file) != text.size()) {
-        AbortReplace(&rf);
+// Writes the lines not yet written after the last whole line, and syncs them
+// (the record is made, with its header, at the first). False with *error
+// set, the record then as it was.
+bool WriteRecordLines(Record* record, int* error) {
+    if (record->lines.empty()) return true;
+    if (!record->file.IsOpen()) {
+        detail::GamePathAt at;
+        if (!detail::ResolveAt(kRecordPath, &at)) {
+            *error = errno;
+            return false;
+        }
+        record->file = Fd(openat(at.folder.Get(), at.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                 detail::kNewFileMode));
+        if (!record->file.IsOpen()) {
+            *error = errno;
+            return false;
+        }
+        detail::ForgetListings();
+        detail::SyncFolder(at.folder.Get());
+        record->end = 0;
+    }
+    std::string text = record->end == 0 ? std::string(kRecordHeader) + "\n" : std::string();
+    for (const std::string& line : record->lines) text += line + "\n";
+    long long& budget = detail::Seams().recordBytesLeft;
+    *error = 0;
+    for (size_t done = 0; done < text.size() && *error == 0;) {
+        size_t want = text.size() - done;
+        if (budget >= 0 && static_cast<long long>(want) > budget) want = static_cast<size_t>(budget);
+        const ssize_t w = want == 0 ? 0 : pwrite(record->file.Get(), text.data() + done, want, record->end + done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            *error = w == 0 ? ENOSPC : errno;
+        } else {
+            done += static_cast<size_t>(w);
+            if (budget >= 0) budget -= w;
+        }
+    }
+    if (*error == 0 && fdatasync(record->file.Get()) != 0) *error = errno;
+    if (*error != 0) {
+        if (ftruncate(record->file.Get(), record->end) != 0) {
+            // Left as it is: a line cut short is read as never written.
+        }
         return false;
     }
-    return CommitReplace(&rf);
+    record->end += static_cast<off_t>(text.size());
+    record->lines.clear();
+    return true;
 }
 
 const char* KindOf(mode_t mode) {
@@ -175,10 +220,12 @@ bool CopyIntoPlace(const detail::GamePathAt& from, const detail::GamePathAt& to,
     }
     detail::TestSeams& seams = detail::Seams();
     long long budget = -1;  // bytes this copy may write; -1 for all
-    if (seams.copiesBeforeFailure == 0)
+    if (seams.copiesBeforeFailure == 0 && seams.failingCopies != 0) {
         budget = seams.failingCopyBytes;
-    else if (seams.copiesBeforeFailure > 0)
+        if (seams.failingCopies > 0) --seams.failingCopies;
+    } else if (seams.copiesBeforeFailure > 0) {
         --seams.copiesBeforeFailure;
+    }
     mode_t mode = now.st_mode & 0700;
     if (mode == 0) mode = detail::kNewFileMode;
     detail::RemoveStaleTemporariesOf(to.folder.Get(), to.name);  // a killed start's
@@ -224,11 +271,23 @@ bool CopyIntoPlace(const detail::GamePathAt& from, const detail::GamePathAt& to,
     return ok;
 }
 
+// What carrying an entry did, so that it can be taken back.
+struct CarriedEntry {
+    enum class Kind { Made, Copied, Moved } kind;
+    std::string path;     // its game path
+    std::string oldName;  // its name in the content folder
+};
+
 // One start's carrying, with what each old save folder came to.
 struct Carry {
     Record* record = nullptr;
     std::vector<std::string>* lines = nullptr;
     bool unfinished = false;  // something is left that a later start may carry
+    bool stopped = false;     // the record cannot be written: nothing more is carried
+    int madeFolders = 0;      // folders made by the carry-over around the entry carried now
+    bool failedInMade = false;
+    std::vector<CarriedEntry> notRecorded;  // what the record's unwritten lines name, in order
+    std::vector<CarriedEntry> emptied;      // old folders everything was moved out of, gone once recorded
     // For the save folder or file being carried:
     int moved = 0, copied = 0, failed = 0;
     std::string copyReason;
@@ -240,8 +299,61 @@ struct Carry {
         lines->push_back("Old save " + path + " " + why + "; it is tried again at the next start");
         ++failed;
         unfinished = true;
+        if (madeFolders > 0) failedInMade = true;
     }
 };
+
+// Takes back what the record's unwritten lines name, the last first: copies
+// removed, moved files moved back, made folders removed.
+void TakeBack(Carry* carry) {
+    for (auto it = carry->notRecorded.rbegin(); it != carry->notRecorded.rend(); ++it) {
+        detail::GamePathAt to, from;
+        bool done = detail::ResolveIn(detail::Base::Data, it->path.c_str(), &to, false) && to.exists;
+        if (done && it->kind == CarriedEntry::Kind::Made)
+            done = unlinkat(to.folder.Get(), to.name.c_str(), AT_REMOVEDIR) == 0;
+        else if (done && it->kind == CarriedEntry::Kind::Copied)
+            done = unlinkat(to.folder.Get(), to.name.c_str(), 0) == 0;
+        else if (done)
+            done = detail::ResolveIn(detail::Base::Content, it->path.c_str(), &from, false) &&
+                   detail::RenameNoReplaceAt(to.folder.Get(), to.name, from.folder.Get(), it->oldName);
+        if (!done)
+            carry->lines->push_back("Old save " + it->path + " could not be taken back from the data folder (" +
+                                    std::strerror(errno) + ")");
+    }
+    detail::ForgetListings();
+    carry->notRecorded.clear();
+    carry->emptied.clear();
+    carry->record->DropLines();
+}
+
+// Writes the record's new lines; where they cannot be written, what they name
+// is taken back and this start carries nothing more.
+void Commit(Carry* carry) {
+    int error = 0;
+    if (!WriteRecordLines(carry->record, &error)) {
+        TakeBack(carry);
+        carry->stopped = true;
+        carry->unfinished = true;
+        carry->lines->push_back(std::string("The record of old saves carried over could not be written (") +
+                                std::strerror(error) +
+                                "); what it would have named is taken back, and no more old saves are carried until "
+                                "the next start");
+        return;
+    }
+    carry->notRecorded.clear();
+    for (const CarriedEntry& old : carry->emptied) {
+        detail::GamePathAt at;
+        if (detail::ResolveIn(detail::Base::Content, old.path.c_str(), &at, false))
+            unlinkat(at.folder.Get(), old.oldName.c_str(), AT_REMOVEDIR);
+    }
+    carry->emptied.clear();
+}
+
+void Carried(Carry* carry, CarriedEntry::Kind kind, const std::string& path, const std::string& oldName) {
+    carry->notRecorded.push_back({kind, path, oldName});
+    carry->record->Add(path);
+    if (detail::Seams().carriedHook) detail::Seams().carriedHook(path);
+}
 
 void CarryFile(Carry* carry, const std::string& path, const detail::GamePathAt& from, const detail::GamePathAt& to) {
     // A file with a second name, or another user's, is copied: moving it
@@ -254,7 +366,7 @@ void CarryFile(Carry* carry, const std::string& path, const detail::GamePathAt& 
         if (fstatat(to.folder.Get(), to.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
             st.st_ino == from.st.st_ino && st.st_dev == from.st.st_dev) {
             ++carry->moved;
-            carry->record->Add(path);
+            Carried(carry, CarriedEntry::Kind::Moved, path, from.name);
             return;
         }
         // Swapped for something else between the look and the move: it goes back.
@@ -279,14 +391,75 @@ void CarryFile(Carry* carry, const std::string& path, const detail::GamePathAt& 
     }
     detail::ForgetListings();
     ++carry->copied;
-    carry->record->Add(path);
+    Carried(carry, CarriedEntry::Kind::Copied, path, from.name);
     if (!ownAlone)
         carry->lines->push_back("Old save " + path + " has a second name or another owner: copied, the old one stays");
     else if (carry->copyReason.empty())
         carry->copyReason = std::strerror(error);
 }
 
+void CarryEntry(Carry* carry, const std::string& path, int depth);
+
+// Carries what an old folder holds, one entry at a time in name order, and
+// syncs its place in the data folder. False (the folder counted as failed)
+// where it cannot be read; *empty tells whether it held nothing.
+bool CarryWhatItHolds(Carry* carry, const std::string& path, int depth, const detail::GamePathAt& from,
+                      const detail::GamePathAt& to, bool* empty) {
+    std::vector<std::string> names;
+    {
+        Fd folder(detail::OpenFolderPathAt(from.folder.Get(), from.name.c_str()));
+        if (!folder.IsOpen() || !detail::ReadNames(folder.Get(), &names)) {
+            carry->Fail(path, std::string("could not be read (") + std::strerror(errno) + ")");
+            return false;
+        }
+    }
+    *empty = names.empty();
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        if (name.find_first_of("\\\n\r") != std::string::npos) {
+            carry->Leave(path + "\\" + name, "has a name the game cannot use");
+            continue;
+        }
+        CarryEntry(carry, path + "\\" + name, depth + 1);
+    }
+    Fd carried(detail::OpenFolderPathAt(to.folder.Get(), to.name.c_str()));
+    if (carried.IsOpen()) detail::SyncFolder(carried.Get());
+    return true;
+}
+
+// A folder the data folder lacks: made there, with everything it holds,
+// and recorded once all of it is across; taken back whole where anything in
+// it fails.
+void CarryIntoMadeFolder(Carry* carry, const std::string& path, int depth, const detail::GamePathAt& from,
+                         detail::GamePathAt* to) {
+    to->name = from.name;  // keeps the old spelling
+    if (mkdirat(to->folder.Get(), to->name.c_str(), detail::kNewFolderMode) != 0) {
+        carry->Fail(path, std::string("could not be made in the data folder (") + std::strerror(errno) + ")");
+        return;
+    }
+    detail::ForgetListings();
+    carry->notRecorded.push_back({CarriedEntry::Kind::Made, path, from.name});
+    ++carry->madeFolders;
+    const int movedBefore = carry->moved, copiedBefore = carry->copied;
+    bool empty = false;
+    const bool read = CarryWhatItHolds(carry, path, depth, from, *to, &empty);
+    carry->record->Add(path);
+    // A folder whose every entry was moved out is moved too: the empty old
+    // one goes (a folder still holding anything stays).
+    if (read && !detail::Seams().refuseMoves && carry->copied == copiedBefore &&
+        (carry->moved > movedBefore || empty))
+        carry->emptied.push_back({CarriedEntry::Kind::Made, path, from.name});
+    if (--carry->madeFolders > 0) return;
+    if (carry->failedInMade) {
+        carry->failedInMade = false;
+        TakeBack(carry);
+    } else {
+        Commit(carry);
+    }
+}
+
 void CarryEntry(Carry* carry, const std::string& path, int depth) {
+    if (carry->stopped) return;
     detail::GamePathAt from;
     if (!detail::ResolveIn(detail::Base::Content, path.c_str(), &from, false)) {
         if (errno != ENOENT) carry->Leave(path, std::string("cannot be reached (") + std::strerror(errno) + ")");
@@ -311,58 +484,37 @@ void CarryEntry(Carry* carry, const std::string& path, int depth) {
     }
     if (to.exists && to.st.st_dev == from.st.st_dev && to.st.st_ino == from.st.st_ino) return;  // the very entry
     const bool recorded = carry->record->Has(path);
+    const bool outsideMade = carry->madeFolders == 0;
     if (S_ISREG(from.st.st_mode)) {
         if (recorded) return;  // carried before, and perhaps deleted since
         if (to.exists) {
             carry->Leave(path, "is also in the data folder, which keeps its own");
             carry->record->Add(path);
-            return;
+        } else {
+            to.name = from.name;  // keeps the old spelling
+            CarryFile(carry, path, from, to);
         }
-        to.name = from.name;  // keeps the old spelling
-        CarryFile(carry, path, from, to);
+        if (outsideMade) Commit(carry);
         return;
     }
-    // A folder: made in the data folder, then what it holds one by one.
     if (recorded && !to.exists) return;  // carried before and removed since: what it held stays gone
     if (to.exists && !S_ISDIR(to.st.st_mode)) {
         if (!recorded) carry->Leave(path, "is a folder where the data folder has a file of that name");
         carry->record->Add(path);
+        if (outsideMade) Commit(carry);
         return;
     }
-    const bool made = !to.exists;
-    if (made) {
-        to.name = from.name;
-        if (mkdirat(to.folder.Get(), to.name.c_str(), detail::kNewFolderMode) != 0 && errno != EEXIST) {
-            carry->Fail(path, std::string("could not be made in the data folder (") + std::strerror(errno) + ")");
-            return;
-        }
-        detail::ForgetListings();
+    if (!to.exists) {
+        CarryIntoMadeFolder(carry, path, depth, from, &to);
+        return;
     }
+    // A folder the data folder has (its own, or one a start cut short made):
+    // recorded before what it holds, so that once the player removes it,
+    // what it held stays gone.
     carry->record->Add(path);
-    std::vector<std::string> names;
-    {
-        Fd folder(detail::OpenFolderPathAt(from.folder.Get(), from.name.c_str()));
-        if (!folder.IsOpen() || !detail::ReadNames(folder.Get(), &names)) {
-            carry->Fail(path, std::string("could not be read (") + std::strerror(errno) + ")");
-            return;
-        }
-    }
-    std::sort(names.begin(), names.end());
-    const int movedBefore = carry->moved, copiedBefore = carry->copied;
-    for (const std::string& name : names) {
-        if (name.find_first_of("\\\n\r") != std::string::npos) {
-            carry->Leave(path + "\\" + name, "has a name the game cannot use");
-            continue;
-        }
-        CarryEntry(carry, path + "\\" + name, depth + 1);
-    }
-    Fd carried(detail::OpenFolderPathAt(to.folder.Get(), to.name.c_str()));
-    if (carried.IsOpen()) detail::SyncFolder(carried.Get());
-    // A folder made here whose every entry was moved out is moved too: the
-    // empty old one goes (a folder still holding anything stays).
-    if (made && !detail::Seams().refuseMoves && carry->copied == copiedBefore &&
-        (carry->moved > movedBefore || names.empty()))
-        unlinkat(from.folder.Get(), from.name.c_str(), AT_REMOVEDIR);
+    if (outsideMade) Commit(carry);
+    bool empty = false;
+    CarryWhatItHolds(carry, path, depth, from, to, &empty);
 }
 
 }  // namespace
@@ -432,6 +584,14 @@ bool SameFolders() {
 std::vector<std::string> MigrateOldSaves() {
     std::vector<std::string> lines;
     if (!detail::HasContentFolder() || SameFolders()) return lines;
+    // The data folder is held for the whole carry-over: two starts at once
+    // never both carry, and the record is only ever written by one.
+    Fd base(detail::DupBaseFolder(detail::Base::Data));
+    Fd held(base.IsOpen() ? openat(base.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
+    if (held.IsOpen() && flock(held.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        lines.push_back("Old saves are being carried over by another start of the game; this one leaves them to it");
+        return lines;
+    }
     Record record;
     if (ReadRecord(&record) == RecordRead::Unreadable) {
         lines.push_back(std::string("The record of old saves carried over (") + kRecordPath +
@@ -444,6 +604,7 @@ std::vector<std::string> MigrateOldSaves() {
     carry.lines = &lines;
     bool anyOld = false;
     for (const std::string& path : GetSavedPaths()) {
+        if (carry.stopped) break;
         detail::GamePathAt from;
         const bool resolved = detail::ResolveIn(detail::Base::Content, path.c_str(), &from, false);
         if (resolved ? !from.exists : errno == ENOENT) continue;
@@ -451,25 +612,18 @@ std::vector<std::string> MigrateOldSaves() {
         carry.moved = carry.copied = carry.failed = 0;
         carry.copyReason.clear();
         CarryEntry(&carry, path, 0);
-        if (carry.failed > 0)
-            lines.push_back("Old save " + path + " carried over in part (" + std::to_string(carry.moved + carry.copied) +
-                            " files this time)");
+        if (carry.failed > 0 || carry.stopped)
+            lines.push_back("Old save " + path + " is not carried over whole; it is tried again at the next start");
         else if (carry.copied > 0)
             lines.push_back("Old save " + path + " copied into the data folder (the old one stays" +
                             (carry.copyReason.empty() ? std::string() : ": " + carry.copyReason) + ")");
         else if (carry.moved > 0)
             lines.push_back("Old save " + path + " moved into the data folder");
     }
-    if (!anyOld) return lines;  // none was ever there: nothing to record
-    record.complete = !carry.unfinished;
-    if (record.changed || record.complete) {
-        if (!WriteRecord(record)) {
-            lines.push_back(std::string("The record of old saves carried over could not be written (") +
-                            std::strerror(LastFileError()) + ")");
-            return lines;
-        }
-    }
-    if (record.complete) lines.push_back("Every old save is carried over; old saves are not looked for again");
+    if (!anyOld || carry.unfinished) return lines;  // none was ever there, or some are left
+    record.lines.push_back(kCompleteLine);
+    Commit(&carry);
+    if (!carry.stopped) lines.push_back("Every old save is carried over; old saves are not looked for again");
     return lines;
 }
 

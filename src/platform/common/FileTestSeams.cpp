@@ -109,11 +109,26 @@ void FailReplaceWritesForTests(int fileCount, uint64_t bytesAccepted) {
 
 void RefuseMovesForTests(bool refuse) { detail::Seams().refuseMoves = refuse; }
 
-void FailOldSaveCopiesForTests(int copiesBeforeFailure, long long bytesWritten, bool killed) {
+void FailOldSaveCopiesForTests(int copiesBeforeFailure, long long bytesWritten, bool killed, int failures) {
     detail::TestSeams& seams = detail::Seams();
     seams.failingCopyBytes = bytesWritten;
     seams.killAtFailingCopy = killed;
     seams.copiesBeforeFailure = copiesBeforeFailure;
+    seams.failingCopies = failures;
+}
+
+void FailOldSaveRecordForTests(long long bytesAccepted) { detail::Seams().recordBytesLeft = bytesAccepted; }
+
+void SetOldSaveCarriedHookForTests(std::function<void(const std::string& gamePath)> hook) {
+    detail::Seams().carriedHook = std::move(hook);
+}
+
+void SetTemporaryMadeHookForTests(std::function<void(const std::string& name)> hook) {
+    detail::Seams().temporaryMadeHook = std::move(hook);
+}
+
+void SetFileOpenHookForTests(std::function<void(const std::string& name)> hook) {
+    detail::Seams().fileOpenHook = std::move(hook);
 }
 
 void SetTreeEntryHookForTests(std::function<void(const std::string& name)> hook) {

@@ -210,7 +210,12 @@ struct TestSeams {
     int copiesBeforeFailure = -1;    // old-save copies that succeed first; -1: none fails
     long long failingCopyBytes = 0;  // the bytes a failing copy writes
     bool killAtFailingCopy = false;  // the process ends there, as if killed
+    int failingCopies = -1;          // copies that fail once they begin to; -1: all
+    long long recordBytesLeft = -1;  // what the old saves' record still accepts; -1: all
+    std::function<void(const std::string&)> carriedHook;
     std::function<void(const std::string&)> treeEntryHook;
+    std::function<void(const std::string&)> temporaryMadeHook;
+    std::function<void(const std::string&)> fileOpenHook;
 };
 // Every seam off unless a test turned it on.
 TestSeams& Seams();

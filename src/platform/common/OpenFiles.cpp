@@ -21,14 +21,25 @@ namespace detail {
 
 // Its type is checked before the open, since opening a device or a pipe can
 // itself act, and the file opened must be that very entry: anything swapped
-// in meanwhile is closed unused.
+// in meanwhile is closed unused, and the file looked at counts as gone.
 int OpenRegularAt(const GamePathAt& at, int flags) {
-    if (!at.exists || !S_ISREG(at.st.st_mode)) return -1;
+    if (!at.exists || !S_ISREG(at.st.st_mode)) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (Seams().fileOpenHook) Seams().fileOpenHook(at.name);
     int fd = openat(at.folder.Get(), at.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return -1;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != at.st.st_dev || st.st_ino != at.st.st_ino) {
+    if (fstat(fd, &st) != 0) {
+        const int error = errno;
         close(fd);
+        errno = error;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_dev != at.st.st_dev || st.st_ino != at.st.st_ino) {
+        close(fd);
+        errno = ENOENT;
         return -1;
     }
     return fd;

@@ -150,6 +150,7 @@ int MakeLockedTemp(int folderFd, const std::string& temp, int* lock) {
     Fd fd(openat(folderFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
     if (!fd.IsOpen()) return -1;
     ForgetListings();  // a new entry
+    if (Seams().temporaryMadeHook) Seams().temporaryMadeHook(temp);
     if (!LockTemp(fd.Get(), F_WRLCK) && (errno == EAGAIN || errno == EACCES)) {
         errno = EEXIST;  // in another save's hands: it removes it
         return -1;
@@ -276,8 +277,9 @@ bool CopyFile(const char* fromPath, const char* toPath, bool failIfExists) {
     if (!detail::ResolveForRead(fromPath, &from) || !detail::ResolveForWrite(toPath, &to))
         return detail::KeepFileError();
     Fd in(detail::OpenRegularAt(from, O_RDONLY));
-    // A source that is missing, a link or no file is not found.
-    if (!in.IsOpen()) return detail::KeepFileError(from.exists && S_ISREG(from.st.st_mode) ? errno : ENOENT);
+    // A source that is missing, a link, no file or replaced since it was
+    // looked at is not found (OpenRegularAt says which).
+    if (!in.IsOpen()) return detail::KeepFileError();
     if (to.exists && failIfExists) return detail::KeepFileError(EEXIST);
     if (failIfExists && !to.exists && detail::ShadowedByContent(toPath)) return detail::KeepFileError(EEXIST);
     ReplaceFile rf;

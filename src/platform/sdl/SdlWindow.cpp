@@ -12,6 +12,9 @@ namespace {
 
 Window* g_window = nullptr;
 InstanceLock g_lock;
+// The game's entry claims the lock before the data folder is touched, and
+// the start-up asks again: a claim held is kept, never let go and taken anew.
+bool g_claimed = false;
 
 }  // namespace
 
@@ -32,10 +35,15 @@ bool TakeRaiseRequest() { return g_lock.TakeRaiseRequest(); }
 }  // namespace sdl
 
 bool ClaimSingleInstance(const char* className) {
-    return g_lock.Acquire(className ? className : "plomver") != InstanceLock::Result::AlreadyRunning;
+    if (!g_claimed)
+        g_claimed = g_lock.Acquire(className ? className : "plomver") != InstanceLock::Result::AlreadyRunning;
+    return g_claimed;
 }
 
-void ReleaseSingleInstance() { g_lock.Release(); }
+void ReleaseSingleInstance() {
+    g_lock.Release();
+    g_claimed = false;
+}
 
 namespace {
 
