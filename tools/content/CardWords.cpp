@@ -16,8 +16,7 @@ const std::vector<CardWords>& ProfileMessages() {
         // player. A name too long for a folder never fits the box.
         {"DIALOG_SMALL_PL_ENTER_NAME",
          "Enter a name",
-         {"Type a name with no dot first and no", "\\ / : or control code (tab, new line).",
-          "Not nplay.dat: the game keeps that file."}},
+         {"Type a name with no dot first,", "no \\ / : and no control codes.", "Not nplay.dat: the game uses it."}},
     };
     return messages;
 }
