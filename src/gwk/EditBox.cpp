@@ -23,10 +23,6 @@ const int kCtrlCopy = 3;
 const int kCtrlPaste = 22;
 const int kCtrlCut = 24;
 const int kLastCharCode = 1000;
-// The longest text a box holds: the longest file name Linux allows, more
-// than any name in the game needs. Zero-width marks and pasted lines would
-// otherwise grow the text without end.
-const int kMaxTextLength = 255;
 
 int Width(const String& s) {
     const BitmapFont* f = GetGwkFont(0);
@@ -95,8 +91,13 @@ int EditBox::Process(float fElapsedTime, InputState& input, int* bAcceptAction, 
     if (m_bFocus && IsEnabled()) {
         m_fCaretTime += fElapsedTime;
         int code = 0, modifiers = 0;
-        while (input.PopChar(&code, &modifiers))
+        bool typed = false;
+        while (input.PopChar(&code, &modifiers)) {
             HandleCode(code, modifiers);
+            typed = true;
+        }
+        if (typed)
+            m_nShownCaret = m_nCaret;
     } else {
         m_fCaretTime = 0.0f;
     }
@@ -261,7 +262,7 @@ void EditBox::ApplyChange(const String& x, int p) {
 }
 
 bool EditBox::Fits(const String& x) const {
-    if (x.GetLength() > kMaxTextLength)
+    if (x.GetLength() > kMaxEditTextLength)
         return false;
     Rect r;
     GetTextRect(r);
@@ -286,12 +287,14 @@ int EditBox::SetText(const String& text) {
     const int length = m_sText.GetLength();
     m_nCaret = Clamp(m_nCaret, 0, length);
     m_nAnchor = Clamp(m_nAnchor, 0, length);
+    m_nShownCaret = m_nCaret;
     return 1;
 }
 
 int EditBox::SelectAll() {
     m_nAnchor = 0;
     m_nCaret = m_sText.GetLength();
+    m_nShownCaret = m_nCaret;
     return 1;
 }
 
@@ -340,11 +343,13 @@ void EditBox::GetTextOffset(Vec2& out) const {
     // The clip shows r.Width() - 1 columns (its right edge is the first one
     // cut away). A text wider than that, which only the program sets (typing
     // never makes one), is not centred: it starts kCaretRoom columns inside
-    // the left edge, or, when the caret lies past what that shows, it ends
-    // kCaretRoom columns inside the right edge, so the caret's end is read.
+    // the left edge, or, when the shown caret lies past what that shows, it
+    // ends kCaretRoom columns inside the right edge, so the caret's end is
+    // read. The mouse does not move the shown caret: the text stays still
+    // under a press and a drag.
     const int shown = r.Width() - 1;
     if (width > shown) {
-        const int caretX = Width(m_sText.Left(Clamp(m_nCaret, 0, m_sText.GetLength())));
+        const int caretX = Width(m_sText.Left(Clamp(m_nShownCaret, 0, m_sText.GetLength())));
         const int start = caretX <= shown - 2 * kCaretRoom ? kCaretRoom : shown - kCaretRoom - width;
         out = Vec2(static_cast<float>(start - slack / 2), 0.0f);
         return;
@@ -472,14 +477,20 @@ void EditBox::DrawBox(Gf2D* gf2d, const TextFonts& fonts) {
         const int half = (r.Width() - Width(text)) / 2;
         const int before = half + Width(sel.left);
         const int h = Height(selected);
-        // A column either side of the selected letters (their shadow's one
-        // included), more where the selection reaches an end of the text, so
-        // the box never ends on a letter's edge.
-        const int lead = sel.s == 0 ? kSelectionEndMargin : 1;
-        const int trail = sel.s + sel.n == text.GetLength() ? kSelectionEndMargin : 1;
-        gf2d->FillRect(r.left + before - lead, r.top + (r.Height() - h) / 2, Width(selected) + lead + trail, h,
+        // Between letters the box covers the selected letters' cells and no
+        // column of their neighbours, whose strokes may reach their cells'
+        // edges; where the selection reaches an end of the text it keeps a
+        // margin, so it does not end on a letter's edge.
+        const int lead = sel.s == 0 ? kSelectionEndMargin : 0;
+        const int trail = sel.s + sel.n == text.GetLength() ? kSelectionEndMargin : 0;
+        const int boxLeft = r.left + before - lead, boxWidth = Width(selected) + lead + trail;
+        gf2d->FillRect(boxLeft, r.top + (r.Height() - h) / 2, boxWidth, h,
                        IsEnabled() ? Color(0, 0, 0) : Color(64, 64, 64));
         gf2d->PushState();
+        // The selected letters' copy (and its shadow) stays on the box: the
+        // text drawn before already shows their shadow beside it.
+        gf2d->IntersectClipLeft(boxLeft);
+        gf2d->IntersectClipRight(boxLeft + boxWidth);
         gf2d->Translate(Vec2(static_cast<float>(before), 0.0f), 1);
         DrawShadowed(gf2d, selected, fonts.shadow, fonts.selected, AlignLeft | AlignTop | AlignBottom, r);
         gf2d->PopState();

@@ -25,6 +25,11 @@
 
 #include "gwk/Window.h"
 
+// The longest text a box holds: the longest file name Linux allows, more
+// than any name in the game needs. Zero-width marks and pasted lines would
+// otherwise grow the text without end.
+constexpr int kMaxEditTextLength = 255;
+
 class EditBox : public Window {
 public:
     EditBox() = default;
@@ -41,7 +46,9 @@ public:
     // rectangle: none when centred (alignment bits 1 and 2), to the right end
     // for bit 2 alone, to the left end otherwise. A text wider than the
     // rectangle shows starts near its left edge, or ends near its right edge
-    // where the caret lies beyond what the start shows. y is 0.
+    // where the caret lies beyond what the start shows (the caret as the keys
+    // and the program last left it: a press or a drag does not move the
+    // text). y is 0.
     virtual void GetTextOffset(Vec2& out) const;
     // The whole box with an own normal sprite; else the box less the insets
     // of the kit's "BUTTON_001_N" frame (the whole box without it).
@@ -91,6 +98,10 @@ protected:
     int m_nAnchor = 0;     // fixed end of the selection, 0..length
     int m_nCaret = 0;      // caret and moving end of the selection, 0..length
     float m_fCaretTime = 0.0f;  // the caret shows in the first half of every second
+    // The caret position a text wider than the box is moved to show: the
+    // caret's after every key, SetText and SelectAll; the mouse leaves it,
+    // so the text does not move under the pointer.
+    int m_nShownCaret = 0;
 
 private:
     // One queued code with the TypedModifier bits it was typed with.

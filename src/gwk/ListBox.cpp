@@ -203,8 +203,14 @@ int ImageListBox::OnDraw(Gf2D* gf2d) {
         // A text wider than the columns the clip leaves it is shown by its
         // start and end around "...", so no letter is cut at the edge and
         // rows that differ only at one end stay apart.
-        const String text = metrics != nullptr ? metrics->ShortenToWidth(m_aItems[i], m_rcText.right - row.left)
-                                               : m_aItems[i];
+        const int shown = m_rcText.right - row.left;
+        const String text = metrics != nullptr ? metrics->ShortenToWidth(m_aItems[i], shown) : m_aItems[i];
+        // The row reaches two columns past what the clip shows (its right
+        // edge is the first column cut away), so a centred text exactly as
+        // wide as the shown columns would start one column in and lose its
+        // last: such a text is placed in the shown columns alone.
+        if (metrics != nullptr && metrics->GetTextWidth(text) >= shown)
+            row.right = row.left + shown - 1;
         // The shadow moves without its clip, which therefore shifts with it.
         gf2d->PushOrigin();
         gf2d->Translate(Vec2(2.0f, 2.0f), 0);

@@ -7,6 +7,7 @@
 #include "engine/core/FormatThousands.h"
 #include "engine/core/MathConstants.h"
 #include "engine/gfx/Gf2D.h"
+#include "engine/sprite/GwkResources.h"
 #include "engine/sprite/SpriteAnim.h"
 #include "engine/sprite/SpriteLayer.h"
 #include "gwk/Button.h"
@@ -121,6 +122,8 @@ int HighScoreScene::Enter() {
     m_pNameEdit->SetRectsFromFrames(FindLayoutLayer(m_sprites, "EDIT_POS", nullptr, 0),
                                     FindLayoutLayer(m_sprites, "EDIT_POS", nullptr, 1));
     m_pNameEdit->FitToImage();
+    // Blue on the pale field, with the black shadow the caret shares.
+    m_pNameEdit->SetTextColours(kGwkFontBlack, kGwkFontBlue, kGwkFontWhite);
     m_pNameEdit->SetFocus(1);
     m_pNameDialog->AddChild(m_pNameEdit);
     Label* nameLabel = AddLabel(m_pNameDialog, kNameLabelId, FindLayoutLayer(m_sprites, "EDIT_NAME_POS", nullptr, 2),

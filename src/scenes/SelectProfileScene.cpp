@@ -4,6 +4,7 @@
 #include "engine/core/FileRights.h"
 #include "engine/core/Log.h"
 #include "engine/core/SaveFailures.h"
+#include "engine/sprite/GwkResources.h"
 #include "engine/sprite/SpriteAnim.h"
 #include "gwk/Button.h"
 #include "gwk/Dialog.h"
@@ -24,6 +25,10 @@ constexpr const char* kPleaseSelect = "DIALOG_SMALL_PLEASE_SEL";
 constexpr const char* kAreYouSure = "DIALOG_SMALL_ARE_U_DEL";
 constexpr const char* kDuplicate = "DIALOG_SMALL_DUPLICATE_PLAY";
 constexpr const char* kEnterName = "DIALOG_SMALL_PL_ENTER_NAME";
+
+// The name boxes' kit fonts on their pale fields: a black shadow (and
+// caret), blue text, white while disabled on the slate field.
+constexpr int kNameShadowFont = kGwkFontBlack, kNameTextFont = kGwkFontBlue, kNameDisabledFont = kGwkFontWhite;
 
 void Show(Window* w, int on) {
     if (w == nullptr)
@@ -107,8 +112,14 @@ void SelectProfileScene::ShowNameEntry(int show, int buttons, int context, const
     m_nContext = context;
     Show(m_pNameDialog, show);
     Show(m_pNameEdit, show);
-    if (m_pNameEdit != nullptr)
+    if (m_pNameEdit != nullptr) {
         m_pNameEdit->SetText(text);
+        // A press outside the box (Ok, Cancel, the main dialog's buttons)
+        // took its focus away: the box the player is asked to type into
+        // takes the keys again.
+        if (show)
+            m_pNameEdit->SetFocus(1);
+    }
     if (show) {
         Show(m_apNameButtons[0], 1);
         Show(m_apNameButtons[1], buttons ? 1 : 0);
@@ -177,6 +188,7 @@ void SelectProfileScene::BuildWidgets(int profilesExist) {
     m_pMainEdit->SetRectsFromFrames(FindLayoutLayer(m_sprites, "EDIT_SEL_PRO_POS", nullptr, 0),
                                     FindLayoutLayer(m_sprites, "EDIT_SEL_PRO_POS", nullptr, 1));
     m_pMainEdit->FitToImage();
+    m_pMainEdit->SetTextColours(kNameShadowFont, kNameTextFont, kNameDisabledFont);
     m_pMainEdit->SetFocus(1);
     m_pMainDialog->AddChild(m_pMainEdit);
 
@@ -218,6 +230,7 @@ void SelectProfileScene::BuildWidgets(int profilesExist) {
     m_pNameEdit->SetRectsFromFrames(FindLayoutLayer(m_sprites, "EDIT_SMALL_POS", nullptr, 0),
                                     FindLayoutLayer(m_sprites, "EDIT_SMALL_POS", nullptr, 1));
     m_pNameEdit->FitToImage();
+    m_pNameEdit->SetTextColours(kNameShadowFont, kNameTextFont, kNameDisabledFont);
     m_pNameEdit->SetFocus(1);
     m_pNameDialog->AddChild(m_pNameEdit);
     ShowNameEntry(profilesExist ? 0 : 1, 0, m_nContext, String());
@@ -469,6 +482,9 @@ int SelectProfileScene::OnEvent(int nId, int nCode, intptr_t x, intptr_t y) {
                 if (m_pNameDialog != nullptr && m_pNameDialog->IsVisible()) {
                     Enable(m_pNameEdit, 1);
                     Enable(m_pNameDialog, 1);
+                    // The press on the name dialog's Ok took the box's focus.
+                    if (m_pNameEdit != nullptr)
+                        m_pNameEdit->SetFocus(1);
                 } else {
                     Enable(m_pMainDialog, 1);
                 }

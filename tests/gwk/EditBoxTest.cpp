@@ -35,9 +35,11 @@ public:
 };
 
 struct TestEditBox : EditBox {
+    // As the keys leave them: the shown caret follows.
     void Select(int anchor, int caret) {
         m_nAnchor = anchor;
         m_nCaret = caret;
+        m_nShownCaret = caret;
     }
 };
 
@@ -594,16 +596,16 @@ TEST_F(EditBoxTest, DrawsSelectionAndBlinkingCaret) {
     box->Select(1, 3);
     root.Draw(screen.Device());
     EXPECT_TRUE(screen.Device()->AreStacksEmpty());
-    // "bc" in font 1 at 21 + 6 past the box's left, on a black box one pixel
-    // wider on the left; the text rectangle is 21 high, so the 10-pixel
-    // glyphs start 5 down.
+    // "bc" in font 1 at 21 + 6 past the box's left, on a black box over
+    // their cells, "a" beside it untouched; the text rectangle is 21 high,
+    // so the 10-pixel glyphs start 5 down.
     Rect white;
     ASSERT_TRUE(screen.BoundsOf(kFontColour[1], &white));
     EXPECT_EQ(37, white.left);
     EXPECT_EQ(15, white.top);
     EXPECT_EQ(48, white.right);
     EXPECT_EQ(24, white.bottom);
-    EXPECT_EQ(0, screen.Pixel(36, 20));
+    EXPECT_EQ(kFontColour[0].To565(), screen.Pixel(36, 20));
     EXPECT_EQ(kFontColour[0].To565(), screen.Pixel(31, 20));  // "a"
 
     // An empty focused box: the caret alone, centred, shown for the first
@@ -712,6 +714,91 @@ TEST_F(EditBoxTest, ATextWiderThanTheBoxShowsWholeLettersAtTheCaretsEnd) {
     }
 }
 
+// A selection between letters boxes the selected letters alone: the letters
+// beside it (the test font inks every column of its 6-pixel cells) keep every
+// pixel they have without a selection. "Tyler" is 30 wide, centred in the
+// 60-wide rectangle from x 25.
+TEST_F(EditBoxTest, TheSelectionBoxLeavesTheLettersBesideItAlone) {
+    const struct {
+        int anchor, caret;
+        std::vector<int> untouched;  // the letters whose cells must not change
+    } cases[] = {
+        {0, 1, {1, 2, 3, 4}},  // "T": the "y" after it
+        {1, 2, {0, 2, 3, 4}},  // "y": the "T" before and the "l" after
+        {2, 4, {0, 1, 4}},     // "le"
+        {4, 5, {0, 1, 2, 3}},  // "r", to the end
+    };
+    TestEditBox* box = MakeBox("Tyler");
+    box->SetFocus(0);  // no caret
+    auto draw = [&](int anchor, int caret) {
+        box->Select(anchor, caret);
+        screen.Clear();
+        root.Draw(screen.Device());
+        EXPECT_TRUE(screen.Device()->AreStacksEmpty());
+        std::vector<uint16_t> px;
+        for (int y = 10; y < 31; ++y)
+            for (int x = 0; x < 80; ++x) px.push_back(screen.Pixel(x, y));
+        return px;
+    };
+    const std::vector<uint16_t> plain = draw(0, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.anchor) + ".." + std::to_string(c.caret));
+        const std::vector<uint16_t> selected = draw(c.anchor, c.caret);
+        for (int letter : c.untouched)
+            for (int y = 0; y < 21; ++y)
+                for (int x = 25 + 6 * letter; x < 25 + 6 * letter + 6; ++x)
+                    ASSERT_EQ(plain[size_t(y * 80 + x)], selected[size_t(y * 80 + x)])
+                        << "letter " << letter << " at x " << x << ", y " << 10 + y;
+        // The selected letters themselves are drawn on the box.
+        EXPECT_NE(plain, selected);
+    }
+}
+
+// A text wider than the box stays where it is while the mouse drags a
+// selection across it and past the box's edges, and after the release; a
+// key then brings the caret's end into view.
+TEST_F(EditBoxTest, ATextWiderThanTheBoxStaysStillWhileDragged) {
+    const struct {
+        const char* what;
+        int caret;           // where the keys left it
+        int pressX, dragX;   // screen columns
+        float offset;        // the text's offset throughout
+        int dragged;         // the caret where the drag ends
+    } cases[] = {
+        {"shown from its start, dragged right past the end", 0, 20, 150, 8.0f, 12},
+        // Its first letter is cut away: the boundary after it is the first
+        // the pointer reaches.
+        {"shown to its end, dragged left past the start", 12, 60, 0, -9.0f, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        root.DeleteChildren();
+        TestEditBox* box = MakeBox("");
+        box->SetText("abcdefghjkmn");  // 72 wide in a 60-wide rectangle
+        box->Select(c.caret, c.caret);
+        auto offset = [&]() {
+            Vec2 o;
+            box->GetTextOffset(o);
+            return o.x;
+        };
+        ASSERT_FLOAT_EQ(c.offset, offset());
+        frames.Step(&root, {{kDown, c.pressX, 15}});
+        EXPECT_FLOAT_EQ(c.offset, offset());
+        for (int x = c.pressX; x != c.dragX; x += c.dragX > c.pressX ? 10 : -10) {
+            frames.Step(&root, {{kMove, x, 15}});
+            EXPECT_FLOAT_EQ(c.offset, offset()) << "at x " << x;
+        }
+        frames.Step(&root, {{kMove, c.dragX, 15}});
+        EXPECT_EQ(c.dragged, box->GetCaret());
+        EXPECT_FLOAT_EQ(c.offset, offset());
+        frames.Step(&root, {{kUp, c.dragX, 15}});
+        EXPECT_FLOAT_EQ(c.offset, offset());
+        // End or Home moves the caret by a key: the view follows it.
+        frames.Keys(&root, {c.caret == 0 ? kEditEnd : kEditHome});
+        EXPECT_FLOAT_EQ(c.caret == 0 ? -9.0f : 8.0f, offset());
+    }
+}
+
 TEST_F(EditBoxTest, ImageBoxDrawsShadowedTextInItsOwnFonts) {
     LoadCollection(FrameCollection());
 
@@ -785,13 +872,14 @@ TEST_F(EditBoxTest, ImageBoxDrawsShadowedTextInItsOwnFonts) {
     EXPECT_EQ(frameColour.To565(), screen.Pixel(text.left - 4, text.top + 4));
     EXPECT_EQ(0, screen.Pixel(text.right + 3, text.top + 4));
     EXPECT_EQ(frameColour.To565(), screen.Pixel(text.right + 4, text.top + 4));
-    // Within a text the box keeps a single column either side.
+    // Within a text the box covers the selected letters' cells alone.
     box->SetText("abc");
     box->Select(1, 2);
     draw();
-    // "abc" starts 3 further left: "b" covers text.left + 3 .. + 8, its
-    // shadow + 9, and the box stops there: "c" is whole beside it.
-    EXPECT_EQ(0, screen.Pixel(text.left + 2, text.top + 4));
+    // "abc" starts 3 further left: "b" covers text.left + 3 .. + 8; "a"
+    // keeps its last column and "c" its first, with b's shadow between them
+    // as the text itself draws it.
+    EXPECT_EQ(white.To565(), screen.Pixel(text.left + 2, text.top + 4));
     EXPECT_EQ(blue.To565(), screen.Pixel(text.left + 9, text.top + 4));
     EXPECT_EQ(white.To565(), screen.Pixel(text.left + 10, text.top + 4));
     box->SetText("ab");

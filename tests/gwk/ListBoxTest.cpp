@@ -279,6 +279,35 @@ TEST_F(ScrollListTest, WideRowsKeepWholeLettersAndTheirEnds) {
     EXPECT_STREQ("WWWWWWWWWWWWWWWWWWWii", box->ItemText(0).GetData());
 }
 
+// Centred rows: a text exactly as wide as the 100 columns the clip shows
+// (15 to 114) is drawn whole, its last column included; narrower texts stay
+// centred in the row as before.
+TEST_F(ScrollListTest, ACentredRowAsWideAsItsColumnsIsDrawnWhole) {
+    const struct {
+        const char* text;
+        int left, right;  // the white text's columns on the screen
+    } rows[] = {
+        {"WWWWWWWWWW", 15, 114},   // 100 wide
+        {"WWWWWWWWWa", 18, 113},   // 96 wide: (102 - 96) / 2 in
+        {"WWWWWWWWWi", 20, 111},   // 92 wide
+    };
+    for (const auto& r : rows) box->AddItem(String(r.text), nullptr);
+    root.Draw(screen.Device());
+    EXPECT_TRUE(screen.Device()->AreStacksEmpty());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rows[i].text);
+        const int y = 15 + 30 * i + 15;
+        int left = -1, right = -1;
+        for (int x = 0; x < 200; ++x)
+            if (screen.Pixel(x, y) == kFontColour[1].To565()) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        EXPECT_EQ(rows[i].left, left);
+        EXPECT_EQ(rows[i].right, right);
+    }
+}
+
 // The plain list: rows 3 pixels inside, its own hover rule.
 TEST_F(ScrollListTest, PlainListRowsAndBars) {
     RecordingRoot plain;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 
 #include "engine/sprite/BitmapFont.h"
 #include "gwk/Button.h"
@@ -379,6 +380,47 @@ TEST_F(ProfileFixture, ARealClickOnAddOpensTheNameDialogWithSounds) {
     EXPECT_EQ(scene->GetContext(), S::kContextAdd);
     EXPECT_EQ(game.CueCalls(0), 1);
     EXPECT_EQ(game.CueCalls(1), 1);
+}
+
+// Keys typed after the name dialog opens reach its box with no click into
+// it, however the box lost its focus before: a press on Cancel or Ok, which
+// lie outside the box, takes the focus away.
+// One case's own profile screen, outside a test of the fixture.
+struct ProfileSession : ProfileFixture {
+    void TestBody() override {}
+};
+
+TEST(ProfileSelection, TypingReachesTheNameBoxWithoutAClickIntoIt) {
+    const struct {
+        const char* what;
+        std::vector<std::function<void(ProfileFixture&)>> steps;  // real clicks, ending with the box open
+    } cases[] = {
+        {"Add after a Cancel",
+         {[](ProfileFixture& f) { f.ClickOn(f.scene->GetMainButton(0)); },
+          [](ProfileFixture& f) { f.ClickOn(f.scene->GetNameButton(1)); },
+          [](ProfileFixture& f) { f.ClickOn(f.scene->GetMainButton(0)); }}},
+        {"Rename after a Cancel",
+         {[](ProfileFixture& f) { f.ClickOn(f.scene->GetMainButton(0)); },
+          [](ProfileFixture& f) { f.ClickOn(f.scene->GetNameButton(1)); },
+          [](ProfileFixture& f) { f.ClickRow(0); },
+          [](ProfileFixture& f) { f.ClickOn(f.scene->GetMainButton(1)); }}},
+        {"the empty-name message's Ok",
+         {[](ProfileFixture& f) { f.ClickOn(f.scene->GetMainButton(0)); },
+          [](ProfileFixture& f) { f.ClickOn(f.scene->GetNameButton(0)); },
+          [](ProfileFixture& f) { f.ClickOn(f.scene->GetMessageButton(2)); }}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfileSession f;
+        f.Start({"Alpha"}, "Alpha");
+        for (const auto& step : c.steps) step(f);
+        ASSERT_TRUE(f.scene->GetNameDialog()->IsVisible());
+        ASSERT_FALSE(f.scene->GetMessageDialog()->IsVisible());
+        for (const char* k = "Zed"; *k; ++k) f.game.share->m_input.PushChar(*k);
+        f.game.Frame();
+        const std::string typed = f.scene->GetNameEdit()->GetText().GetData();
+        EXPECT_NE(typed.find("Zed"), std::string::npos) << typed;
+    }
 }
 
 // Names that are not one plain folder name: each is refused with the

@@ -53,12 +53,15 @@ inline std::vector<ScreenRun> WholeSessionRuns() {
         // The profile screen's two refusals (a leading dot, a name in use in
         // other capitals), then a player with a name as wide as the name
         // field takes, greeted by the menu. Last: it changes the player.
+        // Every name is typed without a click into the box: Add gives it
+        // the keys, also after an earlier Ok or Cancel took them away.
         {"SCENE_SELECT_PROFILE", 330,
-         "20 click 447 162\n25 click 316 235\n30 text .Bob\n40 click 255 278\n70 click 320 278\n80 click 385 278\n"
-         "90 click 447 162\n95 click 316 235\n100 text tester\n110 click 255 278\n140 click 320 278\n"
-         "150 click 385 278\n160 click 447 162\n165 click 316 235\n170 text WWWWWWWWWWWWWWWWWWWWWWWW\n"
+         "20 click 447 162\n30 text .Bob\n40 click 255 278\n70 click 320 278\n80 click 385 278\n"
+         "90 click 447 162\n100 text tester\n110 click 255 278\n140 click 320 278\n"
+         "150 click 385 278\n160 click 447 162\n170 text WWWWWWWWWWWWWWWWWWWWWWWW\n"
          "180 click 255 278\n190 click 447 324\n",
-         {{60, "03-profiles-bad-name"}, {130, "03-profiles-name-taken"}, {320, "04-menu-wide-name"}},
+         {{60, "03-profiles-bad-name"}, {105, "03-profiles-typed-name"}, {130, "03-profiles-name-taken"},
+          {320, "04-menu-wide-name"}},
          "SCENE_MAIN_MENU"},
     };
 }

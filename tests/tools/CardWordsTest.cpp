@@ -20,6 +20,7 @@
 #include "engine/sprite/SpriteCollection.h"
 #include "engine/sprite/SpriteLayer.h"
 #include "engine/sprite/SpritePicture.h"
+#include "gwk/EditBox.h"
 #include "platform/Files.h"
 #include "play/TrophyCounters.h"
 #include "scenes/PlayerFolders.h"
@@ -54,8 +55,7 @@ TEST(CardWords, TheBadNameRefusalStatesEveryRuleThatRefuses) {
         std::string name;
         std::vector<std::string> said;
     } cases[] = {
-        {"empty", "", {"1 to"}},
-        {"too long", std::string(kMaxPlayerNameLength + 1, 'a'), {std::to_string(kMaxPlayerNameLength)}},
+        {"empty", "", {"Type a name"}},
         {"a leading dot", ".Bob", {"dot"}},
         {"the parent folder", "..", {"dot"}},
         {"a backslash", "a\\b", {"\\"}},
@@ -71,8 +71,11 @@ TEST(CardWords, TheBadNameRefusalStatesEveryRuleThatRefuses) {
         EXPECT_FALSE(player_folders::IsAllowedNewName(String(c.name.c_str()))) << "the game takes it after all";
         for (const std::string& s : c.said) EXPECT_NE(words.find(s), std::string::npos) << "\"" << words << "\" lacks " << s;
     }
-    // The longest name the refusal allows is one the game takes.
-    EXPECT_TRUE(player_folders::IsAllowedNewName(String(std::string(kMaxPlayerNameLength, 'a').c_str())));
+    // A name too long to be a player's is refused too, but the name box
+    // never holds one, so the refusal need not speak of length.
+    static_assert(kMaxEditTextLength <= kMaxPlayerNameLength, "the name box holds a name too long");
+    EXPECT_FALSE(player_folders::IsAllowedNewName(String(std::string(kMaxPlayerNameLength + 1, 'a').c_str())));
+    EXPECT_TRUE(player_folders::IsAllowedNewName(String(std::string(kMaxEditTextLength, 'a').c_str())));
 }
 
 // A name is taken by a listed player and by any other entry of the players'

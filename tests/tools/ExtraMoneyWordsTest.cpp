@@ -15,6 +15,7 @@
 #include "engine/core/FormatThousands.h"
 #include "play/Board.h"
 #include "play/GameProgress.h"
+#include "play/StageRules.h"
 #include "scenes/UpgradeShop.h"
 
 namespace {
@@ -28,7 +29,7 @@ struct Layout {
     int combo = 0;            // with the combo shot owned
 };
 
-std::unique_ptr<Board> ClickAtTopLeft(const Layout& layout) {
+std::unique_ptr<Board> ClickAtTopLeft(const Layout& layout, int* shown = nullptr) {
     auto board = std::make_unique<Board>();
     board->SetGridSize(layout.columns, layout.rows);
     for (int c = 0; c < layout.columns; ++c)
@@ -46,7 +47,8 @@ std::unique_ptr<Board> ClickAtTopLeft(const Layout& layout) {
         board->m_nCombo = layout.combo;
         board->m_bAtRest = 1;  // so the click itself adds nothing to it
     }
-    board->Click(0, 0);
+    const int points = board->Click(0, 0);
+    if (shown != nullptr) *shown = points;
     return board;
 }
 
@@ -92,9 +94,22 @@ std::string PageText(int page) {
 
 std::vector<Claim> Claims() {
     std::vector<Claim> claims;
-    // Page 2: groups score their size squared.
+    // Page 1: the money is the stage's score, the panel's count; the
+    // result's stage score, the total's gain, adds a fifth of it for each
+    // stage cleared before.
+    claims.push_back({1, "Every point on a stage's panel is paid to you as money"});
+    claims.push_back({1, "Stage Score adds a fifth more for each stage cleared before it"});
+    for (int cleared = 0; cleared <= 40; ++cleared)
+        EXPECT_EQ(StageEndTotal(0, cleared, 500), 500 + cleared * 100) << cleared << " stages cleared";
+
+    // Page 2: groups score their size squared, until their colour is upgraded.
     claims.push_back({2, "10 eggs pay " + N(PlainGroup(10))});
-    claims.push_back({2, "20 eggs pay " + N(PlainGroup(20))});
+    claims.push_back({2, "20 pay " + N(PlainGroup(20))});
+    {
+        Layout upgradedTen = Group(10);
+        upgradedTen.upgradedColours = 1;
+        EXPECT_NE(ScoreOf(upgradedTen), PlainGroup(10)) << "until its colour is upgraded";
+    }
     EXPECT_GT(PlainGroup(20), 2 * PlainGroup(10));
     claims.push_back({2, "One click on 20 beats two clicks on 10 (" + N(2 * PlainGroup(10)) + ")"});
 
@@ -125,9 +140,9 @@ std::vector<Claim> Claims() {
     }
     {
         std::unique_ptr<Board> board = ClickAtTopLeft(Group(20));
-        claims.push_back({4, "click on 20 eggs leaves " + N(board->m_nPendingLarge) + " large, " +
+        claims.push_back({4, "click on 20 eggs sends " + N(board->m_nPendingLarge) + " large, " +
                                  N(board->m_nPendingMedium) + " medium and " + N(board->m_nPendingSmall) +
-                                 " small tablets"});
+                                 " small tablets into eggs to come"});
         EXPECT_EQ(board->m_nPendingSpecial, 0);
     }
 
@@ -151,10 +166,16 @@ std::vector<Claim> Claims() {
     Layout combo = Group(10);
     combo.combo = 3;
     claims.push_back({6, "combo shot (" + N(kComboShotPrice) + ")"});
-    claims.push_back({6, "10 eggs at combo 3 add " + N(ScoreOf(combo)) + " instead of " + N(PlainGroup(10))});
+    {
+        // The points the click shows beside the board, then what the score gains.
+        int shown = 0;
+        const int added = ClickAtTopLeft(combo, &shown)->GetScore();
+        claims.push_back({6, "10 eggs at combo 3 show " + N(shown) + " and add " + N(added) + ", not " +
+                                 N(PlainGroup(10))});
+    }
 
     // Page 7: the angel eggs.
-    claims.push_back({7, "for " + N(PlainGroup(1)) + " point each"});
+    claims.push_back({7, "you cannot click, " + N(PlainGroup(1)) + " point each"});
     claims.push_back({7, "They cost " + N(upgrade_shop::AngelEggPrice(0)) + ", " + N(upgrade_shop::AngelEggPrice(1)) +
                              " and " + N(upgrade_shop::AngelEggPrice(2))});
     int autoPlayFrom = 0;

@@ -11,11 +11,12 @@ const std::vector<CardWords>& ProfileMessages() {
         {"DIALOG_SMALL_DUPLICATE_PLAY",
          "Name taken",
          {"A player, file or folder in the", "players' folder has that name", "(capitals or not)."}},
-        // Empty, too long, a leading dot, a path sign, a control byte, or
-        // the name of the file that keeps the last player.
+        // Empty, a leading dot, a path sign, a control byte (pasted: the
+        // box types none), or the name of the file that keeps the last
+        // player. A name too long for a folder never fits the box.
         {"DIALOG_SMALL_PL_ENTER_NAME",
          "Enter a name",
-         {"Use 1 to 255 characters; no dot", "first, no \\ / : or control keys,", "and not nplay.dat (the game's)."}},
+         {"Type a name with no dot first,", "no \\ / : and no control codes.", "Not nplay.dat: the game uses it."}},
     };
     return messages;
 }

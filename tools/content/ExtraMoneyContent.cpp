@@ -117,6 +117,9 @@ Image PagePicture(const PageSpec& page, int number) {
     if (!links.empty()) lines.push_back(links);
     double y = 150;
     for (const std::string& line : lines) {
+        // Inside the 600-pixel card with a margin each side.
+        if (SansFont().Width(line, 19) > 600 - 2 * 30)
+            throw std::runtime_error("an extra-money line runs past its page: " + line);
         DrawText(cr, SansFont(), line, 19, 320, y, Rgb(0x3A4660), TextAlign::Centre);
         y += 30;
     }

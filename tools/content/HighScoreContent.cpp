@@ -125,7 +125,7 @@ void WriteHighScoreContent(OutputFolder& out) {
     const CardLook look{0x2A5A96, 0x16345E, 0xFFFFFF, 20, 0x0E2447};
     col.sprites.push_back(StillSprite("EDIT_NAME_DLG", Put(out, "NameDialog", TitledCard(320, 170, "New high score!", "", "", look))));
     col.sprites.push_back(StillSprite("DLG_CONFIRM", Put(out, "ResetDialog", TitledCard(320, 160, "Reset scores", "", "", look))));
-    col.sprites.push_back(StillSprite("EDIT", Put(out, "Edit", EntryField(240, 34, kDarkField))));
+    col.sprites.push_back(StillSprite("EDIT", Put(out, "Edit", EntryField(240, 34, kNameField))));
 
     // Animation 0 of "EDIT_NAME_POS" ("POS") places the Ok button (layer 1)
     // and the label (layer 2) inside the dialog; "DLG_POS" the dialog itself.

@@ -387,6 +387,12 @@ Image TitledCard(int w, int h, const std::string& title, const std::vector<std::
     }
     const bool three = lines.size() == 3;
     const double size = three ? 15 : 17, step = three ? 18 : 24;
+    // The face inside the border, less a margin each side: words that would
+    // run past it stop the build.
+    const double room = w - 8 - 2 * 12;
+    for (const std::string& line : lines)
+        if (BoldSansFont().Width(line, size) > room)
+            throw std::invalid_argument("a card line runs past its card: " + line);
     const double first = title.empty() ? 40 : three ? 62 : 68;
     for (size_t k = 0; k < lines.size(); ++k)
         if (!lines[k].empty())

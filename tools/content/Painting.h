@@ -120,8 +120,11 @@ Image PillButton(int w, int h, const std::string& text, double textSize, const B
 struct FieldLook {
     uint32_t top, bottom, border;
 };
-const FieldLook kDarkField{0x2C3E5C, 0x2C3E5C, 0x1A2438};      // white text on it
-const FieldLook kDisabledField{0xD6D2C8, 0xD6D2C8, 0x1A2438};
+// The name fields: a pale face under blue text and the black or brown of
+// its shadow, which the caret shares (each at least 4.5:1); while disabled a
+// slate face under white text.
+const FieldLook kNameField{0xFFFCF0, 0xFAF3DE, 0x2C5C94};
+const FieldLook kNameFieldOff{0x5C6C84, 0x5C6C84, 0x1A2438};
 Image EntryField(int w, int h, const FieldLook& look);
 
 // ---- pictures and sprites ---------------------------------------------------

@@ -81,9 +81,9 @@ void WriteProfileCollection(OutputFolder& out) {
         col.sprites.push_back(StillSprite(
             m.sprite, Put(out, m.sprite, TitledCard(kSmallW, kSmallH, m.title, m.lines,
                                                    CardLook{cardTop, cardBottom, cardBorder}))));
-    col.sprites.push_back(StillSprite("EDIT", Put(out, "Edit", EntryField(kListW, 34, kDarkField))));
-    col.sprites.push_back(StillSprite("EDIT_DIS", Put(out, "EditDisabled", EntryField(kListW, 34, kDisabledField))));
-    col.sprites.push_back(StillSprite("EDIT_SMALL", Put(out, "EditSmall", EntryField(240, 34, kDarkField))));
+    col.sprites.push_back(StillSprite("EDIT", Put(out, "Edit", EntryField(kListW, 34, kNameField))));
+    col.sprites.push_back(StillSprite("EDIT_DIS", Put(out, "EditDisabled", EntryField(kListW, 34, kNameFieldOff))));
+    col.sprites.push_back(StillSprite("EDIT_SMALL", Put(out, "EditSmall", EntryField(240, 34, kNameField))));
 
     // The main dialog's buttons down its right side; Accept and Cancel below.
     AddButtonSet(out, col, "BUTTON_ADD", "Add", kButtonW, 40, 0x7AD870, 0x2E9A3A);

@@ -208,7 +208,7 @@ LayerDesc NameTextLayer() {
 
 void AddViewSprites(Pictures& pics, CollectionDesc& col, uint32_t band, uint32_t bandDark) {
     col.sprites.push_back(OneLayerSprite("DLG_VIEW", Picture("CARD", pics.Put("View", DialogCard(kViewW, kViewH, band, bandDark)))));
-    col.sprites.push_back(OneLayerSprite("EDITBOX", Picture("FIELD", pics.Put("NameField", EntryField(300, 36, FieldLook{0xFFFBEA, 0xF2E6C4, 0x2C5C94})))));
+    col.sprites.push_back(OneLayerSprite("EDITBOX", Picture("FIELD", pics.Put("NameField", EntryField(300, 36, kNameField)))));
 }
 
 // A small question card.
