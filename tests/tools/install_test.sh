@@ -90,9 +90,11 @@ ENTRY=$PREFIX/share/applications/$ID.desktop
 # SingleMainWindow is newer than some validators (desktop-file-utils before
 # 0.27): their one complaint about it is let pass, and only theirs.
 printf '[Desktop Entry]\nType=Application\nName=Probe\nExec=true\nSingleMainWindow=true\n' > "$T/probe.desktop"
-known='.'
-desktop-file-validate "$T/probe.desktop" > /dev/null 2>&1 || known='key "SingleMainWindow" in group "Desktop Entry", but keys extending'
-desktop-file-validate "$ENTRY" 2>&1 | grep -vF "$known" > "$T/validate"
+desktop-file-validate "$ENTRY" > "$T/validate" 2>&1
+if ! desktop-file-validate "$T/probe.desktop" > /dev/null 2>&1; then
+    grep -vF 'key "SingleMainWindow" in group "Desktop Entry", but keys extending' "$T/validate" > "$T/validate.new"
+    mv "$T/validate.new" "$T/validate"
+fi
 [ ! -s "$T/validate" ] || { cat "$T/validate"; fail "the desktop entry does not validate"; }
 grep -qx "Exec=plomver" "$ENTRY" && grep -qx "Icon=plomver-ruzo" "$ENTRY" || fail "the entry does not start plomver with its icon"
 grep -qx "SingleMainWindow=true" "$ENTRY" || fail "the entry does not say that one copy runs"
