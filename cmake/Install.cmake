@@ -1,54 +1,74 @@
-# cmake --install build --prefix PREFIX:
-#   PREFIX/bin/plomver                                   the game
-#   PREFIX/share/plomver-ruzo/                           its content, read-only to players
-#   PREFIX/share/applications/plomver-ruzo.desktop      the desktop entry
-#   PREFIX/share/icons/hicolor/NxN/apps/plomver-ruzo.png the icon the content generator drew
+# cmake --install build --prefix PREFIX (DESTDIR=... for a package's root):
+#   PREFIX/bin/plomver                                        the game
+#   PREFIX/share/plomver-ruzo/                                its content, as the
+#       content generator's manifest lists it (plomver-content.manifest)
+#   PREFIX/share/applications/APP_ID.desktop                  the desktop entry
+#   PREFIX/share/metainfo/APP_ID.metainfo.xml                 the AppStream metainfo
+#   PREFIX/share/icons/hicolor/NxN/apps/plomver-ruzo.png      the icon the content generator drew
+#   PREFIX/share/man/man6/plomver.6                           the manual page
+#   PREFIX/share/doc/plomver-ruzo/CREDITS                     what the fonts are drawn from
 # The installed game finds its content from its own folder; nothing of the
-# build tree goes with it.
+# build tree goes with it. The target `installable` builds all of it.
+
+# The game's AppStream id, which also names its desktop entry.
+set(PLOMVER_APP_ID io.github.plomver_ruzo.PlomverRuzo)
 
 if(TARGET plomver-installed)
     install(TARGETS plomver-installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    add_custom_target(installable DEPENDS plomver-installed content icons)
 endif()
 
-# A name matched in any letter case, as the game's paths are.
-function(plomver_any_case out name)
-    set(_re "")
-    string(LENGTH "${name}" _n)
-    math(EXPR _last "${_n} - 1")
-    foreach(_i RANGE ${_last})
-        string(SUBSTRING "${name}" ${_i} 1 _c)
-        string(TOUPPER "${_c}" _u)
-        string(TOLOWER "${_c}" _l)
-        if(_c STREQUAL ".")
-            string(APPEND _re "[.]")
-        elseif(_u STREQUAL _l)
-            string(APPEND _re "${_c}")
-        else()
-            string(APPEND _re "[${_u}${_l}]")
-        endif()
-    endforeach()
-    set(${out} "${_re}" PARENT_SCOPE)
-endfunction()
+# The content: exactly the files of the generator's manifest, read when the
+# install runs, so no save, temporary or stray file in the folder is shipped.
+if(IS_ABSOLUTE "${PLOMVER_INSTALL_CONTENT_DIR}")
+    set(_content_to "${PLOMVER_INSTALL_CONTENT_DIR}")
+else()
+    set(_content_to "\${CMAKE_INSTALL_PREFIX}/${PLOMVER_INSTALL_CONTENT_DIR}")
+endif()
+install(CODE "set(FROM \"${PLOMVER_GAME_DIR}\")
+set(TO \"${_content_to}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/InstallContent.cmake\")")
 
-# The content folder may still hold a player's files that an older build
-# saved beside the content (copies are left there where moving them was
-# refused), and temporaries of saves: none of them is content. The game's own
-# names are matched at the top of the folder only (the content has a
-# "DATA\PROFILE" folder of pictures).
-string(REGEX REPLACE "([][.^$|?*+(){}\\\\])" "\\\\\\1" _top "${PLOMVER_GAME_DIR}")
-set(_not_content "")
-foreach(_own profile Replay Log Sound.dat Double.kvn data/hscore.dat)
-    plomver_any_case(_re ${_own})
-    list(APPEND _not_content REGEX "^${_top}/${_re}$" EXCLUDE)
-endforeach()
-list(APPEND _not_content REGEX "/[.][^/]*[.]tmp$" EXCLUDE)
-
-install(DIRECTORY ${PLOMVER_GAME_DIR}/ DESTINATION ${PLOMVER_INSTALL_CONTENT_DIR}
-        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
-        DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                              WORLD_READ WORLD_EXECUTE
-        ${_not_content})
-
-install(FILES ${PROJECT_SOURCE_DIR}/tools/package/plomver-ruzo.desktop
+install(FILES ${PROJECT_SOURCE_DIR}/tools/package/${PLOMVER_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${PLOMVER_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/package/CREDITS DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/plomver-ruzo)
+
+# The metainfo and the manual page carry the project's version. The metainfo
+# names the game's web page and a screen shot only where the packager gives
+# their addresses (the game has neither of its own): AppStream takes web
+# addresses only, for a picture a packager publishes, e.g. one of the shots
+# `ctest -R ScreenShots` writes into build/shots/.
+set(PLOMVER_SCREENSHOT_URL "" CACHE STRING
+    "Web address of a screen shot of the game for the AppStream metainfo (empty: none)")
+function(plomver_metainfo_url out name value)
+    if(NOT value MATCHES "^https?://[!-~]+$")
+        message(FATAL_ERROR "${name} must be an http:// or https:// address without blanks: \"${value}\"")
+    endif()
+    string(REPLACE "&" "&amp;" value "${value}")
+    string(REPLACE "<" "&lt;" value "${value}")
+    string(REPLACE ">" "&gt;" value "${value}")
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+set(PLOMVER_METAINFO_URLS "")
+if(PLOMVER_LINK_WEBSITE)
+    plomver_metainfo_url(_url PLOMVER_LINK_WEBSITE "${PLOMVER_LINK_WEBSITE}")
+    set(PLOMVER_METAINFO_URLS "  <url type=\"homepage\">${_url}</url>\n")
+endif()
+set(PLOMVER_METAINFO_SCREENSHOTS "")
+if(PLOMVER_SCREENSHOT_URL)
+    plomver_metainfo_url(_url PLOMVER_SCREENSHOT_URL "${PLOMVER_SCREENSHOT_URL}")
+    string(CONCAT PLOMVER_METAINFO_SCREENSHOTS
+        "  <screenshots>\n"
+        "    <screenshot type=\"default\">\n"
+        "      <caption>A stage under way, with the angel eggs awake</caption>\n"
+        "      <image>${_url}</image>\n"
+        "    </screenshot>\n"
+        "  </screenshots>\n")
+endif()
+set(_package_dir ${PROJECT_BINARY_DIR}/package)
+configure_file(${PROJECT_SOURCE_DIR}/tools/package/metainfo.xml.in
+               ${_package_dir}/${PLOMVER_APP_ID}.metainfo.xml @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/tools/package/plomver.6.in ${_package_dir}/plomver.6 @ONLY)
+install(FILES ${_package_dir}/${PLOMVER_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${_package_dir}/plomver.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

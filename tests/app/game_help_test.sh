@@ -1,6 +1,7 @@
 #!/bin/bash
 # `plomver --help` prints the usage on standard output and exits 0 without
-# starting the game; an unknown option still exits 2 with the usage.
+# starting the game, and `plomver --version` the version; an unknown option
+# still exits 2 with the usage.
 # usage: game_help_test.sh PLOMVER_BINARY
 set -u
 BIN=$1
@@ -18,6 +19,11 @@ for option in --help -h; do
     [ ! -s "$T/err" ] || fail "$option writes to standard error: $(cat "$T/err")"
     [ ! -e "$HOME" ] || fail "$option made the data folder"
 done
+timeout 10 "$BIN" --version >"$T/out" 2>"$T/err"
+CODE=$?
+[ $CODE -eq 0 ] || fail "--version exits $CODE"
+grep -qx "Plomver Ruzo [0-9][0-9]*\.[0-9][0-9]*\.[0-9][0-9]*" "$T/out" || fail "--version prints \"$(cat "$T/out")\""
+[ ! -s "$T/err" ] && [ ! -e "$HOME" ] || fail "--version wrote to standard error or made the data folder"
 timeout 10 "$BIN" --bogus >"$T/out" 2>"$T/err"
 CODE=$?
 [ $CODE -eq 2 ] || fail "an unknown option exits $CODE"

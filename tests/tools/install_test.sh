@@ -1,47 +1,135 @@
 #!/bin/bash
-# What `cmake --install` makes is a game a packager can ship: installed into a
-# root-owned prefix and started as an unprivileged player (SDL's dummy
-# drivers, no display), the game reads its content from PREFIX/share/
-# plomver-ruzo (never from the build tree), changes nothing outside the
-# player's data folder (its parents made on the way, and the single-instance
-# lock in the player's runtime folder, aside) and is still running after 10 s.
-# The desktop entry passes desktop-file-validate and the icons are there.
-# usage: install_test.sh CMAKE BUILD_FOLDER
+# What `cmake --install` makes is a game a packager can ship: installed with
+# DESTDIR into a root-owned tree and moved elsewhere (a package unpacked at
+# another prefix), and started from there as an unprivileged player (SDL's
+# dummy drivers, no display), the game reads its content from PREFIX/share/
+# plomver-ruzo (never from the build tree), carries nothing over, changes
+# nothing outside the player's data folder (its parents made on the way, and
+# the single-instance lock in the player's runtime folder, aside) and is
+# still running after 10 s. The content is exactly what the generator's
+# manifest lists: saves planted in the build's content (as the install alone
+# sees it) are not installed. The version, the desktop entry, the AppStream
+# metainfo, the icons, the manual page and the credits are checked as a
+# distribution checks them.
+# usage: install_test.sh CMAKE BUILD_FOLDER SOURCE_FOLDER CONTENT_FOLDER
 # Exits 77 (skipped) where it cannot run the game as another user. KEEP=1
 # keeps the temporary folder (install, trace) for a look.
 set -u
 CMAKE=$1
 BUILD=$2
+SRC=$3
+GAME=$4
 skip() { echo "skipped: $1"; exit 77; }
 fail() { echo "FAIL: $1"; exit 1; }
 
 [ "$(id -u)" = 0 ] || skip "needs root to install into a root-owned prefix and start the game as another user"
-command -v strace >/dev/null || skip "strace is missing (scripts/deps installs it)"
-command -v desktop-file-validate >/dev/null || skip "desktop-file-validate is missing (scripts/deps installs it)"
+for tool in strace desktop-file-validate appstreamcli man lexgrog; do
+    command -v $tool >/dev/null || skip "$tool is missing (scripts/deps --tests installs it)"
+done
 setpriv --reuid=65534 --regid=65534 --clear-groups -- true 2>/dev/null || skip "setpriv cannot change the user here"
+unshare --mount --propagation private true 2>/dev/null || skip "unshare cannot make a mount namespace here"
 
 T=$(mktemp -d /tmp/plomver_install.XXXXXX)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$T"' EXIT
 chmod 755 "$T"
+# The build's content with saves an older build left there and a temporary
+# of a save, seen only by the install: a copy of it with those planted is
+# bound over it in a mount namespace of the install's own, so the tests
+# running beside this one see the build's content as it is.
+cp -a "$GAME" "$T/planted"
+mkdir -p "$T/planted/HOF" "$T/planted/Classic_Mode" "$T/planted/DATA"
+echo stray > "$T/planted/HOF/HOF.dat"
+echo stray > "$T/planted/Classic_Mode/Current.Opt"
+echo stray > "$T/planted/DATA/.hscore.dat.x1.tmp"
+STAGE=$T/stage
+export BUILD GAME STAGE CMAKE T
+unshare --mount --propagation private sh -c 'mount --bind "$T/planted" "$GAME" &&
+    DESTDIR=$STAGE "$CMAKE" --install "$BUILD" --prefix /usr' >"$T/install.log" 2>&1 ||
+    { cat "$T/install.log"; fail "the install failed"; }
+[ -z "$(find "$STAGE" -mindepth 1 -maxdepth 1 ! -name usr)" ] || fail "the install put something outside DESTDIR/usr"
+[ ! -e "$GAME/HOF" ] || fail "the planted saves reached the build's content"
+
+# The package unpacked at another prefix.
 PREFIX=$T/prefix
-"$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$T/install.log" 2>&1 || { cat "$T/install.log"; fail "the install failed"; }
+mv "$STAGE/usr" "$PREFIX"
 CONTENT=$PREFIX/share/plomver-ruzo
 
-# What a package holds.
+# What a package holds: the game, and the content exactly as the manifest
+# lists it.
 [ -x "$PREFIX/bin/plomver" ] || fail "no PREFIX/bin/plomver"
-[ -f "$CONTENT/GWK/DATA/GWK.kan" ] || fail "no content in PREFIX/share/plomver-ruzo"
+MANIFEST=$CONTENT/plomver-content.manifest
+[ "$(head -1 "$MANIFEST" 2>/dev/null)" = "plomver-ruzo content manifest 1" ] || fail "no content manifest installed"
+(cd "$CONTENT" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) > "$T/installed"
+tail -n +2 "$MANIFEST" > "$T/listed"
+diff "$T/listed" "$T/installed" > "$T/diff" || { cat "$T/diff"; fail "the installed content is not what the manifest lists"; }
+cmp -s "$MANIFEST" "$GAME/plomver-content.manifest" || fail "the installed manifest is not the build's"
 [ -z "$(find "$CONTENT" -perm /022 -o ! -user root)" ] || fail "the content can be changed by others than root"
-[ -z "$(find "$CONTENT" ! -type f ! -type d)" ] || fail "the content holds links or special files"
-ENTRY=$PREFIX/share/applications/plomver-ruzo.desktop
-desktop-file-validate "$ENTRY" || fail "the desktop entry does not validate"
+[ -z "$(find "$CONTENT" -type f ! -perm 644 -o -type d ! -perm 755)" ] || fail "the content is not files 0644 and folders 0755"
+
+# One version: the program's, the metainfo's newest release and the manual
+# page's are the project's.
+VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
+[ -n "$VERSION" ] || fail "the build has no project version"
+out=$("$PREFIX/bin/plomver" --version) || fail "plomver --version failed"
+[ "$out" = "Plomver Ruzo $VERSION" ] || fail "plomver --version printed \"$out\", not the version $VERSION"
+
+# The AppStream metainfo, named by its id, and the desktop entry of the same id.
+METAINFO=$(ls "$PREFIX"/share/metainfo/*.metainfo.xml 2>/dev/null)
+[ "$(echo "$METAINFO" | wc -w)" = 1 ] || fail "not one metainfo file in PREFIX/share/metainfo"
+ID=$(sed -n 's|^ *<id>\(.*\)</id>$|\1|p' "$METAINFO")
+[ "$METAINFO" = "$PREFIX/share/metainfo/$ID.metainfo.xml" ] || fail "the metainfo is not named by its id $ID"
+echo "$ID" | grep -Eq '^[a-z]+\.[a-z0-9_]+\.[A-Za-z0-9_.]+$' || fail "the id $ID is not a reverse-DNS name"
+appstreamcli validate --no-net "$METAINFO" > "$T/appstream" 2>&1 || { cat "$T/appstream"; fail "the metainfo does not validate"; }
+release=$(grep -o '<release [^>]*>' "$METAINFO" | head -1 | sed -n 's/.*version="\([^"]*\)".*/\1/p')
+[ "$release" = "$VERSION" ] || fail "the metainfo's newest release is \"$release\", not $VERSION"
+grep -q "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "$METAINFO" || fail "the metainfo does not launch $ID.desktop"
+grep -q '<content_rating type="oars-' "$METAINFO" || fail "the metainfo has no content rating"
+ENTRY=$PREFIX/share/applications/$ID.desktop
+[ -f "$ENTRY" ] || fail "no desktop entry $ID.desktop"
+[ "$(ls "$PREFIX/share/applications")" = "$ID.desktop" ] || fail "other desktop entries than $ID.desktop"
+# SingleMainWindow is newer than some validators (desktop-file-utils before
+# 0.27): their one complaint about it is let pass, and only theirs.
+printf '[Desktop Entry]\nType=Application\nName=Probe\nExec=true\nSingleMainWindow=true\n' > "$T/probe.desktop"
+desktop-file-validate "$ENTRY" > "$T/validate" 2>&1
+if ! desktop-file-validate "$T/probe.desktop" > /dev/null 2>&1; then
+    grep -vF 'key "SingleMainWindow" in group "Desktop Entry", but keys extending' "$T/validate" > "$T/validate.new"
+    mv "$T/validate.new" "$T/validate"
+fi
+[ ! -s "$T/validate" ] || { cat "$T/validate"; fail "the desktop entry does not validate"; }
 grep -qx "Exec=plomver" "$ENTRY" && grep -qx "Icon=plomver-ruzo" "$ENTRY" || fail "the entry does not start plomver with its icon"
-for size in 48 128 256; do
+grep -qx "SingleMainWindow=true" "$ENTRY" || fail "the entry does not say that one copy runs"
+for size in 16 22 24 32 48 64 128 256; do
     icon=$PREFIX/share/icons/hicolor/${size}x${size}/apps/plomver-ruzo.png
     [ -f "$icon" ] || fail "no icon at $size"
     # The PNG header: its signature, then the width and height of its IHDR.
     [ "$(od -An -tx1 -j1 -N3 "$icon" | tr -d ' \n')" = 504e47 ] || fail "the $size icon is no PNG"
     want=$(printf '%08x%08x' "$size" "$size")
     [ "$(od -An -tx1 -j16 -N8 "$icon" | tr -d ' \n')" = "$want" ] || fail "the $size icon is not $size x $size"
+done
+
+# The manual page: no warning from man (as lintian asks it), a whatis line,
+# the sections a packager looks for, every option of --help, the version.
+MAN=$PREFIX/share/man/man6/plomver.6
+[ -f "$MAN" ] || fail "no manual page PREFIX/share/man/man6/plomver.6"
+warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$MAN" 2>&1 >/dev/null)
+[ -z "$warnings" ] || { echo "$warnings"; fail "man warns about the manual page"; }
+lexgrog "$MAN" | grep -q ': "plomver - ' || fail "the manual page has no whatis line for plomver"
+page=$(MANPAGER=cat MANWIDTH=200 man -l "$MAN" 2>/dev/null)
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT; do
+    echo "$page" | grep -qx "$section" || fail "the manual page has no $section section"
+done
+for option in $("$PREFIX/bin/plomver" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    echo "$page" | grep -q -- "^ *$option\b" || fail "the manual page does not describe $option"
+done
+echo "$page" | grep -q "Plomver Ruzo $VERSION" || fail "the manual page is not of version $VERSION"
+
+# The credits name every font file the content generator draws from.
+CREDITS=$PREFIX/share/doc/plomver-ruzo/CREDITS
+[ -f "$CREDITS" ] || fail "no PREFIX/share/doc/plomver-ruzo/CREDITS"
+fonts=$(grep -o '/usr/share/fonts/[^"]*' "$SRC/tools/content/Fonts.h" | xargs -n1 basename)
+[ -n "$fonts" ] || fail "no font files found in tools/content/Fonts.h"
+for font in $fonts; do
+    grep -qF "$font" "$CREDITS" || fail "the credits do not name $font"
 done
 strings "$PREFIX/bin/plomver" | grep -qF "$BUILD" && fail "the installed game names the build folder"
 
@@ -102,4 +190,12 @@ while read -r call path; do
 done < "$T/changed"
 [ -z "$outside" ] || { printf '%s' "$outside"; fail "the game changed the entries above outside its data folder"; }
 [ -d "$DATA" ] && [ "$(stat -c %u "$DATA")" = 65534 ] || fail "the player's data folder was not made"
+# The first start carried nothing over: no save of any name came into the
+# data folder.
+carried=$(cd "$DATA" && find . -type f | sed 's|^\./||' | while read -r entry; do
+    [ -e "$T/planted/$entry" ] && echo "$entry"; done)
+[ -z "$carried" ] || { echo "$carried"; fail "the first start copied the entries above into the data folder"; }
+for save in HOF Classic_Mode; do
+    [ -e "$DATA/$save" ] && fail "the first start made $save in the data folder"
+done
 echo "install test passed"

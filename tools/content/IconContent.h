@@ -6,7 +6,7 @@
 
 namespace content {
 
-constexpr int kIconSizes[] = {48, 128, 256};
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 void WriteIcons(const std::string& folder);
 

@@ -22,6 +22,9 @@
 #ifndef PLOMVER_GAME_DIR
 #define PLOMVER_GAME_DIR ""
 #endif
+#ifndef PLOMVER_VERSION
+#define PLOMVER_VERSION "unknown"
+#endif
 #ifndef PLOMVER_CONTENT_BESIDE_PROGRAM
 #define PLOMVER_CONTENT_BESIDE_PROGRAM ""
 #endif
@@ -34,6 +37,7 @@ const char kUsage[] =
     "                     $XDG_DATA_HOME/plomver-ruzo, else ~/.local/share/plomver-ruzo)\n"
     "  --content FOLDER   the game's pictures, fonts and sounds (default: the\n"
     "                     installed or built content)\n"
+    "  --version          the game's version\n"
     "  --help             this text\n";
 
 int Usage(const char* why) {
@@ -50,6 +54,10 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("Plomver Ruzo %s\n", PLOMVER_VERSION);
             return 0;
         }
         if ((a == "--data-dir" || a == "--content") && i + 1 < argc)
