@@ -96,8 +96,9 @@ void Grow(Cell& c, int lineHeight, int steps) {
     }
 }
 
-// Gives up to `columns` blank columns of the cell, on its right first (the
-// letter keeps the gap before it) and then on its left; ink is never cut.
+// Gives up to `columns` blank columns of the cell, on its left first (the
+// letter keeps the gap after it, which a caption's shadow two pixels right
+// and down needs inside its box) and then on its right; ink is never cut.
 void Narrow(Cell& c, int lineHeight, int columns) {
     auto blank = [&](int x) {
         for (int y = 0; y < lineHeight; ++y)
@@ -106,8 +107,8 @@ void Narrow(Cell& c, int lineHeight, int columns) {
     };
     for (int k = 0; k < columns && c.advance > 1; ++k) {
         int drop = -1;
-        if (blank(c.advance - 1)) drop = c.advance - 1;
-        else if (blank(0)) drop = 0;
+        if (blank(0)) drop = 0;
+        else if (blank(c.advance - 1)) drop = c.advance - 1;
         if (drop < 0) return;
         std::vector<uint8_t> out;
         out.reserve(size_t(c.advance - 1) * size_t(lineHeight));
