@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,9 +90,11 @@ TEST_F(PlayHitAreas, AngelWindowsAnswerInTheRowAndWhereTheyStoodStacked) {
 }
 
 // The trophy cards (360 x 352 from (140, 95)) and the tip pages (590 x 296
-// from (25, 58)) stand still while they open: a press in a pop-up's first
-// moments lands where it lands later.
-TEST_F(PlayHitAreas, OpeningPopUpsStandWhereTheyRest) {
+// from (25, 58)) answer where they rest from their first moment, and while
+// they open also where they once dropped in: from 40 pixels above, 6 past
+// their place at 0.3 s and back at 0.42 s. The layers' rectangles at each
+// moment, their union as the pop-up's own bounds.
+TEST_F(PlayHitAreas, OpeningPopUpsAnswerWhereTheyRestAndWhereTheyDroppedIn) {
     struct Kind {
         const PlayWidgetPlace* places;
         int count;
@@ -99,23 +102,43 @@ TEST_F(PlayHitAreas, OpeningPopUpsStandWhereTheyRest) {
     };
     const Kind kinds[] = {{m_layout.aTrophyOpening, PlayWidgetLayout::kTrophies, {140, 95, 499, 446}},
                           {m_layout.aTutorialOpening, PlayWidgetLayout::kPages, {25, 58, 614, 353}}};
+    // The drop at each moment, rounded as a layer's place is.
+    const std::pair<float, int> drops[] = {{0.0f, -40}, {0.1f, -25}, {0.2f, -9}, {0.3f, 6},
+                                           {0.36f, 3},  {0.42f, 0},  {1.0f, 0},  {5.0f, 0}};
     for (const Kind& kind : kinds)
         for (int i = 0; i < kind.count; ++i) {
             const PlayWidgetPlace& place = kind.places[i];
             ASSERT_NE(place.apSprites[0], nullptr);
             const SpriteAnim* a = place.apSprites[0]->GetAnim(0);
             ASSERT_NE(a, nullptr);
-            for (const float t : {0.0f, 1.0f / 60, 0.1f, 0.2f, 0.3f, 0.42f, 1.0f, 5.0f}) {
+            for (const auto& [t, drop] : drops) {
                 Rect r;
                 ASSERT_EQ(a->GetBounds(&r, t), 1);
                 const Box got{int(place.vPosition.x) + r.left, int(place.vPosition.y) + r.top,
                               int(place.vPosition.x) + r.right, int(place.vPosition.y) + r.bottom};
-                EXPECT_TRUE(got.left == kind.box.left && got.top == kind.box.top && got.right == kind.box.right &&
-                            got.bottom == kind.box.bottom)
+                const Box want{kind.box.left, kind.box.top + std::min(drop, 0), kind.box.right,
+                               kind.box.bottom + std::max(drop, 0)};
+                EXPECT_TRUE(got.left == want.left && got.top == want.top && got.right == want.right &&
+                            got.bottom == want.bottom)
                     << place.apSprites[0]->GetName().GetData() << " at " << t << " s: " << got.left << "," << got.top
                     << " - " << got.right << "," << got.bottom;
             }
         }
+}
+
+// A press in the first moments of the front trophy pop-up, at its top edge
+// as it rests and at its top edge as it dropped in, lands on it; one just
+// above the drop does not.
+TEST_F(PlayHitAreas, AnOpeningTrophyTakesPressesWhereItRestsAndWhereItDroppedIn) {
+    const PlayWidgetPlace& place = m_layout.aTrophyOpening[0];
+    PopupAnimation p;
+    p.SetBackground(place.apSprites[0]);
+    p.SetPosition(place.vPosition);
+    p.SetSize(place.vSize);
+    p.SetTimer(0.0f);
+    EXPECT_EQ(p.HitTestGlobal(Vec2(320.0f, 96.0f)), 1) << "where it rests";
+    EXPECT_EQ(p.HitTestGlobal(Vec2(320.0f, 56.0f)), 1) << "where it dropped in from";
+    EXPECT_EQ(p.HitTestGlobal(Vec2(320.0f, 50.0f)), 0) << "above both";
 }
 
 }  // namespace
