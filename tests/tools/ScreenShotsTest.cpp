@@ -135,8 +135,9 @@ std::vector<uint32_t> ShotPart(const std::string& name, const Rect& r) {
     return part;
 }
 
-// The seasoned player: the widest name the name box takes.
-const std::string kSeasonedName(14, 'W');
+// The seasoned player: the widest name the name box takes (15 W, 210 of its
+// 220 pixels).
+const std::string kSeasonedName(15, 'W');
 
 void SetSeasonedName(const fs::path& game) {
     fs::create_directories(game / "profile" / kSeasonedName);
