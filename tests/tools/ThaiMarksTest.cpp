@@ -48,12 +48,14 @@ Pixels InkOf(PlacingFont& font, const Placed& g) {
     return out;
 }
 
-// Every consonant with every mark and every pair of marks the rule stacks.
+// Every consonant alone, with every mark and with every pair of marks the
+// rule stacks.
 std::vector<std::vector<int>> MarkedConsonants() {
     const std::vector<int> upper = {209, 211, 212, 213, 214, 215};
     const std::vector<int> tones = {231, 232, 233, 234, 235, 236};
     std::vector<std::vector<int>> out;
     for (int c = 161; c <= 206; ++c) {
+        out.push_back({c});
         for (int u : upper) out.push_back({c, u});
         for (int t : tones) {
             out.push_back({c, t});
@@ -101,7 +103,8 @@ TEST_P(ThaiMarks, StandClearOfEveryConsonantAndNoTwoTextsLookAlike) {
         font.placed.clear();
         font.DrawText(nullptr, 0, 0, s, Color(0, 0, 0), 0, 0.0f);
         // One glyph per byte, and SARA AA after SARA AM.
-        ASSERT_EQ(font.placed.size(), text.size() + (text.back() == 211 || text[1] == 211 ? 1 : 0)) << Bytes(text);
+        const bool saraAm = text.size() > 1 && (text.back() == 211 || text[1] == 211);
+        ASSERT_EQ(font.placed.size(), text.size() + (saraAm ? 1 : 0)) << Bytes(text);
         std::vector<Pixels> inks;
         Pixels all;
         for (const Placed& g : font.placed) {
