@@ -539,7 +539,8 @@ Image Flag(double phase) {
 Image Window(bool awake, int index) {
     Canvas c(kWindowW, kWindowH);
     cairo_t* cr = c.Cr();
-    // A one-pixel frame, so the caption's columns 1..38 stay inside it.
+    // A one-pixel frame: "Sleep" runs from the first column to the last but
+    // two (its shadow ends on the frame), so the frame is kept thin.
     RoundedRect(cr, 0.5, 0.5, kWindowW - 1, kWindowH - 1, 7);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, kWindowH);
     AddStop(g, 0, awake ? Rgb(0xFFFDF0) : Rgb(0xF8FAFF));
