@@ -5,7 +5,11 @@
 // replay of the whole stage from its "Replay.Opt" must end there too.
 //
 // scripts/record-goldens records it (and the other checked-in stages) anew
-// with the optimised build, after a deliberate change of a rule.
+// with the optimised build, after a deliberate change of a rule. The same
+// stage recorded while the angel windows stood in a row under the house is
+// kept as it was recorded and never recorded anew: its angels are woken by
+// presses on those windows, so it replays as played only while the play
+// scene's windows still answer there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,12 +106,12 @@ struct ResumedEnd {
     }
 };
 
-}  // namespace
-
-TEST(ResumedStageGolden, ResumedStageWithAngelsPlaysOutAndReplaysToItsDigest) {
-    const std::string stageFile = DataDir() + "resumed_stage.opt";
-    const std::string digestFile = DataDir() + "resumed_stage.digest";
-    if (std::getenv("PLOMVER_RECORD_GOLDEN"))
+// Resumes the checked-in stage, plays it out and replays it whole; bRecord
+// records it (and its digest) anew first.
+void PlaysOutAndReplaysToItsDigest(const std::string& sName, bool bRecord) {
+    const std::string stageFile = DataDir() + sName + ".opt";
+    const std::string digestFile = DataDir() + sName + ".digest";
+    if (bRecord)
         RecordFirstHalf(stageFile);
 
     Harness h(kGameModeClassic, true);
@@ -166,7 +170,7 @@ TEST(ResumedStageGolden, ResumedStageWithAngelsPlaysOutAndReplaysToItsDigest) {
     ASSERT_FALSE(got.tutorial.empty());
     const GameProgress progress = h.ReadProgress("Current.Opt");
 
-    if (std::getenv("PLOMVER_RECORD_GOLDEN")) {
+    if (bRecord) {
         std::FILE* f = std::fopen(digestFile.c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fprintf(f, "%016llx %d %d %d\n", static_cast<unsigned long long>(got.Digest()), got.end.nScore,
@@ -192,4 +196,14 @@ TEST(ResumedStageGolden, ResumedStageWithAngelsPlaysOutAndReplaysToItsDigest) {
     ASSERT_TRUE(LastEnd().bCaptured);
     EXPECT_TRUE(LastEnd().SameStage(got.end)) << LastEnd().nScore << " vs " << got.end.nScore;
     EXPECT_EQ(LastEnd().fGauge, got.end.fGauge);
+}
+
+}  // namespace
+
+TEST(ResumedStageGolden, ResumedStageWithAngelsPlaysOutAndReplaysToItsDigest) {
+    PlaysOutAndReplaysToItsDigest("resumed_stage", std::getenv("PLOMVER_RECORD_GOLDEN") != nullptr);
+}
+
+TEST(ResumedStageGolden, StageRecordedWithTheWindowsInARowReplaysAsPlayed) {
+    PlaysOutAndReplaysToItsDigest("resumed_stage_row_windows", false);
 }

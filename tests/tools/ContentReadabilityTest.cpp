@@ -326,6 +326,29 @@ const Place kPlaces[] = {
 };
 #undef CAPTION
 
+// The columns from the first to the last that hold ink of the font's mask,
+// over the text's widest line.
+int InkWidth(BitmapFont& font, const char* text) {
+    const Surface* mask = font.GetGlyphSurface();
+    int widest = 0, first = 1 << 30, last = -1, pen = 0;
+    for (const char* c = text;; ++c) {
+        const unsigned char b = static_cast<unsigned char>(*c);
+        if (b == '\n' || b == 0) {
+            if (last >= first) widest = std::max(widest, last - first + 1);
+            if (b == 0) return widest;
+            first = 1 << 30, last = -1, pen = 0;
+            continue;
+        }
+        for (int x = 0; b != ' ' && x < font.GetGlyphW(b); ++x)
+            for (int y = 0; y < font.GetGlyphH(b); ++y)
+                if (mask->GetPixel(font.GetGlyphX(b) + x, font.GetGlyphY(b) + y).ToRGB565() != 0) {
+                    first = std::min(first, pen + x);
+                    last = std::max(last, pen + x);
+                }
+        pen += font.GetGlyphW(b);
+    }
+}
+
 }  // namespace
 
 // The measure: for every place, the median colour of the picture under the
@@ -358,10 +381,13 @@ TEST_F(Readability, EveryCaptionAndLabelStandsOutFromItsPicture) {
         }
         int tw = 0, th = 0;
         metrics.MeasureText(String(p.text), &tw, &th);
-        EXPECT_LE(tw + 2, w) << p.what << ": the text and its shadow run out of their box";
+        EXPECT_LE(tw, w) << p.what << ": the text runs out of its box";
         int tx = x, ty = y;
         if ((p.alignment & 3) == 3) tx = x + (w - tw) / 2;
         else if (p.alignment & 2) tx = x + w - tw;
+        // With its black copy two pixels right, the text's ink is no wider
+        // than the box.
+        EXPECT_LE(InkWidth(metrics, p.text) + 2, w) << p.what << ": the text and its shadow run out of their box";
         if ((p.alignment & 12) == 12) ty = y + (h - th) / 2;
         else if (p.alignment & 8) ty = y + h - th;
         Picture pic(tx, ty, tw, th);

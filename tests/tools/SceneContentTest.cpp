@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -108,7 +109,34 @@ TEST_F(SceneContent, LinkFileHoldsTheBuildsLinksUnderTheBuildsKey) {
 // Pop-ups opened together wait behind the front one, held at the start of
 // their opening (the first drawn frame, one frame step in): that start must
 // lie inside every frame of every opening of its kind, so nothing of a
-// waiting pop-up shows around the one in front.
+// waiting pop-up shows around the one in front. Only what is drawn counts:
+// a layer whose alpha is 0 shows nothing.
+namespace {
+
+// The bounds at t of the layers that are ever drawn: a layer whose alpha
+// stays 0 (through the first two seconds, longer than any opening) shows
+// nothing.
+bool DrawnBounds(const SpriteAnim& a, float t, Rect* out) {
+    bool any = false;
+    for (int i = 0; i < a.GetLayerCount(); ++i) {
+        const SpriteLayer* l = a.GetLayer(i);
+        bool drawn = false;
+        for (int k = 0; l != nullptr && k <= 120 && !drawn; ++k) {
+            float alpha = 1.0f;
+            drawn = !l->GetAlphaAt(&alpha, float(k) / 60.0f) || alpha > 0.0f;
+        }
+        Rect r;
+        if (!drawn || !l->GetBounds(&r, t)) continue;
+        if (!any) *out = r;
+        out->left = std::min(out->left, r.left), out->top = std::min(out->top, r.top);
+        out->right = std::max(out->right, r.right), out->bottom = std::max(out->bottom, r.bottom);
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
 TEST_F(SceneContent, AWaitingPopUpsFirstFrameLiesInsideEveryFrameOfTheOneInFront) {
     struct Kind {
         const char* file;
@@ -128,11 +156,11 @@ TEST_F(SceneContent, AWaitingPopUpsFirstFrameLiesInsideEveryFrameOfTheOneInFront
         for (size_t held = 0; held < openings.size(); ++held)
             for (const float tHeld : {0.0f, kFrame}) {
                 Rect start;
-                ASSERT_EQ(openings[held]->GetBounds(&start, tHeld), 1);
+                ASSERT_TRUE(DrawnBounds(*openings[held], tHeld, &start));
                 for (size_t front = 0; front < openings.size(); ++front)
                     for (int f = 0; f <= 90; ++f) {
                         Rect r;
-                        ASSERT_EQ(openings[front]->GetBounds(&r, f * kFrame), 1);
+                        ASSERT_TRUE(DrawnBounds(*openings[front], f * kFrame, &r));
                         EXPECT_TRUE(r.left <= start.left && r.top <= start.top && start.right <= r.right &&
                                     start.bottom <= r.bottom)
                             << k.prefix << held << " at " << tHeld << " s shows around " << k.prefix << front

@@ -7,7 +7,9 @@
 // scores, the hall of fame and every extra-money page; then a seasoned
 // player with the widest name the name box takes, three angels (asleep and
 // awake), the largest boards of Classic and Short Game, two trophies won at
-// once, every upgrade bought and replays playing. Each run must end where it
+// once, every upgrade bought and replays playing; and a player whose Thai
+// name stacks vowels and tone marks on the tall consonants, in the players
+// list and greeted by the menu. Each run must end where it
 // was sent, each picture must show more than one colour, no caption may be
 // drawn outside its widget in any frame of any run, and no run may ask the
 // content for anything it does not hold.
@@ -111,9 +113,11 @@ std::vector<Point> AngelWindowMiddles() {
         const Sprite* layout = c.Find("BG_CBOT1");
         for (int i = 0; i < 3; ++i) {
             const Sprite* picture = c.Find(("BG_CBOT" + std::to_string(i + 1) + "_BTN").c_str());
+            // The window's pane is the first layer of its picture.
             Rect at, size;
             if (layout && layout->GetAnim(0) && layout->GetAnim(0)->GetLayer(i) && picture && picture->GetAnim(0) &&
-                layout->GetAnim(0)->GetLayer(i)->GetBounds(&at, 0.0f) && picture->GetAnim(0)->GetBounds(&size, 0.0f))
+                picture->GetAnim(0)->GetLayer(0) && layout->GetAnim(0)->GetLayer(i)->GetBounds(&at, 0.0f) &&
+                picture->GetAnim(0)->GetLayer(0)->GetBounds(&size, 0.0f))
                 middles.push_back(Point(at.left + size.Width() / 2, at.top + size.Height() / 2));
         }
     }
@@ -131,8 +135,9 @@ std::vector<uint32_t> ShotPart(const std::string& name, const Rect& r) {
     return part;
 }
 
-// The seasoned player: the widest name the name box takes.
-const std::string kSeasonedName(14, 'W');
+// The seasoned player: the widest name the name box takes (15 W, 210 of its
+// 220 pixels).
+const std::string kSeasonedName(15, 'W');
 
 void SetSeasonedName(const fs::path& game) {
     fs::create_directories(game / "profile" / kSeasonedName);
@@ -287,5 +292,26 @@ TEST(ScreenShots, ASeasonedPlayersScreensArePhotographedWithEveryCaptionInside) 
                        {{180, "27-seasoned-replays"}, {560, "27-seasoned-replay-file"}},
                        "SCENE_PLAY_VELMORA_REPLAYANYFILE"});
     EXPECT_EQ(content, testsupport::SnapshotWithTimes(PLOMVER_GAME_DIR)) << "a run changed the content folder";
+    fs::remove_all(dir);
+}
+
+TEST(ScreenShots, AThaiNameOnTallConsonantsIsPhotographedInTheListAndTheGreeting) {
+    char tmpl[] = "/tmp/plomver_thai_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl, game = dir / "data";
+    fs::create_directories(game);
+    fs::create_directories(kShots);
+    // "ปู่ฟ้าฝั่งฬี" in TIS-620: PO PLA with a lower vowel and a tone mark,
+    // FO FAN with a tone mark, FO FA with an upper vowel and a tone mark,
+    // LO CHULA with an upper vowel.
+    const std::string name = {char(187), char(217), char(232), char(191), char(233), char(210),
+                              char(189), char(209), char(232), char(167), char(204), char(212)};
+    fs::create_directories(game / "profile" / name);
+    fs::create_directories(game / "profile" / "Tester");
+    const uint32_t n = static_cast<uint32_t>(name.size());
+    std::ofstream(game / "profile" / "nplay.dat", std::ios::binary)
+        << std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)} << name;
+    RunAndCheck(game, {"SCENE_SELECT_PROFILE", 100, "", {{90, "28-thai-name-profiles"}}, "SCENE_SELECT_PROFILE"});
+    RunAndCheck(game, {"SCENE_MAIN_MENU", 100, "", {{90, "28-thai-name-menu"}}, "SCENE_MAIN_MENU"});
     fs::remove_all(dir);
 }

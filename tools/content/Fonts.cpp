@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -95,6 +96,125 @@ void Grow(Cell& c, int lineHeight, int steps) {
     }
 }
 
+// Gives up to `columns` blank columns of the cell, on its left first (the
+// letter keeps the gap after it, which a caption's shadow two pixels right
+// and down needs inside its box) and then on its right; ink is never cut.
+void Narrow(Cell& c, int lineHeight, int columns) {
+    auto blank = [&](int x) {
+        for (int y = 0; y < lineHeight; ++y)
+            if (c.cov[size_t(y) * size_t(c.advance) + size_t(x)] >= kThreshold) return false;
+        return true;
+    };
+    for (int k = 0; k < columns && c.advance > 1; ++k) {
+        int drop = -1;
+        if (blank(0)) drop = 0;
+        else if (blank(c.advance - 1)) drop = c.advance - 1;
+        if (drop < 0) return;
+        std::vector<uint8_t> out;
+        out.reserve(size_t(c.advance - 1) * size_t(lineHeight));
+        for (int y = 0; y < lineHeight; ++y)
+            for (int x = 0; x < c.advance; ++x)
+                if (x != drop) out.push_back(c.cov[size_t(y) * size_t(c.advance) + size_t(x)]);
+        c.cov = std::move(out);
+        --c.advance;
+    }
+}
+
+// The ink of a cell, as the mask and the colour sheets take it.
+std::vector<std::pair<int, int>> InkOf(const Cell& c, int lineHeight) {
+    std::vector<std::pair<int, int>> ink;
+    for (int y = 0; y < lineHeight; ++y)
+        for (int x = 0; x < c.advance; ++x)
+            if (c.cov[size_t(y) * size_t(c.advance) + size_t(x)] >= kThreshold) ink.push_back({x, y});
+    return ink;
+}
+
+// Whether two inks, the second moved by (dx, dy), share no pixel, also in
+// the bolder sheets, where each Thai glyph grows a pixel to the right.
+bool StandApart(const std::vector<std::pair<int, int>>& a, const std::vector<std::pair<int, int>>& b, int dx, int dy) {
+    for (const auto& p : a)
+        for (const auto& q : b)
+            if (q.second + dy == p.second && std::abs(q.first + dx - p.first) < 2) return false;
+    return true;
+}
+
+// The mark shifts of the placing rule, raised from the face's own until the
+// marks stand apart from what they sit on: a tone mark lifted over each
+// upper vowel and over SARA AM's ring, and every upper vowel and tone mark
+// (lifted or not) moved left over each tall consonant (PO PLA, FO FA, FO FAN,
+// LO CHULA), whose stem reaches up where the marks sit. A mark's cell is
+// drawn W[161] left of the pen, so over a consonant of width w it starts at
+// w - W[161]. After a tone mark the rule does not move SARA AM's ring off a
+// tall stem: the ring itself moves left in its cell until it stands clear.
+void MarkShifts(std::map<int, Cell>& cells, int lineHeight, int base, int* shiftX, int* shiftY) {
+    auto ink = [&](int b) {
+        const auto it = cells.find(b);
+        return it == cells.end() ? std::vector<std::pair<int, int>>() : InkOf(it->second, lineHeight);
+    };
+    const std::vector<int> tall = {187, 189, 191, 204};
+    auto width = [&](int b) {
+        const auto it = cells.find(b);
+        return it == cells.end() ? 0 : it->second.advance;
+    };
+    const auto ring = cells.find(211);
+    if (ring != cells.end()) {
+        Cell& r = ring->second;
+        auto clear = [&]() {
+            for (int c : tall)
+                if (width(c) > 0 && !StandApart(ink(c), InkOf(r, lineHeight), width(c) - base, 0)) return false;
+            return true;
+        };
+        while (!clear()) {
+            for (int y = 0; y < lineHeight; ++y) {
+                uint8_t* row = r.cov.data() + size_t(y) * size_t(r.advance);
+                if (row[0] >= kThreshold) throw std::runtime_error("SARA AM's ring finds no room clear of the tall stems");
+                std::copy(row + 1, row + r.advance, row);
+                row[r.advance - 1] = 0;
+            }
+        }
+    }
+    const std::vector<int> upper = {209, 211, 212, 213, 214, 215}, tones = {231, 232, 233, 234, 235, 236};
+    // The rule moves marks only off the tall consonants: any other whose
+    // hinted top reaches into the rows the marks take (SO SALA's curl, a
+    // pixel above the others) has that ink lowered a row under them.
+    int markBottom = -1;
+    for (const std::vector<int>* marks : {&upper, &tones})
+        for (int m : *marks)
+            for (const auto& p : ink(m)) markBottom = std::max(markBottom, p.second);
+    for (auto& [c, cell] : cells) {
+        if (c < 161 || c > 206 || std::find(tall.begin(), tall.end(), c) != tall.end()) continue;
+        for (int y = 0; y <= markBottom && y + 1 < lineHeight; ++y)
+            for (int x = 0; x < cell.advance; ++x) {
+                uint8_t& from = cell.cov[size_t(y) * size_t(cell.advance) + size_t(x)];
+                if (from < kThreshold) continue;
+                uint8_t& to = cell.cov[size_t(markBottom + 1) * size_t(cell.advance) + size_t(x)];
+                to = std::max(to, from);
+                from = 0;
+            }
+    }
+    auto tonesClear = [&](int lift) {
+        for (int v : upper)
+            for (int t : tones)
+                if (!StandApart(ink(v), ink(t), 0, -lift)) return false;
+        return true;
+    };
+    while (!tonesClear(*shiftY))
+        if (++*shiftY > lineHeight) throw std::runtime_error("no lift keeps the Thai tone marks clear of the vowels");
+    auto stemClear = [&](int shift) {
+        for (int c : tall) {
+            if (width(c) == 0) continue;
+            const int dx = width(c) - shift - base;
+            for (int m : upper)
+                if (!StandApart(ink(c), ink(m), dx, 0)) return false;
+            for (int t : tones)
+                if (!StandApart(ink(c), ink(t), dx, 0) || !StandApart(ink(c), ink(t), dx, -*shiftY)) return false;
+        }
+        return true;
+    };
+    while (!stemClear(*shiftX))
+        if (++*shiftX > base) throw std::runtime_error("no shift keeps the Thai marks off the tall consonants");
+}
+
 bool IsThaiMark(int b) { return b == 209 || b == 211 || (b >= 212 && b <= 218) || (b >= 231 && b <= 238); }
 
 // The code point drawn for a TIS-620 byte; marks that sit on a consonant take
@@ -120,6 +240,7 @@ GlyphSheet RasteriseFont(const FontSpec& spec) {
             int adv = Advance(latin, unsigned(b)) + spec.extraAdvance + 2 * spec.outline;
             Cell c = RenderCell(latin, unsigned(b), adv, (spec.extraAdvance + 1) / 2 + spec.outline, baseline, lineHeight);
             Grow(c, lineHeight, spec.outline);
+            Narrow(c, lineHeight, spec.narrowerBy);
             cells[b] = std::move(c);
         }
         int markShiftX = 0, markShiftY = 0;
@@ -138,8 +259,10 @@ GlyphSheet RasteriseFont(const FontSpec& spec) {
                 }
             }
             // Lift a tone mark over an upper vowel by the distance between the
-            // low and the high form; move marks off a tall consonant's stem by
-            // the distance between the plain and the left-shifted form.
+            // low and the high form, and move marks off a tall consonant's
+            // stem by the distance between the plain and the left-shifted
+            // form; then as much further as it takes for every mark to stand
+            // clear of what it sits on (see MarkShifts).
             FT_GlyphSlot g = thai.Load(0x0E48);
             int high = g ? g->bitmap_top : 0;
             g = thai.Load(0xF70A);
@@ -150,6 +273,7 @@ GlyphSheet RasteriseFont(const FontSpec& spec) {
             g = thai.Load(0xF705);
             int left = g ? g->bitmap_left : 0;
             markShiftX = std::max(0, plain - left);
+            MarkShifts(cells, lineHeight, base, &markShiftX, &markShiftY);
         }
         // Pack the cells into rows, one pixel apart.
         const int pitch = lineHeight + 1;
@@ -182,7 +306,7 @@ GlyphSheet RasteriseFont(const FontSpec& spec) {
                         c.cov[size_t(y) * size_t(c.advance) + size_t(i)];
         }
         // The space advances without a glyph; CR and LF neither draw nor advance.
-        m.w[32] = Advance(latin, ' ') + spec.extraAdvance;
+        m.w[32] = std::max(1, Advance(latin, ' ') + spec.extraAdvance - spec.narrowerBy);
         m.h[32] = lineHeight;
         m.h[0] = lineHeight;
         m.w[10] = m.w[13] = 0;
@@ -228,6 +352,11 @@ GlyphSheet Emboldened(const GlyphSheet& sheet, int right, int down) {
                 }
             }
         const std::vector<int> original = part;
+        // Thai letters and marks stack in the line's height, each right
+        // above or below the other: they grow only to the right, so that no
+        // mark grows into the letter under it (MarkShifts keeps them a
+        // column apart sideways).
+        const int downHere = b >= 161 ? 0 : down;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 // The cell's last column stays as it is, so neighbouring letters
@@ -235,7 +364,7 @@ GlyphSheet Emboldened(const GlyphSheet& sheet, int right, int down) {
                 if (partAt(x, y) != 0 || x == w - 1) continue;
                 uint8_t v = 0;
                 int from = 0;
-                for (int dy = 0; dy <= down; ++dy)
+                for (int dy = 0; dy <= downHere; ++dy)
                     for (int dx = 0; dx <= right; ++dx) {
                         const int sx = x - dx, sy = y - dy;
                         if (sx < 0 || sy < 0 || original[size_t(sy) * size_t(w) + size_t(sx)] == 0) continue;

@@ -22,6 +22,7 @@ struct FontSpec {
     int sheetWidth = 256;
     int extraAdvance = 0;   // added to every Latin advance (letter spacing)
     int outline = 0;        // grows every glyph by this many pixels (chunky display fonts)
+    int narrowerBy = 0;     // every Latin glyph and the space give up this many blank columns
 };
 
 struct GlyphSheet {
@@ -37,7 +38,8 @@ GlyphSheet RasteriseFont(const FontSpec& spec);
 // pixel also inks the pixels up to `right` to its right and `down` below it,
 // but for a pixel that would touch another part of the glyph (no two parts,
 // such as the dot of an i and its stem, join) and the cell's last column (no
-// two letters run together).
+// two letters run together). Thai glyphs (TIS-620 bytes 161 and up) grow
+// only to the right: their marks stand right above or below the letter.
 // The metrics stay those of the plain sheet, so a bold colour sheet and a
 // plain one share one ".kvf"; a glyph grows only where its cell has room.
 GlyphSheet Emboldened(const GlyphSheet& sheet, int right, int down);

@@ -120,6 +120,9 @@ void WriteKitFonts(OutputFolder& out) {
     spec.name = "NL";
     spec.latinFace = kDejaVuSansBold;
     spec.latinPixels = 14;
+    // A column closer set than the face's own spacing, so that the angel
+    // windows' "Sleep" (39 pixels) fits their 40-pixel panes.
+    spec.narrowerBy = 1;
     spec.thaiFace = kLomaBold;
     spec.thaiPixels = 15;
     spec.sheetWidth = 256;

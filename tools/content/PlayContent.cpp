@@ -22,11 +22,20 @@ const char* const kDir = "data\\Play\\";
 const int kCell = 46;
 
 // The side panel starts at x 490. The timer's plaque and ring stand around
-// the timer text's middle (x 570); the three angel windows stand one above
-// the other to the right of the house, wide enough for "Sleep" and "Busy".
+// the timer text's middle (x 570).
 const int kPanelX = 490;
 const int kTimerPlaqueX = 518, kTimerPlaqueW = 104;
-const int kWindowX = 552, kWindowY0 = 198, kWindowW = 78, kWindowH = 34, kWindowGap = 10;
+
+// The three angel windows stand in a row under the house, at the places
+// every recorded stage presses them: a window answers on its picture, so a
+// replay wakes the same angels only while they stay there. Each pane is 40
+// pixels wide, the kit's "Sleep" 39.
+const int kWindowX0 = 508, kWindowStep = 41, kWindowY = 392, kWindowW = 40, kWindowH = 38;
+// For a while the windows stood one above the other right of the house
+// (78 x 34, 44 pixels apart, from (552, 198)), and stages recorded then
+// press them there: each window also answers, unseen, on its place of
+// that time.
+const int kStackedX = 552, kStackedY0 = 198, kStackedW = 78, kStackedH = 34, kStackedStep = 44;
 
 std::string PlayFile(const std::string& name) { return std::string(kDir) + name + ".tga"; }
 
@@ -395,8 +404,8 @@ Image SidePanel() {
     RoundedRect(cr, kTimerPlaqueX - kPanelX, 92, kTimerPlaqueW, 44, 10);
     SetColour(cr, Rgb(0x3B2410, 200));
     cairo_fill(cr);
-    // The angel windows' sill, to the right of the house.
-    RoundedRect(cr, kWindowX - kPanelX - 6, kWindowY0 - 6, kWindowW + 12, 3 * kWindowH + 2 * kWindowGap + 12, 8);
+    // The angel windows' sill, under the house.
+    RoundedRect(cr, kWindowX0 - kPanelX - 6, kWindowY - 6, 2 * kWindowStep + kWindowW + 12, kWindowH + 12, 8);
     SetColour(cr, Rgb(0x6B3E16, 150));
     cairo_fill(cr);
     // The foot rail across the panel: four little eggs on its left; the
@@ -530,25 +539,27 @@ Image Flag(double phase) {
 Image Window(bool awake, int index) {
     Canvas c(kWindowW, kWindowH);
     cairo_t* cr = c.Cr();
-    RoundedRect(cr, 1, 1, kWindowW - 2, kWindowH - 2, 8);
+    // A one-pixel frame: "Sleep" runs from the first column to the last but
+    // two (its shadow ends on the frame), so the frame is kept thin.
+    RoundedRect(cr, 0.5, 0.5, kWindowW - 1, kWindowH - 1, 7);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, kWindowH);
     AddStop(g, 0, awake ? Rgb(0xFFFDF0) : Rgb(0xF8FAFF));
-    AddStop(g, 1, awake ? Rgb(0xFFE7A6) : Rgb(0xD6DEF6));
+    AddStop(g, 1, awake ? Rgb(0xFFE7A6) : Rgb(0xE2E8FA));
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
     SetColour(cr, Rgb(0x6B3E16));
-    cairo_set_line_width(cr, 2);
+    cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     if (awake) {
-        cairo_arc(cr, 8, 8, 3, 0, 2 * M_PI);
+        cairo_arc(cr, 7, 7, 3, 0, 2 * M_PI);
         SetColour(cr, Rgb(0xF5A623));
         cairo_fill(cr);
     } else {
-        cairo_arc(cr, 8, 8, 3.5, 0, 2 * M_PI);
+        cairo_arc(cr, 7, 7, 3.5, 0, 2 * M_PI);
         SetColour(cr, Rgb(0xF0C53A));
         cairo_fill(cr);
-        cairo_arc(cr, 10, 7, 3, 0, 2 * M_PI);
+        cairo_arc(cr, 9, 6, 3, 0, 2 * M_PI);
         SetColour(cr, Rgb(0xE6EBFA));
         cairo_fill(cr);
     }
@@ -747,12 +758,19 @@ void WritePlayContent(OutputFolder& out) {
         // Sprite 1 is the upgrade scene's background, drawn by its own module.
         col.sprites[1] = UpgradeBackgroundSprite(out);
         // The angel windows: layout sprites give their places, one layer each.
+        // Each window's picture is its pane, then, never drawn (its alpha
+        // stays 0), the place where the window stood one above the other;
+        // a press there hits the window's picture all the same.
+        // (The window answered on its rectangle, edges included: 79 x 35.)
+        Image stackedPlace(kStackedW + 1, kStackedH + 1);
+        for (Rgba& p : stackedPlace.pixels) p = Rgb(0xFFFFFF);
+        const std::string stacked = Put(out, "WinStackedPlace", stackedPlace);
         for (int sleeping = 0; sleeping < 2; ++sleeping) {
             SpriteDesc layout;
             layout.name = sleeping ? "BG_CBOT1" : "BG_BOT1";
             AnimDesc a;
             for (int i = 0; i < 3; ++i)
-                a.layers.push_back(Place("WINDOW" + std::to_string(i + 1), blank, kWindowX, kWindowY0 + i * (kWindowH + kWindowGap)));
+                a.layers.push_back(Place("WINDOW" + std::to_string(i + 1), blank, kWindowX0 + i * kWindowStep, kWindowY));
             layout.anims.emplace_back("ANIMATION_0", a);
             col.sprites.push_back(layout);
             for (int i = 0; i < 3; ++i) {
@@ -760,7 +778,13 @@ void WritePlayContent(OutputFolder& out) {
                 b.name = std::string(sleeping ? "BG_CBOT" : "BG_BOT") + std::to_string(i + 1) + "_BTN";
                 const std::string pic = Put(out, std::string(sleeping ? "WinSleep" : "WinAwake") + std::to_string(i + 1),
                                             Window(!sleeping, i));
-                b.anims.emplace_back("ANIMATION_0", OneLayer(Still("WINDOW", pic, 0, 0)));
+                AnimDesc w = OneLayer(Still("WINDOW", pic, 0, 0));
+                LayerDesc unseen = Still("STACKED", stacked, float(kStackedX - (kWindowX0 + i * kWindowStep)),
+                                         float(kStackedY0 + i * kStackedStep - kWindowY));
+                unseen.alphaKeys = {0.0f};
+                unseen.alphaTimes = {0.0f};
+                w.layers.push_back(unseen);
+                b.anims.emplace_back("ANIMATION_0", w);
                 col.sprites.push_back(b);
             }
         }

@@ -233,6 +233,23 @@ LayerDesc Opening(const std::string& name, const std::string& file) {
     return l;
 }
 
+// Never drawn (its alpha stays 0): the card on the path the openings once
+// dropped in by, from 40 pixels above its place, 6 past it and back, in
+// 0.42 s. An opening pop-up answers a press on any layer of its picture, so
+// a press recorded while the cards dropped in still lands where it landed.
+LayerDesc DroppingIn(const std::string& file) {
+    LayerDesc l;
+    l.name = "DROPPING";
+    l.pictures.push_back(PictureDesc::Whole(file));
+    l.frameTimes.push_back(0.0f);
+    l.positionKeys = {Vec2f{0, -40}, Vec2f{0, 6}, Vec2f{0, 0}};
+    l.positionTimes = {0.0f, 0.3f, 0.42f};
+    l.interpolatePositions = 1;
+    l.alphaKeys = {0.0f};
+    l.alphaTimes = {0.0f};
+    return l;
+}
+
 LayerDesc Flash(const std::string& file) {
     LayerDesc l = Opening("SPARKLE", file);
     l.alphaKeys = {0.0f, 0.0f, 1.0f, 0.0f};
@@ -291,7 +308,7 @@ void WriteTrophies(OutputFolder& out) {
         const std::string card = Put(out, "Trophy" + std::to_string(i), TrophyCard(i));
         if (i == 0) first = card;
         // Layer 0 is in front: the sparkles over the card.
-        col.sprites.push_back(PopupSprite("NEW_ANIMATEIN_" + std::to_string(i), {Flash(sparkles), Opening("CARD", card)}));
+        col.sprites.push_back(PopupSprite("NEW_ANIMATEIN_" + std::to_string(i), {Flash(sparkles), Opening("CARD", card), DroppingIn(card)}));
         col.sprites.push_back(PopupSprite("NEW_ANIMATEOUT_" + std::to_string(i), {Closing("CARD", card, 0.35f)}));
     }
     col.sprites.push_back(Position("HOF_POSITION", first, kTrophyX, kTrophyY));
@@ -503,6 +520,7 @@ void WriteTips(OutputFolder& out) {
             outLayers.push_back(Offset(Closing("PICTURE", p.file, 0.3f), p.x, p.y));
         }
         in.push_back(Opening("CARD", card));
+        in.push_back(DroppingIn(card));
         outLayers.push_back(Closing("CARD", card, 0.3f));
         // The opening's first layer sizes the pop-up, so the card leads when
         // there are no pictures; with pictures the bounds still cover the card.
