@@ -106,19 +106,18 @@ for content in "$T/prefix/share/plomver-ruzo" "$T/content"; do
     printf '\003\000\000\000Bob' > "$content/profile/nplay.dat"
 done
 # started PROGRAM ARGS...: runs the game until it lists the player folders
-# (it logs that none is there), then stops it.
+# (it logs that none is there, unless one was carried), then stops it.
 started() {
     rm -rf "$HOME"
     mkdir -p "$DATA/Log"
     chmod -R 700 "$HOME"
     "$@" 2>"$T/err" &
     local pid=$! end=$((SECONDS + 90))
-    while [ $SECONDS -lt $end ] && kill -0 $pid 2>/dev/null && ! grep -qs "Save Data Directory" "$DATA"/Log/*; do
-        sleep 0.2
-    done
+    listed() { grep -qs "Save Data Directory" "$DATA"/Log/* || [ -e "$DATA/profile" ]; }
+    while [ $SECONDS -lt $end ] && kill -0 $pid 2>/dev/null && ! listed; do sleep 0.2; done
     kill -TERM $pid 2>/dev/null || fail "the game ended by itself ($*)"
     wait $pid
-    grep -qs "Save Data Directory" "$DATA"/Log/* || fail "the game did not reach the player folders ($*)"
+    listed || fail "the game did not reach the player folders ($*)"
 }
 for start in "$T/prefix/bin/plomver" "$BIN --content $T/content"; do
     content=$T/content
