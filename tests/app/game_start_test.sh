@@ -5,7 +5,8 @@
 # only the one given, the build's, or the one installed beside the program,
 # and holds the generator's marker; old saves are never looked for in an
 # installed game's content or a folder given with --content; the data folder
-# and the content folder lie apart; no display is "no display".
+# and the content folder lie apart; no display is "no display"; no audio
+# device is a line on stderr.
 # usage: game_start_test.sh PLOMVER_BINARY INSTALLED_PLOMVER_BINARY GAME_FOLDER
 set -u
 BIN=$1
@@ -131,4 +132,14 @@ for start in "$T/prefix/bin/plomver" "$BIN --content $T/content"; do
     ! grep -qs "Old save" "$DATA"/Log/* "$T/err" || fail "old saves were looked for in $content"
     [ "$(snapshot "$content")" = "$before" ] || fail "the content $content changed"
 done
+# Without an audio device the game plays on silently, and says so.
+rm -rf "$HOME"
+SDL_AUDIODRIVER=no-such-driver "$BIN" --content "$T/content" 2>"$T/err" &
+pid=$!
+end=$((SECONDS + 60))
+while [ $SECONDS -lt $end ] && kill -0 $pid 2>/dev/null && ! grep -qs "no audio device" "$T/err"; do sleep 0.2; done
+kill -0 $pid 2>/dev/null || fail "the game without an audio device ended by itself"
+kill -TERM $pid
+wait $pid
+grep -q "no audio device (.*): the game plays without sound" "$T/err" || fail "no line says the game plays without sound"
 echo "game start test passed"
