@@ -14,19 +14,13 @@ namespace platform {
 // is no home folder to put it in.
 std::string DefaultDataFolder();
 
-// The content folder to read from: builtIn (the folder a build made, for the
-// program in the build tree) where given and a folder; else, where
-// besideProgram is given, that path taken from the running program's own
-// folder ("../share/plomver-ruzo" for an installed game) where it is a
-// folder; else the working folder (""). Called by the game's entry.
-std::string DefaultContentFolder(const char* builtIn, const char* besideProgram);
-
 // Makes the data folder where it is missing (its missing parents too, all
 // 0700) and makes it the base folder. Refused, with a message for the
 // player, when it is a link in any spelling ("folder", "folder/",
-// "folder/."), no folder, not owned by the user or a folder of /proc, and
-// when a link on the way belongs to another user (one of the user's own or
-// root's, such as a /home that is a link, is followed). Whenever the game
+// "folder/.", "link/real/..": no ".." may follow a link), no folder, not
+// owned by the user or a folder of /proc, and when a link on the way belongs
+// to another user (one of the user's own or root's, such as a /home that is
+// a link, is followed). Whenever the game
 // opens it anew (it was removed during the run) the same rules hold.
 bool UseDataFolder(const std::string& hostFolder, std::string* error);
 

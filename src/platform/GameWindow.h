@@ -2,9 +2,19 @@
 // by Display.h; events come from Events.h.
 #pragma once
 
+#include <string>
+
 #include "platform/Display.h"
 
 namespace platform {
+
+// Connects to the desktop's display: where SDL_VIDEODRIVER names a driver,
+// that one; else only a driver that shows a window (never SDL's offscreen or
+// dummy ones, so a game started without a display never runs unseen). False
+// with *why where there is none. Called by the game's entry before the
+// single-instance claim, and by CreateGameWindow where it was not. The
+// headless backend always has one.
+bool OpenDisplay(std::string* why);
 
 // True when this is the only running copy of the game for this user. When
 // another copy runs, it is asked to bring its window to the front and the

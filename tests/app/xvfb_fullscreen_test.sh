@@ -20,8 +20,9 @@ WORK=$(mktemp -d /tmp/plomver_xvfb_full.XXXXXX)
 FB=$(mktemp -d /tmp/plomver_xvfb_fb.XXXXXX)
 trap 'rm -rf "$RT" "$WORK" "$FB"' EXIT
 chmod 700 "$RT"
-cp -r "$GAME"/. "$WORK"/
-mkdir -p "$WORK/profile/Player1"  # a profile: the title goes on to the main menu
+mkdir -p "$WORK/game" "$WORK/data"  # the content, and the player's data folder apart from it
+cp -r "$GAME"/. "$WORK/game"/
+mkdir -p "$WORK/data/profile/Player1"  # a profile: the title goes on to the main menu
 export XDG_RUNTIME_DIR=$RT SDL_AUDIODRIVER=dummy BIN WORK FB SW SH PX PY PW PH
 
 xvfb-run -a -s "-screen 0 ${SW}x${SH}x24 -fbdir $FB -noreset" bash -c '
@@ -54,7 +55,7 @@ xvfb-run -a -s "-screen 0 ${SW}x${SH}x24 -fbdir $FB -noreset" bash -c '
     gone() { ! kill -0 $GAMEPID 2>/dev/null; }
 
     cd "$WORK"
-    "$BIN" --data-dir "$WORK" --content "$WORK" 2>"$WORK/game.err" &
+    "$BIN" --data-dir "$WORK/data" --content "$WORK/game" 2>"$WORK/game.err" &
     GAMEPID=$!
     # By the clock, with room for a busy machine.
     END=$((SECONDS + 60))

@@ -9,6 +9,8 @@
 #include "engine/gfx/PictureReaders.h"
 #include "engine/gfx/Surface.h"
 #include "engine/sprite/BitmapFont.h"
+#include "platform/ContentFolder.h"
+#include "platform/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -189,4 +191,21 @@ TEST(OutputFolder, StoresEveryNameInTheSpellingItIsAskedForMost) {
     std::ifstream saved(root / "DATA" / "PLAY" / "PIC.TGA", std::ios::binary);
     EXPECT_EQ(3, saved.get());
     fs::remove_all(root);
+}
+
+// The generator marks its folder with the very manifest the game looks for at
+// start: same name, same first line, and a folder it wrote is taken.
+TEST(ContentManifest, MarksTheFolderAsTheGameLooksForIt) {
+    EXPECT_STREQ(ContentManifestName, platform::kContentManifestName);
+    EXPECT_STREQ(ContentManifestHeader, platform::kContentManifestHeader);
+    const fs::path dir = TempDir("manifest");
+    OutputFolder out(dir);
+    out.Write("Data\\Sound\\M_01.Wav", Bytes{1, 2, 3});
+    out.StoreInAskedSpellings({});
+    out.WriteManifest();
+    platform::ContentSource source;
+    std::string error;
+    EXPECT_TRUE(platform::UseContentFolder(dir.c_str(), nullptr, nullptr, &source, &error)) << error;
+    platform::ClearContentFolder();
+    fs::remove_all(dir);
 }

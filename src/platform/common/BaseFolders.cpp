@@ -132,6 +132,10 @@ void SetBaseFolderHeld(const std::string& hostFolder, int heldFd) {
     ForgetListings();
 }
 
+void SetContentFolderHeld(const std::string& hostFolder, int heldFd) {
+    SetBase(Base::Content, hostFolder, true, heldFd);
+}
+
 bool IsSavedPath(const char* gamePath) {
     for (const std::vector<std::string>& root : g_savedPaths)
         if (StartsWithComponents(gamePath, root)) return true;

@@ -529,27 +529,6 @@ std::string DefaultDataFolder() {
     return home + "/.local/share/" + kFolderName;
 }
 
-std::string DefaultContentFolder(const char* builtIn, const char* besideProgram) {
-    struct stat st;
-    if (builtIn && *builtIn) return stat(builtIn, &st) == 0 && S_ISDIR(st.st_mode) ? builtIn : "";
-    if (!besideProgram || !*besideProgram) return "";
-    // The program's own folder, as the kernel names the running file.
-    std::vector<char> exe(4096);
-    const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
-    if (n <= 0 || size_t(n) >= exe.size()) return "";
-    std::string folder(exe.data(), size_t(n));
-    if (folder[0] != '/') return "";
-    folder.erase(folder.rfind('/'));
-    // Each leading "../" takes a folder off, so the path reads as installed.
-    std::string rest = besideProgram;
-    while (rest.compare(0, 3, "../") == 0 && folder.rfind('/') != std::string::npos) {
-        folder.erase(folder.rfind('/'));
-        rest.erase(0, 3);
-    }
-    folder += "/" + rest;
-    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? folder : "";
-}
-
 bool UseDataFolder(const std::string& hostFolder, std::string* error) {
     if (hostFolder.empty()) {
         *error = "no data folder: set HOME, XDG_DATA_HOME or PLOMVER_DATA_DIR";

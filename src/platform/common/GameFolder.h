@@ -8,6 +8,7 @@
 //   FolderEntries.cpp  listing, making, renaming and removing entries
 //   Temporaries.cpp    temporary files: whole-file replace and copies
 //   OwnFolder.cpp      opening the player's data folder by its host path
+//   ContentFolder.cpp  which content folder, its marker, and the two folders kept apart
 //   DataFolder.cpp     where the data folder is, and old saves carried into it
 //   FileRights.cpp     the user's own rights, and removing a folder tree
 //   FileTestSeams.cpp  the test seams (FileTestSeams.h)
@@ -110,6 +111,9 @@ int HeldBaseFolder(Base which);
 // SetBaseFolder with the folder already opened (O_PATH, checked by the
 // caller); the descriptor is taken over.
 void SetBaseFolderHeld(const std::string& hostFolder, int heldFd);
+// SetContentFolder with the folder already opened and checked (O_PATH); the
+// descriptor is taken over.
+void SetContentFolderHeld(const std::string& hostFolder, int heldFd);
 // Whether the content folder answers for a game path: there is one, and the
 // path is not at or below anything the game saves (SetSavedPaths).
 bool ContentAnswers(const char* gamePath);
@@ -197,6 +201,10 @@ int MakeLockedTemp(int folderFd, const std::string& temp, int* lock);
 // errno set and `why` saying what refused it ("is a symbolic link"). Used at
 // start and whenever the data folder is opened anew.
 int OpenOwnFolder(const std::string& hostFolder, bool make, std::string* why);
+// The same walk, making nothing: the data folder where it is there (*whole
+// true), else the deepest folder of its path that is (*whole false), in which
+// the rest would be made. -1 where the walk is refused or fails.
+int OpenOwnFolderOrAbove(const std::string& hostFolder, bool* whole);
 
 // ---- FileTestSeams.cpp: what the seams of FileTestSeams.h have set ----
 

@@ -4,7 +4,8 @@
 // name by name from a descriptor; a link on the way is followed only where
 // the user or root owns it (a /home that is a link to /var/home, a share
 // folder moved to another disk), as nobody else could have made it, so no
-// other account decides where the saves go.
+// other account decides where the saves go. A ".." after a link is refused:
+// "link/real/.." names the link's target, a link in another spelling.
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -47,6 +48,9 @@ struct Walk {
     bool make;         // missing folders are made (0700)
     int links = 0;     // links followed so far
     std::string* why;  // what refused the path, for the player
+    bool stopAtMissing = false;  // a missing name ends the walk at the folder before it
+    bool stopped = false;        // it did
+    bool linkBehind = false;     // a link of this path was followed
 };
 
 // A folder the rules refuse: what it is, and what to do.
@@ -75,6 +79,8 @@ bool WalkPath(int from, const std::string& path, bool lastIsFolder, Walk* walk, 
         const std::string& name = names[i];
         const bool last = i + 1 == names.size();
         if (name == "..") {  // never a link: the folder above the one reached
+            if (walk->linkBehind)
+                return Refuse(walk, ELOOP, "goes up (\"..\") out of a symbolic link, so it names the link's folder");
             Fd up(openat(dir.Get(), "..", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!up.IsOpen()) return Fail(walk, errno, "cannot be opened");
             dir = std::move(up);
@@ -82,6 +88,10 @@ bool WalkPath(int from, const std::string& path, bool lastIsFolder, Walk* walk, 
         }
         struct stat st;
         if (fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT && walk->stopAtMissing) {
+                walk->stopped = true;
+                break;
+            }
             if (errno != ENOENT || !walk->make) return Fail(walk, errno, "cannot be opened");
             if (mkdirat(dir.Get(), name.c_str(), kNewFolderMode) != 0 && errno != EEXIST)
                 return Fail(walk, errno, "cannot be made");
@@ -104,6 +114,7 @@ bool WalkPath(int from, const std::string& path, bool lastIsFolder, Walk* walk, 
             if (!WalkPath(dir.Get(), std::string(target.data(), static_cast<size_t>(n)), false, &inner, &reached))
                 return false;
             walk->links = inner.links;
+            walk->linkBehind = true;
             dir = std::move(reached);
             continue;
         }
@@ -142,6 +153,16 @@ int OpenOwnFolder(const std::string& hostFolder, bool make, std::string* why) {
         Refuse(&walk, EPERM, "is a folder of /proc, which holds no files");
         return -1;
     }
+    return folder.Release();
+}
+
+int OpenOwnFolderOrAbove(const std::string& hostFolder, bool* whole) {
+    std::string why;
+    Walk walk{false, 0, &why};
+    walk.stopAtMissing = true;
+    Fd folder;
+    if (!WalkPath(AT_FDCWD, hostFolder.empty() ? "." : hostFolder, true, &walk, &folder)) return -1;
+    *whole = !walk.stopped;
     return folder.Release();
 }
 

@@ -23,6 +23,8 @@ WindowState& State() {
 
 }  // namespace
 
+bool OpenDisplay(std::string*) { return true; }
+
 // Headless runs never lock: any number may run side by side.
 bool ClaimSingleInstance(const char*) { return true; }
 void ReleaseSingleInstance() {}

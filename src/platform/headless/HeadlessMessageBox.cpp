@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessMessageBox.h"
 
+#include <cstdio>
+
 namespace platform {
 namespace {
 
@@ -17,6 +19,11 @@ void ShowMessageBox(const Window* owner, const char* text, const char* caption, 
     r.icon = icon;
     r.hasOwner = owner != nullptr;
     Records().push_back(r);
+}
+
+void ShowStartRefusal(const char* text, const char* caption) {
+    std::fprintf(stderr, "plomver: %s\n", text ? text : "");
+    ShowMessageBox(nullptr, text, caption, MessageBoxIcon::Error);
 }
 
 namespace headless {

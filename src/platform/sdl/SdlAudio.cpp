@@ -30,15 +30,23 @@ constexpr int kDeviceChannels = 1;
 bool g_ready = false;
 const AudioClip* g_currentMusic = nullptr;  // the MIDI clip last started
 
+// Without a device the game plays on silently, and says so.
+void SayNoAudio(const char* why) {
+    std::fprintf(stderr, "plomver: no audio device (%s): the game plays without sound\n", why);
+}
+
 }  // namespace
 
 bool AudioInit() {
     if (g_ready)
         return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SayNoAudio(SDL_GetError());
         return false;
+    }
     Mix_Init(MIX_INIT_MID);
     if (Mix_OpenAudio(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, 512) != 0) {
+        SayNoAudio(Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

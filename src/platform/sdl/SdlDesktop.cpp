@@ -1,6 +1,7 @@
 // Message boxes, the clipboard and web links through SDL.
 #include <SDL.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/Clipboard.h"
@@ -23,12 +24,24 @@ void ShowMessageBox(const Window* owner, const char* text, const char* caption, 
     const std::string utf8Text = GameTextToUtf8(text ? text : "");
     const std::string utf8Caption = GameTextToUtf8(caption ? caption : "Error");
     SDL_Window* parent = owner ? owner->sdl : nullptr;
+    // Without a display that shows windows nobody could close the box.
+    if (!sdl::VideoShowsWindows()) {
+        SDL_Log("%s: %s", utf8Caption.c_str(), utf8Text.c_str());
+        return;
+    }
     // The system cursor is hidden while the game runs; the box needs it.
     const int cursor = SDL_ShowCursor(SDL_QUERY);
     SDL_ShowCursor(SDL_ENABLE);
     if (SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), parent) != 0)
         SDL_Log("%s: %s", utf8Caption.c_str(), utf8Text.c_str());
     SDL_ShowCursor(cursor);
+}
+
+void ShowStartRefusal(const char* text, const char* caption) {
+    std::fprintf(stderr, "plomver: %s\n", text ? text : "");
+    if (sdl::VideoShowsWindows() &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "Error", text ? text : "", nullptr) != 0)
+        std::fprintf(stderr, "plomver: the message could not be shown in a box: %s\n", SDL_GetError());
 }
 
 namespace {

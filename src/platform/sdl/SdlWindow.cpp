@@ -1,6 +1,9 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/GameWindow.h"
 #include "platform/InstanceLock.h"
@@ -16,7 +19,43 @@ InstanceLock g_lock;
 // the start-up asks again: a claim held is kept, never let go and taken anew.
 bool g_claimed = false;
 
+// SDL's video drivers that draw into memory only: a window on them is seen
+// by nobody ("evdev" is the dummy driver reading the console's input).
+bool IsWindowless(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                      std::strcmp(driver, "evdev") == 0);
+}
+
 }  // namespace
+
+bool OpenDisplay(std::string* why) {
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (named && *named) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+        *why = std::string("no display: the video driver SDL_VIDEODRIVER names (") + named +
+               ") cannot start: " + SDL_GetError();
+        return false;
+    }
+    // SDL would fall back to its offscreen driver and run the game unseen:
+    // only a driver that shows a window is tried, each in SDL's order.
+    std::string tried;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (!driver || IsWindowless(driver))
+            continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+        tried += std::string(tried.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    *why = "no display: the game needs a desktop to show its window" +
+           (tried.empty() ? std::string() : " (" + tried + ")");
+    return false;
+}
 
 namespace sdl {
 
@@ -31,6 +70,10 @@ void RaiseWindow(Window* w) {
 }
 
 bool TakeRaiseRequest() { return g_lock.TakeRaiseRequest(); }
+
+bool VideoShowsWindows() {
+    return SDL_WasInit(SDL_INIT_VIDEO) && !IsWindowless(SDL_GetCurrentVideoDriver());
+}
 
 }  // namespace sdl
 
@@ -69,6 +112,11 @@ Window* CreateGameWindow(const char* className, const char* title, bool doubled)
         SDL_SetHint("SDL_VIDEO_X11_WMCLASS", className);
     // The game draws its own cursor and is paced by presenting: no screen saver
     // inhibition is wanted beyond SDL's default.
+    std::string why;
+    if (!OpenDisplay(&why)) {
+        std::fprintf(stderr, "plomver: %s\n", why.c_str());
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "plomver: no video: %s\n", SDL_GetError());
         return nullptr;

@@ -66,6 +66,9 @@ void RaiseWindow(Window* w);
 // (bench_window_pages_sdl). Called on the game's one thread whenever the
 // display takes a new surface.
 void MapPixelPages(void* pixels, size_t size);
+// Whether SDL's video runs on a driver that shows windows (not its dummy or
+// offscreen ones): only there can a message box be seen.
+bool VideoShowsWindows();
 // Polls the one-copy socket; true when a later copy asked for the window.
 bool TakeRaiseRequest();
 
