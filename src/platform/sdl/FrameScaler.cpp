@@ -554,7 +554,10 @@ bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height,
     // the right one beside it.
     const int base = ax.Low(part.x) - 1;
     const int count = ax.High(part.x + part.w - 1) - base + 2;
-    thread_local FilterColumns cols;
+    // The rows and plans below are plain statics, made again for each part
+    // and kept only so that no part allocates them anew: the game presents
+    // on its one thread.
+    static FilterColumns cols;
     cols.Resize(part.w);
     for (int i = 0; i < part.w; ++i) {
         const int64_t v = ax.At(part.x + i);
@@ -562,14 +565,14 @@ bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height,
         cols.Set(i, left - base, WeightOf(v));
     }
 #if PLOMVER_AVX2_KERNELS
-    thread_local FilterLanes lanes;
+    static FilterLanes lanes;
     const bool avx2 = g_filterKernels == FilterKernels::kAvx2 && lanes.Plan(cols);
     // The lanes read the four pixels from each one's first: two past the row.
-    thread_local std::vector<uint32_t> widenedBytes;
+    static std::vector<uint32_t> widenedBytes;
     if (avx2)
         widenedBytes.resize(static_cast<size_t>(count) + 2);
 #endif
-    thread_local std::vector<uint16_t> widened, pairs, across[2];
+    static std::vector<uint16_t> widened, pairs, across[2];
     widened.resize(static_cast<size_t>(count) * 4);
     pairs.resize(static_cast<size_t>(count) * 8);
     for (std::vector<uint16_t>& r : across)

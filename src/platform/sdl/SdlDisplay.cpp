@@ -248,7 +248,9 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height, co
     // window must be shown again. The frame is compared with the kept copy
     // either way, so the copy follows every frame shown.
     ScreenRect changed[sdl::kMaxChangedRects];
-    thread_local std::vector<ScreenRect> parts;
+    // A plain static, refilled at each present: the game presents on its one
+    // thread.
+    static std::vector<ScreenRect> parts;
     int n = sdl::FindChangedRects(pixels, pitch, width, height, &w->shownFrame, changed, &parts, maybeChanged);
     if (w->redraw) {
         changed[0] = ScreenRect{0, 0, width, height};
