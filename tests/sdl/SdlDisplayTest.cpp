@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/Display.h"
@@ -269,6 +270,131 @@ TEST(SdlDisplay, ALongRunOfSmallChangesKeepsThePictureOfEachFrame) {
                 for (int x = w->picture.x; x < w->picture.x + w->picture.w; ++x)
                     wrong += shown[static_cast<size_t>(y) * s->w + x] != whole[static_cast<size_t>(y) * s->w + x];
             ASSERT_EQ(wrong, 0u);
+        }
+    }
+    platform::DestroyGameWindow(w);
+}
+
+// Drains SDL's queue as the game's loop does, so that size changes and
+// exposes reach the window.
+void TakeEvents() {
+    platform::Event e;
+    while (platform::PollEvent(&e)) {
+    }
+}
+
+void PushWindowEvent(SDL_Window* sdl, Uint8 event) {
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = event;
+    ev.window.windowID = SDL_GetWindowID(sdl);
+    ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+}
+
+// What a new or exposed window shows before the game paints it again: here
+// a grey, so that every pixel the present leaves alone is seen.
+void Scribble(platform::Window* w, Uint8 grey = 0x80) {
+    SDL_Surface* s = SDL_GetWindowSurface(w->sdl);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, grey, grey, grey));
+}
+
+struct WindowChange {
+    const char* name;
+    // Done after the first frame was shown; gives the frame presented next.
+    std::function<std::vector<uint16_t>(platform::Window*, const std::vector<uint16_t>&)> between;
+    bool windowRepainted;  // the window's pixels were lost: all of it must be sent again
+};
+
+TEST(SdlDisplay, AfterAWindowChangeOrARefusedFrameThePresentShowsWhatAWholePresentShows) {
+    platform::Window* w = platform::CreateGameWindow("plomver-test", "Plomver Ruzo test", false);
+    ASSERT_NE(w, nullptr) << SDL_GetError();
+    platform::ShowGameWindow(w);
+    const std::vector<WindowChange> changes = {
+        {"an expose",
+         [](platform::Window* win, const std::vector<uint16_t>& shown) {
+             PushWindowEvent(win->sdl, SDL_WINDOWEVENT_EXPOSED);
+             TakeEvents();
+             Scribble(win);
+             return shown;
+         },
+         true},
+        {"full screen left and entered: a new surface of the same size",
+         [](platform::Window* win, const std::vector<uint16_t>& shown) {
+             SDL_SetWindowFullscreen(win->sdl, 0);
+             SDL_SetWindowFullscreen(win->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+             TakeEvents();
+             Scribble(win);
+             return shown;
+         },
+         true},
+        {"resized and back between two presents: a new surface of the same size, with bars",
+         [](platform::Window* win, const std::vector<uint16_t>& shown) {
+             SDL_SetWindowFullscreen(win->sdl, 0);
+             SDL_SetWindowSize(win->sdl, 1280, 1024);
+             TakeEvents();
+             EXPECT_TRUE(platform::DisplayPresent(shown.data(), 640, 640, 480));
+             SDL_SetWindowSize(win->sdl, 800, 600);
+             SDL_SetWindowSize(win->sdl, 1280, 1024);
+             TakeEvents();
+             Scribble(win);
+             return shown;
+         },
+         true},
+        {"a window of another size, with bars",
+         [](platform::Window* win, const std::vector<uint16_t>& shown) {
+             SDL_SetWindowFullscreen(win->sdl, 0);
+             SDL_SetWindowSize(win->sdl, 1280, 1024);
+             TakeEvents();
+             Scribble(win);
+             return shown;
+         },
+         true},
+        // A progress frame within the refresh period is not taken; the frame
+        // after it still differs from the one shown where the refused one did.
+        {"a refused frame",
+         [](platform::Window* win, const std::vector<uint16_t>& shown) {
+             std::vector<uint16_t> refused = shown;
+             Square(&refused, 101, 203, 0xFFE0);
+             const double refresh = win->refreshSeconds;
+             win->refreshSeconds = 3600;  // the refusal does not hang on the machine's speed
+             platform::SetProgressPresents(true);
+             EXPECT_FALSE(platform::DisplayPresent(refused.data(), 640, 640, 480));
+             platform::SetProgressPresents(false);
+             win->refreshSeconds = refresh;
+             std::vector<uint16_t> next = refused;
+             Square(&next, 400, 50, 0x001F);
+             return next;
+         },
+         false},
+    };
+    const std::vector<uint16_t> first = NoiseFrame();
+    for (const WindowChange& change : changes) {
+        SCOPED_TRACE(change.name);
+        SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        TakeEvents();
+        ASSERT_TRUE(platform::DisplayInit(w, 640, 480, false));
+        ASSERT_TRUE(platform::DisplayPresent(first.data(), 640, 640, 480));
+        const std::vector<uint16_t> next = change.between(w, first);
+        ASSERT_TRUE(platform::DisplayPresent(next.data(), 640, 640, 480));
+        SDL_Surface* s = w->surface;
+        const std::vector<uint32_t> shown = SurfacePixels(s);
+        const std::vector<SDL_Rect> sent = w->sentRects;
+        // The same frame shown whole, over another grey: a pixel neither
+        // present wrote differs.
+        ASSERT_TRUE(platform::DisplayInit(w, 640, 480, false));
+        Scribble(w, 0x40);
+        ASSERT_TRUE(platform::DisplayPresent(next.data(), 640, 640, 480));
+        ASSERT_EQ(w->surface, s);
+        const std::vector<uint32_t> whole = SurfacePixels(s);
+        size_t wrong = 0;
+        for (size_t i = 0; i < whole.size(); ++i)
+            wrong += shown[i] != whole[i];
+        EXPECT_EQ(wrong, 0u) << "pixels unlike a whole present, of " << whole.size();
+        if (change.windowRepainted) {
+            EXPECT_TRUE(sent.size() == 1 && sent[0].x == 0 && sent[0].y == 0 && sent[0].w == s->w &&
+                        sent[0].h == s->h)
+                << "not all of the window sent";
         }
     }
     platform::DestroyGameWindow(w);

@@ -111,8 +111,10 @@ int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, s
     const int bands = (height + kTileSize - 1) / kTileSize;
     const uint64_t allTiles = columns == 64 ? ~uint64_t{0} : (uint64_t{1} << columns) - 1;
     // Rectangles still open to the band below; past a few dozen (a frame
-    // changed in a scatter) one bounding box serves.
-    thread_local std::vector<TileRect> found, runs;
+    // changed in a scatter) one bounding box serves. Plain statics, emptied
+    // at each call, so no frame allocates them again: the game presents on
+    // its one thread.
+    static std::vector<TileRect> found, runs;
     found.clear();
     runs.clear();
     const size_t kMaxOpen = 64;

@@ -27,15 +27,42 @@ int WholeFactor(int width, int height, const ScreenRect& rect) {
 
 namespace {
 
+// RGB565 widened to 8-bit channels by repeating each channel's top bits: the
+// one formula, for a pixel (T an unsigned integer) and for a register of
+// sixteen-bit lanes (T a vector type, every lane a pixel). Inlined into each
+// kernel, so it is built for that kernel's instruction set.
+template <typename T>
+__attribute__((always_inline)) inline void WidenChannels(const T& p, T* r, T* g, T* b) {
+    *r = (p >> 8 & 0xF8) | p >> 13;
+    *g = (p >> 3 & 0xFC) | (p >> 9 & 0x03);
+    *b = (p << 3 & 0xF8) | (p >> 2 & 0x07);
+}
+
+// The 32-bit window pixel of an RGB565 pixel.
+inline uint32_t WidenRgb565(uint32_t p) {
+    uint32_t r, g, b;
+    WidenChannels(p, &r, &g, &b);
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
 #if defined(__SSE2__)
+typedef uint16_t Lanes8 __attribute__((vector_size(16)));
+
+// Eight RGB565 pixels as three registers of their 8-bit channels, one to a
+// 16-bit lane.
+inline void WidenChannels8(const uint16_t* s, __m128i* r, __m128i* g, __m128i* b) {
+    Lanes8 p, lr, lg, lb;
+    std::memcpy(&p, s, sizeof p);
+    WidenChannels(p, &lr, &lg, &lb);
+    *r = (__m128i)lr;
+    *g = (__m128i)lg;
+    *b = (__m128i)lb;
+}
+
 // Eight RGB565 pixels widened into two registers of four 32-bit pixels each.
 inline void Widen8(const uint16_t* s, __m128i* lo, __m128i* hi) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), _mm_set1_epi16(0xF8)), _mm_srli_epi16(p, 13));
-    const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), _mm_set1_epi16(0xFC)),
-                                   _mm_and_si128(_mm_srli_epi16(p, 9), _mm_set1_epi16(0x03)));
-    const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), _mm_set1_epi16(0xF8)),
-                                   _mm_and_si128(_mm_srli_epi16(p, 2), _mm_set1_epi16(0x07)));
+    __m128i r, g, b;
+    WidenChannels8(s, &r, &g, &b);
     const __m128i gb = _mm_or_si128(b, _mm_slli_epi16(g, 8));
     const __m128i xr = _mm_or_si128(r, _mm_set1_epi16(static_cast<short>(0xFF00)));
     *lo = _mm_unpacklo_epi16(gb, xr);
@@ -208,12 +235,8 @@ PLOMVER_ROW_KERNEL void WidenRowLanes(const uint16_t* s, int n, uint16_t* d) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     for (; x + 8 <= n; x += 8) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-        const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), _mm_set1_epi16(0xF8)), _mm_srli_epi16(p, 13));
-        const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), _mm_set1_epi16(0xFC)),
-                                       _mm_and_si128(_mm_srli_epi16(p, 9), _mm_set1_epi16(0x03)));
-        const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), _mm_set1_epi16(0xF8)),
-                                       _mm_and_si128(_mm_srli_epi16(p, 2), _mm_set1_epi16(0x07)));
+        __m128i r, g, b;
+        WidenChannels8(s + x, &r, &g, &b);
         const __m128i bgLo = _mm_unpacklo_epi16(b, g), bgHi = _mm_unpackhi_epi16(b, g);
         const __m128i r0Lo = _mm_unpacklo_epi16(r, zero), r0Hi = _mm_unpackhi_epi16(r, zero);
         __m128i* out = reinterpret_cast<__m128i*>(d + 4 * x);
@@ -353,21 +376,17 @@ PLOMVER_ROW_KERNEL void FilterDown(const uint16_t* top, const uint16_t* bottom, 
 // right * w - 128 * 128 exactly (-16384 to 16256: no saturation). The mix
 // down carries that bias through and takes it off with the last ^ 0x80.
 
+typedef uint16_t Lanes16 __attribute__((vector_size(32)));
+
 // Frame pixels widened to bytes blue, green, red, 0, each channel ^ 0x80.
-// Repeating a channel's top bits is its value times 2^k + 1 (k its bits)
-// shifted down to 8 bits: with the channel held high in its 16-bit lane,
-// the high half of one multiply.
 PLOMVER_AVX2_KERNEL void WidenRowBiasedAvx2(const uint16_t* s, int n, uint32_t* d) {
     int x = 0;
     const __m256i bias = _mm256_set1_epi32(0x00808080);
     for (; x + 16 <= n; x += 16) {
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
-        // r5 << 11 times 33 << 3, g6 << 5 times 65 << 7, b5 << 11 times 33 << 3.
-        const __m256i r = _mm256_mulhi_epu16(_mm256_and_si256(p, _mm256_set1_epi16(static_cast<short>(0xF800))),
-                                             _mm256_set1_epi16(33 << 3));
-        const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(p, _mm256_set1_epi16(0x07E0)),
-                                             _mm256_set1_epi16(65 << 7));
-        const __m256i b = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), _mm256_set1_epi16(33 << 3));
+        Lanes16 p, lr, lg, lb;
+        std::memcpy(&p, s + x, sizeof p);
+        WidenChannels(p, &lr, &lg, &lb);
+        const __m256i r = (__m256i)lr, g = (__m256i)lg, b = (__m256i)lb;
         const __m256i gb = _mm256_or_si256(b, _mm256_slli_epi16(g, 8));
         // In each 128-bit lane: pixels 0-3 and 4-7 of that lane's eight.
         const __m256i lo = _mm256_xor_si256(_mm256_unpacklo_epi16(gb, r), bias);
@@ -554,7 +573,10 @@ bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height,
     // the right one beside it.
     const int base = ax.Low(part.x) - 1;
     const int count = ax.High(part.x + part.w - 1) - base + 2;
-    thread_local FilterColumns cols;
+    // The rows and plans below are plain statics, made again for each part
+    // and kept only so that no part allocates them anew: the game presents
+    // on its one thread.
+    static FilterColumns cols;
     cols.Resize(part.w);
     for (int i = 0; i < part.w; ++i) {
         const int64_t v = ax.At(part.x + i);
@@ -562,14 +584,14 @@ bool ScaleFilteredPart(const uint16_t* src, int srcPitch, int width, int height,
         cols.Set(i, left - base, WeightOf(v));
     }
 #if PLOMVER_AVX2_KERNELS
-    thread_local FilterLanes lanes;
+    static FilterLanes lanes;
     const bool avx2 = g_filterKernels == FilterKernels::kAvx2 && lanes.Plan(cols);
     // The lanes read the four pixels from each one's first: two past the row.
-    thread_local std::vector<uint32_t> widenedBytes;
+    static std::vector<uint32_t> widenedBytes;
     if (avx2)
         widenedBytes.resize(static_cast<size_t>(count) + 2);
 #endif
-    thread_local std::vector<uint16_t> widened, pairs, across[2];
+    static std::vector<uint16_t> widened, pairs, across[2];
     widened.resize(static_cast<size_t>(count) * 4);
     pairs.resize(static_cast<size_t>(count) * 8);
     for (std::vector<uint16_t>& r : across)

@@ -12,12 +12,6 @@
 namespace platform {
 namespace sdl {
 
-// The 32-bit window pixel of an RGB565 pixel.
-inline uint32_t WidenRgb565(uint32_t p) {
-    const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-    return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-}
-
 // The whole factor by which a width x height frame fills `rect`, or 0 where
 // the rectangle is not an exact whole multiple of the frame in both sides.
 int WholeFactor(int width, int height, const ScreenRect& rect);

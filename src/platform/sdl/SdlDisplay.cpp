@@ -71,7 +71,11 @@ void MapPixelPages(void* pixels, size_t size) {
 
 namespace {
 
-// The window's surface, taken again where SDL made a new one (a resize).
+// The window's surface, taken again where SDL made a new one: after a
+// resize, and at the same size too (leaving and entering full screen). A
+// surface this display took carries the window in its user data, so a new
+// one is known even where SDL gave it the old one's address or pixels. A new
+// surface holds nothing of the frame shown: the next present shows it whole.
 // False when the window has none.
 bool FetchSurface(Window* w) {
     SDL_Surface* s = SDL_GetWindowSurface(w->sdl);
@@ -79,9 +83,11 @@ bool FetchSurface(Window* w) {
         w->surface = nullptr;
         return false;
     }
-    if (s == w->surface && s->w == w->outputW && s->h == w->outputH)
+    if (s == w->surface && s->userdata == w)
         return true;
     w->surface = s;
+    s->userdata = w;
+    sdl::ShowWholeAtNextPresent(w);
     sdl::MapPixelPages(s->pixels, static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
     FreeStaging(w);
     if (!TakesScaledPixels(s)) {
@@ -149,6 +155,14 @@ bool DrawPicture(Window* w, const uint16_t* pixels, int pitch, const ScreenRect*
 
 namespace sdl {
 
+void ShowWholeAtNextPresent(Window* w) {
+    if (!w)
+        return;
+    w->shownFrame.clear();
+    w->redraw = true;
+    w->drawBars = true;
+}
+
 void UpdateLayout(Window* w) {
     if (!w || !w->sdl)
         return;
@@ -170,8 +184,7 @@ void UpdateLayout(Window* w) {
     // The frame fills the client area: 640 x 480 scaled to the screen, or the
     // doubled window's 1280 x 960.
     w->picture = FitPicture(ow, oh, w->clientWidth, w->clientHeight);
-    w->redraw = true;
-    w->drawBars = true;
+    ShowWholeAtNextPresent(w);
 }
 
 }  // namespace sdl
@@ -235,7 +248,9 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height, co
     // window must be shown again. The frame is compared with the kept copy
     // either way, so the copy follows every frame shown.
     ScreenRect changed[sdl::kMaxChangedRects];
-    thread_local std::vector<ScreenRect> parts;
+    // A plain static, refilled at each present: the game presents on its one
+    // thread.
+    static std::vector<ScreenRect> parts;
     int n = sdl::FindChangedRects(pixels, pitch, width, height, &w->shownFrame, changed, &parts, maybeChanged);
     if (w->redraw) {
         changed[0] = ScreenRect{0, 0, width, height};

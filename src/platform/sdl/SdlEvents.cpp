@@ -63,8 +63,7 @@ void Translate(const SDL_Event& ev) {
                     break;
                 }
                 case SDL_WINDOWEVENT_EXPOSED:
-                    if (w)
-                        w->redraw = true;  // the picture must be shown again
+                    sdl::ShowWholeAtNextPresent(w);  // what was shown may be gone
                     g_pending.push_back(Simple(EventType::Exposed));
                     break;
                 default: break;

@@ -37,9 +37,10 @@ struct Window {
     ScreenRect picture;
     // The frame last shown, compared with each new one so that only its
     // changed parts are scaled and shown; an identical frame is not shown
-    // again. Stale when the frame is not shown (then cleared, so the next is
-    // shown whole); the display tests compare it with the frame shown and
-    // partial presents with whole ones.
+    // again. Stale when the frame is not shown, and when the window's pixels
+    // are new or exposed (then cleared, so the next is shown whole); the
+    // display tests compare it with the frame shown and partial presents
+    // with whole ones.
     std::vector<uint16_t> shownFrame;
     // The window rectangles the last present wrote and sent (all of the
     // window when it was shown whole; none for an unchanged frame).
@@ -53,10 +54,15 @@ namespace sdl {
 // The one game window, or null.
 Window* CurrentWindow();
 // Reads the window's real size (and, with a display, takes its surface
-// again where SDL made a new one) and places the picture; a change makes the
-// next frame show whole, bars included, even when unchanged. Called at every
-// present and at every size-change event.
+// again where SDL made a new one, whatever its size) and places the picture;
+// a new surface or a change of size makes the next frame show whole, bars
+// included, even when unchanged. Called at every present and at every
+// size-change event.
 void UpdateLayout(Window* w);
+// Forgets the frame shown, so that the next present shows the whole frame
+// and the bars around it, even when unchanged: the window's pixels are new
+// or were exposed. Null does nothing.
+void ShowWholeAtNextPresent(Window* w);
 // Restores and raises the window (a second copy asked for it).
 void RaiseWindow(Window* w);
 // Maps the pages of a new window surface's pixels for writing, in one call.
