@@ -10,7 +10,10 @@
 // loop that only sleeps to the refresh measured in the same run (the floor);
 // and the present's own processor time a second in those scenes, from their
 // frames recorded and shown again, beside comparing each frame with the one
-// before (the floor of a present that shows only changes). Run the scenes under
+// before (the floor of a present that shows only changes); and what the
+// drawing device's backdrop memory and its tile hint to the display each buy
+// in the main menu and a stage (at rest and clicked), switched on and off in
+// alternating blocks of one run. Run the scenes under
 // `xvfb-run -s "-screen 0 1280x1024x24"`. The dummy video driver unless
 // SDL_VIDEODRIVER (or a DISPLAY) says otherwise.
 #include <SDL.h>
@@ -20,6 +23,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -351,6 +356,69 @@ void BM_SceneProcessorUse(benchmark::State& state) {
                 percent, floor, percent - floor, goal);
 }
 BENCHMARK(BM_SceneProcessorUse)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What one of the drawing device's savings buys in a scene: the backdrop
+// memory (arg 1 = 0) or its tile hint to the display (arg 1 = 1) switched on
+// and off in blocks of two seconds of the same run, ten pairs, the order
+// turned round every other pair so that a slow drift of the scene falls on
+// both alike. Each block as points of a core above the sleep-only loop; the
+// gain of a pair is off minus on; then the median gain and the spread (the
+// largest pair's gain minus the smallest). Arg 0: kScenes.
+void BM_SceneSavingPairs(benchmark::State& state) {
+    const SceneCase& c = kScenes[state.range(0)];
+    const bool hint = state.range(1) == 1;
+    const char* saving = hint ? "the tile hint" : "the backdrop memory";
+    GameFolder folder;
+    if (!folder.Made()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const int kPairs = 10;
+    const double kBlock = 2.0;
+    const double floor = g_sleepFloorPercent;
+    // [pair][0] on, [pair][1] off: points above the floor.
+    std::vector<std::array<double, 2>> points(kPairs, {0.0, 0.0});
+    for (auto _ : state) {
+        int block = -1;
+        double wall0 = 0, cpu0 = 0;
+        auto onIn = [](int b) { return (b / 2) % 2 == 0 ? b % 2 == 0 : b % 2 == 1; };
+        const bool ran = RunScene(c, c.settle, kPairs * 2 * kBlock, [&](GameHost& host, double t) {
+            const int now = static_cast<int>(t / kBlock);
+            if (now == block)
+                return;
+            const double w = Now(), cpu = CpuNow();
+            if (block >= 0 && block < 2 * kPairs)
+                points[static_cast<size_t>(block / 2)][onIn(block) ? 0 : 1] = 100.0 * (cpu - cpu0) / (w - wall0) - floor;
+            block = now;
+            wall0 = w;
+            cpu0 = cpu;
+            Gf2D& gf2d = host.GetApplication()->GetGameSystem()->m_gf2d;
+            if (hint)
+                gf2d.SetDisplayHint(onIn(block));
+            else
+                gf2d.SetBackdropMemory(onIn(block));
+        });
+        if (!ran) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+    }
+    std::vector<double> gains;
+    std::printf("%s, %s on and off (points of a core above the sleep-only loop's %.2f %%):\n", c.label, saving, floor);
+    for (int p = 0; p < kPairs; ++p) {
+        const double on = points[static_cast<size_t>(p)][0], off = points[static_cast<size_t>(p)][1];
+        gains.push_back(off - on);
+        std::printf("  pair %2d: on %.2f, off %.2f, gain %+.2f\n", p + 1, on, off, off - on);
+    }
+    std::sort(gains.begin(), gains.end());
+    const double median = (gains[kPairs / 2 - 1] + gains[kPairs / 2]) / 2.0;
+    const double spread = gains.back() - gains.front();
+    state.counters["median_gain_points"] = median;
+    state.counters["spread_points"] = spread;
+    std::printf("%s, %s: median gain %+.2f points, spread %.2f points: %s\n", c.label, saving, median, spread,
+                median > spread ? "worth keeping" : "not worth keeping");
+}
+BENCHMARK(BM_SceneSavingPairs)->ArgsProduct({{1, 2, 3}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The present's own processor time in a scene: four seconds of the game's
 // frames recorded after it settled (a stage twenty seconds in, at rest), then shown again on a window of the same

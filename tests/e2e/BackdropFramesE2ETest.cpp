@@ -1,6 +1,5 @@
-// The real game's frames with the drawing device's backdrop memory and its
-// memory of repeated frames equal the same frames drawn with every backdrop
-// copied whole and every draw made when it comes: the main menu with the
+// The real game's frames with the drawing device's backdrop memory equal the
+// same frames drawn with every backdrop copied whole: the main menu with the
 // pointer moving over its buttons and the play panel opened, and a stage
 // through its opening, its first page, clicks on the board and a dialog.
 #include <gtest/gtest.h>
@@ -37,9 +36,6 @@ using Script = std::multimap<int, Input>;  // by frame
 struct Run {
     std::vector<uint64_t> frames;  // a hash of each frame's back buffer
     int heldInPart = 0;            // frames after which a backdrop was known, drawn over in part
-    long long repeated = 0;        // frames whose draws were all held back as repeats
-    long long partly = 0;          // frames drawn again only where their draws differed
-    int unchangedHints = 0;        // presents told no tile of their frame changed
     int wrongHints = 0;            // presents told a tile had not changed that had
 };
 
@@ -71,7 +67,6 @@ Run RunScene(const char* scene, int frames, const Script& script, bool memory) {
         if (host.Start()) {
             Gf2D& gf2d = host.GetApplication()->GetGameSystem()->m_gf2d;
             gf2d.SetBackdropMemory(memory);
-            gf2d.SetFrameRepeat(memory);
             platform::headless::ResetDisplay();
             for (int frame = 0; frame < frames; ++frame) {
                 auto range = script.equal_range(frame);
@@ -89,9 +84,6 @@ Run RunScene(const char* scene, int frames, const Script& script, bool memory) {
                 const long long drawn = gf2d.GetBackdrop().DrawnPixels();
                 run.heldInPart += drawn > 0 && drawn < static_cast<long long>(gf2d.GetWidth()) * gf2d.GetHeight();
             }
-            run.repeated = gf2d.GetFrameRepeat().GetRepeatedFrames();
-            run.partly = gf2d.GetFrameRepeat().GetPartlyRepeatedFrames();
-            run.unchangedHints = platform::headless::GetUnchangedHintCount();
             run.wrongHints = platform::headless::GetWrongHintCount();
             host.Shutdown();
         }
@@ -109,8 +101,7 @@ void Click(Script& s, int frame, int x, int y) {
     s.insert({frame + 1, {platform::EventType::LeftUp, x, y}});
 }
 
-void ExpectSameFrames(const char* scene, int frames, const Script& script, long long minRepeated,
-                      long long minPartly) {
+void ExpectSameFrames(const char* scene, int frames, const Script& script) {
     const bool skipped = PlayScene::IsDrawingSkipped();
     PlayScene::SetDrawingSkipped(false);
     const Run with = RunScene(scene, frames, script, true);
@@ -123,16 +114,11 @@ void ExpectSameFrames(const char* scene, int frames, const Script& script, long 
         ASSERT_EQ(with.frames[i], without.frames[i]) << scene << " frame " << i;
         changed += i > 0 && with.frames[i] != with.frames[i - 1];
     }
-    // The frames move, and the memories served: the backdrop most frames,
-    // the repeated frames where the screen stood still; the display was told
-    // a tile was unchanged only where it was.
+    // The frames move, and the memory served most frames; the display was
+    // told a tile was unchanged only where it was.
     EXPECT_GT(changed, static_cast<size_t>(frames) / 10) << scene;
     EXPECT_GT(with.heldInPart, frames / 2) << scene;
-    EXPECT_GE(with.repeated, minRepeated) << scene;
-    EXPECT_GE(with.partly, minPartly) << scene;
-    EXPECT_GE(with.unchangedHints, with.repeated) << scene;
     EXPECT_EQ(with.wrongHints, 0) << scene;
-    EXPECT_EQ(without.repeated, 0) << scene;
 }
 
 TEST(BackdropFrames, MainMenuEqualsTheFramesDrawnWhole) {
@@ -140,14 +126,14 @@ TEST(BackdropFrames, MainMenuEqualsTheFramesDrawnWhole) {
     for (int f = 60; f < 400; f += 4) s.insert({f, {platform::EventType::MouseMove, 100 + f, 120 + f / 3}});
     Click(s, 420, 320, 195);  // the play button opens the play panel
     for (int f = 440; f < 560; f += 5) s.insert({f, {platform::EventType::MouseMove, 200 + f / 4, 300 - f / 5}});
-    ExpectSameFrames("SCENE_MAIN_MENU", 600, s, 180, 100);
+    ExpectSameFrames("SCENE_MAIN_MENU", 600, s);
 }
 
 TEST(BackdropFrames, StageEqualsTheFramesDrawnWhole) {
     Script s;
     for (int f = 30; f < 1500; f += 6) s.insert({f, {platform::EventType::MouseMove, 60 + (f * 7) % 380, 80 + (f * 3) % 330}});
     for (int f = 420; f < 1400; f += 45) Click(s, f, 60 + (f * 13) % 380, 100 + (f * 5) % 300);
-    ExpectSameFrames("SCENE_PLAY_VELMORA", 1500, s, 140, 340);
+    ExpectSameFrames("SCENE_PLAY_VELMORA", 1500, s);
 }
 
 }  // namespace

@@ -39,9 +39,7 @@ bool DisplayDevice::ShowFrame(const SurfaceBase& frame, const uint64_t* maybeCha
 Gf2D::Gf2D()
     : m_window(nullptr),
       m_clip{kClipUnset, kClipUnset, kClipUnset, kClipUnset},
-      m_keptArea{DrawArea{0, 0, 0, 0}, true} {
-    m_repeat.Attach(this, &m_backBuffer);
-}
+      m_keptArea{DrawArea{0, 0, 0, 0}, true} {}
 
 Gf2D::~Gf2D() { Destroy(); }
 
@@ -61,7 +59,6 @@ int Gf2D::Create(platform::Window* window, int doubled) {
     }
     const int created = m_backBuffer.Create(w, h);
     m_backdrop.Forget();
-    m_repeat.Forget();
     m_shownKnown = false;
     m_writtenAnywhere = true;
     m_written.assign(static_cast<size_t>((h + platform::kFrameHintTile - 1) / platform::kFrameHintTile), 0);
@@ -84,7 +81,6 @@ int Gf2D::Destroy() {
     m_clipStack.Free();
     m_backBuffer.Release();
     m_backdrop.Forget();
-    m_repeat.Forget();
     m_shownKnown = false;
     AreaChanged();
     m_window = nullptr;
@@ -155,90 +151,12 @@ int Gf2D::DrawSurfaceRect(const Surface* s, int srcX, int srcY, int w, int h, in
     m_backBuffer.PlanBlit(gc->GetBlendMode() == 1, s, static_cast<int>(sx), static_cast<int>(sy),
                           static_cast<int>(cut.visibleWidth), static_cast<int>(cut.visibleHeight),
                           static_cast<int>(dx), static_cast<int>(dy), useKey, keyColour, alphaEnable, alpha, &plan);
-    DrawPlan(s, plan);
+    if (plan.job.width > 0 && plan.job.height > 0) PaintBlit(s, plan);
     return 1;
 }
 
-void Gf2D::DrawPlan(const SurfaceBase* src, const BlitPlan& plan) {
+void Gf2D::PaintBlit(const SurfaceBase* src, const BlitPlan& plan) {
     const blit::BlitJob& job = plan.job;
-    if (job.width <= 0 || job.height <= 0) return;
-    DeviceDraw d;
-    d.kind = DeviceDraw::Kind::kBlit;
-    d.src = src;
-    d.srcVersion = src->GetVersion();
-    d.job = job;
-    if (m_repeat.HoldBack(d, job.levelMap)) return;
-    const uint64_t before = m_backBuffer.GetVersion();
-    PaintBlit(src, job);
-    m_repeat.Made(before);
-}
-
-void Gf2D::Paint(const DeviceDraw& d, const uint8_t* levelMap) {
-    switch (d.kind) {
-        case DeviceDraw::Kind::kBlit: {
-            blit::BlitJob job = d.job;
-            job.levelMap = levelMap;
-            PaintBlit(d.src, job);
-            break;
-        }
-        case DeviceDraw::Kind::kFill:
-            if (GC* gc = m_backBuffer.GetGC()) {
-                const uint64_t before = m_backBuffer.GetVersion();
-                gc->FillRect(d.left, d.top, d.right, d.bottom, Color::FromRGB565(d.colour));
-                m_backdrop.Drew(d.left, d.top, d.right, d.bottom, before, m_backBuffer);
-                Wrote(d.left, d.top, d.right, d.bottom, before);
-            }
-            break;
-        case DeviceDraw::Kind::kClear:
-            // The back buffer's new version tells the backdrop memory.
-            if (GC* gc = m_backBuffer.GetGC()) {
-                const uint64_t before = m_backBuffer.GetVersion();
-                gc->Clear(Color::FromRGB565(d.colour));
-                Wrote(0, 0, m_backBuffer.GetWidth(), m_backBuffer.GetHeight(), before);
-            }
-            break;
-    }
-}
-
-void Gf2D::PaintPart(const DeviceDraw& d, const uint8_t* levelMap, int left, int top, int right, int bottom) {
-    if (d.kind != DeviceDraw::Kind::kBlit) {
-        // A fill or a clear cut to the part is a fill of their overlap.
-        DeviceDraw fill = d;
-        fill.kind = DeviceDraw::Kind::kFill;
-        if (d.kind == DeviceDraw::Kind::kFill) {
-            fill.left = d.left > left ? d.left : left;
-            fill.top = d.top > top ? d.top : top;
-            fill.right = d.right < right ? d.right : right;
-            fill.bottom = d.bottom < bottom ? d.bottom : bottom;
-        } else {
-            fill.left = left;
-            fill.top = top;
-            fill.right = right;
-            fill.bottom = bottom;
-        }
-        if (fill.left < fill.right && fill.top < fill.bottom) Paint(fill, nullptr);
-        return;
-    }
-    // The blit's rectangles moved to the part: every row starts further in.
-    blit::BlitJob job = d.job;
-    job.levelMap = levelMap;
-    const long long at = job.dst - m_backBuffer.GetPixels();
-    const long long x = at % m_backBuffer.GetPitch(), y = at / m_backBuffer.GetPitch();
-    const long long dx = left > x ? left - x : 0, dy = top > y ? top - y : 0;
-    const long long w = (right < x + job.width ? right : x + job.width) - (x + dx);
-    const long long h = (bottom < y + job.height ? bottom : y + job.height) - (y + dy);
-    if (w <= 0 || h <= 0) return;
-    job.dst += dy * job.dstPitch + dx;
-    job.src += dy * job.srcPitch + dx;
-    if (job.plane) job.plane += dy * job.planePitch + dx;
-    job.width = static_cast<int>(w);
-    job.height = static_cast<int>(h);
-    PaintBlit(d.src, job);
-}
-
-void Gf2D::PaintBlit(const SurfaceBase* src, const blit::BlitJob& job) {
-    BlitPlan plan;
-    plan.job = job;
     const uint64_t before = m_backBuffer.GetVersion();
     if (job.kind == blit::BlitKind::Copy && !job.keyed && job.width == m_backBuffer.GetWidth() &&
         job.height == m_backBuffer.GetHeight()) {
@@ -290,44 +208,27 @@ int Gf2D::FillRect(int x, int y, int w, int h, Color colour) {
     if (top < 0) top = 0;
     if (right > bw) right = bw;
     if (bottom > bh) bottom = bh;
-    if (!m_backBuffer.GetGC()) return 1;
-    DeviceDraw d;
-    d.kind = DeviceDraw::Kind::kFill;
-    d.colour = colour.ToRGB565();
-    d.left = static_cast<int>(left);
-    d.top = static_cast<int>(top);
-    d.right = static_cast<int>(right);
-    d.bottom = static_cast<int>(bottom);
-    if (m_repeat.HoldBack(d, nullptr)) return 1;
+    GC* gc = m_backBuffer.GetGC();
+    if (!gc) return 1;
     const uint64_t before = m_backBuffer.GetVersion();
-    Paint(d, nullptr);
-    m_repeat.Made(before);
+    gc->FillRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom),
+                 colour);
+    m_backdrop.Drew(left, top, right, bottom, before, m_backBuffer);
+    Wrote(left, top, right, bottom, before);
     return 1;
 }
 
 int Gf2D::Clear(Color colour) {
-    if (!m_backBuffer.GetGC()) return 1;
-    DeviceDraw d;
-    d.kind = DeviceDraw::Kind::kClear;
-    d.colour = colour.ToRGB565();
-    if (m_repeat.HoldBack(d, nullptr)) return 1;
+    GC* gc = m_backBuffer.GetGC();
+    if (!gc) return 1;
+    // The back buffer's new version tells the backdrop memory.
     const uint64_t before = m_backBuffer.GetVersion();
-    Paint(d, nullptr);
-    m_repeat.Made(before);
+    gc->Clear(colour);
+    Wrote(0, 0, m_backBuffer.GetWidth(), m_backBuffer.GetHeight(), before);
     return 1;
 }
 
-Surface* Gf2D::GetBackBuffer() {
-    m_repeat.CatchUp();
-    return &m_backBuffer;
-}
-
-// The device is never const in the game; a caller with a const device still
-// sees every draw made so far.
-const Surface* Gf2D::GetBackBuffer() const { return const_cast<Gf2D*>(this)->GetBackBuffer(); }
-
 int Gf2D::Present() {
-    m_repeat.EndFrame();
     if (!AreStacksEmpty()) {
         platform::ShowMessageBox(m_window, "Stack Is Not Empty Before Present", "Error",
                                  platform::MessageBoxIcon::Error);
@@ -336,7 +237,7 @@ int Gf2D::Present() {
     // Only the tiles the device wrote since the display last took a frame
     // can differ from it, unless someone else wrote too.
     if (m_backBuffer.GetVersion() != m_lastWriteVersion) m_writtenAnywhere = true;
-    const bool known = m_shownKnown && !m_writtenAnywhere && !m_written.empty();
+    const bool known = m_hintOn && m_shownKnown && !m_writtenAnywhere && !m_written.empty();
     if (known)
         m_lastHint = m_written;
     else

@@ -12,48 +12,13 @@ namespace {
 // names one picture state; the game draws on its one thread only.
 uint64_t g_lastVersion = 0;
 uint64_t NextVersion() { return ++g_lastVersion; }
-
-// Rarely more than one; none while nothing holds draws back. The count of
-// changes to the list tells a walk that it must start again.
-SurfaceWriteListener* g_firstListener = nullptr;
-uint64_t g_listenerChanges = 0;
 }  // namespace
-
-void SurfaceBase::Listen(SurfaceWriteListener* l) {
-    if (!l || l->m_listening) return;
-    l->m_nextListener = g_firstListener;
-    l->m_listening = true;
-    g_firstListener = l;
-    ++g_listenerChanges;
-}
-
-void SurfaceBase::StopListening(SurfaceWriteListener* l) {
-    if (!l || !l->m_listening) return;
-    for (SurfaceWriteListener** p = &g_firstListener; *p; p = &(*p)->m_nextListener)
-        if (*p == l) {
-            *p = l->m_nextListener;
-            break;
-        }
-    l->m_nextListener = nullptr;
-    l->m_listening = false;
-    ++g_listenerChanges;
-}
 
 SurfaceBase::SurfaceBase()
     : m_pixels(nullptr), m_alpha(nullptr), m_hasAlpha(0), m_width(0), m_height(0), m_colorKey(0),
       m_version(NextVersion()) {}
 
-void SurfaceBase::Touch() {
-    // Listeners first, while the pixels and the version are still the old
-    // ones. A listener that stops listening in its call changes the list:
-    // the walk starts again (each stops at most once a write).
-    for (SurfaceWriteListener* l = g_firstListener; l;) {
-        const uint64_t changes = g_listenerChanges;
-        l->BeforeSurfaceWrite(*this);
-        l = changes == g_listenerChanges ? l->m_nextListener : g_firstListener;
-    }
-    m_version = NextVersion();
-}
+void SurfaceBase::Touch() { m_version = NextVersion(); }
 
 SurfaceBase::~SurfaceBase() { ReleasePixels(); }
 

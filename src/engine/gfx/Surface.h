@@ -29,25 +29,6 @@ struct BlitPlan {
 // Largest surface in pixels; bigger requests fail like a failed allocation.
 constexpr long long kMaxSurfacePixels = 64LL * 1024 * 1024;
 
-class SurfaceBase;
-
-// Told before any surface's pixels or plane change while it listens: the
-// drawing device, while it holds back draws that read surfaces as they are
-// now, makes them before anything can change.
-class SurfaceWriteListener {
-public:
-    // s is about to change (its version is still the old one).
-    virtual void BeforeSurfaceWrite(const SurfaceBase& s) = 0;
-
-protected:
-    ~SurfaceWriteListener() = default;
-
-private:
-    friend class SurfaceBase;
-    SurfaceWriteListener* m_nextListener = nullptr;
-    bool m_listening = false;
-};
-
 class SurfaceBase {
 public:
     SurfaceBase();
@@ -91,11 +72,6 @@ public:
     // another. Whoever writes pixels through a kept pointer does it between
     // LockPixels and UnlockPixels.
     uint64_t GetVersion() const { return m_version; }
-
-    // Listeners told before every surface write; a listener may stop
-    // listening (or start others) from inside its call.
-    static void Listen(SurfaceWriteListener* l);
-    static void StopListening(SurfaceWriteListener* l);
 
     // Outside the surface: black, nothing written, 0.
     Color GetPixel(int x, int y) const;
