@@ -10,10 +10,7 @@
 // loop that only sleeps to the refresh measured in the same run (the floor);
 // and the present's own processor time a second in those scenes, from their
 // frames recorded and shown again, beside comparing each frame with the one
-// before (the floor of a present that shows only changes); and what the
-// drawing device's backdrop memory and its tile hint to the display each buy
-// in the main menu and a stage (at rest and clicked), switched on and off in
-// alternating blocks of one run. Run the scenes under
+// before (the floor of a present that shows only changes). Run the scenes under
 // `xvfb-run -s "-screen 0 1280x1024x24"`. The dummy video driver unless
 // SDL_VIDEODRIVER (or a DISPLAY) says otherwise.
 #include <SDL.h>
@@ -23,8 +20,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -357,69 +352,6 @@ void BM_SceneProcessorUse(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneProcessorUse)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// What one of the drawing device's savings buys in a scene: the backdrop
-// memory (arg 1 = 0) or its tile hint to the display (arg 1 = 1) switched on
-// and off in blocks of two seconds of the same run, ten pairs, the order
-// turned round every other pair so that a slow drift of the scene falls on
-// both alike. Each block as points of a core above the sleep-only loop; the
-// gain of a pair is off minus on; then the median gain and the spread (the
-// largest pair's gain minus the smallest). Arg 0: kScenes.
-void BM_SceneSavingPairs(benchmark::State& state) {
-    const SceneCase& c = kScenes[state.range(0)];
-    const bool hint = state.range(1) == 1;
-    const char* saving = hint ? "the tile hint" : "the backdrop memory";
-    GameFolder folder;
-    if (!folder.Made()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const int kPairs = 10;
-    const double kBlock = 2.0;
-    const double floor = g_sleepFloorPercent;
-    // [pair][0] on, [pair][1] off: points above the floor.
-    std::vector<std::array<double, 2>> points(kPairs, {0.0, 0.0});
-    for (auto _ : state) {
-        int block = -1;
-        double wall0 = 0, cpu0 = 0;
-        auto onIn = [](int b) { return (b / 2) % 2 == 0 ? b % 2 == 0 : b % 2 == 1; };
-        const bool ran = RunScene(c, c.settle, kPairs * 2 * kBlock, [&](GameHost& host, double t) {
-            const int now = static_cast<int>(t / kBlock);
-            if (now == block)
-                return;
-            const double w = Now(), cpu = CpuNow();
-            if (block >= 0 && block < 2 * kPairs)
-                points[static_cast<size_t>(block / 2)][onIn(block) ? 0 : 1] = 100.0 * (cpu - cpu0) / (w - wall0) - floor;
-            block = now;
-            wall0 = w;
-            cpu0 = cpu;
-            Gf2D& gf2d = host.GetApplication()->GetGameSystem()->m_gf2d;
-            if (hint)
-                gf2d.SetDisplayHint(onIn(block));
-            else
-                gf2d.SetBackdropMemory(onIn(block));
-        });
-        if (!ran) {
-            state.SkipWithError("the game did not start");
-            return;
-        }
-    }
-    std::vector<double> gains;
-    std::printf("%s, %s on and off (points of a core above the sleep-only loop's %.2f %%):\n", c.label, saving, floor);
-    for (int p = 0; p < kPairs; ++p) {
-        const double on = points[static_cast<size_t>(p)][0], off = points[static_cast<size_t>(p)][1];
-        gains.push_back(off - on);
-        std::printf("  pair %2d: on %.2f, off %.2f, gain %+.2f\n", p + 1, on, off, off - on);
-    }
-    std::sort(gains.begin(), gains.end());
-    const double median = (gains[kPairs / 2 - 1] + gains[kPairs / 2]) / 2.0;
-    const double spread = gains.back() - gains.front();
-    state.counters["median_gain_points"] = median;
-    state.counters["spread_points"] = spread;
-    std::printf("%s, %s: median gain %+.2f points, spread %.2f points: %s\n", c.label, saving, median, spread,
-                median > spread ? "worth keeping" : "not worth keeping");
-}
-BENCHMARK(BM_SceneSavingPairs)->ArgsProduct({{1, 2, 3}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
-
 // The present's own processor time in a scene: four seconds of the game's
 // frames recorded after it settled (a stage twenty seconds in, at rest), then shown again on a window of the same
 // size back to back, four times over; the processor time of one present
@@ -433,15 +365,10 @@ void BM_PresentReplay(benchmark::State& state) {
         return;
     }
     std::vector<std::vector<uint16_t>> frames;
-    // What the drawing device told the display of each frame (the tiles that
-    // may differ from the last; empty: any), told again by the replay.
-    std::vector<std::vector<uint64_t>> hints;
     const bool ran = RunScene(c, c.replaySettle, 4.0, [&](GameHost& host, double) {
-        const Gf2D& gf2d = host.GetApplication()->GetGameSystem()->m_gf2d;
-        const Surface* back = gf2d.GetBackBuffer();
+        const Surface* back = host.GetApplication()->GetGameSystem()->m_gf2d.GetBackBuffer();
         const uint16_t* p = back->GetPixels();
         frames.emplace_back(p, p + static_cast<size_t>(back->GetPitch()) * 480);
-        hints.push_back(gf2d.GetLastShownHint());
     });
     if (!ran || frames.empty()) {
         state.SkipWithError("the game did not start");
@@ -474,18 +401,12 @@ void BM_PresentReplay(benchmark::State& state) {
     // Each frame is first copied into one back buffer, untimed, so that it
     // is in the cache as the game's freshly drawn frame would be.
     std::vector<uint16_t> back(640 * 480);
-    size_t told = 0;
     for (auto _ : state) {
         for (int round = 0; round < 4; ++round)
             for (size_t i = 0; i < frames.size(); ++i) {
                 std::memcpy(back.data(), frames[i].data(), back.size() * 2);
-                // The first frame of a round follows the last: no word on it.
-                const uint64_t* hint = i > 0 && !hints[i].empty() ? hints[i].data() : nullptr;
-                bool unchanged = hint != nullptr;
-                for (size_t b = 0; hint && b < hints[i].size(); ++b) unchanged = unchanged && hint[b] == 0;
-                told += unchanged;
                 const double cpu0 = CpuNow();
-                platform::DisplayPresent(back.data(), 640, 640, 480, hint);
+                platform::DisplayPresent(back.data(), 640, 640, 480);
                 cpu += CpuNow() - cpu0;
                 ++n;
             }
@@ -493,10 +414,9 @@ void BM_PresentReplay(benchmark::State& state) {
     const double msPerS = n ? cpu * 1000.0 / static_cast<double>(n) * 60.0 : 0.0;
     state.counters["present_ms_per_s"] = msPerS;
     std::printf("%s: the present's own processor time %.2f ms a second at 60 frames a second into %d x %d, "
-                "floor %.2f ms (each frame compared with the one before); %zu of %zu frames unchanged, %zu of them "
-                "told so by the drawing device; goal at most a quarter of the full-row present's\n",
-                c.label, msPerS, window->surface->w, window->surface->h, floorMs, equal / 4, frames.size(),
-                told / 4);
+                "floor %.2f ms (each frame compared with the one before); %zu of %zu frames unchanged; goal at most "
+                "a quarter of the full-row present's\n",
+                c.label, msPerS, window->surface->w, window->surface->h, floorMs, equal / 4, frames.size());
     platform::DestroyGameWindow(window);
 }
 BENCHMARK(BM_PresentReplay)->DenseRange(1, 4)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -7,18 +7,8 @@
 #include "engine/gfx/GC.h"
 #include "platform/PixelMemory.h"
 
-namespace {
-// Versions are handed out once each, by all surfaces together, so a version
-// names one picture state; the game draws on its one thread only.
-uint64_t g_lastVersion = 0;
-uint64_t NextVersion() { return ++g_lastVersion; }
-}  // namespace
-
 SurfaceBase::SurfaceBase()
-    : m_pixels(nullptr), m_alpha(nullptr), m_hasAlpha(0), m_width(0), m_height(0), m_colorKey(0),
-      m_version(NextVersion()) {}
-
-void SurfaceBase::Touch() { m_version = NextVersion(); }
+    : m_pixels(nullptr), m_alpha(nullptr), m_hasAlpha(0), m_width(0), m_height(0), m_colorKey(0) {}
 
 SurfaceBase::~SurfaceBase() { ReleasePixels(); }
 
@@ -28,7 +18,6 @@ int SurfaceBase::CreateUncleared(int w, int h) { return Allocate(w, h, false); }
 
 int SurfaceBase::Allocate(int w, int h, bool clear) {
     ReleasePixels();
-    Touch();
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxSurfacePixels) return 0;
     const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
     m_pixels = static_cast<uint16_t*>(platform::AllocatePixelMemory(count * sizeof(uint16_t)));
@@ -40,7 +29,6 @@ int SurfaceBase::Allocate(int w, int h, bool clear) {
 }
 
 void SurfaceBase::ReleasePixels() {
-    Touch();
     FreeAlphaPlane();
     platform::FreePixelMemory(m_pixels);
     m_pixels = nullptr;
@@ -54,7 +42,6 @@ int SurfaceBase::CreateAlphaPlaneUncleared() { return AllocateAlphaPlane(false);
 
 int SurfaceBase::AllocateAlphaPlane(bool clear) {
     FreeAlphaPlane();
-    Touch();
     if (!m_pixels) return 0;
     const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
     m_alpha = static_cast<uint8_t*>(platform::AllocatePixelMemory(count));
@@ -65,7 +52,6 @@ int SurfaceBase::AllocateAlphaPlane(bool clear) {
 }
 
 void SurfaceBase::FreeAlphaPlane() {
-    Touch();
     platform::FreePixelMemory(m_alpha);
     m_alpha = nullptr;
     m_hasAlpha = 0;
@@ -78,7 +64,6 @@ Color SurfaceBase::GetPixel(int x, int y) const {
 
 void SurfaceBase::SetPixel(int x, int y, Color c) {
     if (!m_pixels || x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-    Touch();
     m_pixels[static_cast<size_t>(y) * m_width + x] = c.ToRGB565();
 }
 
@@ -94,7 +79,6 @@ void SurfaceBase::FillRect(const Rect& r, Color c) {
     const int right = r.right > m_width ? m_width : r.right;
     const int bottom = r.bottom > m_height ? m_height : r.bottom;
     if (left >= right || top >= bottom) return;
-    Touch();
     // The first row pixel by pixel, the others copied from it (a whole-screen
     // clear is the loading screen's every redraw).
     const uint16_t p = c.ToRGB565();
@@ -116,7 +100,6 @@ int SurfaceBase::Clear(Color c) {
 void SurfaceBase::SetColorKey(const Color& key) { m_colorKey = key.ToRGB565(); }
 
 uint16_t* SurfaceBase::LockPixels(int* pitch) {
-    Touch();
     if (pitch) *pitch = m_width;
     return m_pixels;
 }
