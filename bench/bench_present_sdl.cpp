@@ -365,15 +365,10 @@ void BM_PresentReplay(benchmark::State& state) {
         return;
     }
     std::vector<std::vector<uint16_t>> frames;
-    // What the drawing device told the display of each frame (the tiles that
-    // may differ from the last; empty: any), told again by the replay.
-    std::vector<std::vector<uint64_t>> hints;
     const bool ran = RunScene(c, c.replaySettle, 4.0, [&](GameHost& host, double) {
-        const Gf2D& gf2d = host.GetApplication()->GetGameSystem()->m_gf2d;
-        const Surface* back = gf2d.GetBackBuffer();
+        const Surface* back = host.GetApplication()->GetGameSystem()->m_gf2d.GetBackBuffer();
         const uint16_t* p = back->GetPixels();
         frames.emplace_back(p, p + static_cast<size_t>(back->GetPitch()) * 480);
-        hints.push_back(gf2d.GetLastShownHint());
     });
     if (!ran || frames.empty()) {
         state.SkipWithError("the game did not start");
@@ -406,18 +401,12 @@ void BM_PresentReplay(benchmark::State& state) {
     // Each frame is first copied into one back buffer, untimed, so that it
     // is in the cache as the game's freshly drawn frame would be.
     std::vector<uint16_t> back(640 * 480);
-    size_t told = 0;
     for (auto _ : state) {
         for (int round = 0; round < 4; ++round)
             for (size_t i = 0; i < frames.size(); ++i) {
                 std::memcpy(back.data(), frames[i].data(), back.size() * 2);
-                // The first frame of a round follows the last: no word on it.
-                const uint64_t* hint = i > 0 && !hints[i].empty() ? hints[i].data() : nullptr;
-                bool unchanged = hint != nullptr;
-                for (size_t b = 0; hint && b < hints[i].size(); ++b) unchanged = unchanged && hint[b] == 0;
-                told += unchanged;
                 const double cpu0 = CpuNow();
-                platform::DisplayPresent(back.data(), 640, 640, 480, hint);
+                platform::DisplayPresent(back.data(), 640, 640, 480);
                 cpu += CpuNow() - cpu0;
                 ++n;
             }
@@ -425,10 +414,9 @@ void BM_PresentReplay(benchmark::State& state) {
     const double msPerS = n ? cpu * 1000.0 / static_cast<double>(n) * 60.0 : 0.0;
     state.counters["present_ms_per_s"] = msPerS;
     std::printf("%s: the present's own processor time %.2f ms a second at 60 frames a second into %d x %d, "
-                "floor %.2f ms (each frame compared with the one before); %zu of %zu frames unchanged, %zu of them "
-                "told so by the drawing device; goal at most a quarter of the full-row present's\n",
-                c.label, msPerS, window->surface->w, window->surface->h, floorMs, equal / 4, frames.size(),
-                told / 4);
+                "floor %.2f ms (each frame compared with the one before); %zu of %zu frames unchanged; goal at most "
+                "a quarter of the full-row present's\n",
+                c.label, msPerS, window->surface->w, window->surface->h, floorMs, equal / 4, frames.size());
     platform::DestroyGameWindow(window);
 }
 BENCHMARK(BM_PresentReplay)->DenseRange(1, 4)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -36,19 +36,10 @@ bool DisplayIsReady();
 // differs from the frame shown is copied (the picture is the same as that of
 // a whole copy); a frame equal to it is not copied again, and only the wait
 // for the refresh stays.
-// `maybeChanged`: what the caller knows of the frame against the last one
-// this display took: the kFrameHintTile-pixel square tiles that may differ,
-// a bit a tile column (the lowest first) in one word for each band of tiles
-// (the top band first); every other tile is the one shown, so the display
-// need not compare it (it still shows the whole frame where it must, after a
-// resize). Null: any pixel may differ. Frames of more than 64 tile columns
-// are compared whole.
 // False when the frame was not shown (no display; a progress frame skipped;
 // the window had no pixels to take it, in which case the next frame is shown
 // whole). Called once per frame by Gf2D::Present.
-constexpr int kFrameHintTile = 16;
-bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height,
-                    const uint64_t* maybeChanged = nullptr);
+bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height);
 
 // Progress presents, while a long load holds the main loop and draws its
 // progress: a present less than one refresh period after the last shown

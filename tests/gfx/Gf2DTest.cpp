@@ -403,6 +403,25 @@ TEST_F(Gf2DTest, Stacks) {
     EXPECT_EQ(gf.AreStacksEmpty(), 1);
 }
 
+// A scene that keeps the back buffer's pointer and reads it later in the
+// frame sees every draw made so far, also when the frame repeats the last.
+TEST_F(Gf2DTest, AKeptBackBufferPointerSeesEveryDrawSoFar) {
+    Surface backdrop;
+    backdrop.Create(640, 480);
+    backdrop.Clear(Color::FromRGB565(0x1234));
+    const Surface* kept = gf.GetBackBuffer();
+    const auto pixel = [kept](int x, int y) { return kept->GetPixels()[y * kept->GetPitch() + x]; };
+    for (int frame = 0; frame < 3; ++frame) {
+        gf.DrawSurface(&backdrop, 0, 0, 0, Color(), 0, 1.0f);
+        EXPECT_EQ(pixel(12, 12), 0x1234) << "frame " << frame << ": the last frame's picture is drawn over";
+        gf.DrawSurface(&columns, 10, 10, 0, Color(), 0, 1.0f);
+        EXPECT_EQ(pixel(12, 12), 3) << "frame " << frame;
+        gf.FillRect(100, 100, 4, 4, Color::FromRGB565(0xF800));
+        EXPECT_EQ(pixel(101, 101), 0xF800) << "frame " << frame;
+        ASSERT_EQ(gf.Present(), 1);
+    }
+}
+
 TEST_F(Gf2DTest, PresentShowsExactlyTheBackBuffer) {
     for (int y = 0; y < 480; y += 7) gf.FillRect(y, y / 2, 33, 3, Color(y, 255 - y / 2, y * 3));
     gf.DrawSurface(&columns, 600, 470, 0, Color(), 0, 1.0f);

@@ -112,17 +112,6 @@ struct FramePair {
     std::vector<uint16_t> before, after;
 };
 
-// The 16 x 16 tiles in which two frames differ, as a caller that knows
-// tells the display: a word a band, a bit a tile column.
-std::vector<uint64_t> TilesThatDiffer(const FramePair& pair) {
-    std::vector<uint64_t> bands(480 / platform::kFrameHintTile, 0);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            if (pair.before[static_cast<size_t>(y) * 640 + x] != pair.after[static_cast<size_t>(y) * 640 + x])
-                bands[static_cast<size_t>(y / platform::kFrameHintTile)] |= uint64_t{1} << (x / platform::kFrameHintTile);
-    return bands;
-}
-
 std::vector<FramePair> FramePairs() {
     const std::vector<uint16_t> noise = NoiseFrame();
     std::vector<FramePair> pairs;
@@ -167,15 +156,8 @@ TEST(SdlDisplay, APresentOfTheChangedPartsShowsWhatAWholePresentShows) {
         platform::Event e;
         while (platform::PollEvent(&e)) {
         }
-        // Each pair with the display left to compare every tile, and told
-        // which tiles differ (as the drawing device tells it).
-        for (size_t k = 0; k < 2 * pairs.size(); ++k) {
-            const FramePair& pair = pairs[k / 2];
-            const bool told = k % 2 == 1;
-            SCOPED_TRACE(testing::Message() << size.first << " x " << size.second << ", " << pair.name
-                                            << (told ? ", the tiles told" : ""));
-            const std::vector<uint64_t> tiles = TilesThatDiffer(pair);
-            const uint64_t* hint = told ? tiles.data() : nullptr;
+        for (const FramePair& pair : pairs) {
+            SCOPED_TRACE(testing::Message() << size.first << " x " << size.second << ", " << pair.name);
             // The first frame shown whole, then the second as a present shows it.
             ASSERT_TRUE(platform::DisplayInit(w, 640, 480, false));
             ASSERT_TRUE(platform::DisplayPresent(pair.before.data(), 640, 640, 480));
@@ -183,14 +165,14 @@ TEST(SdlDisplay, APresentOfTheChangedPartsShowsWhatAWholePresentShows) {
             ASSERT_EQ(s->w, size.first);
             ASSERT_EQ(s->h, size.second);
             const std::vector<uint32_t> shownBefore = SurfacePixels(s);
-            ASSERT_TRUE(platform::DisplayPresent(pair.after.data(), 640, 640, 480, hint));
+            ASSERT_TRUE(platform::DisplayPresent(pair.after.data(), 640, 640, 480));
             const std::vector<uint32_t> shown = SurfacePixels(s);
             const std::vector<SDL_Rect> sent = w->sentRects;
             EXPECT_TRUE(w->shownFrame == pair.after) << "the frame kept for comparison";
             // And back: the frame kept for comparison followed the second.
-            ASSERT_TRUE(platform::DisplayPresent(pair.before.data(), 640, 640, 480, hint));
+            ASSERT_TRUE(platform::DisplayPresent(pair.before.data(), 640, 640, 480));
             EXPECT_TRUE(SurfacePixels(s) == shownBefore) << "the first frame shown again";
-            ASSERT_TRUE(platform::DisplayPresent(pair.after.data(), 640, 640, 480, hint));
+            ASSERT_TRUE(platform::DisplayPresent(pair.after.data(), 640, 640, 480));
             EXPECT_TRUE(SurfacePixels(s) == shown) << "the second frame shown again";
             // The second frame shown whole.
             ASSERT_TRUE(platform::DisplayInit(w, 640, 480, false));

@@ -21,20 +21,8 @@ int SurfaceBase::BlitWith(bool additive, const SurfaceBase* src, int srcX, int s
                           int useKey, const Color& keyColour, int alphaEnable, float alpha) {
     BlitPlan plan;
     const int result = PlanBlit(additive, src, srcX, srcY, w, h, x, y, useKey, keyColour, alphaEnable, alpha, &plan);
-    RunPlan(plan);
+    if (plan.job.width > 0 && plan.job.height > 0) blit::RunBlit(plan.job);
     return result;
-}
-
-void SurfaceBase::RunPlan(const BlitPlan& plan) {
-    if (plan.job.width <= 0 || plan.job.height <= 0) return;
-    Touch();
-    blit::RunBlit(plan.job);
-}
-
-void SurfaceBase::RunCopyJob(const blit::BlitJob& job) {
-    if (job.kind != blit::BlitKind::Copy || job.width <= 0 || job.height <= 0) return;
-    Touch();
-    blit::RunBlit(job);
 }
 
 int SurfaceBase::PlanBlit(bool additive, const SurfaceBase* src, int srcX_, int srcY_, int w_, int h_, int x_, int y_,

@@ -1,6 +1,5 @@
 #include "engine/gfx/Gf2D.h"
 
-#include <algorithm>
 #include <climits>
 
 #include "engine/core/Log.h"
@@ -29,19 +28,16 @@ int DisplayDevice::Init(platform::Window* window, int doubled) {
     return m_ready;
 }
 
-bool DisplayDevice::ShowFrame(const SurfaceBase& frame, const uint64_t* maybeChanged) {
+bool DisplayDevice::ShowFrame(const SurfaceBase& frame) {
     if (!m_ready || !frame.HasPixels()) return false;
     // A dropped frame (device reset) is simply not shown; the next one is.
-    return platform::DisplayPresent(frame.GetPixels(), frame.GetPitch(), frame.GetWidth(), frame.GetHeight(),
-                                    maybeChanged);
+    return platform::DisplayPresent(frame.GetPixels(), frame.GetPitch(), frame.GetWidth(), frame.GetHeight());
 }
 
 Gf2D::Gf2D()
     : m_window(nullptr),
       m_clip{kClipUnset, kClipUnset, kClipUnset, kClipUnset},
-      m_keptArea{DrawArea{0, 0, 0, 0}, true} {
-    m_repeat.Attach(this, &m_backBuffer);
-}
+      m_keptArea{DrawArea{0, 0, 0, 0}, true} {}
 
 Gf2D::~Gf2D() { Destroy(); }
 
@@ -60,11 +56,6 @@ int Gf2D::Create(platform::Window* window, int doubled) {
         h >>= 1;
     }
     const int created = m_backBuffer.Create(w, h);
-    m_backdrop.Forget();
-    m_repeat.Forget();
-    m_shownKnown = false;
-    m_writtenAnywhere = true;
-    m_written.assign(static_cast<size_t>((h + platform::kFrameHintTile - 1) / platform::kFrameHintTile), 0);
     AreaChanged();
     if (!created) {
         WriteLog("Error : Create back buffer failed at Gf2D::Create");
@@ -83,9 +74,6 @@ int Gf2D::Destroy() {
     m_originStack.Free();
     m_clipStack.Free();
     m_backBuffer.Release();
-    m_backdrop.Forget();
-    m_repeat.Forget();
-    m_shownKnown = false;
     AreaChanged();
     m_window = nullptr;
     return 1;
@@ -146,135 +134,13 @@ int Gf2D::DrawSurfaceRect(const Surface* s, int srcX, int srcY, int w, int h, in
     if (dx >= m_backBuffer.GetWidth() || dy >= m_backBuffer.GetHeight() || dx + cut.visibleWidth <= 0 ||
         dy + cut.visibleHeight <= 0)
         return 1;
-    // The back buffer's context draws as GC::DrawSurface does (additive by
-    // its blend mode; the answer is 1 also when the blit refused), in two
-    // steps so that a repeated backdrop is seen before it is drawn.
-    const GC* gc = m_backBuffer.GetGC();
-    if (!gc) return 1;
-    BlitPlan plan;
-    m_backBuffer.PlanBlit(gc->GetBlendMode() == 1, s, static_cast<int>(sx), static_cast<int>(sy),
-                          static_cast<int>(cut.visibleWidth), static_cast<int>(cut.visibleHeight),
-                          static_cast<int>(dx), static_cast<int>(dy), useKey, keyColour, alphaEnable, alpha, &plan);
-    DrawPlan(s, plan);
+    // The back buffer's context draws it (additive by its blend mode; the
+    // answer is 1 also when the blit refused).
+    if (GC* gc = m_backBuffer.GetGC())
+        gc->DrawSurface(s, static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(cut.visibleWidth),
+                        static_cast<int>(cut.visibleHeight), static_cast<int>(dx), static_cast<int>(dy), useKey,
+                        keyColour, alphaEnable, alpha);
     return 1;
-}
-
-void Gf2D::DrawPlan(const SurfaceBase* src, const BlitPlan& plan) {
-    const blit::BlitJob& job = plan.job;
-    if (job.width <= 0 || job.height <= 0) return;
-    DeviceDraw d;
-    d.kind = DeviceDraw::Kind::kBlit;
-    d.src = src;
-    d.srcVersion = src->GetVersion();
-    d.job = job;
-    if (m_repeat.HoldBack(d, job.levelMap)) return;
-    const uint64_t before = m_backBuffer.GetVersion();
-    PaintBlit(src, job);
-    m_repeat.Made(before);
-}
-
-void Gf2D::Paint(const DeviceDraw& d, const uint8_t* levelMap) {
-    switch (d.kind) {
-        case DeviceDraw::Kind::kBlit: {
-            blit::BlitJob job = d.job;
-            job.levelMap = levelMap;
-            PaintBlit(d.src, job);
-            break;
-        }
-        case DeviceDraw::Kind::kFill:
-            if (GC* gc = m_backBuffer.GetGC()) {
-                const uint64_t before = m_backBuffer.GetVersion();
-                gc->FillRect(d.left, d.top, d.right, d.bottom, Color::FromRGB565(d.colour));
-                m_backdrop.Drew(d.left, d.top, d.right, d.bottom, before, m_backBuffer);
-                Wrote(d.left, d.top, d.right, d.bottom, before);
-            }
-            break;
-        case DeviceDraw::Kind::kClear:
-            // The back buffer's new version tells the backdrop memory.
-            if (GC* gc = m_backBuffer.GetGC()) {
-                const uint64_t before = m_backBuffer.GetVersion();
-                gc->Clear(Color::FromRGB565(d.colour));
-                Wrote(0, 0, m_backBuffer.GetWidth(), m_backBuffer.GetHeight(), before);
-            }
-            break;
-    }
-}
-
-void Gf2D::PaintPart(const DeviceDraw& d, const uint8_t* levelMap, int left, int top, int right, int bottom) {
-    if (d.kind != DeviceDraw::Kind::kBlit) {
-        // A fill or a clear cut to the part is a fill of their overlap.
-        DeviceDraw fill = d;
-        fill.kind = DeviceDraw::Kind::kFill;
-        if (d.kind == DeviceDraw::Kind::kFill) {
-            fill.left = d.left > left ? d.left : left;
-            fill.top = d.top > top ? d.top : top;
-            fill.right = d.right < right ? d.right : right;
-            fill.bottom = d.bottom < bottom ? d.bottom : bottom;
-        } else {
-            fill.left = left;
-            fill.top = top;
-            fill.right = right;
-            fill.bottom = bottom;
-        }
-        if (fill.left < fill.right && fill.top < fill.bottom) Paint(fill, nullptr);
-        return;
-    }
-    // The blit's rectangles moved to the part: every row starts further in.
-    blit::BlitJob job = d.job;
-    job.levelMap = levelMap;
-    const long long at = job.dst - m_backBuffer.GetPixels();
-    const long long x = at % m_backBuffer.GetPitch(), y = at / m_backBuffer.GetPitch();
-    const long long dx = left > x ? left - x : 0, dy = top > y ? top - y : 0;
-    const long long w = (right < x + job.width ? right : x + job.width) - (x + dx);
-    const long long h = (bottom < y + job.height ? bottom : y + job.height) - (y + dy);
-    if (w <= 0 || h <= 0) return;
-    job.dst += dy * job.dstPitch + dx;
-    job.src += dy * job.srcPitch + dx;
-    if (job.plane) job.plane += dy * job.planePitch + dx;
-    job.width = static_cast<int>(w);
-    job.height = static_cast<int>(h);
-    PaintBlit(d.src, job);
-}
-
-void Gf2D::PaintBlit(const SurfaceBase* src, const blit::BlitJob& job) {
-    BlitPlan plan;
-    plan.job = job;
-    const uint64_t before = m_backBuffer.GetVersion();
-    if (job.kind == blit::BlitKind::Copy && !job.keyed && job.width == m_backBuffer.GetWidth() &&
-        job.height == m_backBuffer.GetHeight()) {
-        if (m_backdropOn && m_backdrop.Holds(src, job, m_backBuffer))
-            m_backdrop.CopyDrawnTiles(job, &m_backBuffer);
-        else
-            m_backBuffer.RunPlan(plan);
-        m_backdrop.Remember(src, job, m_backBuffer);
-        Wrote(0, 0, job.width, job.height, before);
-        return;
-    }
-    m_backBuffer.RunPlan(plan);
-    const long long left = job.dst - m_backBuffer.GetPixels();
-    const long long x = left % m_backBuffer.GetPitch(), y = left / m_backBuffer.GetPitch();
-    m_backdrop.Drew(x, y, x + job.width, y + job.height, before, m_backBuffer);
-    Wrote(x, y, x + job.width, y + job.height, before);
-}
-
-void Gf2D::Wrote(long long left, long long top, long long right, long long bottom, uint64_t before) {
-    if (before != m_lastWriteVersion) m_writtenAnywhere = true;  // someone else wrote in between
-    m_lastWriteVersion = m_backBuffer.GetVersion();
-    const int tile = platform::kFrameHintTile;
-    const long long bands = static_cast<long long>(m_written.size());
-    const long long columns = (m_backBuffer.GetWidth() + tile - 1) / tile;
-    if (columns > 64) {
-        m_writtenAnywhere = true;
-        return;
-    }
-    if (left < 0) left = 0;
-    if (top < 0) top = 0;
-    if (right > m_backBuffer.GetWidth()) right = m_backBuffer.GetWidth();
-    if (bottom > m_backBuffer.GetHeight()) bottom = m_backBuffer.GetHeight();
-    if (left >= right || top >= bottom) return;
-    const long long c0 = left / tile, c1 = (right - 1) / tile;
-    const uint64_t bits = (c1 - c0 == 63 ? ~uint64_t{0} : ((uint64_t{1} << (c1 - c0 + 1)) - 1)) << c0;
-    for (long long b = top / tile; b <= (bottom - 1) / tile && b < bands; ++b) m_written[static_cast<size_t>(b)] |= bits;
 }
 
 int Gf2D::FillRect(int x, int y, int w, int h, Color colour) {
@@ -290,63 +156,24 @@ int Gf2D::FillRect(int x, int y, int w, int h, Color colour) {
     if (top < 0) top = 0;
     if (right > bw) right = bw;
     if (bottom > bh) bottom = bh;
-    if (!m_backBuffer.GetGC()) return 1;
-    DeviceDraw d;
-    d.kind = DeviceDraw::Kind::kFill;
-    d.colour = colour.ToRGB565();
-    d.left = static_cast<int>(left);
-    d.top = static_cast<int>(top);
-    d.right = static_cast<int>(right);
-    d.bottom = static_cast<int>(bottom);
-    if (m_repeat.HoldBack(d, nullptr)) return 1;
-    const uint64_t before = m_backBuffer.GetVersion();
-    Paint(d, nullptr);
-    m_repeat.Made(before);
+    if (GC* gc = m_backBuffer.GetGC())
+        gc->FillRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                     static_cast<int>(bottom), colour);
     return 1;
 }
 
 int Gf2D::Clear(Color colour) {
-    if (!m_backBuffer.GetGC()) return 1;
-    DeviceDraw d;
-    d.kind = DeviceDraw::Kind::kClear;
-    d.colour = colour.ToRGB565();
-    if (m_repeat.HoldBack(d, nullptr)) return 1;
-    const uint64_t before = m_backBuffer.GetVersion();
-    Paint(d, nullptr);
-    m_repeat.Made(before);
+    if (GC* gc = m_backBuffer.GetGC()) gc->Clear(colour);
     return 1;
 }
 
-Surface* Gf2D::GetBackBuffer() {
-    m_repeat.CatchUp();
-    return &m_backBuffer;
-}
-
-// The device is never const in the game; a caller with a const device still
-// sees every draw made so far.
-const Surface* Gf2D::GetBackBuffer() const { return const_cast<Gf2D*>(this)->GetBackBuffer(); }
-
 int Gf2D::Present() {
-    m_repeat.EndFrame();
     if (!AreStacksEmpty()) {
         platform::ShowMessageBox(m_window, "Stack Is Not Empty Before Present", "Error",
                                  platform::MessageBoxIcon::Error);
         return 0;
     }
-    // Only the tiles the device wrote since the display last took a frame
-    // can differ from it, unless someone else wrote too.
-    if (m_backBuffer.GetVersion() != m_lastWriteVersion) m_writtenAnywhere = true;
-    const bool known = m_shownKnown && !m_writtenAnywhere && !m_written.empty();
-    if (known)
-        m_lastHint = m_written;
-    else
-        m_lastHint.clear();
-    if (ShowFrame(m_backBuffer, known ? m_written.data() : nullptr)) {
-        m_shownKnown = true;
-        m_writtenAnywhere = false;
-        std::fill(m_written.begin(), m_written.end(), 0);
-        m_lastWriteVersion = m_backBuffer.GetVersion();
-    }
+    ShowFrame(m_backBuffer);
     return 1;
 }
 

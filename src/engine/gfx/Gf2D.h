@@ -9,14 +9,9 @@
 // at or below kClipUnset is unset (no limit on that side).
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/Array.h"
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
-#include "engine/gfx/BackdropMemory.h"
-#include "engine/gfx/FrameRepeat.h"
 #include "engine/gfx/Surface.h"
 
 namespace platform {
@@ -51,10 +46,8 @@ public:
     // 640 x 480 on the window (doubled: shown 2 x 2). 1, or 0 with no display.
     int Init(platform::Window* window, int doubled);
     // Copies the frame to the display and waits until it is taken. Without a
-    // display nothing is shown. `maybeChanged`: the tiles that may differ from
-    // the last frame shown (see platform::DisplayPresent), null for any.
-    // True when the display took it.
-    bool ShowFrame(const SurfaceBase& frame, const uint64_t* maybeChanged);
+    // display nothing is shown. True when the display took it.
+    bool ShowFrame(const SurfaceBase& frame);
     int IsReady() const { return m_ready; }
 
 protected:
@@ -65,7 +58,7 @@ private:
     int m_ready;
 };
 
-class Gf2D : public DisplayDevice, private FrameRepeat::Painter {
+class Gf2D : public DisplayDevice {
 public:
     Gf2D();
     ~Gf2D() override;
@@ -139,32 +132,13 @@ public:
     int GetClipRight() const { return m_clip.right; }
     int GetClipBottom() const { return m_clip.bottom; }
 
-    // The back buffer, for scenes that copy the screen, with every draw made
-    // so far in it (draws held back as repeats are made first). Its size is
-    // the device's: set by Create and Destroy alone.
-    Surface* GetBackBuffer();
-    const Surface* GetBackBuffer() const;
+    // The back buffer, for scenes that copy the screen; every draw is made
+    // on it when it comes. Its size is the device's: set by Create and
+    // Destroy alone.
+    Surface* GetBackBuffer() { return &m_backBuffer; }
+    const Surface* GetBackBuffer() const { return &m_backBuffer; }
     int GetWidth() const { return m_backBuffer.GetWidth(); }
     int GetHeight() const { return m_backBuffer.GetHeight(); }
-    // What the device knows the back buffer holds (for the benchmarks and
-    // tests): a full-screen copy drawn again costs only its drawn-over tiles.
-    const BackdropMemory& GetBackdrop() const { return m_backdrop; }
-    // On by default; off, every backdrop is copied whole (the reference the
-    // tests and benchmarks set the memory against).
-    void SetBackdropMemory(bool on) {
-        m_repeat.CatchUp();
-        m_backdropOn = on;
-        m_backdrop.Forget();
-    }
-    // What the device knows of a frame that repeats the last one (for the
-    // benchmarks and tests). On by default; off, every draw is made when it
-    // comes (the reference the tests and benchmarks set it against).
-    const FrameRepeat& GetFrameRepeat() const { return m_repeat; }
-    void SetFrameRepeat(bool on) { m_repeat.SetEnabled(on); }
-    // The tiles the display was told may differ at the last present (see
-    // platform::DisplayPresent); empty when it was told any may (for the
-    // benchmarks).
-    const std::vector<uint64_t>& GetLastShownHint() const { return m_lastHint; }
 
 private:
     // The four cuts of a local rectangle against the clip; false when the
@@ -174,16 +148,6 @@ private:
     };
     bool CutToClip(long long x, long long y, long long w, long long h, Cut* cut) const;
     const DrawArea& WorkOutDrawArea() const;
-    // Draws a plan of the back buffer, unless the frame repeats the last.
-    void DrawPlan(const SurfaceBase* src, const BlitPlan& plan);
-    // Makes a draw on the back buffer: a blit (a repeated backdrop by its
-    // drawn-over tiles alone), a fill or a clear.
-    void Paint(const DeviceDraw& d, const uint8_t* levelMap) override;
-    void PaintPart(const DeviceDraw& d, const uint8_t* levelMap, int left, int top, int right, int bottom) override;
-    void PaintBlit(const SurfaceBase* src, const blit::BlitJob& job);
-    // The device wrote [left, right) x [top, bottom) of the back buffer, whose
-    // version was `before` until then.
-    void Wrote(long long left, long long top, long long right, long long bottom, uint64_t before);
     void AreaChanged() { m_keptArea.stale = true; }
 
     // The four clip edges are kept, pushed and popped together (and read in
@@ -204,17 +168,4 @@ private:
         bool stale;
     };
     mutable KeptArea m_keptArea;
-    BackdropMemory m_backdrop;
-    bool m_backdropOn = true;
-    FrameRepeat m_repeat;
-    // The tiles written since the display last took a frame (a word a band
-    // of tiles, a bit a tile column), and the back buffer's version after
-    // the device's last write: a write by anyone else makes every tile
-    // written. Compared with the frames they describe by the headless
-    // display (tests/e2e/BackdropFramesE2ETest.cpp).
-    bool m_shownKnown = false;
-    bool m_writtenAnywhere = true;
-    std::vector<uint64_t> m_written;
-    uint64_t m_lastWriteVersion = 0;
-    std::vector<uint64_t> m_lastHint;
 };

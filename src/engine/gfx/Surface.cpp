@@ -7,53 +7,8 @@
 #include "engine/gfx/GC.h"
 #include "platform/PixelMemory.h"
 
-namespace {
-// Versions are handed out once each, by all surfaces together, so a version
-// names one picture state; the game draws on its one thread only.
-uint64_t g_lastVersion = 0;
-uint64_t NextVersion() { return ++g_lastVersion; }
-
-// Rarely more than one; none while nothing holds draws back. The count of
-// changes to the list tells a walk that it must start again.
-SurfaceWriteListener* g_firstListener = nullptr;
-uint64_t g_listenerChanges = 0;
-}  // namespace
-
-void SurfaceBase::Listen(SurfaceWriteListener* l) {
-    if (!l || l->m_listening) return;
-    l->m_nextListener = g_firstListener;
-    l->m_listening = true;
-    g_firstListener = l;
-    ++g_listenerChanges;
-}
-
-void SurfaceBase::StopListening(SurfaceWriteListener* l) {
-    if (!l || !l->m_listening) return;
-    for (SurfaceWriteListener** p = &g_firstListener; *p; p = &(*p)->m_nextListener)
-        if (*p == l) {
-            *p = l->m_nextListener;
-            break;
-        }
-    l->m_nextListener = nullptr;
-    l->m_listening = false;
-    ++g_listenerChanges;
-}
-
 SurfaceBase::SurfaceBase()
-    : m_pixels(nullptr), m_alpha(nullptr), m_hasAlpha(0), m_width(0), m_height(0), m_colorKey(0),
-      m_version(NextVersion()) {}
-
-void SurfaceBase::Touch() {
-    // Listeners first, while the pixels and the version are still the old
-    // ones. A listener that stops listening in its call changes the list:
-    // the walk starts again (each stops at most once a write).
-    for (SurfaceWriteListener* l = g_firstListener; l;) {
-        const uint64_t changes = g_listenerChanges;
-        l->BeforeSurfaceWrite(*this);
-        l = changes == g_listenerChanges ? l->m_nextListener : g_firstListener;
-    }
-    m_version = NextVersion();
-}
+    : m_pixels(nullptr), m_alpha(nullptr), m_hasAlpha(0), m_width(0), m_height(0), m_colorKey(0) {}
 
 SurfaceBase::~SurfaceBase() { ReleasePixels(); }
 
@@ -63,7 +18,6 @@ int SurfaceBase::CreateUncleared(int w, int h) { return Allocate(w, h, false); }
 
 int SurfaceBase::Allocate(int w, int h, bool clear) {
     ReleasePixels();
-    Touch();
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxSurfacePixels) return 0;
     const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
     m_pixels = static_cast<uint16_t*>(platform::AllocatePixelMemory(count * sizeof(uint16_t)));
@@ -75,7 +29,6 @@ int SurfaceBase::Allocate(int w, int h, bool clear) {
 }
 
 void SurfaceBase::ReleasePixels() {
-    Touch();
     FreeAlphaPlane();
     platform::FreePixelMemory(m_pixels);
     m_pixels = nullptr;
@@ -89,7 +42,6 @@ int SurfaceBase::CreateAlphaPlaneUncleared() { return AllocateAlphaPlane(false);
 
 int SurfaceBase::AllocateAlphaPlane(bool clear) {
     FreeAlphaPlane();
-    Touch();
     if (!m_pixels) return 0;
     const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
     m_alpha = static_cast<uint8_t*>(platform::AllocatePixelMemory(count));
@@ -100,7 +52,6 @@ int SurfaceBase::AllocateAlphaPlane(bool clear) {
 }
 
 void SurfaceBase::FreeAlphaPlane() {
-    Touch();
     platform::FreePixelMemory(m_alpha);
     m_alpha = nullptr;
     m_hasAlpha = 0;
@@ -113,7 +64,6 @@ Color SurfaceBase::GetPixel(int x, int y) const {
 
 void SurfaceBase::SetPixel(int x, int y, Color c) {
     if (!m_pixels || x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-    Touch();
     m_pixels[static_cast<size_t>(y) * m_width + x] = c.ToRGB565();
 }
 
@@ -129,7 +79,6 @@ void SurfaceBase::FillRect(const Rect& r, Color c) {
     const int right = r.right > m_width ? m_width : r.right;
     const int bottom = r.bottom > m_height ? m_height : r.bottom;
     if (left >= right || top >= bottom) return;
-    Touch();
     // The first row pixel by pixel, the others copied from it (a whole-screen
     // clear is the loading screen's every redraw).
     const uint16_t p = c.ToRGB565();
@@ -151,7 +100,6 @@ int SurfaceBase::Clear(Color c) {
 void SurfaceBase::SetColorKey(const Color& key) { m_colorKey = key.ToRGB565(); }
 
 uint16_t* SurfaceBase::LockPixels(int* pitch) {
-    Touch();
     if (pitch) *pitch = m_width;
     return m_pixels;
 }

@@ -29,25 +29,6 @@ struct BlitPlan {
 // Largest surface in pixels; bigger requests fail like a failed allocation.
 constexpr long long kMaxSurfacePixels = 64LL * 1024 * 1024;
 
-class SurfaceBase;
-
-// Told before any surface's pixels or plane change while it listens: the
-// drawing device, while it holds back draws that read surfaces as they are
-// now, makes them before anything can change.
-class SurfaceWriteListener {
-public:
-    // s is about to change (its version is still the old one).
-    virtual void BeforeSurfaceWrite(const SurfaceBase& s) = 0;
-
-protected:
-    ~SurfaceWriteListener() = default;
-
-private:
-    friend class SurfaceBase;
-    SurfaceWriteListener* m_nextListener = nullptr;
-    bool m_listening = false;
-};
-
 class SurfaceBase {
 public:
     SurfaceBase();
@@ -74,29 +55,6 @@ public:
     // opaque draws are plain copies.
     int BlitAdditive(const SurfaceBase* src, int srcX, int srcY, int w, int h, int x, int y, int useKey,
                      const Color& keyColour, int alphaEnable, float alpha);
-    // The two blits in two steps, for a caller that looks at what will be
-    // drawn first: the cuts and the path into *plan (nothing drawn; the
-    // blit's result), then RunPlan draws a plan of this surface.
-    int PlanBlit(bool additive, const SurfaceBase* src, int srcX, int srcY, int w, int h, int x, int y, int useKey,
-                 const Color& keyColour, int alphaEnable, float alpha, BlitPlan* plan) const;
-    void RunPlan(const BlitPlan& plan);
-    // Runs a copy job whose rows lie in this surface's pixels (a part of a
-    // planned copy).
-    void RunCopyJob(const blit::BlitJob& job);
-
-    // Changes whenever the pixels or the plane may have changed: every write
-    // through this class, LockPixels and UnlockPixels, the plane's non-const
-    // access. Unique across all surfaces, so one surface's equal versions
-    // mean equal pictures, and a surface made later at the same address has
-    // another. Whoever writes pixels through a kept pointer does it between
-    // LockPixels and UnlockPixels.
-    uint64_t GetVersion() const { return m_version; }
-
-    // Listeners told before every surface write; a listener may stop
-    // listening (or start others) from inside its call.
-    static void Listen(SurfaceWriteListener* l);
-    static void StopListening(SurfaceWriteListener* l);
-
     // Outside the surface: black, nothing written, 0.
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
@@ -120,15 +78,12 @@ public:
     // Direct pixel access for the picture readers and for scenes that filter
     // pixels themselves. pitch is in pixels. Null when there are no pixels.
     uint16_t* LockPixels(int* pitch);
-    void UnlockPixels() { Touch(); }
+    void UnlockPixels() {}  // plain memory: nothing to hand back
     const uint16_t* GetPixels() const { return m_pixels; }
     int GetPitch() const { return m_width; }
 
     // The plane, width x height bytes, rows top first; null without one.
-    uint8_t* GetAlphaPlane() {
-        Touch();
-        return m_alpha;
-    }
+    uint8_t* GetAlphaPlane() { return m_alpha; }
     const uint8_t* GetAlphaPlane() const { return m_alpha; }
     // Gives the surface a plane of zeros (replacing any); 0 without pixels or
     // memory.
@@ -139,13 +94,15 @@ public:
 
 protected:
     void ReleasePixels();  // frees pixels and plane; size 0 x 0
-    void Touch();          // a new version
 
 private:
     int Allocate(int w, int h, bool clear);
     int AllocateAlphaPlane(bool clear);
     int BlitWith(bool additive, const SurfaceBase* src, int srcX, int srcY, int w, int h, int x, int y,
                  int useKey, const Color& keyColour, int alphaEnable, float alpha);
+    // A blit's cuts and path into *plan (nothing drawn; the blit's result).
+    int PlanBlit(bool additive, const SurfaceBase* src, int srcX, int srcY, int w, int h, int x, int y, int useKey,
+                 const Color& keyColour, int alphaEnable, float alpha, BlitPlan* plan) const;
 
     uint16_t* m_pixels;
     uint8_t* m_alpha;
@@ -153,7 +110,6 @@ private:
     int m_width;
     int m_height;
     uint16_t m_colorKey;
-    uint64_t m_version;
 };
 
 class Surface : public SurfaceBase {

@@ -16,8 +16,6 @@ struct DisplayState {
     int height = 0;
     int presents = 0;
     int progressPresents = 0;
-    int unchangedHints = 0;
-    int wrongHints = 0;
     bool progress = false;
     headless::Frame last;
 };
@@ -42,31 +40,10 @@ bool DisplayInit(Window* window, int width, int height, bool doubled) {
 
 bool DisplayIsReady() { return State().ready; }
 
-// True when every pixel outside the hinted tiles is the kept frame's.
-bool HintHolds(const headless::Frame& f, const uint16_t* pixels, int pitch, int width, int height,
-               const uint64_t* maybeChanged) {
-    if (f.width == 0) return true;  // no frame kept: this one is shown whole
-    if (f.width != width || f.height != height) return false;
-    for (int y = 0; y < height; ++y) {
-        const uint64_t band = maybeChanged[y / kFrameHintTile];
-        for (int x = 0; x < width; ++x)
-            if (!(band >> (x / kFrameHintTile) & 1) &&
-                f.pixels[static_cast<size_t>(y) * width + x] != pixels[static_cast<ptrdiff_t>(y) * pitch + x])
-                return false;
-    }
-    return true;
-}
-
-bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height, const uint64_t* maybeChanged) {
+bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
     DisplayState& s = State();
     if (!s.ready || !pixels || width <= 0 || height <= 0 || pitch < width) return false;
     headless::Frame& f = s.last;
-    if (maybeChanged && (width + kFrameHintTile - 1) / kFrameHintTile <= 64) {
-        bool none = true;
-        for (int b = 0; b < (height + kFrameHintTile - 1) / kFrameHintTile; ++b) none = none && maybeChanged[b] == 0;
-        s.unchangedHints += none;
-        if (!HintHolds(f, pixels, pitch, width, height, maybeChanged)) ++s.wrongHints;
-    }
     f.width = width;
     f.height = height;
     f.pixels.resize(static_cast<size_t>(width) * height);
@@ -93,8 +70,6 @@ namespace headless {
 const Frame& GetLastFrame() { return State().last; }
 int GetPresentCount() { return State().presents; }
 int GetProgressPresentCount() { return State().progressPresents; }
-int GetUnchangedHintCount() { return State().unchangedHints; }
-int GetWrongHintCount() { return State().wrongHints; }
 bool IsDisplayDoubled() { return State().doubled; }
 
 void SetDisplayAvailable(bool available) {
@@ -105,8 +80,6 @@ void SetDisplayAvailable(bool available) {
 void ResetDisplay() {
     State().presents = 0;
     State().progressPresents = 0;
-    State().unchangedHints = 0;
-    State().wrongHints = 0;
     State().last = Frame();
 }
 

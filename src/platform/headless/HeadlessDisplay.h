@@ -21,11 +21,6 @@ const Frame& GetLastFrame();
 int GetPresentCount();
 // Of those, the ones made while progress presents were on.
 int GetProgressPresentCount();
-// Presents told that no tile may have changed, and presents whose frame
-// differed from the one kept in a tile they were told had not (the kept
-// frame follows every present anyway).
-int GetUnchangedHintCount();
-int GetWrongHintCount();
 // Whether the last DisplayInit asked for the doubled window.
 bool IsDisplayDoubled();
 

@@ -8,11 +8,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/Display.h"
 
 namespace platform {
 namespace sdl {
-static_assert(kTileSize == kFrameHintTile, "the callers' tiles are the ones compared");
 namespace {
 
 // A rectangle in tiles, ends exclusive.
@@ -32,17 +30,13 @@ bool Touch(const TileRect& a, const TileRect& b) {
 
 // Compares a row of the frame with the shown one tile by tile and copies
 // the tiles that differ into it; tiles in `known` (already found changed in
-// this band) are copied without a look, tiles outside `looked` are passed
-// over. Gives the changed tiles as bits.
-uint64_t TakeChangedTiles(uint16_t* shown, const uint16_t* now, int width, int tileW, uint64_t known,
-                          uint64_t looked) {
+// this band) are copied without a look. Gives the changed tiles as bits.
+uint64_t TakeChangedTiles(uint16_t* shown, const uint16_t* now, int width, int tileW, uint64_t known) {
     uint64_t mask = known;
     int t = 0, x = 0;
 #if defined(__SSE2__)
     if (tileW == 16)
         for (; x + 16 <= width; ++t, x += 16) {
-            if (!(looked >> t & 1))
-                continue;
             __m128i* was = reinterpret_cast<__m128i*>(shown + x);
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + x));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + x + 8));
@@ -58,8 +52,6 @@ uint64_t TakeChangedTiles(uint16_t* shown, const uint16_t* now, int width, int t
         }
 #endif
     for (; x < width; ++t, x += tileW) {
-        if (!(looked >> t & 1))
-            continue;
         const size_t bytes = static_cast<size_t>(std::min(tileW, width - x)) * 2;
         if (!(known >> t & 1)) {
             if (std::memcmp(shown + x, now + x, bytes) == 0)
@@ -89,7 +81,7 @@ void JoinTouching(std::vector<TileRect>* rects) {
 }  // namespace
 
 int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, std::vector<uint16_t>* shown,
-                     ScreenRect* rects, std::vector<ScreenRect>* parts, const uint64_t* maybeChanged) {
+                     ScreenRect* rects, std::vector<ScreenRect>* parts) {
     const size_t row = static_cast<size_t>(width);
     const size_t size = row * static_cast<size_t>(height);
     if (parts)
@@ -123,23 +115,18 @@ int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, s
     const size_t kMaxRuns = 256;
     bool keepRuns = parts != nullptr;
     size_t open = 0;
-    // The caller's word on the tiles holds where they are its size.
-    const bool hinted = maybeChanged && tileW == kTileSize;
     for (int band = 0; band < bands; ++band) {
         uint64_t mask = 0;
-        const uint64_t looked = hinted ? maybeChanged[band] & allTiles : allTiles;
-        const int yEnd = looked ? std::min(height, (band + 1) * kTileSize) : 0;
+        const int yEnd = std::min(height, (band + 1) * kTileSize);
         for (int y = band * kTileSize; y < yEnd; ++y) {
             uint16_t* was = &(*shown)[row * y];
             const uint16_t* now = pixels + static_cast<ptrdiff_t>(y) * pitch;
             // Most rows of a still screen are equal: memcmp says so fastest;
             // once every tile of the band changed, the rest is only copied.
-            if (looked != allTiles)
-                mask = TakeChangedTiles(was, now, width, tileW, mask, looked);
-            else if (mask == allTiles)
+            if (mask == allTiles)
                 std::memcpy(was, now, row * 2);
             else if (std::memcmp(was, now, row * 2) != 0)
-                mask = TakeChangedTiles(was, now, width, tileW, mask, allTiles);
+                mask = TakeChangedTiles(was, now, width, tileW, mask);
         }
         // Each run of changed tiles joins the rectangles it touches above.
         const size_t openEnd = runs.size();

@@ -25,13 +25,9 @@ constexpr int kMaxChangedRects = 8;
 // themselves, each run of them in a band of tiles joined with the same run
 // in the bands below: they lie inside the rectangles and hold every pixel
 // that changed, so only they need to be drawn again (the rectangles, made
-// of fewer and larger pieces, are what is sent to the window). Where
-// `maybeChanged` is given (tiles of kTileSize, a word a band, a bit a tile
-// column; see DisplayPresent), the tiles outside it are taken as unchanged
-// without a look.
+// of fewer and larger pieces, are what is sent to the window).
 int FindChangedRects(const uint16_t* pixels, int pitch, int width, int height, std::vector<uint16_t>* shown,
-                     ScreenRect* rects, std::vector<ScreenRect>* parts = nullptr,
-                     const uint64_t* maybeChanged = nullptr);
+                     ScreenRect* rects, std::vector<ScreenRect>* parts = nullptr);
 
 }  // namespace sdl
 }  // namespace platform

@@ -229,7 +229,7 @@ void SetProgressPresents(bool on) {
         w->progressPresents = on;
 }
 
-bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height, const uint64_t* maybeChanged) {
+bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height) {
     Window* w = sdl::CurrentWindow();
     if (!DisplayIsReady() || !pixels || width != w->frameWidth || height != w->frameHeight || pitch < width)
         return false;
@@ -251,7 +251,7 @@ bool DisplayPresent(const uint16_t* pixels, int pitch, int width, int height, co
     // A plain static, refilled at each present: the game presents on its one
     // thread.
     static std::vector<ScreenRect> parts;
-    int n = sdl::FindChangedRects(pixels, pitch, width, height, &w->shownFrame, changed, &parts, maybeChanged);
+    int n = sdl::FindChangedRects(pixels, pitch, width, height, &w->shownFrame, changed, &parts);
     if (w->redraw) {
         changed[0] = ScreenRect{0, 0, width, height};
         n = 1;
