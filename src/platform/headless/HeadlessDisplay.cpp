@@ -42,17 +42,29 @@ bool DisplayInit(Window* window, int width, int height, bool doubled) {
 
 bool DisplayIsReady() { return State().ready; }
 
-// True when every pixel outside the hinted tiles is the kept frame's.
+// True when every pixel outside the hinted tiles is the kept frame's. Each
+// run of tiles outside the hint in a row is compared in one go: this check
+// runs on every present of every test.
 bool HintHolds(const headless::Frame& f, const uint16_t* pixels, int pitch, int width, int height,
                const uint64_t* maybeChanged) {
     if (f.width == 0) return true;  // no frame kept: this one is shown whole
     if (f.width != width || f.height != height) return false;
     for (int y = 0; y < height; ++y) {
         const uint64_t band = maybeChanged[y / kFrameHintTile];
-        for (int x = 0; x < width; ++x)
-            if (!(band >> (x / kFrameHintTile) & 1) &&
-                f.pixels[static_cast<size_t>(y) * width + x] != pixels[static_cast<ptrdiff_t>(y) * pitch + x])
+        const uint16_t* kept = f.pixels.data() + static_cast<size_t>(y) * width;
+        const uint16_t* shown = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        int x = 0;
+        while (x < width) {
+            if (band >> (x / kFrameHintTile) & 1) {
+                x += kFrameHintTile;
+                continue;
+            }
+            const int from = x;
+            while (x < width && !(band >> (x / kFrameHintTile) & 1)) x += kFrameHintTile;
+            const int to = x < width ? x : width;
+            if (std::memcmp(kept + from, shown + from, static_cast<size_t>(to - from) * sizeof(uint16_t)) != 0)
                 return false;
+        }
     }
     return true;
 }
