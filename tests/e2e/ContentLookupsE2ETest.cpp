@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,111 +91,157 @@ void PressEscape(Harness& h) {
     h.Step();
 }
 
+// One state of a stage: its name in the test's name, what it plays, and how.
 struct StageCase {
+    const char* name;
     const char* what;
     int nMode;
-    std::function<void(Harness&)> play;
+    void (*play)(Harness&);
 };
+
+const StageCase kStageCases[] = {
+    {"NewPlayersFirstClassicStage", "a new player's first Classic stage: tips, trophies, the doors", kGameModeClassic,
+     [](Harness& h) {
+         h.WriteProgress(0);
+         OneShortOfEveryTrophy(h);
+         h.Start(PlayScene::kScenePlay);
+         PlayToTheEnd(h, 12);
+     }},
+    {"ClassicStageLostWhenTheGaugeRunsDry", "a Classic stage lost when the gauge runs dry", kGameModeClassic,
+     [](Harness& h) {
+         SaveProgress(h, 3, 2, 0, 0);
+         h.Start(PlayScene::kScenePlay);
+         PlayToTheEnd(h, 0);
+     }},
+    {"LargestClassicBoardAngelsAsleepComboShot", "the largest Classic board, three angels asleep, the combo shot",
+     kGameModeClassic,
+     [](Harness& h) {
+         SaveProgress(h, 26, 7, 3, 1);
+         h.Start(PlayScene::kScenePlay);
+         PlayToTheEnd(h, 12);
+     }},
+    {"RelaxWithThreeAngelsAwake", "Relax with three angels awake on an upgraded board", kGameModeRelax,
+     [](Harness& h) {
+         SaveProgress(h, 5, 4, 3, 1);
+         h.Start(PlayScene::kScenePlay);
+         WakeEveryAngel(h);
+         PlayToTheEnd(h, 12);
+     }},
+    {"ShortGame", "a Short Game", kGameModeShortGame,
+     [](Harness& h) {
+         h.WriteProgress(0);
+         h.Start(PlayScene::kScenePlay);
+         PlayToTheEnd(h, 12);
+     }},
+    {"AngelsPlayingAlone", "the angels playing alone", kGameModeClassic,
+     [](Harness& h) {
+         SaveProgress(h, 4, 3, 3, 0);
+         h.Start(PlayScene::kSceneAutoPlay);
+         for (int i = 0; i < 3600; ++i) h.Step();
+         EXPECT_EQ(h.Current(), PlayScene::kSceneAutoPlay);
+     }},
+    {"QuitDialogResumedStageAndBothReplays",
+     "the quit dialog refused and accepted, the stage resumed, then both replays", kGameModeClassic,
+     [](Harness& h) {
+         SaveProgress(h, 2, 1, 1, 0);
+         h.Start(PlayScene::kScenePlay);
+         h.RunTo(60.0f, 12);
+         PressEscape(h);
+         ASSERT_NE(h.Play(), nullptr);
+         EXPECT_TRUE(h.Play()->IsQuitDialogUp());
+         h.Play()->OnEvent(PlayScene::kIdNo, PlayScene::kEventButtonClick, 0, 0);
+         h.Step();
+         PressEscape(h);
+         h.Play()->OnEvent(PlayScene::kIdYes, PlayScene::kEventButtonClick, 0, 0);
+         h.Step();
+         ASSERT_EQ(h.Current(), "SCENE_MAIN_MENU");
+         h.Start(PlayScene::kScenePlay);
+         PlayToTheEnd(h, 12);
+         h.Start(PlayScene::kSceneReplay);
+         PlayToTheEnd(h, 0);
+         h.Share().m_sReplayPath = h.ModeFile("Replay.Opt").c_str();
+         h.Start(PlayScene::kSceneReplayAnyFile);
+         PlayToTheEnd(h, 0);
+     }},
+};
+
+// A case prints as its name (in the lists of tests too).
+void PrintTo(const StageCase& c, std::ostream* os) { *os << c.name; }
+
+// One state a test, so that the states run side by side.
+class StageState : public ::testing::TestWithParam<StageCase> {};
 
 }  // namespace
 
 // Each case plays its stage on the drawn screen; the harness fails it on any
 // miss when it ends.
-TEST(ContentLookupsE2E, EveryStateOfAStageFindsItsContent) {
-    const std::vector<StageCase> cases = {
-        {"a new player's first Classic stage: tips, trophies, the doors", kGameModeClassic,
-         [](Harness& h) {
-             h.WriteProgress(0);
-             OneShortOfEveryTrophy(h);
-             h.Start(PlayScene::kScenePlay);
-             PlayToTheEnd(h, 12);
-         }},
-        {"a Classic stage lost when the gauge runs dry", kGameModeClassic,
-         [](Harness& h) {
-             SaveProgress(h, 3, 2, 0, 0);
-             h.Start(PlayScene::kScenePlay);
-             PlayToTheEnd(h, 0);
-         }},
-        {"the largest Classic board, three angels asleep, the combo shot", kGameModeClassic,
-         [](Harness& h) {
-             SaveProgress(h, 26, 7, 3, 1);
-             h.Start(PlayScene::kScenePlay);
-             PlayToTheEnd(h, 12);
-         }},
-        {"Relax with three angels awake on an upgraded board", kGameModeRelax,
-         [](Harness& h) {
-             SaveProgress(h, 5, 4, 3, 1);
-             h.Start(PlayScene::kScenePlay);
-             WakeEveryAngel(h);
-             PlayToTheEnd(h, 12);
-         }},
-        {"a Short Game", kGameModeShortGame,
-         [](Harness& h) {
-             h.WriteProgress(0);
-             h.Start(PlayScene::kScenePlay);
-             PlayToTheEnd(h, 12);
-         }},
-        {"the angels playing alone", kGameModeClassic,
-         [](Harness& h) {
-             SaveProgress(h, 4, 3, 3, 0);
-             h.Start(PlayScene::kSceneAutoPlay);
-             for (int i = 0; i < 3600; ++i) h.Step();
-             EXPECT_EQ(h.Current(), PlayScene::kSceneAutoPlay);
-         }},
-        {"the quit dialog refused and accepted, the stage resumed, then both replays", kGameModeClassic,
-         [](Harness& h) {
-             SaveProgress(h, 2, 1, 1, 0);
-             h.Start(PlayScene::kScenePlay);
-             h.RunTo(60.0f, 12);
-             PressEscape(h);
-             ASSERT_NE(h.Play(), nullptr);
-             EXPECT_TRUE(h.Play()->IsQuitDialogUp());
-             h.Play()->OnEvent(PlayScene::kIdNo, PlayScene::kEventButtonClick, 0, 0);
-             h.Step();
-             PressEscape(h);
-             h.Play()->OnEvent(PlayScene::kIdYes, PlayScene::kEventButtonClick, 0, 0);
-             h.Step();
-             ASSERT_EQ(h.Current(), "SCENE_MAIN_MENU");
-             h.Start(PlayScene::kScenePlay);
-             PlayToTheEnd(h, 12);
-             h.Start(PlayScene::kSceneReplay);
-             PlayToTheEnd(h, 0);
-             h.Share().m_sReplayPath = h.ModeFile("Replay.Opt").c_str();
-             h.Start(PlayScene::kSceneReplayAnyFile);
-             PlayToTheEnd(h, 0);
-         }},
-    };
-    for (const StageCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        Harness h(c.nMode, true);
-        DrawnStage drawn(h);
-        c.play(h);
-    }
+TEST_P(StageState, FindsItsContent) {
+    const StageCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    Harness h(c.nMode, true);
+    DrawnStage drawn(h);
+    c.play(h);
 }
+
+INSTANTIATE_TEST_SUITE_P(ContentLookupsE2E, StageState, ::testing::ValuesIn(kStageCases),
+                         [](const ::testing::TestParamInfo<StageCase>& info) { return info.param.name; });
+
+namespace {
 
 // Every scene of the game's table, entered by the headless runner on a data
 // folder that a player has used: a finished stage's replays, a saved replay
-// and a game in progress with three angels.
-TEST(ContentLookupsE2E, EverySceneFindsItsContent) {
-    testsupport::TempFolder folder;
-    {
-        Harness h(kGameModeClassic, true);
-        SaveProgress(h, 2, 1, 3, 1);
-        h.Start(PlayScene::kScenePlay);
-        PlayToTheEnd(h, 12);
-        ASSERT_TRUE(h.Share().SavePlayerName());
-        std::filesystem::copy(h.Dir() + "/profile", folder.Path() + "/profile", std::filesystem::copy_options::recursive);
+// and a game in progress with three angels. The folder is made once per
+// process; each scene runs on a copy of its own.
+class SceneLookups : public ::testing::TestWithParam<std::string> {
+public:
+    static void SetUpTestSuite() {
+        s_pPlayed = new testsupport::TempFolder;
+        const std::string& played = s_pPlayed->Path();
+        {
+            Harness h(kGameModeClassic, true);
+            SaveProgress(h, 2, 1, 3, 1);
+            h.Start(PlayScene::kScenePlay);
+            PlayToTheEnd(h, 12);
+            ASSERT_TRUE(h.Share().SavePlayerName());
+            std::filesystem::copy(h.Dir() + "/profile", played + "/profile", std::filesystem::copy_options::recursive);
+        }
+        std::filesystem::create_directories(played + "/Replay");
+        std::filesystem::copy_file(testsupport::FindCaseBlind(played, "profile/Tester/Classic_Mode/Replay.Opt"),
+                                   played + "/Replay/Saved.RP");
+        s_bReady = true;
     }
-    std::filesystem::create_directories(folder.Path() + "/Replay");
-    std::filesystem::copy_file(testsupport::FindCaseBlind(folder.Path(), "profile/Tester/Classic_Mode/Replay.Opt"),
-                               folder.Path() + "/Replay/Saved.RP");
+    static void TearDownTestSuite() {
+        delete s_pPlayed;
+        s_pPlayed = nullptr;
+        s_bReady = false;
+    }
+
+protected:
+    static testsupport::TempFolder* s_pPlayed;
+    static bool s_bReady;
+};
+
+testsupport::TempFolder* SceneLookups::s_pPlayed = nullptr;
+bool SceneLookups::s_bReady = false;
+
+std::vector<std::string> SceneNames() {
     int count = 0;
     const SceneTableEntry* table = GetSceneTable(&count);
-    ASSERT_GT(count, 0);
-    for (int i = 0; i < count; ++i) {
-        SCOPED_TRACE(table[i].name);
-        // Long enough for every scene to come in; a click at the middle of
-        // the screen and one low on it take the scene one step on.
-        e2etest::RunHeadless(folder.Path(), table[i].name, 400, "200 click 320 240\n300 click 320 400\n");
-    }
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back(table[i].name);
+    return names;
 }
+
+}  // namespace
+
+TEST_P(SceneLookups, FindsItsContent) {
+    ASSERT_TRUE(s_bReady) << "the played folder was not made";
+    testsupport::TempFolder folder;
+    std::filesystem::copy(s_pPlayed->Path(), folder.Path(), std::filesystem::copy_options::recursive);
+    // Long enough for every scene to come in; a click at the middle of the
+    // screen and one low on it take the scene one step on.
+    e2etest::RunHeadless(folder.Path(), GetParam(), 400, "200 click 320 240\n300 click 320 400\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentLookupsE2E, SceneLookups, ::testing::ValuesIn(SceneNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

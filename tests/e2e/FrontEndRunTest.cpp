@@ -4,6 +4,7 @@
 // it holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -35,19 +36,29 @@ std::string ReadFile(const std::string& path) {
 }
 
 // The first frame at whose end the game has left `scene` (how long the
-// loading takes depends on how many pictures the archive holds). Bisection
-// over runs of the runner; 0 when it is still there after `limit` frames.
+// loading takes depends on how many pictures the archive holds): runs of the
+// runner twice as long each time until one has left it, then bisection
+// between the last two, so no run is much longer than the answer. 0 when it
+// is still there after `limit` frames.
 int FirstFrameAfter(const std::string& runner, const std::string& scene, int limit) {
     int status = 0;
-    if (RunCommand(runner + " --frames " + std::to_string(limit) + " 2>&1", &status).find(scene) != std::string::npos)
-        return 0;
-    int lo = 1, hi = limit;
+    auto stillThere = [&](int frames) {
+        return RunCommand(runner + " --frames " + std::to_string(frames) + " 2>&1", &status).find(scene) !=
+               std::string::npos;
+    };
+    int lo = 1, hi = 64;
+    while (stillThere(hi)) {
+        if (hi >= limit)
+            return 0;
+        lo = hi + 1;
+        hi = std::min(2 * hi, limit);
+    }
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (RunCommand(runner + " --frames " + std::to_string(mid) + " 2>&1", &status).find(scene) == std::string::npos)
-            hi = mid;
-        else
+        if (stillThere(mid))
             lo = mid + 1;
+        else
+            hi = mid;
     }
     return lo;
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -221,23 +222,94 @@ std::vector<Field> StageFloats(const Bytes& stage, PlayScene& scene) {
     return out;
 }
 
+// The checked-in resumed stage, loaded and checked against its writer, with
+// every float of it found.
+struct LoadedStage {
+    Bytes stage;
+    PlayScene scene;
+    std::vector<Field> fields;
+
+    LoadedStage() {
+        stage = ReadStage("resumed_stage.opt");
+        EXPECT_FALSE(stage.empty());
+        MemoryReader in(stage.data(), static_cast<unsigned>(stage.size()));
+        if (scene.LoadGame(&in) != 1) {
+            ADD_FAILURE() << "the checked-in stage does not load";
+            return;
+        }
+        MemoryWriter again;
+        scene.SaveGame(&again);
+        EXPECT_EQ(again.GetBytes(), stage);  // the layout below is the writer's
+        EXPECT_GT(scene.GetAngelCount(), 0);
+        fields = StageFloats(stage, scene);
+    }
+};
+
+// The floats in groups, each group a test of its own so that they run side
+// by side: a field belongs to the group one of whose prefixes starts its name.
+struct FieldGroup {
+    const char* name;
+    std::vector<const char*> prefixes;
+
+    bool Has(const Field& f) const {
+        for (const char* p : prefixes)
+            if (f.sName.rfind(p, 0) == 0)
+                return true;
+        return false;
+    }
+};
+
+const FieldGroup kFieldGroups[] = {
+    {"StageClocksAndBoardTimers", {"stage clock", "summed frame time", "board "}},
+    {"EggX", {"egg x "}},
+    {"EggY", {"egg y "}},
+    {"EggSpeed", {"egg speed "}},
+    {"EggFallTime", {"egg fall time "}},
+    {"EffectsAndGroups", {"effect ", "group "}},
+    {"SceneAfterTheBoard", {"displayed score", "time since removal", "removal point ", "gauge", "door timer"}},
+    {"Angels", {"angel "}},
+};
+
+// A group prints as its name (in the lists of tests too).
+void PrintTo(const FieldGroup& g, std::ostream* os) { *os << g.name; }
+
+class FloatGroupDamage : public ::testing::TestWithParam<FieldGroup> {};
+
 }  // namespace
 
-TEST(StageFloatDamage, EveryFloatOfAResumedStageTakesEveryExtreme) {
+// The groups together hold every float once, so none is left out of the
+// damage below; and over all floats the resume accepts at least as many of
+// the damaged files as there are floats (-0 is a value every float may hold).
+TEST(StageFloatDamage, EveryFloatOfAResumedStageIsInOneGroup) {
     testsupport::TempFolder folder(testsupport::MemoryTempParent());
-    const Bytes stage = ReadStage("resumed_stage.opt");
-    ASSERT_FALSE(stage.empty());
-    PlayScene loaded;
-    {
-        MemoryReader in(stage.data(), static_cast<unsigned>(stage.size()));
-        ASSERT_EQ(loaded.LoadGame(&in), 1);
-        MemoryWriter again;
-        loaded.SaveGame(&again);
-        ASSERT_EQ(again.GetBytes(), stage);  // the layout below is the writer's
+    const LoadedStage loaded;
+    ASSERT_GT(loaded.fields.size(), 200u);
+    int nAccepted = 0;
+    for (const Field& f : loaded.fields) {
+        int nGroups = 0;
+        for (const FieldGroup& g : kFieldGroups)
+            nGroups += g.Has(f) ? 1 : 0;
+        EXPECT_EQ(nGroups, 1) << f.sName;
+        for (float v : kDamage) {
+            Bytes damaged = loaded.stage;
+            PutFloat(damaged, f.nOffset, v);
+            PlayScene probe;
+            MemoryReader in(damaged.data(), static_cast<unsigned>(damaged.size()));
+            nAccepted += probe.LoadGame(&in) == 1 ? 1 : 0;
+        }
     }
-    ASSERT_GT(loaded.GetAngelCount(), 0);
-    const std::vector<Field> fields = StageFloats(stage, loaded);
-    ASSERT_GT(fields.size(), 200u);
+    EXPECT_GE(nAccepted, static_cast<int>(loaded.fields.size()));
+}
+
+TEST_P(FloatGroupDamage, EveryFloatOfAResumedStageTakesEveryExtreme) {
+    testsupport::TempFolder folder(testsupport::MemoryTempParent());
+    const LoadedStage loaded;
+    const FieldGroup& group = GetParam();
+    std::vector<Field> fields;
+    for (const Field& f : loaded.fields)
+        if (group.Has(f))
+            fields.push_back(f);
+    ASSERT_FALSE(fields.empty());
 
     stagefuzz::CopyContent(PLOMVER_GAME_DIR);
     stagefuzz::StageGame game;
@@ -245,7 +317,7 @@ TEST(StageFloatDamage, EveryFloatOfAResumedStageTakesEveryExtreme) {
     for (const Field& f : fields) {
         for (float v : kDamage) {
             SCOPED_TRACE(f.sName + " = " + std::to_string(v));
-            Bytes damaged = stage;
+            Bytes damaged = loaded.stage;
             PutFloat(damaged, f.nOffset, v);
             PlayScene probe;
             MemoryReader in(damaged.data(), static_cast<unsigned>(damaged.size()));
@@ -263,9 +335,12 @@ TEST(StageFloatDamage, EveryFloatOfAResumedStageTakesEveryExtreme) {
             game.Run(PlayScene::kScenePlay, stagefuzz::kFramesPerScene);
         }
     }
-    // -0 is a value every float may hold.
-    EXPECT_GE(nAccepted, static_cast<int>(fields.size()));
+    // Each group takes some extreme in a stage that plays.
+    EXPECT_GT(nAccepted, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(StageFloatDamage, FloatGroupDamage, ::testing::ValuesIn(kFieldGroups),
+                         [](const ::testing::TestParamInfo<FieldGroup>& info) { return info.param.name; });
 
 TEST(StageFloatDamage, EveryFrameOfAReplayTakesEveryExtreme) {
     testsupport::TempFolder folder(testsupport::MemoryTempParent());
