@@ -1,5 +1,5 @@
 // The one place where a lookup of the game's content that found nothing is
-// reported: a sprite or an animation asked for by name, or a picture, sprite,
+// reported: a sprite or an animation asked for by name or by index, or a picture, sprite,
 // font or sound file that could not be read. The game goes on as before (the
 // lookup answers null, the picture stays empty, the sound silent); the report
 // exists so that the tests and the headless runner can fail a run in which the
@@ -13,13 +13,16 @@
 enum class ContentKind {
     kSprite,      // a sprite of a collection, by name
     kAnimation,   // an animation of a sprite, by name ("SPRITE#ANIM")
+    kSpriteIndex,     // a sprite of a collection, by index ("FILE#3")
+    kAnimationIndex,  // an animation of a sprite, by index ("SPRITE#3")
     kPicture,     // a picture file no reader accepted
     kSpriteFile,  // a ".spr" or ".kan" file that could not be read
     kFont,        // a ".kvf" font file that could not be read
     kSound,       // a wave or MIDI file that could not be loaded
 };
 
-// "sprite", "animation", "picture", "sprite file", "font", "sound".
+// "sprite", "animation", "sprite by index", "animation by index", "picture",
+// "sprite file", "font", "sound".
 const char* ContentKindName(ContentKind kind);
 
 // Called once for every miss, on the main loop's thread, with the name as
