@@ -1,9 +1,9 @@
-// The caption check: while switched on, a caption that shows outside its
-// widget's client rectangle on the screen is noted with the widget and the
-// place it was drawn (its shadow is not measured, a clip that cuts it is);
-// one inside is not; off, nothing is noted.
+// The text check as the kit meets it: while switched on, a caption whose ink
+// lies outside its widget's client rectangle, or that a clip cuts, is noted
+// with the widget and where its ink lies (its shadow is not measured); one
+// inside is not; off, nothing is noted.
 #include "gwk/Button.h"
-#include "gwk/CaptionWatch.h"
+#include "engine/sprite/TextWatch.h"
 #include "gwk/Dialog.h"
 #include "gwk/GwkTestSupport.h"
 
@@ -13,7 +13,7 @@ using namespace gwktest;
 
 class CaptionWatchTest : public KitTest {
 protected:
-    ~CaptionWatchTest() override { WatchCaptionSpills(nullptr); }
+    ~CaptionWatchTest() override { WatchTextSpills(nullptr); }
 
     // An image button without pictures (drawn unclipped, a black shadow two
     // pixels right and down, then blue) of w x h at (30, 40) inside an image
@@ -47,11 +47,11 @@ TEST_F(CaptionWatchTest, ACaptionOutsideTheWidgetIsNotedWhereItWasDrawn) {
         root.DeleteChildren();
         ImageDialog* dialog = nullptr;
         ImageButton* button = Build(dialog, row.w, row.h, row.caption);
-        std::vector<CaptionSpill> spills;
-        WatchCaptionSpills(&spills);
+        std::vector<TextSpill> spills;
+        WatchTextSpills(&spills);
         screen.Clear();
         root.Draw(screen.Device());
-        WatchCaptionSpills(nullptr);
+        WatchTextSpills(nullptr);
         if (!row.spills) {
             EXPECT_TRUE(spills.empty()) << spills.size() << " noted";
             continue;
@@ -59,45 +59,50 @@ TEST_F(CaptionWatchTest, ACaptionOutsideTheWidgetIsNotedWhereItWasDrawn) {
         // One caption drawn in place, noted once, where it was painted; the
         // client rectangle is the button's on the screen.
         ASSERT_EQ(1u, spills.size());
-        const CaptionSpill& s = spills[0];
-        EXPECT_EQ(button, s.pWindow);
+        const TextSpill& s = spills[0];
+        EXPECT_EQ(button, s.pOwner);
         EXPECT_EQ(0x10002, s.nId);
-        EXPECT_STREQ(row.caption, s.sCaption.GetData());
-        EXPECT_NE(std::string(s.pszClass).find("ImageButton"), std::string::npos) << s.pszClass;
-        EXPECT_EQ(80, s.client.left);
-        EXPECT_EQ(60, s.client.top);
-        EXPECT_EQ(80 + row.w, s.client.right);
-        EXPECT_EQ(60 + row.h, s.client.bottom);
+        EXPECT_STREQ(row.caption, s.sText.GetData());
+        EXPECT_NE(std::string(s.sBox.GetData()).find("ImageButton"), std::string::npos) << s.sBox.GetData();
+        EXPECT_EQ(80, s.box.left);
+        EXPECT_EQ(60, s.box.top);
+        EXPECT_EQ(80 + row.w, s.box.right);
+        EXPECT_EQ(60 + row.h, s.box.bottom);
         // The test font fills its glyph boxes whole; blue is drawn last.
         Rect text;
         ASSERT_TRUE(screen.BoundsOf(kFontColour[3], &text));
-        EXPECT_EQ(text.left, s.drawn.left);
-        EXPECT_EQ(text.top, s.drawn.top);
-        EXPECT_EQ(text.right + 1, s.drawn.right);
-        EXPECT_EQ(text.bottom + 1, s.drawn.bottom);
+        EXPECT_EQ(text.left, s.ink.left);
+        EXPECT_EQ(text.top, s.ink.top);
+        EXPECT_EQ(text.right + 1, s.ink.right);
+        EXPECT_EQ(text.bottom + 1, s.ink.bottom);
     }
 }
 
-// What is measured is what shows: a label cuts its caption to its own box
-// (no spill), and of a caption that runs off the screen the part on it.
-TEST_F(CaptionWatchTest, OnlyWhatShowsOfACaptionIsMeasured) {
+// A caption cut by a clip spills: a label too narrow for its text cuts it to
+// its box (a profile name in a label 60 pixels wide), and a caption that
+// runs off the screen is measured whole, where its ink lies.
+TEST_F(CaptionWatchTest, ACaptionCutToItsBoxSpills) {
     Label* label = Add<Label>(&root, 3, 10, 10, 20, 10);
-    label->SetText("ABCDEF");
+    label->SetText("ABCDEF");                                         // 36 wide: 2 to 38
     ImageButton* edge = Add<ImageButton>(&root, 4, 185, 60, 20, 20);  // the screen is 200 wide
-    edge->SetText("ABCDEF");                                          // 36 wide: 177 to 213
-    std::vector<CaptionSpill> spills;
-    WatchCaptionSpills(&spills);
+    edge->SetText("ABCDEF");                                          // 177 to 213
+    Label* fits = Add<Label>(&root, 5, 10, 100, 40, 10);
+    fits->SetText("ABCDEF");
+    std::vector<TextSpill> spills;
+    WatchTextSpills(&spills);
     screen.Clear();
     root.Draw(screen.Device());
-    WatchCaptionSpills(nullptr);
-    ASSERT_EQ(1u, spills.size());
-    EXPECT_EQ(4, spills[0].nId);
-    Rect text;
-    ASSERT_TRUE(screen.BoundsOf(kFontColour[3], &text));
-    EXPECT_EQ(177, text.left);
-    EXPECT_EQ(text.left, spills[0].drawn.left);
-    EXPECT_EQ(200, spills[0].drawn.right);
-    EXPECT_EQ(text.right + 1, spills[0].drawn.right);
+    WatchTextSpills(nullptr);
+    ASSERT_EQ(2u, spills.size());
+    EXPECT_EQ(3, spills[0].nId);
+    EXPECT_EQ(label, spills[0].pOwner);
+    EXPECT_EQ(2, spills[0].ink.left);
+    EXPECT_EQ(38, spills[0].ink.right);
+    EXPECT_EQ(10, spills[0].box.left);
+    EXPECT_EQ(30, spills[0].box.right);
+    EXPECT_EQ(4, spills[1].nId);
+    EXPECT_EQ(177, spills[1].ink.left);
+    EXPECT_EQ(213, spills[1].ink.right);
 }
 
 // A pushed button's caption moves by the press offset (1, 1) inside a box
@@ -106,29 +111,29 @@ TEST_F(CaptionWatchTest, OnlyWhatShowsOfACaptionIsMeasured) {
 TEST_F(CaptionWatchTest, APushedButtonsCaptionMovesInABoxThatStays) {
     ImageDialog* dialog = nullptr;
     Build(dialog, 12, 10, "AB");
-    std::vector<CaptionSpill> spills;
-    WatchCaptionSpills(&spills);
+    std::vector<TextSpill> spills;
+    WatchTextSpills(&spills);
     root.Draw(screen.Device());
     EXPECT_TRUE(spills.empty());
     frames.Step(&root, {{kDown, 85, 65}});
     root.Draw(screen.Device());
-    WatchCaptionSpills(nullptr);
+    WatchTextSpills(nullptr);
     ASSERT_EQ(1u, spills.size());
-    EXPECT_EQ(81, spills[0].drawn.left);
-    EXPECT_EQ(93, spills[0].drawn.right);
-    EXPECT_EQ(80, spills[0].client.left);
-    EXPECT_EQ(92, spills[0].client.right);
+    EXPECT_EQ(81, spills[0].ink.left);
+    EXPECT_EQ(93, spills[0].ink.right);
+    EXPECT_EQ(80, spills[0].box.left);
+    EXPECT_EQ(92, spills[0].box.right);
 }
 
 TEST_F(CaptionWatchTest, SwitchedOffNothingIsNoted) {
     ImageDialog* dialog = nullptr;
     Build(dialog, 10, 10, "WWWW");
-    std::vector<CaptionSpill> spills;
-    WatchCaptionSpills(&spills);
+    std::vector<TextSpill> spills;
+    WatchTextSpills(&spills);
     root.Draw(screen.Device());
     const size_t noted = spills.size();
     EXPECT_GT(noted, 0u);
-    WatchCaptionSpills(nullptr);
+    WatchTextSpills(nullptr);
     root.Draw(screen.Device());
     EXPECT_EQ(noted, spills.size());
 }
