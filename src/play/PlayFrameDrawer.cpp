@@ -323,6 +323,9 @@ void FrameDrawer::GroupLabel() {
     if (n < 2) return;
     PushedState ps(g);
     ToBoard(false);
+    // The label stands on its cell, on the board.
+    const textwatch::TextBox box(g, Rect(0, 0, board.GetColumns() * board.GetCellWidth(),
+                                         board.GetRows() * board.GetCellHeight()), "board");
     String text = String::FromInt(n, 10);
     const int w = TextWidth(v.art.pSmallWhite, text);
     const int h = TextHeight(v.art.pSmallWhite, text);

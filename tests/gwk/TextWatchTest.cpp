@@ -105,6 +105,28 @@ TEST_F(CaptionWatchTest, ACaptionCutToItsBoxSpills) {
     EXPECT_EQ(213, spills[1].ink.right);
 }
 
+// The screen's edges are no clip: a button standing half off the screen
+// (sliding in) with its caption inside it does not spill. A clip that cuts
+// a caption inside its box does.
+TEST_F(CaptionWatchTest, TheClipSpillsACaptionTheScreenEdgeDoesNot) {
+    Label* label = Add<Label>(&root, 3, 10, 10, 30, 10);
+    label->SetText("AB");                                               // 12 wide: 19 to 31
+    ImageButton* sliding = Add<ImageButton>(&root, 4, 190, 60, 30, 20);  // the screen is 200 wide
+    sliding->SetText("AB");                                             // 199 to 211
+    std::vector<TextSpill> spills;
+    WatchTextSpills(&spills);
+    root.Draw(screen.Device());
+    EXPECT_TRUE(spills.empty()) << spills.size() << " noted";
+    screen.Device()->SetClipRight(25);
+    root.Draw(screen.Device());
+    WatchTextSpills(nullptr);
+    ASSERT_FALSE(spills.empty());
+    EXPECT_EQ(label, spills[0].pOwner);
+    EXPECT_EQ(19, spills[0].ink.left);
+    EXPECT_EQ(31, spills[0].ink.right);
+    EXPECT_EQ(25, spills[0].clip.right);
+}
+
 // A pushed button's caption moves by the press offset (1, 1) inside a box
 // that stays: a caption that ends on the last column and row of its box
 // spills then.

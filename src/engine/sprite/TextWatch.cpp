@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "engine/gfx/FloatToInt.h"
@@ -35,14 +36,17 @@ Rect OnScreen(const Gf2D& g, const Rect& r) {
     return s;
 }
 
-// The device's clip on the screen; an unset edge is the back buffer's.
+// The device's clip on the screen; an unset edge cuts nothing. The screen's
+// own edges are no clip here: a widget that slides in or out (a scene's
+// entrance) has its box and its text off the screen together, which is no
+// spill; a text that leaves a box standing on the screen is outside it.
 Rect ClipOnScreen(const Gf2D& g) {
     const int ox = TruncToInt(g.GetOrigin().x), oy = TruncToInt(g.GetOrigin().y);
     Rect c;
-    c.left = g.GetClipLeft() > kClipUnset ? std::max(g.GetClipLeft() + ox, 0) : 0;
-    c.top = g.GetClipTop() > kClipUnset ? std::max(g.GetClipTop() + oy, 0) : 0;
-    c.right = g.GetClipRight() > kClipUnset ? std::min(g.GetClipRight() + ox, g.GetWidth()) : g.GetWidth();
-    c.bottom = g.GetClipBottom() > kClipUnset ? std::min(g.GetClipBottom() + oy, g.GetHeight()) : g.GetHeight();
+    c.left = g.GetClipLeft() > kClipUnset ? g.GetClipLeft() + ox : INT_MIN;
+    c.top = g.GetClipTop() > kClipUnset ? g.GetClipTop() + oy : INT_MIN;
+    c.right = g.GetClipRight() > kClipUnset ? g.GetClipRight() + ox : INT_MAX;
+    c.bottom = g.GetClipBottom() > kClipUnset ? g.GetClipBottom() + oy : INT_MAX;
     return c;
 }
 

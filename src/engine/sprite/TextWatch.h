@@ -3,8 +3,9 @@
 // glyphs, where the text is placed, before any clip) and compared with the
 // box it belongs in: the innermost TextBox alive while it is drawn (a
 // widget's client rectangle, a panel, a card), else the screen. A text
-// spills when ink lies outside its box, or when the drawing clip cuts it;
-// only a box that scrolls its text on purpose (an edit box sideways, a list
+// spills when ink lies outside its box, or when the drawing clip cuts it
+// (the screen's edges are no clip: a box may slide off the screen with its
+// text); only a box that scrolls its text on purpose (an edit box sideways, a list
 // up and down) lets the clip cut it along that axis, and then what shows of
 // it must lie in the box. Moved copies of a text (a kit widget's shadow and
 // outline) are its look, not its place, and are not measured.
@@ -26,7 +27,7 @@ struct TextSpill {
     int nId;               // that widget's control id; -1 for other boxes
     Rect ink;              // the text's ink on the screen, uncut; right and bottom exclusive
     Rect box;              // the box on the screen, the same way
-    Rect clip;             // the clip it was drawn under, on the screen (the screen when unset)
+    Rect clip;             // the clip it was drawn under, on the screen; an unset edge is INT_MIN or INT_MAX
 };
 
 // Null switches the check off. The sink is appended to and never cleared here.
