@@ -137,17 +137,13 @@ int Window::Draw(Gf2D* gf2d) {
     // A hidden window and everything in it draw nothing: no state is pushed.
     if (!IsVisible())
         return 1;
-    // Its texts belong in its client rectangle, which does not move with
-    // what BeginDraw does after placing the window (a pushed button's look).
+    // Its texts belong in its client rectangle, placed where BeginDraw
+    // places the window; it does not move with what BeginDraw does after
+    // that (a pushed button's look).
     Rect box;
-    if (textwatch::g_pSink != nullptr) {
+    if (textwatch::g_pSink != nullptr)
         GetClientRect(&box.left, &box.top, &box.right, &box.bottom);
-        box.left += m_nX;
-        box.right += m_nX;
-        box.top += m_nY;
-        box.bottom += m_nY;
-    }
-    const textwatch::TextBox watch(gf2d, box, this, m_nId);
+    const textwatch::TextBox watch(gf2d, box, this, m_nId, textwatch::kNoScroll, Point(m_nX, m_nY));
     if (!BeginDraw(gf2d))
         return 0;
     if (!OnDraw(gf2d))

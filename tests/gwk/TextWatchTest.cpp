@@ -127,6 +127,25 @@ TEST_F(CaptionWatchTest, TheClipSpillsACaptionTheScreenEdgeDoesNot) {
     EXPECT_EQ(25, spills[0].clip.right);
 }
 
+// Mid-slide the device's origin is fractional: a label just as wide as its
+// caption is measured where the device puts both, and fits.
+TEST_F(CaptionWatchTest, AFractionalOriginPlacesTheBoxWithItsText) {
+    Label* label = Add<Label>(&root, 3, 10, 10, 12, 10);
+    label->SetText("AB");  // 12 wide
+    std::vector<TextSpill> spills;
+    WatchTextSpills(&spills);
+    screen.Device()->SetOrigin(Vec2(-0.5f, 0.0f), 0);
+    root.Draw(screen.Device());
+    screen.Device()->SetOrigin(Vec2(-1.0f, 0.0f), 0);
+    label->SetSize(Vec2(11.0f, 10.0f));
+    root.Draw(screen.Device());
+    WatchTextSpills(nullptr);
+    // Only the label a column too narrow spills.
+    ASSERT_EQ(1u, spills.size());
+    EXPECT_EQ(9, spills[0].box.left);
+    EXPECT_EQ(20, spills[0].box.right);
+}
+
 // A pushed button's caption moves by the press offset (1, 1) inside a box
 // that stays: a caption that ends on the last column and row of its box
 // spills then.

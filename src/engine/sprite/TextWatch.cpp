@@ -26,8 +26,12 @@ struct OpenBox {
 // The boxes alive, innermost last.
 std::vector<OpenBox> g_boxes;
 
-Rect OnScreen(const Gf2D& g, const Rect& r) {
-    const int ox = TruncToInt(g.GetOrigin().x), oy = TruncToInt(g.GetOrigin().y);
+// r, given in the coordinates of the device's origin moved by `at`, on the
+// screen, where the device puts a pixel: the origin is truncated after the
+// move, as the device truncates it when it draws.
+Rect OnScreen(const Gf2D& g, const Rect& r, const Point& at = Point()) {
+    const int ox = TruncToInt(g.GetOrigin().x + static_cast<float>(at.x));
+    const int oy = TruncToInt(g.GetOrigin().y + static_cast<float>(at.y));
     Rect s;
     s.left = r.left + ox;
     s.top = r.top + oy;
@@ -72,8 +76,8 @@ String TextBox::TypeName(const std::type_info& type) {
 }
 
 bool TextBox::Push(const Gf2D* pGf2d, const Rect& box, const String& sName, const void* pOwner, int nId,
-                   int scroll) {
-    g_boxes.push_back({sName, pOwner, nId, OnScreen(*pGf2d, box), scroll});
+                   int scroll, const Point& at) {
+    g_boxes.push_back({sName, pOwner, nId, OnScreen(*pGf2d, box, at), scroll});
     return true;
 }
 

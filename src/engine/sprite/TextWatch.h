@@ -50,11 +50,14 @@ public:
         if (g_pSink != nullptr)
             m_bPushed = Push(pGf2d, box, String(pszName), nullptr, -1, scroll);
     }
-    // A widget's box, named by its type and id.
+    // A widget's box, named by its type and id. With `at`, the rectangle is
+    // in the coordinates of the device's origin moved by `at` (the widget's
+    // own, as the device will place its texts once it has moved there).
     template <typename Owner>
-    TextBox(const Gf2D* pGf2d, const Rect& box, const Owner* pOwner, int nId, int scroll = kNoScroll) {
+    TextBox(const Gf2D* pGf2d, const Rect& box, const Owner* pOwner, int nId, int scroll = kNoScroll,
+            const Point& at = Point()) {
         if (g_pSink != nullptr)
-            m_bPushed = Push(pGf2d, box, TypeName(typeid(*pOwner)), pOwner, nId, scroll);
+            m_bPushed = Push(pGf2d, box, TypeName(typeid(*pOwner)), pOwner, nId, scroll, at);
     }
     ~TextBox() {
         if (m_bPushed)
@@ -66,7 +69,7 @@ public:
 private:
     static String TypeName(const std::type_info& type);
     static bool Push(const Gf2D* pGf2d, const Rect& box, const String& sName, const void* pOwner, int nId,
-                     int scroll);
+                     int scroll, const Point& at = Point());
     static void Pop();
     bool m_bPushed = false;
 };
