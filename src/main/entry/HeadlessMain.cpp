@@ -18,7 +18,8 @@
 //                       it belongs in, or cut by the clip (the text check,
 //                       engine/sprite/TextWatch.h), once each:
 //                       scene TAB box TAB text TAB ink TAB box TAB clip
-//                       TAB first frame (empty: none spilt)
+//                       ("*" an unset edge) TAB first frame (empty: none
+//                       spilt)
 //   --content-misses FILE  writes every lookup of the content that found
 //                       nothing (a sprite or animation by name, a picture,
 //                       sprite, font or sound file), one a line:
@@ -28,6 +29,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -248,9 +250,12 @@ bool WriteWalks(const std::string& path, const std::vector<platform::ResolverWal
     return static_cast<bool>(f);
 }
 
+// An edge the clip leaves unset (INT_MIN or INT_MAX) is written "*".
+std::string EdgeText(int v) { return v == INT_MIN || v == INT_MAX ? std::string("*") : std::to_string(v); }
+
 std::string RectText(const Rect& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
+    return "(" + EdgeText(r.left) + "," + EdgeText(r.top) + ")-(" + EdgeText(r.right) + "," + EdgeText(r.bottom) +
+           ")";
 }
 
 // One line a box and text, with the place and frame it first spilt at: a
