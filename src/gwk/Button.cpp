@@ -6,6 +6,7 @@
 #include "engine/sprite/SpriteAnim.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "engine/sprite/SpriteLayer.h"
+#include "engine/sprite/TextWatch.h"
 
 namespace {
 
@@ -200,6 +201,7 @@ void ImageButton::DrawCaptionCopy(Gf2D* gf2d, int font, const Vec2& offset) {
         DrawCaptionMoved(gf2d, font, offset);
         return;
     }
+    const textwatch::MovedCopy moved;
     gf2d->PushState();
     gf2d->Translate(offset, 1);
     DrawCaption(gf2d, font, nullptr, nullptr, nullptr);

@@ -80,7 +80,8 @@ void Dialog::SetDraggable(int draggable) { m_bDraggable = draggable; }
 // ---------------------------------------------------------------- ImageDialog
 
 int ImageDialog::HitTest(const Vec2& p) const {
-    if (m_pBackground != nullptr && m_pBackground->GetAnim(0) != nullptr)
+    // A background without a picture answers on the rectangle: a probe.
+    if (m_pBackground != nullptr && m_pBackground->ProbeAnim(0) != nullptr)
         return HitTestFirstAnim(m_pBackground, p, m_fTimer);
     return Window::HitTest(p);
 }

@@ -14,6 +14,7 @@
 #include "engine/sprite/SpriteCollection.h"
 #include "engine/sprite/SpriteLayer.h"
 #include "engine/sprite/SpritePicture.h"
+#include "engine/sprite/TextWatch.h"
 #include "platform/Clipboard.h"
 
 namespace {
@@ -371,11 +372,12 @@ void EditBox::GetTextRect(Rect& out) const {
     if (frame == nullptr)
         return;
     int left = 0, top = 0, right = 0, bottom = 0;
-    if (const Vec2* k0 = FirstKey(frame->GetAnim(0))) {
+    // The nine-slice frame's pieces, each of which it may leave out: probes.
+    if (const Vec2* k0 = FirstKey(frame->ProbeAnim(0))) {
         left = TruncToInt(-k0->x);
         top = TruncToInt(-k0->y);
     }
-    const SpriteAnim* piece3 = frame->GetAnim(3);
+    const SpriteAnim* piece3 = frame->ProbeAnim(3);
     const SpriteLayer* layer3 = piece3 != nullptr ? piece3->GetLayer(0) : nullptr;
     const Vec2* k3 = FirstKey(piece3);
     const SpritePicture* p3 = layer3 != nullptr && layer3->GetPictureCount() > 0 ? layer3->GetPicture(0) : nullptr;
@@ -416,6 +418,7 @@ int EditBox::OnDraw(Gf2D* gf2d) {
 
 void EditBox::DrawShadowed(Gf2D* gf2d, const String& text, int shadow, int font, int alignment, const Rect& r) {
     if (shadow >= 0) {
+        const textwatch::MovedCopy moved;
         gf2d->PushState();
         gf2d->Translate(Vec2(1.0f, 1.0f), 0);
         DrawText(gf2d, text, shadow, &alignment, &r);
@@ -465,6 +468,10 @@ void EditBox::DrawBox(Gf2D* gf2d, const TextFonts& fonts) {
     gf2d->IntersectClipRight(r.right);
     gf2d->IntersectClipTop(r.top);
     gf2d->IntersectClipBottom(r.bottom);
+    // The text belongs in the text rectangle; one wider than it scrolls
+    // sideways in it, cut between whole letters.
+    const textwatch::TextBox box(gf2d, Rect(r.left, r.top, r.right, r.bottom), this, m_nId,
+                                 textwatch::kScrollsSideways);
     gf2d->Translate(offset, 1);
 
     const String& text = m_sText;

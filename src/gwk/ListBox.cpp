@@ -8,6 +8,7 @@
 #include "engine/sprite/SpriteAnim.h"
 #include "engine/sprite/SpriteCollection.h"
 #include "engine/sprite/SpriteLayer.h"
+#include "engine/sprite/TextWatch.h"
 
 namespace {
 
@@ -179,6 +180,10 @@ int ImageListBox::OnDraw(Gf2D* gf2d) {
         gf2d->PopState();
     }
     gf2d->SetClip(m_rcText.left, m_rcText.top, m_rcText.right, m_rcText.bottom);
+    // The rows belong in the text rectangle and scroll up and down in it; a
+    // row too wide is shortened, never cut.
+    const textwatch::TextBox box(gf2d, Rect(m_rcText.left, m_rcText.top, m_rcText.right, m_rcText.bottom), this,
+                                 m_nId, textwatch::kScrollsUpDown);
     const int marks[2] = {m_nHoverIndex, m_nSelectedIndex};
     const Color colours[2] = {m_clrHover, m_clrSelect};
     for (int k = 0; k < 2; ++k) {
@@ -212,10 +217,13 @@ int ImageListBox::OnDraw(Gf2D* gf2d) {
         if (metrics != nullptr && metrics->GetTextWidth(text) >= shown)
             row.right = row.left + shown - 1;
         // The shadow moves without its clip, which therefore shifts with it.
-        gf2d->PushOrigin();
-        gf2d->Translate(Vec2(2.0f, 2.0f), 0);
-        DrawText(gf2d, text, kGwkFontBlack, &m_nRowAlign, &row);
-        gf2d->PopOrigin();
+        {
+            const textwatch::MovedCopy moved;
+            gf2d->PushOrigin();
+            gf2d->Translate(Vec2(2.0f, 2.0f), 0);
+            DrawText(gf2d, text, kGwkFontBlack, &m_nRowAlign, &row);
+            gf2d->PopOrigin();
+        }
         DrawText(gf2d, text, font, &m_nRowAlign, &row);
     }
     gf2d->PopState();

@@ -9,8 +9,8 @@
 #include "engine/sprite/SpriteAnim.h"
 #include "engine/sprite/SpriteLayer.h"
 #include "engine/sprite/SpritePicture.h"
+#include "engine/sprite/TextWatch.h"
 #include "engine/gfx/Surface.h"
-#include "gwk/CaptionWatch.h"
 
 FrameMouse FrameMouse::Read(const InputState& input, const Vec2& vOrigin) {
     FrameMouse m;
@@ -137,7 +137,13 @@ int Window::Draw(Gf2D* gf2d) {
     // A hidden window and everything in it draw nothing: no state is pushed.
     if (!IsVisible())
         return 1;
-    const captionwatch::DrawScope watch(this, gf2d);
+    // Its texts belong in its client rectangle, placed where BeginDraw
+    // places the window; it does not move with what BeginDraw does after
+    // that (a pushed button's look).
+    Rect box;
+    if (textwatch::g_pSink != nullptr)
+        GetClientRect(&box.left, &box.top, &box.right, &box.bottom);
+    const textwatch::TextBox watch(gf2d, box, this, m_nId, textwatch::kNoScroll, Point(m_nX, m_nY));
     if (!BeginDraw(gf2d))
         return 0;
     if (!OnDraw(gf2d))
@@ -212,16 +218,11 @@ int Window::DrawCaption(Gf2D* gf2d, int font, const String* text, const int* ali
         y = top + height - th;
 
     f->DrawText(gf2d, x, y, caption, Color(0, 0, 0), 1, 1.0f);
-    if (captionwatch::g_pSink != nullptr) {
-        Rect client;
-        GetClientRect(&client.left, &client.top, &client.right, &client.bottom);
-        captionwatch::Note(this, gf2d, caption, x, y, tw, th, client);
-    }
     return 1;
 }
 
 void Window::DrawCaptionMoved(Gf2D* gf2d, int font, const Vec2& offset) {
-    const captionwatch::MovedCopy moved;
+    const textwatch::MovedCopy moved;
     gf2d->PushOrigin();
     gf2d->Translate(offset, 0);
     DrawCaption(gf2d, font, nullptr, nullptr, nullptr);
@@ -423,11 +424,12 @@ int DrawNineSlice(Gf2D* gf2d, const Sprite* sprite, int x1, int y1, int x2, int 
     if (sprite == nullptr)
         return 1;
     if (adjust) {
-        if (const Vec2* k0 = FirstKey(sprite->GetAnim(0))) {
+        // A frame sprite may leave out any of its nine pieces: probes.
+        if (const Vec2* k0 = FirstKey(sprite->ProbeAnim(0))) {
             x1 += TruncToInt(-k0->x);
             y1 += TruncToInt(-k0->y);
         }
-        const SpriteAnim* piece3 = sprite->GetAnim(3);
+        const SpriteAnim* piece3 = sprite->ProbeAnim(3);
         const Vec2* k3 = FirstKey(piece3);
         const SpritePicture* p3 = FirstPicture(piece3);
         const Surface* s3 = p3 != nullptr ? p3->GetSurface() : nullptr;
@@ -452,7 +454,7 @@ int DrawNineSlice(Gf2D* gf2d, const Sprite* sprite, int x1, int y1, int x2, int 
         {x2, y1, kAfter, kInside},  {x1, y2, kInside, kAfter},  {x1, y1, kInside, kInside},
     };
     for (int i = 0; i < 9; ++i) {
-        const SpriteAnim* anim = sprite->GetAnim(i);
+        const SpriteAnim* anim = sprite->ProbeAnim(i);
         if (anim == nullptr)
             continue;
         const Piece& piece = pieces[i];

@@ -7,6 +7,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
 #include "engine/sprite/SpriteCollection.h"
+#include "engine/sprite/TextWatch.h"
 #include "play/Board.h"
 #include "play/PlayBlur.h"
 #include "play/PlayDrawHelpers.h"
@@ -87,6 +88,7 @@ private:
     void Eggs();
     void ScoreAndTimer();
     void ScoreAndTimer(PlayPanelTexts& texts);
+    Rect PanelBox() const;
     void Widgets();
     void FlyingEggs();
     void SecondHouse();
@@ -214,9 +216,25 @@ void FrameDrawer::ScoreAndTimer() {
     ScoreAndTimer(texts);
 }
 
+// The side panel's picture on the screen, where the score and the timer
+// belong; the screen when the content has none. For the text check only.
+Rect FrameDrawer::PanelBox() const {
+    Rect box(0, 0, g->GetWidth(), g->GetHeight());
+    const Sprite* bg = SpriteOf(v.art.pBackground, 0);
+    const SpriteAnim* anim = bg ? bg->FindAnim("BG_PANEL") : nullptr;
+    Rect r;
+    if (anim && anim->GetBounds(&r, v.fTime)) {
+        const int px = static_cast<int>(panel.x), py = static_cast<int>(panel.y);
+        box = Rect(r.left + px, r.top + py, r.right + 1 + px, r.bottom + 1 + py);
+    }
+    return box;
+}
+
 void FrameDrawer::ScoreAndTimer(PlayPanelTexts& texts) {
+    const Rect panelBox = textwatch::g_pSink != nullptr ? PanelBox() : Rect();
     {
         PushedState ps(g);
+        const textwatch::TextBox box(g, panelBox, "side panel");
         g->Translate(panel + Vec2(0.0f, -5.0f), 1);
         const String& score = texts.Score(v.fDisplayedScore);
         int w = 0, h = 0;
@@ -226,6 +244,7 @@ void FrameDrawer::ScoreAndTimer(PlayPanelTexts& texts) {
     }
     if (v.bAutoPlay) return;
     PushedState ps(g);
+    const textwatch::TextBox box(g, panelBox, "side panel");
     g->Translate(panel + Vec2(0.0f, -5.0f), 1);
     const String& timer = texts.Timer(v.fTime);
     const int x = TimerTextX(TextWidth(v.art.pTimerShadow, timer));
@@ -304,6 +323,9 @@ void FrameDrawer::GroupLabel() {
     if (n < 2) return;
     PushedState ps(g);
     ToBoard(false);
+    // The label stands on its cell, on the board.
+    const textwatch::TextBox box(g, Rect(0, 0, board.GetColumns() * board.GetCellWidth(),
+                                         board.GetRows() * board.GetCellHeight()), "board");
     String text = String::FromInt(n, 10);
     const int w = TextWidth(v.art.pSmallWhite, text);
     const int h = TextHeight(v.art.pSmallWhite, text);
@@ -401,6 +423,9 @@ void FrameDrawer::Overlay() {
     const bool trophy = v.pTrophyText && !v.pTrophyText->IsEmpty();
     const String* text = trophy ? v.pTrophyText : (v.pTutorialText && !v.pTutorialText->IsEmpty() ? v.pTutorialText : nullptr);
     if (text) {
+        // The text belongs in its pop-up.
+        const Rect screen(0, 0, g->GetWidth(), g->GetHeight());
+        const textwatch::TextBox box(g, v.rcPopup.right > v.rcPopup.left ? v.rcPopup : screen, "pop-up");
         const int y = trophy ? 380 : 100;
         const int x = (640 - TextWidth(v.art.pSmallWhite, *text)) / 2;
         ShadowedText(x, y, *text, 0, 1.0f);

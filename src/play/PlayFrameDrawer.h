@@ -111,6 +111,7 @@ struct PlayFrameView {
     bool bTutorialCurrent = false;  // a tutorial page is current (a longer blur)
     const String* pTrophyText = nullptr;
     const String* pTutorialText = nullptr;
+    Rect rcPopup;                   // the pop-up that text belongs in, on the screen (the text check only)
     Point ptLiveCursor;             // the live pointer, shown over the overlay
 };
 

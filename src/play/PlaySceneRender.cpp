@@ -9,6 +9,8 @@
 #include "engine/sprite/BitmapFont.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
+#include "engine/sprite/TextWatch.h"
+#include "gwk/Window.h"
 #include "play/AngelEgg.h"
 #include "play/Board.h"
 #include "play/PlayBlur.h"
@@ -80,6 +82,19 @@ void PlayScene::DrawStageFrame() {
     v.bTutorialCurrent = m_nTutorialPopup >= 0;
     v.pTrophyText = &m_sTrophyText;
     v.pTutorialText = &m_sTutorialText;
+    if (textwatch::g_pSink != nullptr) {
+        const Window* popup = m_nTrophyPopup >= 0     ? m_popups.TrophyOpening(m_nTrophyPopup)
+                              : m_nTutorialPopup >= 0 ? m_popups.TutorialOpening(m_nTutorialPopup)
+                                                      : nullptr;
+        if (popup != nullptr) {
+            Vec2 at;
+            popup->LocalToGlobal(at, Vec2());
+            Rect c;
+            popup->GetClientRect(&c.left, &c.top, &c.right, &c.bottom);
+            const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+            v.rcPopup = Rect(x + c.left, y + c.top, x + c.right, y + c.bottom);
+        }
+    }
     v.ptLiveCursor = m_ptCursor;
 
     PlayFrameState st;

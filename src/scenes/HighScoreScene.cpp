@@ -10,6 +10,7 @@
 #include "engine/sprite/GwkResources.h"
 #include "engine/sprite/SpriteAnim.h"
 #include "engine/sprite/SpriteLayer.h"
+#include "engine/sprite/TextWatch.h"
 #include "gwk/Button.h"
 #include "gwk/Dialog.h"
 #include "gwk/EditBox.h"
@@ -231,14 +232,20 @@ void HighScoreScene::DrawTables() {
             // name must end before it begins.
             int scoreLeft = INT_MAX;
             if (scoreLayer != nullptr && scoreLayer->GetBounds(&rect, m_fClock)) {
+                // Each text belongs in its layer.
+                const textwatch::TextBox box(gf2d, Rect(rect.left, rect.top, rect.right + 1, rect.bottom + 1),
+                                             "high-score score layer");
                 const String text = FormatThousands(t.table->scores[r]);
                 int width = 0, height = 0;
                 m_fontWhite.MeasureText(text, &width, &height);
                 scoreLeft = rect.right - width;
                 DrawShadowedText(gf2d, scoreLeft, rect.top, text);
             }
-            if (nameLayer != nullptr && nameLayer->GetBounds(&rect, m_fClock))
+            if (nameLayer != nullptr && nameLayer->GetBounds(&rect, m_fClock)) {
+                const textwatch::TextBox box(gf2d, Rect(rect.left, rect.top, rect.right + 1, rect.bottom + 1),
+                                             "high-score name layer");
                 DrawClippedName(gf2d, rect, scoreLeft, t.table->names[r]);
+            }
         }
     }
 }

@@ -5,7 +5,12 @@
 // runner's runs are checked by RunHeadless).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -185,6 +190,39 @@ TEST_P(StageState, FindsItsContent) {
 
 INSTANTIATE_TEST_SUITE_P(ContentLookupsE2E, StageState, ::testing::ValuesIn(kStageCases),
                          [](const ::testing::TestParamInfo<StageCase>& info) { return info.param.name; });
+
+// A stage with three angels on a copy of the content whose angel file holds
+// only two sprites: the third angel still clears eggs, unseen, and the
+// lookup of its sprite by index is what reports the damage.
+TEST(ContentLookupsE2E, AnAngelWithoutItsSpriteIsReported) {
+    Harness h(kGameModeClassic, true);
+    const std::filesystem::path kan = testsupport::FindCaseBlind(h.Dir(), "data/Bot01.kan");
+    std::vector<char> bytes;
+    {
+        std::ifstream in(kan, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The header: the magic's length and bytes, the version, then the count
+    // of sprites, which drops to two (the third's bytes are never read).
+    const std::string magic = "KORVANE_SPRITECOLLECTION";
+    const size_t countAt = 4 + magic.size() + 4;
+    ASSERT_GE(bytes.size(), countAt + 4);
+    ASSERT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 4 + long(magic.size())), magic);
+    ASSERT_EQ(bytes[countAt], 3) << "the content holds three angels";
+    bytes[countAt] = 2;
+    std::ofstream(kan, std::ios::binary | std::ios::trunc).write(bytes.data(), long(bytes.size()));
+
+    DrawnStage drawn(h);
+    SaveProgress(h, 4, 3, 3, 0);
+    h.Start(PlayScene::kScenePlay);
+    WakeEveryAngel(h);
+    h.RunTo(20.0f, 12);
+    const std::vector<std::string> misses = h.TakeContentMisses();
+    EXPECT_NE(std::find(misses.begin(), misses.end(), "sprite by index\tdata\\Bot01.kan#2"), misses.end())
+        << misses.size() << " misses, none of the third angel";
+    // The first two angels' sprites are there: only the third is missing.
+    for (const std::string& m : misses) EXPECT_EQ(m, "sprite by index\tdata\\Bot01.kan#2");
+}
 
 namespace {
 

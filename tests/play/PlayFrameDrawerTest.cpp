@@ -188,6 +188,7 @@ TEST_F(PlayFrameDrawerTest, AFullFrameInItsOrder) {
     ASSERT_EQ(c.All("CURSOR#0").size(), 1u);
     EXPECT_EQ(c.All("CURSOR#0")[0]->at.x, 200.0f);
     // A flying egg past a quarter of its flight is cut at screen row 344.
+    ASSERT_FALSE(c.All("BOOM#0").empty());
     const int oy = static_cast<int>(c.All("BOOM#0")[0]->at.y);
     const auto flying = c.All("EGG0#7");
     ASSERT_EQ(flying.size(), 2u);
@@ -237,6 +238,7 @@ TEST_F(PlayFrameDrawerTest, StillBackgroundIsDrawnFromItsAnimsOnce) {
     EXPECT_FLOAT_EQ(out.All("BG#2")[0]->t, 1.0f);
     ASSERT_EQ(out.Count("BG#6"), 1);
     EXPECT_FLOAT_EQ(out.All("BG#6")[0]->at.x, 150.0f);
+    ASSERT_EQ(out.Count("BG#5"), 1);
     EXPECT_LT(out.All("BG#5")[0]->at.x, 0.0f);
     EXPECT_EQ(out.Count("text:-"), 2);
 }

@@ -4,7 +4,6 @@
 #include "SceneTestSupport.h"
 #include "engine/core/CompressedFile.h"
 #include "engine/core/SaveFailures.h"
-#include "engine/sprite/BitmapFont.h"
 #include "gwk/Dialog.h"
 #include "gwk/EditBox.h"
 #include "gwk/ListBox.h"
@@ -201,24 +200,6 @@ TEST(ShowResultScene, StageFileChoosesTheTarget) {
     }
 }
 
-// Every name of one wide letter that the name box takes (typing stops at
-// the first letter that would make it as wide as the text rectangle) is
-// drawn whole by the replay list beside it: the list need not shorten it.
-void ExpectTypedNamesListedWhole(const ImageEditBox* nameBox, const ScrollListBox* list) {
-    BitmapFont font;  // the kit fonts share these metrics
-    ASSERT_TRUE(font.LoadFromFile("GWK\\Data\\NL.kvf"));
-    Rect field, rows;
-    nameBox->GetTextRect(field);
-    list->GetList()->GetTextRect(rows);
-    for (char letter : {'W', 'M', 'm', '@'}) {
-        String widest;
-        while (font.GetTextWidth(widest + letter) < field.Width())
-            widest = widest + letter;
-        ASSERT_GE(widest.GetLength(), 10) << letter;
-        EXPECT_STREQ(font.ShortenToWidth(widest, rows.right - rows.left).GetData(), widest.GetData()) << letter;
-    }
-}
-
 class ShowResultFlow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -243,11 +224,6 @@ protected:
     TestGame game;
     ShowResultScene* scene = nullptr;
 };
-
-TEST_F(ShowResultFlow, EveryNameTheBoxTakesIsListedWhole) {
-    Start();
-    ExpectTypedNamesListedWhole(scene->GetNameBox(), scene->GetListBox());
-}
 
 TEST_F(ShowResultFlow, SavingWithThePresetNameCopiesTheStageAndLeaves) {
     Start();
@@ -431,10 +407,6 @@ protected:
     TestGame game;
     LoadReplayScene* scene = nullptr;
 };
-
-TEST_F(ReplayBrowserFlow, EveryNameTheBoxTakesIsListedWhole) {
-    ExpectTypedNamesListedWhole(scene->GetNameBox(), scene->GetListBox());
-}
 
 TEST_F(ReplayBrowserFlow, ListsTheFolderAndViewsTheNamedFile) {
     ScrollListBox* list = scene->GetListBox();

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/sprite/BitmapFont.h"
 #include "gwk/Button.h"
 #include "gwk/Dialog.h"
 #include "gwk/EditBox.h"
@@ -525,31 +524,6 @@ TEST_F(ProfileFixture, FailedFolderCreationAndRenameAreLoggedAndShownAsAsked) {
     EXPECT_EQ(Names(), "Ada;Gus;");
     EXPECT_NE(LogText().find("Can't create the folder profile "), std::string::npos) << LogText();
     EXPECT_NE(LogText().find("Can't create the folder profile\\Gus"), std::string::npos) << LogText();
-}
-
-// The widest name of wide letters that the name field takes is shown whole
-// by the players list and by the box that shows the chosen name: neither
-// has to shorten or cut it.
-TEST_F(ProfileFixture, TheWidestNameTheFieldTakesFitsTheListAndTheChosenNameBox) {
-    Start({"Alpha"}, "Alpha");
-    BitmapFont font;  // the kit fonts share these metrics
-    ASSERT_TRUE(font.LoadFromFile("GWK\\Data\\NL.kvf"));
-    Rect field, shown, rows;
-    scene->GetNameEdit()->GetTextRect(field);
-    scene->GetMainEdit()->GetTextRect(shown);
-    scene->GetList()->GetList()->GetTextRect(rows);
-    for (char letter : {'W', 'M', 'm', '@'}) {
-        // Typing stops at the first letter that would make the text as wide
-        // as the field's text rectangle.
-        String widest;
-        while (font.GetTextWidth(widest + letter) < field.Width())
-            widest = widest + letter;
-        ASSERT_GE(widest.GetLength(), 10) << letter;
-        const int w = font.GetTextWidth(widest);
-        EXPECT_LE(w, rows.right - rows.left) << letter;  // the columns the list's clip leaves its rows
-        EXPECT_STREQ(font.ShortenToWidth(widest, rows.right - rows.left).GetData(), widest.GetData()) << letter;
-        EXPECT_LT(w, shown.Width()) << letter;
-    }
 }
 
 }  // namespace

@@ -42,6 +42,14 @@ TEST(ContentMisses, EachLookupThatFindsNothingReportsItselfOnce) {
         {"a picture read as a sprite file", [] { Sprite().LoadFromFile("pics\\red4.tga"); },
          "sprite file\tpics\\red4.tga"},
         {"a font file that is not there", [] { BitmapFont().LoadFromFile("none.kvf"); }, "font\tnone.kvf"},
+        {"a sprite by index", [&] { collection.GetSprite(0); }, ""},
+        {"a sprite by an index past the last", [&] { collection.GetSprite(2); }, "sprite by index\t#2"},
+        {"a probe for a sprite by index", [&] { collection.ProbeSprite(2); }, ""},
+        {"an animation by index", [&] { egg->GetAnim(0); }, ""},
+        {"an animation by an index past the last", [&] { egg->GetAnim(1); }, "animation by index\tEGG#1"},
+        {"an animation drawn by an index past the last", [&] { egg->DrawAnim(nullptr, 3, Vec2(), 0.0f); },
+         "animation by index\tEGG#3"},
+        {"a probe for an animation by index", [&] { egg->ProbeAnim(1); }, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

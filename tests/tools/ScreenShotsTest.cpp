@@ -9,9 +9,9 @@
 // awake), the largest boards of Classic and Short Game, two trophies won at
 // once, every upgrade bought and replays playing; and a player whose Thai
 // name stacks vowels and tone marks on the tall consonants, in the players
-// list and greeted by the menu. Each run must end where it
-// was sent, each picture must show more than one colour, no caption may be
-// drawn outside its widget in any frame of any run, and no run may ask the
+// list and greeted by the menu. Each run must end where it was sent, each
+// picture must show more than one colour, no text may be drawn outside its
+// box (or cut by a clip) in any frame of any run, and no run may ask the
 // content for anything it does not hold.
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ using testsupport::ScreenRun;
 const char* const kShortGameEntry = "320 265";
 const char* const kReplayViewButton = "394 253";
 
-// The file the runner lists the spilt captions in, beside the data folder.
+// The file the runner lists the spilt texts in, beside the data folder.
 fs::path SpillFile(const fs::path& game) { return game.parent_path() / "caption-spills.txt"; }
 
 std::string RunRunner(const fs::path& game, const ScreenRun& r) {
@@ -77,7 +77,7 @@ std::string RunRunner(const fs::path& game, const ScreenRun& r) {
 }
 
 // One run: its shots are taken and checked, it ends where it should, and no
-// caption of any frame was drawn outside its widget.
+// text of any frame was drawn outside its box or cut by a clip.
 void RunAndCheck(const fs::path& game, const ScreenRun& r) {
     SCOPED_TRACE(r.start);
     for (const auto& shot : r.shots) fs::remove(kShots / (shot.second + ".png"));
@@ -95,9 +95,9 @@ void RunAndCheck(const fs::path& game, const ScreenRun& r) {
         EXPECT_GT(std::set<uint32_t>(px.begin(), px.end()).size(), 64u) << name << " is (nearly) one flat colour";
     }
     std::ifstream spills(SpillFile(game));
-    ASSERT_TRUE(spills) << "the runner wrote no caption check";
+    ASSERT_TRUE(spills) << "the runner wrote no text check";
     for (std::string line; std::getline(spills, line);)
-        ADD_FAILURE() << "caption outside its widget: " << line;
+        ADD_FAILURE() << "text outside its box: " << line;
 }
 
 // The middles of the play scene's sleeping angel windows, as the content

@@ -13,6 +13,8 @@ const char* ContentKindName(ContentKind kind) {
     switch (kind) {
         case ContentKind::kSprite: return "sprite";
         case ContentKind::kAnimation: return "animation";
+        case ContentKind::kSpriteIndex: return "sprite by index";
+        case ContentKind::kAnimationIndex: return "animation by index";
         case ContentKind::kPicture: return "picture";
         case ContentKind::kSpriteFile: return "sprite file";
         case ContentKind::kFont: return "font";

@@ -3,6 +3,7 @@
 // is BitmapFontFile.cpp.
 #include "engine/sprite/BitmapFont.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "engine/gfx/GC.h"
 #include "engine/gfx/Gf2D.h"
 #include "engine/sprite/SpriteMath.h"
+#include "engine/sprite/TextWatch.h"
 
 using spritemath::ClampToInt;
 
@@ -82,9 +84,14 @@ void BitmapFont::DrawText(Gf2D* gf2d, int x, int y, const String& text, const Co
     // Glyphs that would fall wholly outside the clip or the back buffer draw
     // nothing and are not drawn at all.
     const Reach reach = gf2d != nullptr ? Reach(*gf2d) : Reach();
-    if (reach.IsEmpty())
+    // The text check measures every glyph, drawn or cut away.
+    const bool watched = textwatch::g_pSink != nullptr;
+    if (reach.IsEmpty() && !watched)
         return;
+    Rect ink;
     const auto glyph = [&](int b, int gx, int gy) {
+        if (watched)
+            AddGlyphInk(b, gx, gy, &ink);
         if (!reach.Misses(gx, gy, m_aGlyphW[b], m_aGlyphH[b]))
             DrawGlyphGf2D(gf2d, static_cast<unsigned char>(b), gx, gy, colour, alphaEnable, alpha);
     };
@@ -123,6 +130,38 @@ void BitmapFont::DrawText(Gf2D* gf2d, int x, int y, const String& text, const Co
         beforePrev = prev;
         prev = c;
     }
+    if (watched)
+        textwatch::Note(gf2d, text, ink);
+}
+
+void BitmapFont::AddGlyphInk(int b, int x, int y, Rect* ink) const {
+    // The glyph's inked pixels: those of its rectangle that are not the key
+    // (and, on a picture with a plane, not wholly transparent).
+    const int gx = m_aGlyphX[b], gy = m_aGlyphY[b];
+    const int w = std::min(m_aGlyphW[b], m_glyphSurface.GetWidth() - gx);
+    const int h = std::min(m_aGlyphH[b], m_glyphSurface.GetHeight() - gy);
+    const uint16_t key = m_clrKey.ToRGB565();
+    const bool plane = m_glyphSurface.HasAlpha() != 0;
+    for (int j = std::max(0, -gy); j < h; ++j)
+        for (int i = std::max(0, -gx); i < w; ++i) {
+            if (m_glyphSurface.GetPixel(gx + i, gy + j).ToRGB565() == key)
+                continue;
+            if (plane && m_glyphSurface.GetAlpha(gx + i, gy + j) == 0)
+                continue;
+            const int px = x + i, py = y + j;
+            if (ink->left >= ink->right) {
+                *ink = Rect();
+                ink->left = px;
+                ink->top = py;
+                ink->right = px + 1;
+                ink->bottom = py + 1;
+                continue;
+            }
+            ink->left = std::min(ink->left, px);
+            ink->top = std::min(ink->top, py);
+            ink->right = std::max(ink->right, px + 1);
+            ink->bottom = std::max(ink->bottom, py + 1);
+        }
 }
 
 int BitmapFont::GetTextWidth(const String& text) const {

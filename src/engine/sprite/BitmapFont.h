@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
 #include "engine/core/String.h"
 #include "engine/gfx/Surface.h"
 
@@ -78,6 +79,9 @@ public:
     Surface* GetGlyphSurface() { return &m_glyphSurface; }
 
 private:
+    // Widens `ink` (right and bottom exclusive; empty to start) by the inked
+    // pixels of glyph b drawn at (x, y). For the text check only.
+    void AddGlyphInk(int b, int x, int y, Rect* ink) const;
     // The tables, then the mask when bMask (the glyph picture is dropped
     // either way).
     void ReadLayout(InputStream* stream, bool bMask);

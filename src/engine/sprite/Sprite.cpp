@@ -34,10 +34,17 @@ int Sprite::AddAnim(const String& name, SpriteAnim* anim) {
     return 1;
 }
 
-SpriteAnim* Sprite::GetAnim(int i) const {
+SpriteAnim* Sprite::ProbeAnim(int i) const {
     if (i < 0 || i >= m_aAnims.GetCount())
         return nullptr;
     return m_aAnims[i];
+}
+
+SpriteAnim* Sprite::GetAnim(int i) const {
+    SpriteAnim* anim = ProbeAnim(i);
+    if (anim == nullptr)
+        ReportContentMiss(ContentKind::kAnimationIndex, m_sName + "#" + String::FromInt(i, 10));
+    return anim;
 }
 
 SpriteAnim* Sprite::FindAnim(const String& name) const {

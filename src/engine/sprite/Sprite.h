@@ -40,12 +40,17 @@ public:
     // it. 0 when the name is taken (in any letter case): the animation is not
     // stored and stays the caller's.
     int AddAnim(const String& name, SpriteAnim* anim);
-    // File order; null outside the range.
+    // File order; null outside the range, reported as a miss of the
+    // content: an animation the code asks for by index is one it draws.
     SpriteAnim* GetAnim(int i) const;
+    // The same without the report, for the few lookups whose absence is
+    // normal (each says why where it is made).
+    SpriteAnim* ProbeAnim(int i) const;
     int GetAnimCount() const { return m_aAnims.GetCount(); }
     // Case-blind lookup; null when absent.
     SpriteAnim* FindAnim(const String& name) const;
-    // Draws animation i; nothing for an index outside the range.
+    // Draws animation i; nothing (and a reported miss) for an index outside
+    // the range.
     void DrawAnim(Gf2D* gf2d, int i, const Vec2& pos, float t) const;
 
 private:

@@ -24,10 +24,17 @@ void SpriteCollection::Clear() {
     m_aSprites.Free();
 }
 
-Sprite* SpriteCollection::GetSprite(int i) const {
+Sprite* SpriteCollection::ProbeSprite(int i) const {
     if (i < 0 || i >= m_aSprites.GetCount())
         return nullptr;
     return m_aSprites[i];
+}
+
+Sprite* SpriteCollection::GetSprite(int i) const {
+    Sprite* sprite = ProbeSprite(i);
+    if (sprite == nullptr)
+        ReportContentMiss(ContentKind::kSpriteIndex, m_sPath + "#" + String::FromInt(i, 10));
+    return sprite;
 }
 
 int SpriteCollection::IndexOf(const String& name) const {
@@ -45,4 +52,5 @@ int SpriteCollection::IndexOf(const String& name) const {
     return index;
 }
 
-Sprite* SpriteCollection::Find(const String& name) const { return GetSprite(IndexOf(name)); }
+// IndexOf has reported a name it did not find.
+Sprite* SpriteCollection::Find(const String& name) const { return ProbeSprite(IndexOf(name)); }

@@ -156,6 +156,8 @@ int SpriteCollection::LoadFromFile(const String& path) {
         return 0;
     }
     const int result = ReadCollectionFile(&reader, this, path);
+    if (result)
+        m_sPath = path;
     if (!result)
         ReportContentMiss(ContentKind::kSpriteFile, path);
     return result;

@@ -14,20 +14,22 @@
 //   --trace-walks FILE  writes every path component the file layer found only
 //                       through a folder listing, one a line:
 //                       found|missing TAB game path TAB component
-//   --caption-spills FILE  writes every caption drawn
-//                       outside its widget's client rectangle, once each:
-//                       scene TAB widget class #id TAB caption TAB drawn
-//                       TAB client TAB first frame (empty: none spilt)
+//   --caption-spills FILE  writes every text drawn with ink outside the box
+//                       it belongs in, or cut by the clip (the text check,
+//                       engine/sprite/TextWatch.h), once each:
+//                       scene TAB box TAB text TAB ink TAB box TAB clip
+//                       ("*" an unset edge) TAB first frame (empty: none
+//                       spilt)
 //   --content-misses FILE  writes every lookup of the content that found
 //                       nothing (a sprite or animation by name, a picture,
 //                       sprite, font or sound file), one a line:
 //                       kind TAB name
 // Prints the scene it ended in and exits 0; 2 for bad arguments.
-#include <cxxabi.h>
 #include <zlib.h>
 
 #include <unistd.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +42,8 @@
 #include <vector>
 
 #include "engine/app/WinMain.h"
-#include "gwk/CaptionWatch.h"
 #include "engine/core/ContentMisses.h"
+#include "engine/sprite/TextWatch.h"
 #include "main/SavedPaths.h"
 #include "platform/FileTestSeams.h"
 #include "platform/Files.h"
@@ -248,29 +250,28 @@ bool WriteWalks(const std::string& path, const std::vector<platform::ResolverWal
     return static_cast<bool>(f);
 }
 
-std::string TypeName(const char* mangled) {
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && plain ? plain : mangled;
-    std::free(plain);
-    return name;
-}
+// An edge the clip leaves unset (INT_MIN or INT_MAX) is written "*".
+std::string EdgeText(int v) { return v == INT_MIN || v == INT_MAX ? std::string("*") : std::to_string(v); }
 
 std::string RectText(const Rect& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
+    return "(" + EdgeText(r.left) + "," + EdgeText(r.top) + ")-(" + EdgeText(r.right) + "," + EdgeText(r.bottom) +
+           ")";
 }
 
-// One line a widget and caption, with the place and frame it first spilt
-// at: a caption spills in every frame it is drawn (and moves with a slide).
-void CollectSpills(std::vector<CaptionSpill>* spills, const std::string& scene, int frame,
+// One line a box and text, with the place and frame it first spilt at: a
+// text spills in every frame it is drawn (and moves with a slide).
+void CollectSpills(std::vector<TextSpill>* spills, const std::string& scene, int frame,
                    std::map<std::string, std::string>* lines) {
-    for (const CaptionSpill& s : *spills) {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(s.nId));
-        const std::string key = scene + '\t' + TypeName(s.pszClass) + " #0x" + hex + "\t\"" + s.sCaption.GetData() + '"';
-        lines->emplace(key, "\tdrawn " + RectText(s.drawn) + "\tclient " + RectText(s.client) + "\tframe " +
-                                std::to_string(frame));
+    for (const TextSpill& s : *spills) {
+        std::string box = s.sBox.GetData();
+        if (s.nId >= 0) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(s.nId));
+            box += std::string(" #0x") + hex;
+        }
+        const std::string key = scene + '\t' + box + "\t\"" + s.sText.GetData() + '"';
+        lines->emplace(key, "\tink " + RectText(s.ink) + "\tbox " + RectText(s.box) + "\tclip " + RectText(s.clip) +
+                                "\tframe " + std::to_string(frame));
     }
     spills->clear();
 }
@@ -386,10 +387,10 @@ int main(int argc, char** argv) {
     std::vector<platform::ResolverWalk> walks;
     if (!opt.walkTrace.empty())
         platform::TraceWalksForTests(&walks);
-    std::vector<CaptionSpill> spills;
+    std::vector<TextSpill> spills;
     std::map<std::string, std::string> spillLines;
     if (!opt.captionSpills.empty())
-        WatchCaptionSpills(&spills);
+        WatchTextSpills(&spills);
     std::vector<std::string> misses;
     if (!opt.contentMisses.empty())
         SetContentMissHook(&RecordContentMiss, &misses);
@@ -439,7 +440,7 @@ int main(int argc, char** argv) {
         }
         host.Shutdown();
     }
-    WatchCaptionSpills(nullptr);
+    WatchTextSpills(nullptr);
     if (!opt.captionSpills.empty() && !WriteSpills(opt.captionSpills, spillLines)) {
         std::fprintf(stderr, "plomver-headless: cannot write %s\n", opt.captionSpills.c_str());
         code = 1;
