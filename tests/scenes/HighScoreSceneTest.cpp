@@ -240,6 +240,29 @@ TEST_F(HighScoreFixture, ScoresAreDrawnRightAlignedWithSeparatorsAndAShadow) {
     EXPECT_TRUE(dark(shown[at(cornerX + 1, cornerY + 1)]));
 }
 
+// The screen the scene draws over tables of these rows (Classic's five
+// names, then Short Game's), with no entry pending.
+std::vector<uint16_t> DrawnTables(const std::vector<String>& rowNames, const int32_t classic[5],
+                                  const int32_t shortGame[5]) {
+    GameFolder f;
+    HighScoreTables tables;
+    for (int r = 0; r < 5; ++r) {
+        tables.classic.Add(rowNames[r], classic[r]);
+        tables.shortGame.Add(rowNames[5 + r], shortGame[r]);
+    }
+    EXPECT_EQ(tables.Save(), 1);
+    TestGame g;
+    g.share->m_bHighScorePending = 0;
+    g.Add<HighScoreScene>(H::kSceneName);
+    g.Start(H::kSceneName);
+    g.Frame();
+    const Surface* back = g.share->m_gf2d.GetBackBuffer();
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < back->GetHeight(); ++y)
+        for (int x = 0; x < back->GetWidth(); ++x) pixels.push_back(back->GetPixels()[y * back->GetPitch() + x]);
+    return pixels;
+}
+
 // Names as wide as the name box lets a player type (14 'W' or 'M'), and one
 // from an older file, never reach the score: each is cut at least a column
 // before its score's text begins, whatever the score's width. Drawn against
@@ -250,23 +273,9 @@ TEST(HighScoreScene, WideNamesEndBeforeTheirScores) {
     const int32_t classic[5] = {2147483647, 40000000, 10000000, 5000000, 100};
     const int32_t shortGame[5] = {1000000, -2147483647 - 1, 300000, 200000, 100000};
     auto draw = [&](bool withNames) {
-        GameFolder f;
-        HighScoreTables tables;
-        for (int r = 0; r < 5; ++r) {
-            tables.classic.Add(withNames ? String(names[r]) : String(), classic[r]);
-            tables.shortGame.Add(withNames ? String(names[r]) : String(), shortGame[r]);
-        }
-        EXPECT_EQ(tables.Save(), 1);
-        TestGame g;
-        g.share->m_bHighScorePending = 0;
-        g.Add<HighScoreScene>(H::kSceneName);
-        g.Start(H::kSceneName);
-        g.Frame();
-        const Surface* back = g.share->m_gf2d.GetBackBuffer();
-        std::vector<uint16_t> pixels;
-        for (int y = 0; y < back->GetHeight(); ++y)
-            for (int x = 0; x < back->GetWidth(); ++x) pixels.push_back(back->GetPixels()[y * back->GetPitch() + x]);
-        return pixels;
+        std::vector<String> rowNames;
+        for (int k = 0; k < 10; ++k) rowNames.push_back(withNames ? String(names[k % 5]) : String());
+        return DrawnTables(rowNames, classic, shortGame);
     };
     const std::vector<uint16_t> empty = draw(false);
     const std::vector<uint16_t> named = draw(true);
@@ -330,25 +339,7 @@ TEST(HighScoreScene, LongNamesAreShortenedBetweenWholeLetters) {
                             "Maximilian Oberhofer", "Bartholomew Fitzgerald"};
     const int32_t classic[5] = {2147483647, 1987654321, 1234567890, 1000000000, 999999999};
     const int32_t shortGame[5] = {1234567890, 45000000, 3000000, 250000, 100000};
-    auto draw = [&](const std::vector<String>& rowNames) {
-        GameFolder f;
-        HighScoreTables tables;
-        for (int r = 0; r < 5; ++r) {
-            tables.classic.Add(rowNames[r], classic[r]);
-            tables.shortGame.Add(rowNames[5 + r], shortGame[r]);
-        }
-        EXPECT_EQ(tables.Save(), 1);
-        TestGame g;
-        g.share->m_bHighScorePending = 0;
-        g.Add<HighScoreScene>(H::kSceneName);
-        g.Start(H::kSceneName);
-        g.Frame();
-        const Surface* back = g.share->m_gf2d.GetBackBuffer();
-        std::vector<uint16_t> pixels;
-        for (int y = 0; y < back->GetHeight(); ++y)
-            for (int x = 0; x < back->GetWidth(); ++x) pixels.push_back(back->GetPixels()[y * back->GetPitch() + x]);
-        return pixels;
-    };
+    auto draw = [&](const std::vector<String>& rowNames) { return DrawnTables(rowNames, classic, shortGame); };
 
     GameFolder f;
     ImageCache cache;

@@ -3,7 +3,7 @@
 // straight runs keep the border's own colour), the hall's trophies and back
 // button, placed by its layout, lie inside its card, and every trophy's name,
 // which the play scene centres on the screen, is centred on its pop-up's
-// plate and inside it.
+// plate and inside it, and so are the tip pages' words on their band.
 #include "content/CardPlaces.h"
 #include "engine/core/String.h"
 #include "engine/gfx/ImageCache.h"
@@ -15,7 +15,9 @@
 #include "engine/sprite/SpritePicture.h"
 #include "engine/sprite/BitmapFont.h"
 #include "platform/Files.h"
+#include "play/PlayTrophies.h"
 #include "play/TrophyCounters.h"
+#include "play/TutorialFlags.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,53 @@ TEST_F(CardBorders, EveryTrophysNameIsCentredOnItsPopupsPlate) {
         auto plateAt = [&](int row) { return ((card->GetPixel(middle, row - place.top).GetValue() >> 8) & 255) < 150; };
         EXPECT_TRUE(plateAt(top - 2));
         EXPECT_TRUE(plateAt(bottom + 2));
+    }
+}
+
+// The tip pages' dark text band, like the trophy plate, is centred under the
+// page's words, which the play scene centres on the screen from y 100.
+TEST_F(CardBorders, EveryTipPagesWordsAreCentredOnItsTextBand) {
+    ImageCache cache;
+    SpriteCollection tips;
+    tips.SetImageCache(&cache);
+    ASSERT_EQ(tips.LoadFromFile("data\\TTR.kan"), 1);
+    const Sprite* position = tips.Find("TTR_POSITION");
+    ASSERT_NE(position, nullptr);
+    const SpriteAnim* places = position->GetAnim(0);
+    ASSERT_TRUE(places != nullptr && places->GetLayerCount() > 0);
+    Rect place;
+    ASSERT_TRUE(places->GetLayer(places->GetLayerCount() - 1)->GetBounds(&place, 0.0f));
+    BitmapFont font;
+    ASSERT_EQ(font.LoadFromFile("GWK\\Data\\NL.kvf"), 1);
+    for (int i = 0; i < TutorialFlags::kCount; ++i) {
+        SCOPED_TRACE("tip page " + std::to_string(i));
+        const Sprite* popup = tips.Find(("TTR_ANIMATEIN_" + std::to_string(i)).c_str());
+        ASSERT_NE(popup, nullptr);
+        const Surface* card = nullptr;
+        const SpriteAnim* opening = popup->GetAnim(0);
+        for (int k = 0; opening != nullptr && k < opening->GetLayerCount(); ++k)
+            if (opening->GetLayer(k)->GetName() == "CARD" && opening->GetLayer(k)->GetPictureCount() > 0)
+                card = opening->GetLayer(k)->GetPicture(0)->GetSurface();
+        ASSERT_NE(card, nullptr);
+        const String words = GetTutorialPageText(i);
+        const int w = font.GetTextWidth(words), bottom = 100 + font.GetTextHeight(words);
+        const int left = (640 - w) / 2, right = left + w;
+        // A row of the band below the words and above its rounded foot,
+        // where the card holds nothing else.
+        const int y = card->GetHeight() - 30;
+        ASSERT_LT(bottom - place.top, y) << "the words run into the band's foot";
+        auto dark = [&](int x) { return ((card->GetPixel(x, y).GetValue() >> 8) & 255) < 150; };
+        const int middle = 320 - place.left;
+        ASSERT_TRUE(dark(middle)) << "no band under the words";
+        int bandLeft = middle, bandRight = middle;
+        while (bandLeft > 0 && dark(bandLeft - 1)) --bandLeft;
+        while (bandRight + 1 < card->GetWidth() && dark(bandRight + 1)) ++bandRight;
+        bandLeft += place.left;
+        bandRight += place.left;
+        EXPECT_GE(left - bandLeft, 6);
+        EXPECT_GE(bandRight - right, 6);
+        EXPECT_LE(std::abs((left - bandLeft) - (bandRight - right)), 2)
+            << left - bandLeft << " pixels to the band's left edge, " << bandRight - right << " to its right";
     }
 }
 
