@@ -196,16 +196,13 @@ void HighScoreScene::DrawShadowedText(Gf2D* gf2d, int x, int y, const String& te
     m_fontWhite.DrawText(gf2d, x, y, text, kColorWhite, 0, 1.0f);
 }
 
-void HighScoreScene::DrawClippedName(Gf2D* gf2d, const Rect& layer, int scoreLeft, const String& name) {
-    // A typed name may be wider than its layer: it is cut where the layer
-    // ends, or kNameScoreGap columns before the score's text where that
-    // comes first. The clip moves with the shadow one pixel to the right, so
-    // the text is cut one column before the last one the shadow may reach.
+void HighScoreScene::DrawShortenedName(Gf2D* gf2d, const Rect& layer, int scoreLeft, const String& name) {
+    // A typed name may be wider than its layer: it is shortened between
+    // whole letters, its start and end around "...", to end at the layer's
+    // right edge, or kNameScoreGap columns before the score's text where
+    // that comes first. The shadow one pixel to the right takes a column.
     const int lastColumn = std::min(layer.right, scoreLeft - 1 - kNameScoreGap);
-    gf2d->PushState();
-    gf2d->IntersectClipRight(lastColumn);
-    DrawShadowedText(gf2d, layer.left, layer.top, name);
-    gf2d->PopState();
+    DrawShadowedText(gf2d, layer.left, layer.top, m_fontWhite.ShortenToWidth(name, lastColumn - layer.left));
 }
 
 void HighScoreScene::DrawTables() {
@@ -244,7 +241,7 @@ void HighScoreScene::DrawTables() {
             if (nameLayer != nullptr && nameLayer->GetBounds(&rect, m_fClock)) {
                 const textwatch::TextBox box(gf2d, Rect(rect.left, rect.top, rect.right + 1, rect.bottom + 1),
                                              "high-score name layer");
-                DrawClippedName(gf2d, rect, scoreLeft, t.table->names[r]);
+                DrawShortenedName(gf2d, rect, scoreLeft, t.table->names[r]);
             }
         }
     }

@@ -69,10 +69,10 @@ public:
 private:
     void BuildWidgets();
     void DrawShadowedText(Gf2D* gf2d, int x, int y, const String& text);
-    // A row's name at its layer's top-left, cut so that neither it nor its
-    // shadow passes the layer's right edge or comes near the score's text,
-    // which begins at column scoreLeft.
-    void DrawClippedName(Gf2D* gf2d, const Rect& layer, int scoreLeft, const String& name);
+    // A row's name at its layer's top-left, shortened between whole letters
+    // so that neither it nor its shadow passes the layer's right edge or
+    // comes near the score's text, which begins at column scoreLeft.
+    void DrawShortenedName(Gf2D* gf2d, const Rect& layer, int scoreLeft, const String& name);
 
     HighScoreTables m_tables;
     int32_t m_nNewScore = 0;

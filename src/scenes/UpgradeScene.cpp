@@ -121,8 +121,8 @@ void UpgradeScene::BuildWidgets() {
 
     m_pTipLine = new Label;
     m_pTipLine->m_nId = kIdTipLine;
-    m_pTipLine->SetPosition(Vec2(334.0f, 25.0f));
-    m_pTipLine->SetSize(Vec2(280.0f, 30.0f));
+    m_pTipLine->SetPosition(Vec2(static_cast<float>(kTipLineX), static_cast<float>(kTipLineY)));
+    m_pTipLine->SetSize(Vec2(static_cast<float>(kTipLineW), static_cast<float>(kTipLineH)));
     m_pTipLine->SetText("Welcome to Plomver Egg");
     m_pTipLine->SetTextColours(1, 2, 0);
     m_pTipLine->SetAlignment(AlignCentre);

@@ -39,6 +39,10 @@ public:
         kIdTipLine = 0x30001,
     };
 
+    // The tip line's box in the panel: every tip is written centred in it,
+    // and the content checks hold its words and colours against it.
+    static constexpr int kTipLineX = 334, kTipLineY = 25, kTipLineW = 280, kTipLineH = 30;
+
     UpgradeScene();
     ~UpgradeScene() override;
 

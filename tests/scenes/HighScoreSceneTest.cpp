@@ -240,6 +240,29 @@ TEST_F(HighScoreFixture, ScoresAreDrawnRightAlignedWithSeparatorsAndAShadow) {
     EXPECT_TRUE(dark(shown[at(cornerX + 1, cornerY + 1)]));
 }
 
+// The screen the scene draws over tables of these rows (Classic's five
+// names, then Short Game's), with no entry pending.
+std::vector<uint16_t> DrawnTables(const std::vector<String>& rowNames, const int32_t classic[5],
+                                  const int32_t shortGame[5]) {
+    GameFolder f;
+    HighScoreTables tables;
+    for (int r = 0; r < 5; ++r) {
+        tables.classic.Add(rowNames[r], classic[r]);
+        tables.shortGame.Add(rowNames[5 + r], shortGame[r]);
+    }
+    EXPECT_EQ(tables.Save(), 1);
+    TestGame g;
+    g.share->m_bHighScorePending = 0;
+    g.Add<HighScoreScene>(H::kSceneName);
+    g.Start(H::kSceneName);
+    g.Frame();
+    const Surface* back = g.share->m_gf2d.GetBackBuffer();
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < back->GetHeight(); ++y)
+        for (int x = 0; x < back->GetWidth(); ++x) pixels.push_back(back->GetPixels()[y * back->GetPitch() + x]);
+    return pixels;
+}
+
 // Names as wide as the name box lets a player type (14 'W' or 'M'), and one
 // from an older file, never reach the score: each is cut at least a column
 // before its score's text begins, whatever the score's width. Drawn against
@@ -250,23 +273,9 @@ TEST(HighScoreScene, WideNamesEndBeforeTheirScores) {
     const int32_t classic[5] = {2147483647, 40000000, 10000000, 5000000, 100};
     const int32_t shortGame[5] = {1000000, -2147483647 - 1, 300000, 200000, 100000};
     auto draw = [&](bool withNames) {
-        GameFolder f;
-        HighScoreTables tables;
-        for (int r = 0; r < 5; ++r) {
-            tables.classic.Add(withNames ? String(names[r]) : String(), classic[r]);
-            tables.shortGame.Add(withNames ? String(names[r]) : String(), shortGame[r]);
-        }
-        EXPECT_EQ(tables.Save(), 1);
-        TestGame g;
-        g.share->m_bHighScorePending = 0;
-        g.Add<HighScoreScene>(H::kSceneName);
-        g.Start(H::kSceneName);
-        g.Frame();
-        const Surface* back = g.share->m_gf2d.GetBackBuffer();
-        std::vector<uint16_t> pixels;
-        for (int y = 0; y < back->GetHeight(); ++y)
-            for (int x = 0; x < back->GetWidth(); ++x) pixels.push_back(back->GetPixels()[y * back->GetPitch() + x]);
-        return pixels;
+        std::vector<String> rowNames;
+        for (int k = 0; k < 10; ++k) rowNames.push_back(withNames ? String(names[k % 5]) : String());
+        return DrawnTables(rowNames, classic, shortGame);
     };
     const std::vector<uint16_t> empty = draw(false);
     const std::vector<uint16_t> named = draw(true);
@@ -319,6 +328,79 @@ TEST(HighScoreScene, WideNamesEndBeforeTheirScores) {
     EXPECT_EQ(strays, 0);
     for (size_t k = 0; k < rooms.size(); ++k)
         EXPECT_GT(rooms[k].changed, 0) << "row " << k;
+}
+
+// Ordinary long names beside ten-digit scores are shortened between whole
+// letters, their start and end around "...": each row shows exactly what a
+// table holding one such shortening (one that fits before the score) shows,
+// and never the name cut mid-letter.
+TEST(HighScoreScene, LongNamesAreShortenedBetweenWholeLetters) {
+    const char* names[5] = {"Christophe Lemaire-Dubois", "Wojciech Mazurkiewicz", "Anne-Sophie Vanderberghe",
+                            "Maximilian Oberhofer", "Bartholomew Fitzgerald"};
+    const int32_t classic[5] = {2147483647, 1987654321, 1234567890, 1000000000, 999999999};
+    const int32_t shortGame[5] = {1234567890, 45000000, 3000000, 250000, 100000};
+    auto draw = [&](const std::vector<String>& rowNames) { return DrawnTables(rowNames, classic, shortGame); };
+
+    GameFolder f;
+    ImageCache cache;
+    SpriteCollection layout;
+    layout.SetImageCache(&cache);
+    ASSERT_TRUE(layout.LoadFromFile("data\\high.kan"));
+    BitmapFont font;
+    ASSERT_TRUE(font.LoadFromFile("GWK\\Data\\NL.kvf"));
+    // Each row's name room, up to two columns short of its score's text, and
+    // the distinct shortenings of its name that fit there, widest last.
+    struct Row {
+        Rect room;
+        std::vector<String> shortenings;
+    };
+    std::vector<Row> rows;
+    const struct {
+        const char* anim;
+        const int32_t* scores;
+    } boards[2] = {{"SCORE_POS_MODE1", classic}, {"SCORE_POS_MODE2", shortGame}};
+    for (const auto& b : boards) {
+        const SpriteAnim* anim = layout.Find("HIGH_SCORE")->FindAnim(b.anim);
+        ASSERT_NE(anim, nullptr);
+        for (int r = 0; r < 5; ++r) {
+            Rect name, score;
+            ASSERT_TRUE(anim->GetLayer(r)->GetBounds(&name, 0.0f));
+            ASSERT_TRUE(anim->GetLayer(5 + r)->GetBounds(&score, 0.0f));
+            const int scoreLeft = score.right - font.GetTextWidth(FormatThousands(b.scores[r]));
+            Row row{Rect(name.left, name.top, std::min(name.right, scoreLeft - 2), name.top + font.GetLineHeight()), {}};
+            const String full = names[r];
+            ASSERT_GT(font.GetTextWidth(full) + 1, row.room.right - row.room.left) << full.GetData() << " fits whole";
+            for (int width = 0; width <= row.room.right - row.room.left - 1; ++width) {
+                const String s = font.ShortenToWidth(full, width);
+                if (!s.IsEmpty() && (row.shortenings.empty() || !(row.shortenings.back() == s)))
+                    row.shortenings.push_back(s);
+            }
+            ASSERT_FALSE(row.shortenings.empty());
+            rows.push_back(row);
+        }
+    }
+    auto region = [](const std::vector<uint16_t>& px, const Rect& r) {
+        std::vector<uint16_t> part;
+        for (int y = r.top; y <= r.bottom; ++y)
+            for (int x = r.left; x <= r.right; ++x) part.push_back(px[static_cast<size_t>(y) * 640 + x]);
+        return part;
+    };
+
+    std::vector<String> full;
+    for (int k = 0; k < 10; ++k) full.push_back(names[k % 5]);
+    const std::vector<uint16_t> shown = draw(full);
+    std::vector<int> matched(10, 0);
+    size_t most = 0;
+    for (const Row& row : rows) most = std::max(most, row.shortenings.size());
+    for (size_t j = 0; j < most; ++j) {
+        std::vector<String> candidate;
+        for (const Row& row : rows) candidate.push_back(row.shortenings[std::min(j, row.shortenings.size() - 1)]);
+        const std::vector<uint16_t> drawn = draw(candidate);
+        for (size_t k = 0; k < rows.size(); ++k)
+            if (region(drawn, rows[k].room) == region(shown, rows[k].room)) matched[k] = 1;
+    }
+    for (size_t k = 0; k < rows.size(); ++k)
+        EXPECT_EQ(matched[k], 1) << "row " << k << ": " << names[k % 5] << " is not shown shortened at a whole letter";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/CompressedFile.h"
+#include "engine/sprite/BitmapFont.h"
 #include "scenes/UpgradeScene.h"
 
 namespace {
@@ -157,6 +158,37 @@ TEST_F(UpgradeSceneTest, PanelShowsStageScoreAndMoneyAndTheTipOfThePointedButton
     // A purchase shows the new money at once.
     Click(kEgg0);
     EXPECT_EQ(TextOf(0x20000), "734,567");
+}
+
+// Every tip the scene writes, for every control it has one for, fits the
+// tip line the scene builds, so none is cut at its ends.
+TEST_F(UpgradeSceneTest, EveryTipFitsTheTipLine) {
+    GetModeFolder(kGameModeClassic, "");
+    Record(1234567).SaveToFile(kProgressFile);
+    Open();
+    const Window* line = Find(*scene, [](const Window& x) { return x.m_nId == UpgradeScene::kIdTipLine; });
+    ASSERT_NE(line, nullptr);
+    BitmapFont font;
+    ASSERT_EQ(font.LoadFromFile("GWK\\Data\\NL.kvf"), 1);
+    const int room = static_cast<int>(line->GetSize().x);
+    std::vector<int> ids = {UpgradeScene::kIdExit,     UpgradeScene::kIdBoard,    UpgradeScene::kIdPlay,
+                            UpgradeScene::kIdAngelEgg, UpgradeScene::kIdAutoPlay, UpgradeScene::kIdComboShot,
+                            UpgradeScene::kIdLastStage};
+    for (int c = 0; c < 4; ++c) ids.push_back(UpgradeScene::kIdEggColour0 + c);
+    // Each control's tip is its own: one that writes none leaves the last.
+    int tips = 0;
+    String previous = line->GetText();
+    EXPECT_LE(font.GetTextWidth(previous) + 2, room) << previous.GetData();
+    for (int id : ids) {
+        scene->OnEvent(id, MouseEnter, 0, 0);
+        const String tip = line->GetText();
+        if (tip == previous) continue;
+        previous = tip;
+        ++tips;
+        // The kit draws a black copy two pixels right of the text.
+        EXPECT_LE(font.GetTextWidth(tip) + 2, room) << tip.GetData();
+    }
+    EXPECT_EQ(tips, int(ids.size())) << "a control wrote no tip";
 }
 
 TEST_F(UpgradeSceneTest, PurchasesByClickAreSavedOnLeaving) {

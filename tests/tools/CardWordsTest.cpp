@@ -63,9 +63,12 @@ TEST(CardWords, TheBadNameRefusalStatesEveryRuleThatRefuses) {
         {"a colon", "a:b", {":"}},
         {"a tab", "a\tb", {"control"}},
         {"a DEL byte", "a\x7F", {"control"}},
-        {"the last player's file", player_folders::kPlayerNameFileName, {player_folders::kPlayerNameFileName}},
-        {"that file in capitals", "NPLAY.DAT", {player_folders::kPlayerNameFileName}},
+        {"the last player's file", player_folders::kPlayerNameFileName, {"One name is the game's own"}},
+        {"that file in capitals", "NPLAY.DAT", {"One name is the game's own"}},
     };
+    // In a player's words: no file of the game is spelt out.
+    for (const char* file : {player_folders::kPlayerNameFileName, ".dat", ".DAT"})
+        EXPECT_EQ(words.find(file), std::string::npos) << "\"" << words << "\" names " << file;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(player_folders::IsAllowedNewName(String(c.name.c_str()))) << "the game takes it after all";

@@ -13,6 +13,7 @@
 #include "engine/sprite/SpriteLayer.h"
 #include "engine/sprite/SpritePicture.h"
 #include "platform/Files.h"
+#include "scenes/UpgradeScene.h"
 
 #include <gtest/gtest.h>
 
@@ -277,7 +278,9 @@ const Place kPlaces[] = {
     {"high scores: name field", "data\\high.kan", "EDIT", 10, 7, 221, 21, kCentre, "Tester", kBlue},
     {"high scores: name field caret", "data\\high.kan", "EDIT", 10, 7, 221, 21, kCentre, "|", kBlack},
     // Upgrades: the tip line and the stats on the panel, the buttons.
-    {"upgrades: tip line", "data\\UpgradeOption.kan", "DLG", 334, 25, 280, 30, kCentre, "Welcome to Plomver Egg", kWhite},
+    // The tip line's box is the scene's own; the widest tip stands in for all.
+    {"upgrades: tip line", "data\\UpgradeOption.kan", "DLG", UpgradeScene::kTipLineX, UpgradeScene::kTipLineY,
+     UpgradeScene::kTipLineW, UpgradeScene::kTipLineH, kCentre, "Increase Plomver Egg Level 4", kWhite},
     {"upgrades: stage", "data\\UpgradeOption.kan", "DLG", 53, 55, 230, 25, kCentre, "Stage 12   ", kWhite},
     {"upgrades: score", "data\\UpgradeOption.kan", "DLG", 70, 95, 180, 25, kLeftMiddle, "Score", kWhite},
     {"upgrades: money", "data\\UpgradeOption.kan", "DLG", 135, 125, 120, 25, kCentre, "1,234,567", kWhite},

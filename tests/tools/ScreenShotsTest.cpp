@@ -7,7 +7,8 @@
 // scores, the hall of fame and every extra-money page; then a seasoned
 // player with the widest name the name box takes, three angels (asleep and
 // awake), the largest boards of Classic and Short Game, two trophies won at
-// once, every upgrade bought and replays playing; and a player whose Thai
+// once, every upgrade bought, high scores of ordinary long names beside
+// ten-digit scores and replays playing; and a player whose Thai
 // name stacks vowels and tone marks on the tall consonants, in the players
 // list and greeted by the menu. Each run must end where it was sent, each
 // picture must show more than one colour, no text may be drawn outside its
@@ -196,6 +197,27 @@ void WriteSeasonedSaves(const fs::path& game, bool bTotalScoreTrophiesToWin) {
     platform::SetBaseFolder(previous);
 }
 
+// Both tables full of ordinary long names beside ten-digit scores.
+void WriteLongNameScores(const fs::path& game) {
+    const std::string previous = platform::GetBaseFolder();
+    platform::SetBaseFolder(game.string());
+    fs::create_directories(game / "data");
+    const char* const names[kHighScoreRows] = {"Christophe Lemaire-Dubois", "Wojciech Mazurkiewicz",
+                                               "Anne-Sophie Vanderberghe", "Maximilian Oberhofer",
+                                               "Bartholomew Fitzgerald"};
+    const int32_t classic[kHighScoreRows] = {2147483647, 1987654321, 1234567890, 1000000000, 999999999};
+    HighScoreTables scores;
+    scores.Reset();
+    for (int row = 0; row < kHighScoreRows; ++row) {
+        scores.classic.names[row] = names[row];
+        scores.classic.scores[row] = classic[row];
+        scores.shortGame.names[row] = names[kHighScoreRows - 1 - row];
+        scores.shortGame.scores[row] = classic[row] / 2;
+    }
+    EXPECT_EQ(scores.Save(), 1);
+    platform::SetBaseFolder(previous);
+}
+
 }  // namespace
 
 TEST(ScreenShots, EveryScreenIsPhotographedIntoTheShotsFolder) {
@@ -273,6 +295,8 @@ TEST(ScreenShots, ASeasonedPlayersScreensArePhotographedWithEveryCaptionInside) 
         WriteSeasonedSaves(game, bTrophiesToWin);
         RunAndCheck(game, r);
     }
+    WriteLongNameScores(game);
+    RunAndCheck(game, {"SCENE_HIGH_SCORE", 100, "", {{90, "24-seasoned-high-scores-long-names"}}, "SCENE_HIGH_SCORE"});
     // The clicks woke the angels: each window shows its other face.
     for (const Point& m : windows) {
         const Rect around(m.x - 10, m.y - 8, m.x + 10, m.y + 8);

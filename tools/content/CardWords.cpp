@@ -13,10 +13,11 @@ const std::vector<CardWords>& ProfileMessages() {
          {"A player, file or folder in the", "players' folder has that name", "(capitals or not)."}},
         // Empty, a leading dot, a path sign, a control byte (pasted: the
         // box types none), or the name of the file that keeps the last
-        // player. A name too long for a folder never fits the box.
+        // player, which the words do not spell: a player knows no file of
+        // the game. A name too long for a folder never fits the box.
         {"DIALOG_SMALL_PL_ENTER_NAME",
          "Enter a name",
-         {"Type a name with no dot first,", "no \\ / : and no control codes.", "Not nplay.dat: the game uses it."}},
+         {"Type a name with no dot first,", "no \\ / : and no control codes.", "One name is the game's own."}},
     };
     return messages;
 }

@@ -98,13 +98,16 @@ Image HallPicture(int px, int py) {
     Canvas c(640, 480);
     cairo_t* cr = c.Cr();
     c.Paint(SkyBackdrop(11), 0, 0);
-    c.Paint(Card(612, 464, 0xFFF8E8, 0xD8981A), 14, 8);
+    // Card pictures leave 8 pixels round the card for its shadow.
+    const CardPlace& card = kHallCard;
+    c.Paint(Card(card.w + 16, card.h + 16, 0xFFF8E8, card.border), card.x - 8, card.y - 8);
     DrawOutlinedText(cr, BoldSansFont(), "Hall of", 34, 482, 72, Rgb(0xFFE27A), Rgb(0x9A5F08), 6, TextAlign::Centre);
     DrawOutlinedText(cr, BoldSansFont(), "Fame", 40, 482, 124, Rgb(0xFFE27A), Rgb(0x9A5F08), 6, TextAlign::Centre);
-    // The description ribbon: a deep blue field for the white text, inside
-    // the card's right edge.
+    // The description ribbon: a deep blue field round the white text's box,
+    // its border inside the card's.
     const double rx = px + kDescriptionX - 6, ry = py + kDescriptionY - 4;
-    const double rw = std::min(double(kDescriptionW + 12), 618 - rx), rh = kDescriptionH + 8;
+    const double rw = kDescriptionW + 12, rh = kDescriptionH + 8;
+    RequireOnCard(InkBox{rx - 1, ry - 1, rx + rw + 1, ry + rh + 1}, card, "the hall of fame's ribbon");
     RoundedRect(cr, rx, ry, rw, rh, rh / 2);
     FillVertical(cr, ry, ry + rh, Rgb(0x3F7FC4), Rgb(0x24548E));
     SetColour(cr, Rgb(0x183A66));
@@ -143,8 +146,13 @@ Image HallPicture(int px, int py) {
         }
         for (int i = 0; i < 4; ++i) PaintEgg(cr, cx - 45 + 30 * i, top + 140, 9, i);
     }
-    // A soft well under every trophy place.
+    // A soft well under every trophy place; the medals the scene lays on
+    // them keep inside the card.
+    RequireOnCard(InkBox{double(kBackX), double(kBackY), double(kBackX + kBackW), double(kBackY + kBackH)}, card,
+                  "the hall of fame's back button");
     for (int i = 0; i < kTrophyCount; ++i) {
+        RequireOnCard(InkBox{double(SlotX(i)), double(SlotY(i)), double(SlotX(i) + kSlot), double(SlotY(i) + kSlot)},
+                      card, "trophy " + std::to_string(i) + "'s place in the hall of fame");
         RoundedRect(cr, SlotX(i) + 1, SlotY(i) + 1, kSlot - 2, kSlot - 2, 12);
         SetColour(cr, Rgb(0xE8D8B0, 150));
         cairo_fill_preserve(cr);

@@ -70,8 +70,9 @@ Image Background() {
 AnimDesc RowLayout(int board) {
     AnimDesc a;
     const int x = kBoardX[board];
-    // A name may use its row up to the score's right edge: the scene cuts it
-    // before the score's own text, wherever a score of that row begins.
+    // A name may use its row up to the score's right edge: the scene shortens
+    // it to end before the score's own text, wherever a score of that row
+    // begins.
     for (int r = 0; r < 5; ++r)
         a.layers.push_back(LayoutLayer("NAME", x + 54, kRowY + r * kRowStep, 206, 20));
     for (int r = 0; r < 5; ++r)

@@ -16,9 +16,14 @@ Image LoadingPicture() {
     Canvas canvas(640, 480);
     cairo_t* cr = canvas.Cr();
     PaintSkyBackdrop(cr, 1);
-    PaintCard(cr, 120, 96, 400, 150, CardLook{0xFFFFFF, 0xE4F2FF, 0x2F6FA8, 28}, 0.94);
-    DrawTextCentred(cr, BoldSansFont(), "Plomver Ruzo", 54, 320, 150, Rgb(0x2F5D9A), Rgb(0x1E4478), Rgb(0xFFFFFF), 5);
-    DrawTextCentred(cr, SansFont(), "A puzzle of eggs in four colours", 18, 320, 206, Rgb(0x34405A), Rgb(0x34405A));
+    const CardPlace& card = kLoadingCard;
+    PaintCard(cr, card.x, card.y, card.w, card.h, CardLook{0xFFFFFF, 0xE4F2FF, card.border, double(card.radius)}, 0.94);
+    RequireOnCard(DrawTextCentred(cr, BoldSansFont(), "Plomver Ruzo", 48, 320, 150, Rgb(0x2F5D9A), Rgb(0x1E4478),
+                                  Rgb(0xFFFFFF), 5),
+                  card, "the loading card's title");
+    RequireOnCard(DrawTextCentred(cr, SansFont(), "A puzzle of eggs in four colours", 18, 320, 206, Rgb(0x34405A),
+                                  Rgb(0x34405A)),
+                  card, "the loading card's line");
     for (int i = 0; i < 4; ++i) PaintEgg(cr, 215 + 70 * i, 305 + (i % 2) * 10, 22, i);
     // The trough the bar fills.
     RoundedRect(cr, kBarX - 6, kBarY - 6, kBarW + 12, kBarH + 12, 11);

@@ -154,8 +154,8 @@ void DrawOutlinedText(cairo_t* cr, const OutlineFont& font, const std::string& t
     cairo_restore(cr);
 }
 
-void DrawTextCentred(cairo_t* cr, const OutlineFont& font, const std::string& text, double size, double cx,
-                     double cy, const Rgba& top, const Rgba& bottom, const Rgba& outline, double outlineWidth) {
+InkBox DrawTextCentred(cairo_t* cr, const OutlineFont& font, const std::string& text, double size, double cx,
+                       double cy, const Rgba& top, const Rgba& bottom, const Rgba& outline, double outlineWidth) {
     cairo_save(cr);
     cairo_new_path(cr);
     font.AddPath(cr, text, size, 0, 0);
@@ -177,6 +177,8 @@ void DrawTextCentred(cairo_t* cr, const OutlineFont& font, const std::string& te
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     cairo_restore(cr);
+    const double o = outlineWidth > 0 ? outlineWidth / 2 : 0;
+    return InkBox{x1 - o, y1 - o, x2 + o, y2 + o};
 }
 
 } // namespace content

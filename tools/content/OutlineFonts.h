@@ -42,9 +42,15 @@ void DrawOutlinedText(cairo_t* cr, const OutlineFont& font, const std::string& t
                       double baseline, const Rgba& fill, const Rgba& outline, double outlineWidth,
                       TextAlign align = TextAlign::Left);
 
+// The pixels a drawing covers: left, top, right, bottom.
+struct InkBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // Text whose ink box is centred on (cx, cy) (snapped to whole pixels), filled
 // with a top-to-bottom gradient over a round outline (none for a width of 0).
-void DrawTextCentred(cairo_t* cr, const OutlineFont& font, const std::string& text, double size, double cx,
+// Answers the box it covered, its outline included.
+InkBox DrawTextCentred(cairo_t* cr, const OutlineFont& font, const std::string& text, double size, double cx,
                      double cy, const Rgba& top, const Rgba& bottom, const Rgba& outline = Rgba{},
                      double outlineWidth = 0);
 

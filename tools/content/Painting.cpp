@@ -357,6 +357,12 @@ void PaintCard(cairo_t* cr, double x, double y, double w, double h, const CardLo
     cairo_stroke(cr);
 }
 
+void RequireOnCard(const InkBox& box, const CardPlace& card, const std::string& what) {
+    if (box.left < card.x + kCardInset || box.right > card.x + card.w - kCardInset || box.top < card.y + kCardInset ||
+        box.bottom > card.y + card.h - kCardInset)
+        throw std::runtime_error(what + " runs over its card's border");
+}
+
 Image Card(int w, int h, uint32_t fill, uint32_t border) {
     Canvas c(w, h);
     const Rgba bottom = Mix(Rgb(fill), Rgb(0xE0C89A), 0.35);

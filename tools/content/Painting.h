@@ -5,6 +5,7 @@
 #pragma once
 
 #include "content/Art.h"
+#include "content/CardPlaces.h"
 #include "content/OutlineFonts.h"
 #include "content/OutputFolder.h"
 #include "content/SpriteFiles.h"
@@ -82,6 +83,9 @@ struct CardLook {
 };
 // A framed rounded card with a soft shadow below it, filling (x, y, w, h).
 void PaintCard(cairo_t* cr, double x, double y, double w, double h, const CardLook& look, double alpha = 1.0);
+// Stops the generator when `box` (of `what`) does not lie kCardInset pixels
+// inside the card: words or pictures over a card's border.
+void RequireOnCard(const InkBox& box, const CardPlace& card, const std::string& what);
 // A w x h picture of a warm card of `fill` (room for its shadow included).
 Image Card(int w, int h, uint32_t fill, uint32_t border);
 // A card with a title band (none for an empty title) and up to two lines of

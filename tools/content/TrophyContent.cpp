@@ -50,11 +50,13 @@ void Text(cairo_t* cr, const std::string& text, double size, double cx, double c
     DrawTextCentred(cr, BoldSansFont(), text, size, cx, cy, top, bottom, outline, outlineWidth);
 }
 
-// The pop-ups' card: the shared card with a gloss over its upper part.
+// The pop-ups' card: the shared card with a gloss over its upper part,
+// centred in the picture (its shadow takes the room on the right), so that
+// the texts the play scene centres on the screen are centred on it too.
 void CardBody(Canvas& c, int w, int h, uint32_t top, uint32_t bottom, uint32_t border) {
     cairo_t* cr = c.Cr();
-    PaintCard(cr, 4, 3, w - 10, h - 10, CardLook{top, bottom, border, 18});
-    RoundedRect(cr, 9, 7, w - 20, 34, 14);
+    PaintCard(cr, 5, 3, w - 10, h - 10, CardLook{top, bottom, border, 18});
+    RoundedRect(cr, 10, 7, w - 20, 34, 14);
     cairo_pattern_t* gl = cairo_pattern_create_linear(0, 7, 0, 41);
     AddStop(gl, 0, Rgb(0xFFFFFF, 150));
     AddStop(gl, 1, Rgb(0xFFFFFF, 0));
@@ -70,6 +72,8 @@ const int kTrophyX = 140, kTrophyY = 95;  // centred; its name is written at y 3
 // The name takes one or two lines of 17 pixels from card y 285; the plate
 // holds them and, below them, the close hint.
 const int kTrophyHintY = 334;
+// The plate's left edge; it ends as far from the picture's right edge.
+const int kTrophyPlateX = 12;
 
 const char* const kTrophyKinds[24] = {
     "COMBO", "COMBO", "COMBO", "COMBO", "RUZO", "RUZO", "RUZO", "RUZO", "PERFECT", "PERFECT", "PERFECT",
@@ -163,7 +167,7 @@ Image TrophyCard(int i) {
     cairo_pattern_destroy(rg);
     cairo_restore(cr);
     // Ribbon banner.
-    RoundedRect(cr, 30, 16, kTrophyW - 70, 40, 12);
+    RoundedRect(cr, 35, 16, kTrophyW - 70, 40, 12);
     cairo_pattern_t* rb = cairo_pattern_create_linear(0, 16, 0, 56);
     AddStop(rb, 0, Rgb(0xFF7A6A));
     AddStop(rb, 1, Rgb(0xC8283A));
@@ -173,16 +177,16 @@ Image TrophyCard(int i) {
     SetColour(cr, Rgb(0x7A1020));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    Text(cr, "NEW TROPHY!", 22, kTrophyW / 2.0 - 5, 36, Rgb(0xFFFFFF), Rgb(0xFFE6A0), Rgb(0x7A1020), 4);
+    Text(cr, "NEW TROPHY!", 22, kTrophyW / 2.0, 36, Rgb(0xFFFFFF), Rgb(0xFFE6A0), Rgb(0x7A1020), 4);
     // The cup with its plaque.
-    Cup(cr, kTrophyW / 2.0 - 3, 78, m);
-    RoundedRect(cr, kTrophyW / 2.0 - 3 - 40, 104, 80, 28, 6);
+    Cup(cr, kTrophyW / 2.0, 78, m);
+    RoundedRect(cr, kTrophyW / 2.0 - 40, 104, 80, 28, 6);
     SetColour(cr, Rgb(m.dark, 220));
     cairo_fill(cr);
     const double plaqueSize = std::string(look.plaque).size() > 5 ? 13 : 18;
-    Text(cr, look.plaque, plaqueSize, kTrophyW / 2.0 - 3, 118, Rgb(0xFFFFFF), Rgb(m.light), Rgb(0x000000, 0), 0);
+    Text(cr, look.plaque, plaqueSize, kTrophyW / 2.0, 118, Rgb(0xFFFFFF), Rgb(m.light), Rgb(0x000000, 0), 0);
     if (look.gem >= 0) {
-        cairo_arc(cr, kTrophyW / 2.0 - 3, 92, 9, 0, 2 * M_PI);
+        cairo_arc(cr, kTrophyW / 2.0, 92, 9, 0, 2 * M_PI);
         SetColour(cr, Rgb(kEggColours[look.gem].base));
         cairo_fill_preserve(cr);
         SetColour(cr, Rgb(0xFFFFFF));
@@ -190,14 +194,16 @@ Image TrophyCard(int i) {
         cairo_stroke(cr);
     }
     // The trophy's medal, as the hall of fame shows it once earned.
-    PaintTrophyMedal(cr, i, 58, 170, 24, true);
+    PaintTrophyMedal(cr, i, 63, 170, 24, true);
     // What it is for, then the plate that the game writes the name on.
-    Text(cr, kTrophyKinds[i], 15, kTrophyW / 2.0 - 3, 252, Rgb(0x8A4A00), Rgb(0x5A2A00), Rgb(0xFFFFFF, 180), 3);
-    RoundedRect(cr, 16, 268, kTrophyW - 42, 74, 10);
+    Text(cr, kTrophyKinds[i], 15, kTrophyW / 2.0, 252, Rgb(0x8A4A00), Rgb(0x5A2A00), Rgb(0xFFFFFF, 180), 3);
+    // The plate is centred under the name, which the play scene centres on
+    // the screen.
+    RoundedRect(cr, kTrophyPlateX, 268, kTrophyW - 2 * kTrophyPlateX, 74, 10);
     SetColour(cr, Rgb(0x5A3A10, 200));
     cairo_fill(cr);
     // How to close it, as the tip pages say it: small, under the name.
-    DrawText(cr, BoldSansFont(), kPopupCloseHint, 11, kTrophyW / 2.0 - 5, kTrophyHintY, Rgb(0xFFE6A0), TextAlign::Centre);
+    DrawText(cr, BoldSansFont(), kPopupCloseHint, 11, kTrophyW / 2.0, kTrophyHintY, Rgb(0xFFE6A0), TextAlign::Centre);
     return c.ToImage();
 }
 
@@ -376,17 +382,17 @@ Image PageCard(int page) {
     Canvas c(kPageW, kPageH);
     CardBody(c, kPageW, kPageH, 0xF2FAFF, 0xC4E2FF, 0x2A5A9A);
     cairo_t* cr = c.Cr();
-    Text(cr, std::string("TIP  ") + kPageTitles[page], 20, kPageW / 2.0 - 3, 24, Rgb(0xFFFFFF), Rgb(0xD8ECFF),
+    Text(cr, std::string("TIP  ") + kPageTitles[page], 20, kPageW / 2.0, 24, Rgb(0xFFFFFF), Rgb(0xD8ECFF),
          Rgb(0x1E4A8A), 4);
     // How to close the page, small in the title bar's right corner.
     DrawText(cr, BoldSansFont(), kPopupCloseHint, 11, kPageW - 90, 29, Rgb(0x1E3A66), TextAlign::Centre);
     // A darker band under the text, so it reads over any picture.
     const double textTop = kTextTop + kLeadingBreaks[page] * kLineHeight - 3;
-    RoundedRect(cr, 14, textTop, kPageW - 34, kPageH - 16 - textTop, 10);
+    RoundedRect(cr, 17, textTop, kPageW - 34, kPageH - 16 - textTop, 10);
     SetColour(cr, Rgb(0x1E3A66, 200));
     cairo_fill(cr);
     const double mid = (PictureTop() + PictureBottom(page)) / 2.0;
-    const double cx = kPageW / 2.0 - 3;
+    const double cx = kPageW / 2.0;
     switch (page) {
     case 1: {  // the gauge as the stage shows it: upright, running low
         const double gx = kPageW - 52, gy = 46, gh = kPageH - 80, level = 0.3;
@@ -472,7 +478,7 @@ struct Placed {
 
 std::vector<Placed> PagePictures(const OutputFolder& out, int page) {
     const float mid = (PictureTop() + PictureBottom(page)) / 2.0f;
-    const float cx = kPageW / 2.0f - 3;
+    const float cx = kPageW / 2.0f;
     std::vector<Placed> p;
     auto egg = [&](int colour, float x, float y) { p.push_back({PlayPicture(out, "Egg" + std::to_string(colour) + "_Rest"), x, y}); };
     switch (page) {
