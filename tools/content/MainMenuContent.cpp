@@ -115,7 +115,10 @@ void WriteMainMenuContent(OutputFolder& out) {
     menu.name = "MENU";
     {
         AnimDesc pos;
-        pos.layers.push_back(LayoutLayer("GREETING", kGreetX, kGreetY, kGreetW, kGreetH));
+        // Each greeting line's box reaches a row above and below the line its
+        // text is centred on, where a Thai tone mark stacked over an upper
+        // vowel rises; the text stands where it would in the card's own line.
+        pos.layers.push_back(LayoutLayer("GREETING", kGreetX, kGreetY - 1, kGreetW, kGreetH + 2));
         pos.layers.push_back(At("HIGH_SCORE", kHighScores));
         pos.layers.push_back(At("OPTION", kOptions));
         pos.layers.push_back(At("CHANGE", kChange));
