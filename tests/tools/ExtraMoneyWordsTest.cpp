@@ -175,7 +175,14 @@ std::vector<Claim> Claims() {
     }
 
     // Page 7: the angel eggs.
-    claims.push_back({7, "you cannot click, " + N(PlainGroup(1)) + " point each"});
+    claims.push_back({7, "you cannot click, " + N(PlainGroup(1)) + " point each, more in a combo"});
+    {
+        // An angel clears one egg with the player's own click: in a combo it
+        // pays what any click in that combo pays.
+        Layout single = Group(1);
+        single.combo = 3;
+        EXPECT_GT(ScoreOf(single), PlainGroup(1)) << "an angel's egg scores no more in a combo";
+    }
     claims.push_back({7, "They cost " + N(upgrade_shop::AngelEggPrice(0)) + ", " + N(upgrade_shop::AngelEggPrice(1)) +
                              " and " + N(upgrade_shop::AngelEggPrice(2))});
     int autoPlayFrom = 0;
@@ -184,7 +191,7 @@ std::vector<Claim> Claims() {
         progress.SetAngelRuzo(angels);
         if (upgrade_shop::Captions(progress).bAutoPlayEnabled) autoPlayFrom = angels;
     }
-    claims.push_back({7, "Own " + N(autoPlayFrom) + " and they play for you"});
+    claims.push_back({7, "Own " + N(autoPlayFrom) + ": they play"});
 
     // Page 8: what the upgrades cost and what a colour's upgrade gives.
     claims.push_back({8, "A bigger board costs from " + N(upgrade_shop::BoardUpgradePrice(0))});

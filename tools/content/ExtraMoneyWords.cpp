@@ -26,8 +26,8 @@ const std::vector<ExtraMoneyPageWords>& ExtraMoneyPages() {
           "at combo 3 show 130 and add 110, not 100."}},
         // Angels start asleep in every stage: their windows wake them.
         {"Angel Eggs",
-         {"Woken at their windows, angel eggs clear eggs", "you cannot click, 1 point each. They cost 15,000,",
-          "60,000 and 100,000. Own 3 and they play for you."}},
+         {"Woken at their windows, angel eggs clear eggs you", "cannot click, 1 point each, more in a combo. They",
+          "cost 15,000, 60,000 and 100,000. Own 3: they play."}},
         {"Spend It Well",
          {"A bigger board costs from 5,000; a colour from", "500,000. Then its groups of 20 pay 666, not",
           "400, and more as the other colours follow."}},
