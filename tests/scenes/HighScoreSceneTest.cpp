@@ -263,6 +263,31 @@ std::vector<uint16_t> DrawnTables(const std::vector<String>& rowNames, const int
     return pixels;
 }
 
+// Each row's name room on the screen (Classic's five rows, then Short
+// Game's): from its name layer's left edge to two columns short of its
+// score's text, over one line. Empty where the layout misses a row.
+std::vector<Rect> NameRooms(const SpriteCollection& layout, BitmapFont& font, const int32_t classic[5],
+                            const int32_t shortGame[5]) {
+    std::vector<Rect> rooms;
+    const struct {
+        const char* anim;
+        const int32_t* scores;
+    } boards[2] = {{"SCORE_POS_MODE1", classic}, {"SCORE_POS_MODE2", shortGame}};
+    for (const auto& b : boards) {
+        const Sprite* sprite = layout.Find("HIGH_SCORE");
+        const SpriteAnim* rows = sprite != nullptr ? sprite->FindAnim(b.anim) : nullptr;
+        for (int r = 0; r < 5; ++r) {
+            Rect name, score;
+            if (rows == nullptr || rows->GetLayer(r) == nullptr || rows->GetLayer(5 + r) == nullptr ||
+                !rows->GetLayer(r)->GetBounds(&name, 0.0f) || !rows->GetLayer(5 + r)->GetBounds(&score, 0.0f))
+                return {};
+            const int scoreLeft = score.right - font.GetTextWidth(FormatThousands(b.scores[r]));
+            rooms.push_back(Rect(name.left, name.top, std::min(name.right, scoreLeft - 2), name.top + font.GetLineHeight()));
+        }
+    }
+    return rooms;
+}
+
 // Names as wide as the name box lets a player type (14 'W' or 'M'), and one
 // from an older file, never reach the score: each is cut at least a column
 // before its score's text begins, whatever the score's width. Drawn against
@@ -287,30 +312,14 @@ TEST(HighScoreScene, WideNamesEndBeforeTheirScores) {
     ASSERT_TRUE(layout.LoadFromFile("data\\high.kan"));
     BitmapFont font;
     ASSERT_TRUE(font.LoadFromFile("GWK\\Data\\NL.kvf"));
-    // Each row's room: from its name layer's left edge to a column short of
-    // the score's text, over the name's line and its shadow.
+    // Each row's room, over the name's line and its shadow.
     struct Room {
-        int left, top, right, bottom;
+        Rect r;
         int changed = 0;
     };
     std::vector<Room> rooms;
-    const struct {
-        const char* anim;
-        const int32_t* scores;
-    } boards[2] = {{"SCORE_POS_MODE1", classic}, {"SCORE_POS_MODE2", shortGame}};
-    for (const auto& b : boards) {
-        const SpriteAnim* rows = layout.Find("HIGH_SCORE")->FindAnim(b.anim);
-        ASSERT_NE(rows, nullptr);
-        for (int r = 0; r < 5; ++r) {
-            Rect name, score;
-            ASSERT_TRUE(rows->GetLayer(r)->GetBounds(&name, 0.0f));
-            ASSERT_TRUE(rows->GetLayer(5 + r)->GetBounds(&score, 0.0f));
-            int width = 0, height = 0;
-            font.MeasureText(FormatThousands(b.scores[r]), &width, &height);
-            const int scoreLeft = score.right - width;
-            rooms.push_back({name.left, name.top, std::min(name.right, scoreLeft - 2), name.top + height});
-        }
-    }
+    for (const Rect& r : NameRooms(layout, font, classic, shortGame)) rooms.push_back({r});
+    ASSERT_EQ(rooms.size(), 10u);
     const int w = 640;
     int strays = 0;
     for (int y = 0; y < 480; ++y)
@@ -319,7 +328,7 @@ TEST(HighScoreScene, WideNamesEndBeforeTheirScores) {
             if (named[i] == empty[i]) continue;
             bool placed = false;
             for (Room& room : rooms)
-                if (x >= room.left && x <= room.right && y >= room.top && y <= room.bottom) {
+                if (x >= room.r.left && x <= room.r.right && y >= room.r.top && y <= room.r.bottom) {
                     ++room.changed;
                     placed = true;
                 }
@@ -355,29 +364,19 @@ TEST(HighScoreScene, LongNamesAreShortenedBetweenWholeLetters) {
         std::vector<String> shortenings;
     };
     std::vector<Row> rows;
-    const struct {
-        const char* anim;
-        const int32_t* scores;
-    } boards[2] = {{"SCORE_POS_MODE1", classic}, {"SCORE_POS_MODE2", shortGame}};
-    for (const auto& b : boards) {
-        const SpriteAnim* anim = layout.Find("HIGH_SCORE")->FindAnim(b.anim);
-        ASSERT_NE(anim, nullptr);
-        for (int r = 0; r < 5; ++r) {
-            Rect name, score;
-            ASSERT_TRUE(anim->GetLayer(r)->GetBounds(&name, 0.0f));
-            ASSERT_TRUE(anim->GetLayer(5 + r)->GetBounds(&score, 0.0f));
-            const int scoreLeft = score.right - font.GetTextWidth(FormatThousands(b.scores[r]));
-            Row row{Rect(name.left, name.top, std::min(name.right, scoreLeft - 2), name.top + font.GetLineHeight()), {}};
-            const String full = names[r];
-            ASSERT_GT(font.GetTextWidth(full) + 1, row.room.right - row.room.left) << full.GetData() << " fits whole";
-            for (int width = 0; width <= row.room.right - row.room.left - 1; ++width) {
-                const String s = font.ShortenToWidth(full, width);
-                if (!s.IsEmpty() && (row.shortenings.empty() || !(row.shortenings.back() == s)))
-                    row.shortenings.push_back(s);
-            }
-            ASSERT_FALSE(row.shortenings.empty());
-            rows.push_back(row);
+    const std::vector<Rect> rooms = NameRooms(layout, font, classic, shortGame);
+    ASSERT_EQ(rooms.size(), 10u);
+    for (size_t k = 0; k < rooms.size(); ++k) {
+        Row row{rooms[k], {}};
+        const String full = names[k % 5];
+        ASSERT_GT(font.GetTextWidth(full) + 1, row.room.right - row.room.left) << full.GetData() << " fits whole";
+        for (int width = 0; width <= row.room.right - row.room.left - 1; ++width) {
+            const String s = font.ShortenToWidth(full, width);
+            if (!s.IsEmpty() && (row.shortenings.empty() || !(row.shortenings.back() == s)))
+                row.shortenings.push_back(s);
         }
+        ASSERT_FALSE(row.shortenings.empty());
+        rows.push_back(row);
     }
     auto region = [](const std::vector<uint16_t>& px, const Rect& r) {
         std::vector<uint16_t> part;
