@@ -27,6 +27,17 @@
 
 namespace {
 
+// The card an opening pop-up holds at its end: the picture of its layer
+// "CARD" (the last such), null where it has none.
+const Surface* OpeningCard(const Sprite* popup) {
+    const Surface* card = nullptr;
+    const SpriteAnim* opening = popup->GetAnim(0);
+    for (int k = 0; opening != nullptr && k < opening->GetLayerCount(); ++k)
+        if (opening->GetLayer(k)->GetName() == "CARD" && opening->GetLayer(k)->GetPictureCount() > 0)
+            card = opening->GetLayer(k)->GetPicture(0)->GetSurface();
+    return card;
+}
+
 class CardBorders : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -120,11 +131,7 @@ TEST_F(CardBorders, EveryTrophysNameIsCentredOnItsPopupsPlate) {
         // The card, as the opening pop-up holds it at its end.
         const Sprite* popup = hof.Find(("NEW_ANIMATEIN_" + std::to_string(i)).c_str());
         ASSERT_NE(popup, nullptr);
-        const Surface* card = nullptr;
-        const SpriteAnim* opening = popup->GetAnim(0);
-        for (int k = 0; opening != nullptr && k < opening->GetLayerCount(); ++k)
-            if (opening->GetLayer(k)->GetName() == "CARD" && opening->GetLayer(k)->GetPictureCount() > 0)
-                card = opening->GetLayer(k)->GetPicture(0)->GetSurface();
+        const Surface* card = OpeningCard(popup);
         ASSERT_NE(card, nullptr);
         // The name where the play scene writes it: centred on the screen at
         // y 380, its shadow a pixel lower and to the right.
@@ -172,11 +179,7 @@ TEST_F(CardBorders, EveryTipPagesWordsAreCentredOnItsTextBand) {
         SCOPED_TRACE("tip page " + std::to_string(i));
         const Sprite* popup = tips.Find(("TTR_ANIMATEIN_" + std::to_string(i)).c_str());
         ASSERT_NE(popup, nullptr);
-        const Surface* card = nullptr;
-        const SpriteAnim* opening = popup->GetAnim(0);
-        for (int k = 0; opening != nullptr && k < opening->GetLayerCount(); ++k)
-            if (opening->GetLayer(k)->GetName() == "CARD" && opening->GetLayer(k)->GetPictureCount() > 0)
-                card = opening->GetLayer(k)->GetPicture(0)->GetSurface();
+        const Surface* card = OpeningCard(popup);
         ASSERT_NE(card, nullptr);
         const String words = GetTutorialPageText(i);
         const int w = font.GetTextWidth(words), bottom = 100 + font.GetTextHeight(words);
