@@ -17,17 +17,10 @@
 #include <string>
 
 using scenetest::GameFolder;
+using scenetest::NamedScene;
 using scenetest::TestGame;
 
 namespace {
-
-class NamedScene : public Scene {
-public:
-    int Enter() override { return 1; }
-    int Leave() override { return 1; }
-    int Update(float, int) override { return 1; }
-    int Render() override { return 1; }
-};
 
 // A stage file (a game path) as the play scene leaves it: the progress at the end of the
 // stage, then at its start, then whatever follows (here a marker).

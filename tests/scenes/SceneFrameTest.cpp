@@ -14,6 +14,7 @@
 namespace {
 
 using scenetest::GameFolder;
+using scenetest::NamedScene;
 using scenetest::TestGame;
 
 struct Seen {
@@ -187,14 +188,6 @@ Sprite* TimedSprite(const char* name, float seconds) {
     }
     return s;
 }
-
-class NamedScene : public Scene {
-public:
-    int Enter() override { return 1; }
-    int Leave() override { return 1; }
-    int Update(float, int) override { return 1; }
-    int Render() override { return 1; }
-};
 
 TEST(SceneTransitions, FadeSpritesRunInThenOutToThePendingScene) {
     SpriteCollection sprites;

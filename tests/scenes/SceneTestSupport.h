@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Scene.h"
 #include "engine/app/ShareData.h"
 #include "engine/app/Sound.h"
 #include "platform/headless/HeadlessAudio.h"
@@ -17,6 +18,16 @@
 #include "support/TempFolder.h"
 
 namespace scenetest {
+
+// A scene that does nothing: a stand-in for a scene the one under test
+// leads to, or a host for widgets drawn on their own.
+class NamedScene : public Scene {
+public:
+    int Enter() override { return 1; }
+    int Leave() override { return 1; }
+    int Update(float, int) override { return 1; }
+    int Render() override { return 1; }
+};
 
 // A temporary working folder; with `withGameData` a copy of the game folder
 // the build made.

@@ -26,17 +26,10 @@
 #include "scenes/ShowResultScene.h"
 
 using scenetest::GameFolder;
+using scenetest::NamedScene;
 using scenetest::TestGame;
 
 namespace {
-
-class NamedScene : public Scene {
-public:
-    int Enter() override { return 1; }
-    int Leave() override { return 1; }
-    int Update(float, int) override { return 1; }
-    int Render() override { return 1; }
-};
 
 // What one case's scene offers: the box a name is typed into, and how the
 // scene then shows (or hides, given "") a name in the widget under test.
