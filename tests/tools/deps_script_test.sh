@@ -1,9 +1,10 @@
 #!/bin/sh
 # scripts/deps installs only what the game needs to build and run, and with
 # --tests also what the tests need; it waits for another package manager's
-# lock instead of failing at once. Runs the script with dpkg-query answering
-# "not installed" for every package and apt-get, sudo and id replaced by
-# recorders.
+# lock instead of failing at once; a user without sudo is told what is
+# missing and the command to run as root. Runs the script with dpkg-query
+# answering "not installed" for every package and apt-get, sudo and id
+# replaced by recorders.
 # usage: deps_script_test.sh SOURCE_DIR
 set -u
 SRC=$1
@@ -18,7 +19,7 @@ chmod +x "$T/bin/"*
 fail() { echo "FAIL: $1"; cat "$T/log"; exit 1; }
 
 # The packages only ./test needs.
-TEST_ONLY="clang libgtest-dev libgmock-dev libbenchmark-dev libgif-dev libpixman-1-dev xvfb xdotool stress-ng strace appstream"
+TEST_ONLY="clang libgtest-dev libbenchmark-dev libgif-dev libpixman-1-dev xvfb xdotool stress-ng strace appstream"
 # What the game's build and the content generator cannot do without.
 GAME="cmake g++ libsdl2-dev libsdl2-mixer-dev zlib1g-dev libjpeg62-turbo-dev libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-tlwg-loma-otf xfonts-base"
 
@@ -41,4 +42,20 @@ for mode in game tests; do
         fi
     done
 done
+# A user on a system without sudo: nothing is run, the missing packages and
+# the one command for root are named, and the exit code is 1.
+mkdir -p "$T/nosudo"
+for tool in dpkg-query apt-get id; do ln -s "$T/bin/$tool" "$T/nosudo/$tool"; done
+ln -s "$(command -v grep)" "$T/nosudo/grep"
+: > "$T/log"
+PATH="$T/nosudo" /bin/sh "$SRC/scripts/deps" > "$T/out" 2> "$T/err"
+code=$?
+[ $code = 1 ] || { cat "$T/out" "$T/err"; fail "scripts/deps without sudo exits $code, not 1"; }
+[ -s "$T/log" ] && fail "scripts/deps without sudo ran apt-get"
+command=$(grep -E '^ *apt-get install ' "$T/err")
+[ "$(echo "$command" | grep -c .)" = 1 ] || { cat "$T/err"; fail "scripts/deps without sudo names no one command to run"; }
+for p in $GAME; do
+    echo " $command " | grep -q " $p " || { cat "$T/err"; fail "the command for root does not install $p"; }
+done
+grep -q "root" "$T/err" || { cat "$T/err"; fail "scripts/deps without sudo does not say the command is for root"; }
 echo "deps script test passed"
