@@ -1,11 +1,12 @@
 # cmake --install build --prefix PREFIX (DESTDIR=... for a package's root):
-#   PREFIX/bin/plomver                                        the game
+#   PREFIX/BINDIR/plomver                                     the game (BINDIR: bin, or games)
 #   PREFIX/share/plomver-ruzo/                                its content, as the
 #       content generator's manifest lists it (plomver-content.manifest)
 #   PREFIX/share/applications/APP_ID.desktop                  the desktop entry
 #   PREFIX/share/metainfo/APP_ID.metainfo.xml                 the AppStream metainfo
 #   PREFIX/share/icons/hicolor/NxN/apps/plomver-ruzo.png      the icon the content generator drew
 #   PREFIX/share/man/man6/plomver.6                           the manual page
+#   PREFIX/share/doc/plomver-ruzo/LICENSE                     the game's licence (GPL-3.0-or-later)
 #   PREFIX/share/doc/plomver-ruzo/CREDITS                     what the fonts are drawn from
 # The installed game finds its content from its own folder; nothing of the
 # build tree goes with it. The target `installable` builds all of it.
@@ -32,9 +33,11 @@ include(\"${PROJECT_SOURCE_DIR}/cmake/InstallContent.cmake\")")
 install(FILES ${PROJECT_SOURCE_DIR}/tools/package/${PLOMVER_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${PLOMVER_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES ${PROJECT_SOURCE_DIR}/tools/package/CREDITS DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/plomver-ruzo)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/tools/package/CREDITS
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/plomver-ruzo)
 
-# The metainfo and the manual page carry the project's version. The metainfo
+# The metainfo and the manual page carry the project's version; the manual
+# page is written when the install runs (cmake/InstallManPage.cmake). The metainfo
 # names the game's web page and a screen shot only where the packager gives
 # their addresses (the game has neither of its own): AppStream takes web
 # addresses only, for a picture a packager publishes, e.g. one of the shots
@@ -69,6 +72,17 @@ endif()
 set(_package_dir ${PROJECT_BINARY_DIR}/package)
 configure_file(${PROJECT_SOURCE_DIR}/tools/package/metainfo.xml.in
                ${_package_dir}/${PLOMVER_APP_ID}.metainfo.xml @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/tools/package/plomver.6.in ${_package_dir}/plomver.6 @ONLY)
 install(FILES ${_package_dir}/${PLOMVER_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${_package_dir}/plomver.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+if(IS_ABSOLUTE "${CMAKE_INSTALL_MANDIR}")
+    set(_man_to "${CMAKE_INSTALL_MANDIR}/man6")
+else()
+    set(_man_to "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man6")
+endif()
+install(CODE "set(TEMPLATE \"${PROJECT_SOURCE_DIR}/tools/package/plomver.6.in\")
+set(OUT \"${_package_dir}/plomver.6\")
+set(CONTENT_DIR \"${_content_to}\")
+set(MAN_DIR \"${_man_to}\")
+set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+set(PLOMVER_RELEASE_DATE \"${PLOMVER_RELEASE_DATE}\")
+set(PLOMVER_CONTENT_FROM_PROGRAM \"${PLOMVER_CONTENT_FROM_PROGRAM}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/InstallManPage.cmake\")")
