@@ -2,6 +2,7 @@
 // by Display.h; events come from Events.h.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Display.h"
@@ -40,6 +41,12 @@ void ShowGameWindow(Window* window);
 // not known to have lost the focus).
 void GetGameWindowState(const Window* window, bool* notMinimised, bool* active);
 void DestroyGameWindow(Window* window);
+
+// The icon the desktop shows for the window (its task bar entry, its
+// switcher): width x height pixels of 4 bytes, R, G, B and straight alpha,
+// rows from the top. Called once at start-up, before the window is shown;
+// the pixels are copied. The headless backend keeps them for the tests.
+void SetGameWindowIcon(Window* window, const uint8_t* rgba, int width, int height);
 
 // The desktop's own mouse cursor over the window. Hidden while the game runs.
 void ShowSystemCursor(bool show);

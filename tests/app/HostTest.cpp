@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "AppTestSupport.h"
 #include "engine/app/ShareData.h"
 #include "engine/app/WinMain.h"
@@ -106,6 +110,52 @@ TEST_F(Host, StartUpAndShutdownOrder) {
     EXPECT_EQ(dir.ReadFile("profile/nplay.dat"), std::string(4, '\0'));
     EXPECT_TRUE(hl::IsSystemCursorShown());
     EXPECT_EQ(hl::GetGameWindowCount(), 0);
+}
+
+// An uncompressed TGA as the game stores pictures: bottom row first, B, G, R
+// and, at 32 bits, A.
+std::string TgaFile(int width, int height, int bits, const std::vector<uint8_t>& storedPixels) {
+    std::string f(18, '\0');
+    f[2] = 2;
+    f[12] = char(width);
+    f[14] = char(height);
+    f[16] = char(bits);
+    f[17] = char(bits == 32 ? 8 : 0);
+    return f + std::string(storedPixels.begin(), storedPixels.end());
+}
+
+TEST_F(Host, TheWindowGetsTheContentsIconTopRowFirstInRgbaOrder) {
+    dir.MakeFolder("Data");
+    // 2 x 2, stored bottom row first: bottom (1,2,3,4) (5,6,7,8), top
+    // (9,10,11,12) (13,14,15,16) as B, G, R, A.
+    dir.WriteFile("Data/WindowIcon.tga", TgaFile(2, 2, 32, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+    {
+        GameHost host(&MakeTestApp);
+        ASSERT_TRUE(host.Start());
+        int w = 0, h = 0;
+        const std::vector<uint8_t> icon = hl::GetGameWindowIcon(&w, &h);
+        EXPECT_EQ(w, 2);
+        EXPECT_EQ(h, 2);
+        EXPECT_EQ(icon, std::vector<uint8_t>({11, 10, 9, 12, 15, 14, 13, 16, 3, 2, 1, 4, 7, 6, 5, 8}));
+        host.Shutdown();
+    }
+    // Without a picture with alpha the window has no icon of its own.
+    const struct {
+        const char* what;
+        std::string file;
+    } without[] = {{"no file", ""}, {"24 bits", TgaFile(2, 2, 24, std::vector<uint8_t>(12, 7))}};
+    for (const auto& c : without) {
+        SCOPED_TRACE(c.what);
+        std::remove(dir.Host("Data/WindowIcon.tga").c_str());
+        if (!c.file.empty())
+            dir.WriteFile("Data/WindowIcon.tga", c.file);
+        GameHost host(&MakeTestApp);
+        ASSERT_TRUE(host.Start());
+        int w = -1, h = -1;
+        EXPECT_TRUE(hl::GetGameWindowIcon(&w, &h).empty());
+        EXPECT_EQ(w, 0);
+        host.Shutdown();
+    }
 }
 
 TEST_F(Host, EarlyStopsReleaseEverything) {

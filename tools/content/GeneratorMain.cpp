@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
         content::WriteOptionContent(out);
         content::WriteExtraMoneyContent(out);
         content::WriteUpgradeContent(out);
-        content::WriteSpriteArchive(out);  // last: it lists the pictures written before it
+        content::WriteSpriteArchive(out);  // after every scene's pictures: it lists those written before it
+        content::WriteWindowIcon(out);     // the window's, not a picture of a scene
         out.StoreInAskedSpellings(content::PicturesNamedInSpriteFiles());
         out.WriteManifest();  // last: it lists every file written, as stored
         std::printf("plomver-content: %zu files in %s\n", out.Written().size(), argv[1]);

@@ -4,6 +4,8 @@
 #include "content/IconContent.h"
 
 #include "content/Painting.h"
+#include "content/PictureFiles.h"
+#include "engine/app/WindowIcon.h"
 
 #include <cairo.h>
 
@@ -59,6 +61,18 @@ void PaintIcon(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
+// The icon at size x size pixels, drawn the same way at every size.
+cairo_surface_t* DrawIcon(int size) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+    cairo_scale(cr, size / 256.0, size / 256.0);
+    PaintIcon(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
 }  // namespace
 
 void WriteIcons(const std::string& folder) {
@@ -66,17 +80,37 @@ void WriteIcons(const std::string& folder) {
         const std::string s = std::to_string(size);
         const std::filesystem::path dir = std::filesystem::path(folder) / (s + "x" + s) / "apps";
         std::filesystem::create_directories(dir);
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
-        cairo_scale(cr, size / 256.0, size / 256.0);
-        PaintIcon(cr);
-        cairo_destroy(cr);
+        cairo_surface_t* surface = DrawIcon(size);
         const std::string file = (dir / "plomver-ruzo.png").string();
         const cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
         cairo_surface_destroy(surface);
         if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + file);
     }
+}
+
+void WriteWindowIcon(OutputFolder& out) {
+    cairo_surface_t* surface = DrawIcon(kWindowIconSize);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    // Straight alpha, rounded as cairo's PNG writer rounds it, so the
+    // window's icon is the 64 px PNG's picture.
+    Image img(kWindowIconSize, kWindowIconSize);
+    for (int y = 0; y < img.height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < img.width; ++x) {
+            const uint32_t p = row[x], a = p >> 24;
+            Rgba c;
+            c.a = uint8_t(a);
+            if (a > 0) {
+                c.r = uint8_t((((p >> 16) & 255) * 255 + a / 2) / a);
+                c.g = uint8_t((((p >> 8) & 255) * 255 + a / 2) / a);
+                c.b = uint8_t(((p & 255) * 255 + a / 2) / a);
+            }
+            img.At(x, y) = c;
+        }
+    }
+    cairo_surface_destroy(surface);
+    out.Write(kWindowIconFile, EncodeTga(img, true));
 }
 
 }  // namespace content

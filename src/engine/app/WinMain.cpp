@@ -1,6 +1,7 @@
 #include "engine/app/WinMain.h"
 
 #include "engine/app/Sound.h"
+#include "engine/app/WindowIcon.h"
 #include "engine/core/Log.h"
 #include "platform/Clock.h"
 #include "platform/GameWindow.h"
@@ -49,6 +50,7 @@ bool GameHost::Start() {
         WriteLog("Double window does not fit the desktop, full screen at CreateGameWindow");
         m_pApp->CancelDoubled();
     }
+    SetWindowIconFromContent(m_pWindow);
     InitSound();  // without sound every sound operation does nothing
     if (!m_pApp->CreateGameSystem()) {
         WriteLog("Failed to create share data");

@@ -14,6 +14,9 @@ struct WindowState {
     int windows = 0;
     bool doubled = false;
     ScreenRect usable{0, 0, 1920, 1080};
+    std::vector<uint8_t> icon;
+    int iconWidth = 0;
+    int iconHeight = 0;
 };
 
 WindowState& State() {
@@ -35,6 +38,8 @@ Window* CreateGameWindow(const char*, const char*, bool doubled) {
         return nullptr;
     ++s.windows;
     s.shown = false;
+    s.icon.clear();  // a new window has no icon of its own
+    s.iconWidth = s.iconHeight = 0;
     int x = 0, y = 0;
     s.doubled = doubled && PlaceDoubledWindow(s.usable, 1280, 960, &x, &y);
     return s.doubled ? headless::CreateHeadlessWindow(1280, 960) : headless::CreateHeadlessWindow(640, 480);
@@ -63,11 +68,25 @@ void DestroyGameWindow(Window* window) {
 
 void ShowSystemCursor(bool show) { State().cursorShown = show; }
 
+void SetGameWindowIcon(Window* window, const uint8_t* rgba, int width, int height) {
+    if (!window || !rgba || width <= 0 || height <= 0)
+        return;
+    WindowState& s = State();
+    s.icon.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
+    s.iconWidth = width;
+    s.iconHeight = height;
+}
+
 namespace headless {
 
 bool IsGameWindowShown() { return State().shown; }
 bool IsSystemCursorShown() { return State().cursorShown; }
 int GetGameWindowCount() { return State().windows; }
+const std::vector<uint8_t>& GetGameWindowIcon(int* width, int* height) {
+    *width = State().iconWidth;
+    *height = State().iconHeight;
+    return State().icon;
+}
 void SetGameWindowAvailable(bool available) { State().available = available; }
 void SetDesktopUsableArea(const ScreenRect& usable) { State().usable = usable; }
 

@@ -108,8 +108,6 @@ void DisplayAreas(ScreenRect* bounds, ScreenRect* usable) {
 Window* CreateGameWindow(const char* className, const char* title, bool doubled) {
     if (g_window)
         return nullptr;
-    if (className)
-        SDL_SetHint("SDL_VIDEO_X11_WMCLASS", className);
     // The game draws its own cursor and is paced by presenting: no screen saver
     // inhibition is wanted beyond SDL's default.
     std::string why;
@@ -153,6 +151,7 @@ Window* CreateGameWindow(const char* className, const char* title, bool doubled)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    sdl::SetX11WindowClass(w->sdl, className);
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(w->sdl, &mode) == 0 && mode.refresh_rate > 0)
         w->refreshSeconds = 1.0 / mode.refresh_rate;
@@ -163,6 +162,17 @@ Window* CreateGameWindow(const char* className, const char* title, bool doubled)
 }
 
 bool IsGameWindowDoubled(const Window* w) { return w && w->doubled; }
+
+void SetGameWindowIcon(Window* w, const uint8_t* rgba, int width, int height) {
+    if (!w || !w->sdl || !rgba || width <= 0 || height <= 0)
+        return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(w->sdl, icon);  // SDL keeps a copy
+    SDL_FreeSurface(icon);
+}
 
 void ShowGameWindow(Window* w) {
     if (!w || !w->sdl)

@@ -1,9 +1,12 @@
 #include "platform/sdl/X11Desktop.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstring>
+#include <string>
 
 namespace platform {
 namespace sdl {
@@ -23,6 +26,26 @@ bool OnBareX11Display() {
                       (root.all_event_masks & SubstructureRedirectMask) == 0;
     XCloseDisplay(display);
     return bare;
+}
+
+void SetX11WindowClass(SDL_Window* window, const char* className) {
+    if (!window || !className)
+        return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    XClassHint old{};
+    const bool hadHint = XGetClassHint(info.info.x11.display, info.info.x11.window, &old) != 0;
+    std::string name = hadHint && old.res_name ? old.res_name : "plomver";
+    std::string cls = className;
+    if (hadHint) {
+        XFree(old.res_name);
+        XFree(old.res_class);
+    }
+    XClassHint hint{&name[0], &cls[0]};
+    XSetClassHint(info.info.x11.display, info.info.x11.window, &hint);
+    XFlush(info.info.x11.display);
 }
 
 }  // namespace sdl
