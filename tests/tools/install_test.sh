@@ -6,7 +6,9 @@
 # plomver-ruzo (never from the build tree), carries nothing over, changes
 # nothing outside the player's data folder (its parents made on the way, and
 # the single-instance lock in the player's runtime folder, aside) and is
-# still running after 10 s. The content is exactly what the generator's
+# still running after 10 s; on a virtual X display its window carries the
+# class the desktop entry's StartupWMClass names and the 64 px icon. The
+# program lies in the bindir the build was configured with (bin, or games). The content is exactly what the generator's
 # manifest lists: saves planted in the build's content (as the install alone
 # sees it) are not installed. The version, the desktop entry, the AppStream
 # metainfo, the icons, the manual page and the credits are checked as a
@@ -23,7 +25,7 @@ skip() { echo "skipped: $1"; exit 77; }
 fail() { echo "FAIL: $1"; exit 1; }
 
 [ "$(id -u)" = 0 ] || skip "needs root to install into a root-owned prefix and start the game as another user"
-for tool in strace desktop-file-validate appstreamcli man lexgrog; do
+for tool in strace desktop-file-validate appstreamcli man lexgrog xvfb-run xdotool xprop; do
     command -v $tool >/dev/null || skip "$tool is missing (scripts/deps --tests installs it)"
 done
 setpriv --reuid=65534 --regid=65534 --clear-groups -- true 2>/dev/null || skip "setpriv cannot change the user here"
@@ -42,21 +44,28 @@ echo stray > "$T/planted/HOF/HOF.dat"
 echo stray > "$T/planted/Classic_Mode/Current.Opt"
 echo stray > "$T/planted/DATA/.hscore.dat.x1.tmp"
 STAGE=$T/stage
-export BUILD GAME STAGE CMAKE T
+# A prefix other than /usr, so that what names it is seen to follow it.
+INSTALL_PREFIX=/opt/plomver-ruzo
+export BUILD GAME STAGE CMAKE T INSTALL_PREFIX
 unshare --mount --propagation private sh -c 'mount --bind "$T/planted" "$GAME" &&
-    DESTDIR=$STAGE "$CMAKE" --install "$BUILD" --prefix /usr' >"$T/install.log" 2>&1 ||
+    DESTDIR=$STAGE "$CMAKE" --install "$BUILD" --prefix "$INSTALL_PREFIX"' >"$T/install.log" 2>&1 ||
     { cat "$T/install.log"; fail "the install failed"; }
-[ -z "$(find "$STAGE" -mindepth 1 -maxdepth 1 ! -name usr)" ] || fail "the install put something outside DESTDIR/usr"
+[ "$(cd "$STAGE" && find . -mindepth 1 -maxdepth 2)" = "$(printf './opt\n.%s' "$INSTALL_PREFIX")" ] ||
+    fail "the install put something outside DESTDIR$INSTALL_PREFIX"
 [ ! -e "$GAME/HOF" ] || fail "the planted saves reached the build's content"
 
 # The package unpacked at another prefix.
 PREFIX=$T/prefix
-mv "$STAGE/usr" "$PREFIX"
+mv "$STAGE$INSTALL_PREFIX" "$PREFIX"
 CONTENT=$PREFIX/share/plomver-ruzo
 
-# What a package holds: the game, and the content exactly as the manifest
-# lists it.
-[ -x "$PREFIX/bin/plomver" ] || fail "no PREFIX/bin/plomver"
+# What a package holds: the game in the configured bindir, and the content
+# exactly as the manifest lists it.
+BINDIR=$(sed -n 's/^CMAKE_INSTALL_BINDIR:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
+[ -n "$BINDIR" ] || fail "the build has no CMAKE_INSTALL_BINDIR"
+GAME_BIN=$PREFIX/$BINDIR/plomver
+[ -x "$GAME_BIN" ] || fail "no PREFIX/$BINDIR/plomver"
+[ "$(ls "$PREFIX/$BINDIR")" = plomver ] || fail "PREFIX/$BINDIR holds more than plomver"
 MANIFEST=$CONTENT/plomver-content.manifest
 [ "$(head -1 "$MANIFEST" 2>/dev/null)" = "plomver-ruzo content manifest 1" ] || fail "no content manifest installed"
 (cd "$CONTENT" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) > "$T/installed"
@@ -70,7 +79,7 @@ cmp -s "$MANIFEST" "$GAME/plomver-content.manifest" || fail "the installed manif
 # page's are the project's.
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
 [ -n "$VERSION" ] || fail "the build has no project version"
-out=$("$PREFIX/bin/plomver" --version) || fail "plomver --version failed"
+out=$("$GAME_BIN" --version) || fail "plomver --version failed"
 [ "$out" = "Plomver Ruzo $VERSION" ] || fail "plomver --version printed \"$out\", not the version $VERSION"
 
 # The AppStream metainfo, named by its id, and the desktop entry of the same id.
@@ -87,17 +96,12 @@ grep -q '<content_rating type="oars-' "$METAINFO" || fail "the metainfo has no c
 ENTRY=$PREFIX/share/applications/$ID.desktop
 [ -f "$ENTRY" ] || fail "no desktop entry $ID.desktop"
 [ "$(ls "$PREFIX/share/applications")" = "$ID.desktop" ] || fail "other desktop entries than $ID.desktop"
-# SingleMainWindow is newer than some validators (desktop-file-utils before
-# 0.27): their one complaint about it is let pass, and only theirs.
-printf '[Desktop Entry]\nType=Application\nName=Probe\nExec=true\nSingleMainWindow=true\n' > "$T/probe.desktop"
-desktop-file-validate "$ENTRY" > "$T/validate" 2>&1
-if ! desktop-file-validate "$T/probe.desktop" > /dev/null 2>&1; then
-    grep -vF 'key "SingleMainWindow" in group "Desktop Entry", but keys extending' "$T/validate" > "$T/validate.new"
-    mv "$T/validate.new" "$T/validate"
-fi
-[ ! -s "$T/validate" ] || { cat "$T/validate"; fail "the desktop entry does not validate"; }
+# The validator's every word counts: no error, no warning, no hint.
+desktop-file-validate "$ENTRY" > "$T/validate" 2>&1 && [ ! -s "$T/validate" ] ||
+    { cat "$T/validate"; fail "the desktop entry does not validate"; }
 grep -qx "Exec=plomver" "$ENTRY" && grep -qx "Icon=plomver-ruzo" "$ENTRY" || fail "the entry does not start plomver with its icon"
-grep -qx "SingleMainWindow=true" "$ENTRY" || fail "the entry does not say that one copy runs"
+WM_CLASS_NAME=$(sed -n 's/^StartupWMClass=//p' "$ENTRY")
+[ -n "$WM_CLASS_NAME" ] || fail "the entry names no StartupWMClass"
 for size in 16 22 24 32 48 64 128 256; do
     icon=$PREFIX/share/icons/hicolor/${size}x${size}/apps/plomver-ruzo.png
     [ -f "$icon" ] || fail "no icon at $size"
@@ -118,10 +122,24 @@ page=$(MANPAGER=cat MANWIDTH=200 man -l "$MAN" 2>/dev/null)
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT; do
     echo "$page" | grep -qx "$section" || fail "the manual page has no $section section"
 done
-for option in $("$PREFIX/bin/plomver" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+for option in $("$GAME_BIN" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
     echo "$page" | grep -q -- "^ *$option\b" || fail "the manual page does not describe $option"
 done
 echo "$page" | grep -q "Plomver Ruzo $VERSION" || fail "the manual page is not of version $VERSION"
+
+# The licence: the metainfo names it, the full text is installed beside the
+# credits, and the manual page says it.
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$METAINFO" || fail "the metainfo names no project licence"
+cmp -s "$PREFIX/share/doc/plomver-ruzo/LICENSE" "$SRC/LICENSE" || fail "no PREFIX/share/doc/plomver-ruzo/LICENSE as the source's"
+grep -q "GNU GENERAL PUBLIC LICENSE" "$SRC/LICENSE" && grep -q "Version 3, 29 June 2007" "$SRC/LICENSE" ||
+    fail "LICENSE is not the GPL version 3"
+echo "$page" | grep -q "GPL-3.0-or-later" || fail "the manual page does not name the licence"
+# The manual page names the content folder of this install's prefix, and
+# the way to it from the program's folder.
+echo "$page" | grep -qx " *$INSTALL_PREFIX/share/plomver-ruzo/" ||
+    fail "the manual page does not name the content folder $INSTALL_PREFIX/share/plomver-ruzo/"
+echo "$page" | grep -qF "$(realpath -m --relative-to="$PREFIX/$BINDIR" "$CONTENT")" ||
+    fail "the manual page does not give the way from PREFIX/$BINDIR to the content"
 
 # The credits name every font file the content generator draws from.
 CREDITS=$PREFIX/share/doc/plomver-ruzo/CREDITS
@@ -131,7 +149,7 @@ fonts=$(grep -o '/usr/share/fonts/[^"]*' "$SRC/tools/content/Fonts.h" | xargs -n
 for font in $fonts; do
     grep -qF "$font" "$CREDITS" || fail "the credits do not name $font"
 done
-strings "$PREFIX/bin/plomver" | grep -qF "$BUILD" && fail "the installed game names the build folder"
+strings "$GAME_BIN" | grep -qF "$BUILD" && fail "the installed game names the build folder"
 
 # The player: nobody, with a fresh home and runtime folder of its own (so no
 # running game's lock is met).
@@ -142,7 +160,7 @@ DATA=$T/home/.local/share/plomver-ruzo
 cd / || fail "no /"
 env -i PATH=/usr/bin:/bin HOME="$T/home" XDG_RUNTIME_DIR="$T/run" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     strace -ff -qq -y -o "$T/trace" -e trace=%file,fchmod,fchown,ftruncate \
-    timeout -s TERM 10 setpriv --reuid=65534 --regid=65534 --clear-groups -- "$PREFIX/bin/plomver" \
+    timeout -s TERM 10 setpriv --reuid=65534 --regid=65534 --clear-groups -- "$GAME_BIN" \
     >"$T/out" 2>&1
 CODE=$?
 [ $CODE -eq 124 ] || { cat "$T/out"; fail "the game was not running after 10 s (exit code $CODE)"; }
@@ -198,4 +216,26 @@ carried=$(cd "$DATA" && find . -type f | sed 's|^\./||' | while read -r entry; d
 for save in HOF Classic_Mode; do
     [ -e "$DATA/$save" ] && fail "the first start made $save in the data folder"
 done
+# The installed game's window on a virtual X display: the class the entry's
+# StartupWMClass names, and an icon of its own at 64 px.
+mkdir -p "$T/xhome" "$T/xrun"
+chmod 700 "$T/xrun"
+export GAME_BIN T
+HOME=$T/xhome XDG_RUNTIME_DIR=$T/xrun SDL_AUDIODRIVER=dummy timeout 120 \
+    xvfb-run -a -s "-screen 0 1024x768x24 -noreset" sh -c '
+    "$GAME_BIN" --data-dir "$T/xdata" 2>"$T/x.err" &
+    GAME=$!
+    END=$(($(date +%s) + 60))
+    while [ "$(date +%s)" -lt $END ]; do
+        WID=$(xdotool search --name "Plomver Ruzo" 2>/dev/null | head -1)
+        [ -n "$WID" ] && break
+        kill -0 $GAME 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$WID" ] && xprop -id "$WID" WM_CLASS _NET_WM_ICON > "$T/xprop" 2>&1
+    kill -TERM $GAME; wait $GAME' > /dev/null 2>&1
+[ -s "$T/xprop" ] || { cat "$T/x.err" 2>/dev/null; fail "the installed game showed no window under Xvfb"; }
+grep -qx "WM_CLASS(STRING) = \"plomver\", \"$WM_CLASS_NAME\"" "$T/xprop" ||
+    { grep WM_CLASS "$T/xprop"; fail "the window's class is not the entry's StartupWMClass $WM_CLASS_NAME"; }
+grep -q "Icon (64 x 64)" "$T/xprop" || { head -3 "$T/xprop"; fail "the window carries no 64 px icon"; }
 echo "install test passed"
