@@ -9,12 +9,17 @@
 # tests or benchmarks out with one line naming what is missing, and the game
 # builds where GoogleTest and Google Benchmark are there but giflib and
 # pixman are not. With -DPLOMVER_REQUIRE_TEST_PACKAGES=ON (./test) a hidden
-# package stops the configure, for that configure only.
+# package stops the configure, for that configure only. That build is made
+# for a games/ bindir, as Debian lays games out, and what it installs passes
+# install_test.sh (on the content folder given, which is not made anew).
 # The list of packages is read from tests/ and bench/, so a REQUIRED added
 # there that the top level does not probe turns this test red.
-# usage: fresh_tree_test.sh SOURCE_DIR   (KEEP=1 keeps the temporary folder)
+# usage: fresh_tree_test.sh SOURCE_DIR CMAKE CONTENT_FOLDER
+# (KEEP=1 keeps the temporary folder)
 set -u
 SRC=$1
+CMAKE_BIN=$2
+GAME=$3
 T=$(mktemp -d /tmp/plomver_fresh_tree.XXXXXX)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$T"' EXIT
 fail() { echo "FAIL: $1"; exit 1; }
@@ -126,10 +131,18 @@ configure_hiding required "find_package:GIF"
 configured required "a plain configure after the one that required the tests' packages"
 
 # The game builds where GoogleTest and Google Benchmark are there and giflib
-# and pixman are not.
-configure_hiding game "find_package:GIF|pkg-config:pixman-1"
+# and pixman are not; laid out for games/, it installs there.
+configure_hiding game "find_package:GIF|pkg-config:pixman-1" -DCMAKE_INSTALL_BINDIR=games \
+    -DPLOMVER_CONTENT_DIR="$GAME"
 configured game "giflib and pixman hidden"
-cmake --build "$T/game" -j"$JOBS" --target plomver > "$T/game.build" 2>&1 ||
+cmake --build "$T/game" -j"$JOBS" --target plomver plomver-installed icons > "$T/game.build" 2>&1 ||
     { tail -30 "$T/game.build"; fail "the game does not build without giflib and pixman"; }
 [ -x "$T/game/plomver" ] || fail "no game was built"
+bash "$T/tree/tests/tools/install_test.sh" "$CMAKE_BIN" "$T/game" "$T/tree" "$GAME" > "$T/install.out" 2>&1
+code=$?
+case $code in
+    0) ;;
+    77) echo "note: the install of the games/ layout was not tried: $(tail -1 "$T/install.out")" ;;
+    *) cat "$T/install.out"; fail "the games/ layout does not install as a package should" ;;
+esac
 echo "fresh tree test passed"
