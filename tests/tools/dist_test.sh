@@ -10,6 +10,8 @@ T=$(mktemp -d /tmp/plomver_dist.XXXXXX)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$T"' EXIT
 fail() { echo "FAIL: $1"; exit 1; }
 JOBS=${PLOMVER_FRESH_TREE_JOBS:-4}
+# An unpacked source tarball has no git to make a tarball from.
+git -C "$SRC" rev-parse --is-inside-work-tree > /dev/null 2>&1 || { echo "skipped: $SRC is no git work tree"; exit 77; }
 
 VERSION=$(git -C "$SRC" show HEAD:CMakeLists.txt | sed -n 's/^project(plomver VERSION \([0-9.]*\).*/\1/p')
 [ -n "$VERSION" ] || fail "no version in the committed CMakeLists.txt"

@@ -24,6 +24,8 @@ T=$(mktemp -d /tmp/plomver_fresh_tree.XXXXXX)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$T"' EXIT
 fail() { echo "FAIL: $1"; exit 1; }
 JOBS=${PLOMVER_FRESH_TREE_JOBS:-4}
+# An unpacked source tarball has no git to ask what is tracked.
+git -C "$SRC" rev-parse --is-inside-work-tree > /dev/null 2>&1 || { echo "skipped: $SRC is no git work tree"; exit 77; }
 
 mkdir -p "$T/tree" "$T/bin"
 (cd "$SRC" && git ls-files -z | tar --null -T - --ignore-failed-read -cf -) | tar -xf - -C "$T/tree" ||
