@@ -235,7 +235,7 @@ TEST(InstanceLock, RaiseRequestWaitsForTheNextLook) {
     InstanceLock first;
     std::string message;
     ASSERT_EQ(first.Acquire(kName, &message), Result::First);
-    const uint32_t t0 = 0xFFFFFF00u;  // the clock wraps around in between
+    const uint32_t t0 = 0xFFFFFFF0u;  // the clock wraps around in between
     EXPECT_FALSE(first.TakeRaiseRequest(t0));
     InstanceLock second;
     ASSERT_EQ(second.Acquire(kName, &message), Result::Raised);

@@ -6,8 +6,9 @@
 # unset, it says the folder is in use by the first (its process id) and
 # exits 1, leaving nothing in its runtime folder. Games on other data folders
 # play side by side, and a raise reaches only the copy of its data folder. A
-# start refused for its data folder leaves no file and holds nothing; once
-# the first has ended, its data folder plays again.
+# start refused for its data folder, or on one that cannot be locked, leaves
+# no file and holds nothing; once the first has ended, its data folder plays
+# again.
 # usage: game_second_copy_test.sh PLOMVER_BINARY GAME_FOLDER
 set -u
 BIN=$1
@@ -105,6 +106,11 @@ second 1 refused "$T/rt3" "$T/linked"
 grep -q "the data folder $T/linked" "$T/refused.err" || fail "the refused start does not say why"
 [ -z "$(ls -A "$T/rt3")" ] || fail "the refused start left a file in its runtime folder"
 [ -z "$(ls -A "$T/real")" ] || fail "the refused start left a file in the linked folder"
+# A data folder that cannot be locked (its lock file is no file) is refused.
+mkdir -p "$T/unlockable/.KorvaneClassGame.lock"
+second 1 unlockable "$T/rt3" "$T/unlockable"
+grep -q "the data folder $T/unlockable cannot be locked" "$T/unlockable.err" || fail "the unlockable start does not say why"
+[ -z "$(ls -A "$T/rt3")" ] || fail "the unlockable start left a file in its runtime folder"
 start after "$T/rt3" "$T/data3"
 AFTER=$STARTED
 holding $AFTER "$T/data3" || fail "a good start after a refused one does not play"
