@@ -245,6 +245,26 @@ TEST(InstanceLock, RaiseRequestWaitsForTheNextLook) {
     EXPECT_FALSE(first.TakeRaiseRequest(t0 + 3 * InstanceLock::kRaiseCheckMs));
 }
 
+// A runtime folder whose socket name is too long for a socket address: the
+// copy plays holding its data folder, and says a later start cannot raise it.
+TEST(InstanceLock, CopyThatCannotListenSaysSo) {
+    Folders f;
+    std::string deep = f.runtimeA;
+    while (deep.size() < 120) {
+        deep += "/a-folder-that-makes-the-path-long";
+        mkdir(deep.c_str(), 0700);
+    }
+    f.Use(f.dataA, deep);
+    InstanceLock first;
+    std::string message;
+    ASSERT_EQ(first.Acquire(kName, &message), Result::First);
+    EXPECT_EQ(message, "no private runtime folder takes this copy's socket; a later start on the data folder " +
+                           f.dataA + " cannot bring it forward");
+    EXPECT_EQ(CountEntries(deep), 0);
+    InstanceLock second;
+    EXPECT_EQ(second.Acquire(kName, &message), Result::InUse) << message;
+}
+
 TEST(InstanceLock, RuntimeFolderOpenToOthersIsNotUsed) {
     Folders f;
     chmod(f.runtimeA.c_str(), 0777);
