@@ -17,12 +17,17 @@ namespace platform {
 // headless backend always has one.
 bool OpenDisplay(std::string* why);
 
-// True when this is the only running copy of the game for this user. When
-// another copy runs, it is asked to bring its window to the front and the
-// result is false. The headless backend always answers true (tests and the
-// headless runner run side by side). Called by the game's entry before it
-// touches the data folder, and again first at start-up (a claim held is kept).
-bool ClaimSingleInstance(const char* className);
+// One game per data folder. Held: this copy holds the data folder (the base
+// folder, Files.h) for its run, taken before anything there is read; where
+// another copy cannot bring it forward, *message says so. Raised: another
+// copy holds it and was asked to come forward. Refused: another copy holds
+// it and cannot be reached, or the folder cannot be locked; *message says
+// which. Apart from Held nothing is held and no file is left. The headless
+// backend always answers Held (tests and the headless runner run side by
+// side). Called by the game's entry once every other check of the start has
+// passed, and again first at start-up (a claim held is kept).
+enum class InstanceClaim { Held, Raised, Refused };
+InstanceClaim ClaimSingleInstance(const char* className, std::string* message);
 // Gives the claim up. Called last at shutdown.
 void ReleaseSingleInstance();
 

@@ -1,5 +1,7 @@
 #include "engine/app/WinMain.h"
 
+#include <string>
+
 #include "engine/app/Sound.h"
 #include "engine/app/WindowIcon.h"
 #include "engine/core/Log.h"
@@ -36,7 +38,8 @@ void GameHost::ReleaseEarly() {
 bool GameHost::Start() {
     if (m_bStarted)
         return false;
-    if (!platform::ClaimSingleInstance(GetWindowClassName()))
+    std::string message;
+    if (platform::ClaimSingleInstance(GetWindowClassName(), &message) != platform::InstanceClaim::Held)
         return false;
     m_bClaimed = true;
 

@@ -114,11 +114,19 @@ int main(int argc, char** argv) {
         return Refuse(error);
     if (!platform::DataFolderApartFromContent(dataDir, &error))
         return Refuse(error);
-    // One copy at a time, from before the data folder is touched: a second
-    // copy raises the first, makes no data folder and carries no old saves.
-    if (!platform::ClaimSingleInstance(GetWindowClassName())) return 0;
     if (!platform::UseDataFolder(dataDir, &error))
         return Refuse(error);
+    // One copy per data folder, claimed once nothing else can refuse the
+    // start and before anything in the folder is read or carried: a second
+    // copy raises the first (or says the folder is in use) and touches nothing.
+    switch (platform::ClaimSingleInstance(GetWindowClassName(), &error)) {
+        case platform::InstanceClaim::Raised: std::fprintf(stderr, "plomver: %s\n", error.c_str()); return 0;
+        case platform::InstanceClaim::Refused: return Refuse(error);
+        case platform::InstanceClaim::Held:
+            if (!error.empty())
+                std::fprintf(stderr, "plomver: %s\n", error.c_str());
+            break;
+    }
     platform::SetSavedPaths(GameSavedPaths());
     if (source == platform::ContentSource::Build)
         CarryOldSaves();

@@ -12,6 +12,7 @@
 //   DataFolder.cpp     where the data folder is, and old saves carried into it
 //   FileRights.cpp     the user's own rights, and removing a folder tree
 //   FileTestSeams.cpp  the test seams (FileTestSeams.h)
+//   InstanceLock.cpp   the one-copy lock file in the data folder, and the raise socket
 // The game makes every file call on its one thread, so this state is plain.
 #pragma once
 

@@ -29,7 +29,7 @@ WindowState& State() {
 bool OpenDisplay(std::string*) { return true; }
 
 // Headless runs never lock: any number may run side by side.
-bool ClaimSingleInstance(const char*) { return true; }
+InstanceClaim ClaimSingleInstance(const char*, std::string*) { return InstanceClaim::Held; }
 void ReleaseSingleInstance() {}
 
 Window* CreateGameWindow(const char*, const char*, bool doubled) {

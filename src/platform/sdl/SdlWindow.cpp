@@ -15,7 +15,7 @@ namespace {
 
 Window* g_window = nullptr;
 InstanceLock g_lock;
-// The game's entry claims the lock before the data folder is touched, and
+// The game's entry claims the data folder before anything in it is read, and
 // the start-up asks again: a claim held is kept, never let go and taken anew.
 bool g_claimed = false;
 
@@ -69,7 +69,7 @@ void RaiseWindow(Window* w) {
     std::fprintf(stderr, "plomver: another copy was started; raising this window\n");
 }
 
-bool TakeRaiseRequest() { return g_lock.TakeRaiseRequest(); }
+bool TakeRaiseRequest() { return g_lock.TakeRaiseRequest(SDL_GetTicks()); }
 
 bool VideoShowsWindows() {
     return SDL_WasInit(SDL_INIT_VIDEO) && !IsWindowless(SDL_GetCurrentVideoDriver());
@@ -77,10 +77,17 @@ bool VideoShowsWindows() {
 
 }  // namespace sdl
 
-bool ClaimSingleInstance(const char* className) {
-    if (!g_claimed)
-        g_claimed = g_lock.Acquire(className ? className : "plomver") != InstanceLock::Result::AlreadyRunning;
-    return g_claimed;
+InstanceClaim ClaimSingleInstance(const char* className, std::string* message) {
+    message->clear();
+    if (g_claimed)
+        return InstanceClaim::Held;
+    switch (g_lock.Acquire(className ? className : "plomver", message)) {
+        case InstanceLock::Result::First: g_claimed = true; return InstanceClaim::Held;
+        case InstanceLock::Result::Raised: return InstanceClaim::Raised;
+        case InstanceLock::Result::InUse:
+        case InstanceLock::Result::Unlockable: break;
+    }
+    return InstanceClaim::Refused;
 }
 
 void ReleaseSingleInstance() {
