@@ -24,6 +24,12 @@ std::string DefaultDataFolder();
 // opens it anew (it was removed during the run) the same rules hold.
 bool UseDataFolder(const std::string& hostFolder, std::string* error);
 
+// Whether a file can be written in the data folder now: a small temporary
+// is made there, written and removed. 0, or the error that stopped it (a
+// full disk, a read-only file system, a folder without the right to write).
+// Called by the game's start (TellIfNothingCanBeSaved, SaveFailures.h).
+int DataFolderWriteError();
+
 // Saves from before the data folder existed, left in the content folder by
 // an older build: everything the content folder holds at or below the saved
 // paths (SetSavedPaths, Files.h) is carried into the data folder, level by

@@ -18,6 +18,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/WinMain.h"
 #include "engine/core/Log.h"
+#include "engine/core/SaveFailures.h"
 #include "main/SavedPaths.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     if (!platform::ClaimSingleInstance(GetWindowClassName())) return 0;
     if (!platform::UseDataFolder(dataDir, &error))
         return Refuse(error);
+    TellIfNothingCanBeSaved();  // and plays on
     platform::SetSavedPaths(GameSavedPaths());
     if (source == platform::ContentSource::Build)
         CarryOldSaves();

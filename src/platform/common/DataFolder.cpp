@@ -659,6 +659,32 @@ bool UseDataFolder(const std::string& hostFolder, std::string* error) {
     return true;
 }
 
+int DataFolderWriteError() {
+    Fd base(detail::DupBaseFolder(detail::Base::Data));
+    if (!base.IsOpen()) return errno;
+    Fd folder(openat(base.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsOpen()) return errno;
+    // A block's worth, so that a disk with room for names but no data fails.
+    static const char kBlock[4096] = {};
+    const std::string temp = detail::TemporaryNameFor("write-check");
+    int lockFd = -1;
+    Fd out(detail::MakeLockedTemp(folder.Get(), temp, &lockFd));
+    if (!out.IsOpen()) return errno;
+    Fd lock(lockFd);
+    int error = 0;
+    for (size_t done = 0; done < sizeof kBlock && error == 0;) {
+        const ssize_t w = write(out.Get(), kBlock + done, sizeof kBlock - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0)
+            error = w == 0 ? ENOSPC : errno;
+        else
+            done += static_cast<size_t>(w);
+    }
+    out.Reset();
+    unlinkat(folder.Get(), temp.c_str(), 0);
+    return error;
+}
+
 namespace {
 
 // Whether the content folder is the data folder itself (as a player may run
