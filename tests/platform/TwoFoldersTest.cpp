@@ -1231,6 +1231,51 @@ TEST_F(CarriedOver, WhatIsLeftStaysWhereItWasAndIsSaidWhateverTheFirstStartMet) 
     }
 }
 
+// A start killed while it carries a profile leaves that profile in part in
+// the data folder; the next start finishes it whole (never taking it for one
+// the player made) and says nothing, and once the player deletes it, it stays
+// gone.
+TEST_F(CarriedOver, AProfileAStartWasKilledInIsFinishedWholeByTheNext) {
+    const std::map<std::string, std::string> bob = {{"Classic_Mode/Current.Opt", "Bob's stage in progress"},
+                                                   {"Classic_Mode/LastGame.Opt", "Bob's last game"},
+                                                   {"HOF/HOF.dat", "Bob's trophies"}};
+    for (const bool moves : {false, true}) {
+        SCOPED_TRACE(moves ? "the old saves are moved" : "the old saves are copied");
+        platform::RefuseMovesForTests(!moves);
+        SentinelFolder old;
+        TempFolder fresh;
+        platform::SetContentFolder(old.Path());
+        for (const char* folder : {"profile", "profile/Bob", "profile/Bob/Classic_Mode", "profile/Bob/HOF"})
+            old.MakeDir(folder);
+        for (const auto& [path, bytes] : bob) old.Write("profile/Bob/" + path, bytes);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::SetOldSaveCarriedHookForTests([](const std::string& path) {
+                if (path == "profile\\Bob\\Classic_Mode\\Current.Opt") _exit(77);
+            });
+            platform::MigrateOldSaves();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 77) << "the start was not cut short";
+        ASSERT_EQ((std::map<std::string, std::string>{{"Classic_Mode/Current.Opt", "Bob's stage in progress"}}),
+                  RegularFiles(fresh.Host("profile/Bob")));
+
+        const StartSaid next = CarryOverAs(false, {});
+        EXPECT_EQ(bob, RegularFiles(fresh.Host("profile/Bob")));
+        EXPECT_EQ(std::vector<std::string>(), next.boxes);
+        EXPECT_FALSE(AnyLineSays(next.lines, "left where it is"));
+        ASSERT_TRUE(platform::RemoveFolderTree("profile\\Bob", nullptr));
+        for (int start = 0; start < 3; ++start) {
+            CarryOverAs(false, {});
+            EXPECT_FALSE(fresh.Exists("profile/Bob")) << "Bob came back";
+            EXPECT_EQ(std::vector<std::string>(), StrayEntries(fresh.Path()));
+        }
+    }
+}
+
 // Where the data folder cannot be locked, the carry-over leaves every old
 // save where it is and says so; the next start that can lock it carries them.
 TEST_F(CarriedOver, NothingIsCarriedWithoutTheDataFolder_sLock) {

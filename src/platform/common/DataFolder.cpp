@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include <fcntl.h>
@@ -63,14 +64,18 @@ std::string HomeFolder() {
 // holds once all of it is across; where anything in it fails, it is taken
 // back whole, so no such folder is ever there in part for the player to
 // delete and make again. Where the data folder already has one of its name,
-// it is left where it is and never merged into that one. What else the saved
-// folders hold is carried and recorded entry by entry, so a failure leaves
-// what did come across in place. Temporaries of the game are never carried.
-// What is left behind that the player may miss is said once, in a box.
+// it is left where it is and never merged into that one (the record names a
+// folder being made before anything goes in, so that one a start cut short
+// made is finished by the next, never taken for the player's own). What
+// else the saved folders hold is carried and recorded entry by entry, so a
+// failure leaves what did come across in place. Temporaries of the game are
+// never carried. What is left behind that the player may miss is said once,
+// in a box.
 
 constexpr char kRecordPath[] = ".old-saves-carried-over";
 constexpr char kRecordHeader[] = "plomver-ruzo old saves carried over, 1";
 constexpr char kCarriedLine[] = "carried ";
+constexpr char kMakingLine[] = "making ";  // then the game path and the folder's identity
 constexpr char kCompleteLine[] = "complete";
 constexpr size_t kMaxRecordBytes = 16u << 20;
 constexpr int kKilledForTests = 77;
@@ -83,6 +88,9 @@ struct Record {
     std::string kept;                // its whole lines as read, to write it anew where it is not appendable
     off_t end = 0;                   // where its last whole line ends
     std::set<std::string> keys;      // the paths carried, upper-cased: game paths are case-blind
+    // Folders carried whole that a start made and may not have finished:
+    // upper-cased path -> the folder's identity (FolderIdentity).
+    std::map<std::string, std::string> making;
     std::vector<std::string> lines;  // lines still to be written
     bool complete = false;
 
@@ -90,11 +98,23 @@ struct Record {
     void Add(const std::string& path) {
         if (keys.insert(UpperAscii(path)).second) lines.push_back(kCarriedLine + path);
     }
+    void Making(const std::string& path, const std::string& identity) {
+        making[UpperAscii(path)] = identity;
+        lines.push_back(kMakingLine + path + " " + identity);
+    }
+    // Whether the folder is the very one a start made for this path.
+    bool MadeBySomeStart(const std::string& path, const std::string& identity) const {
+        const auto it = making.find(UpperAscii(path));
+        return it != making.end() && it->second == identity;
+    }
     // Forgets the lines not written, as what they name is taken back.
     void DropLines() {
-        for (const std::string& line : lines)
+        for (const std::string& line : lines) {
             if (line.compare(0, sizeof kCarriedLine - 1, kCarriedLine) == 0)
                 keys.erase(UpperAscii(line.substr(sizeof kCarriedLine - 1)));
+            else if (line.compare(0, sizeof kMakingLine - 1, kMakingLine) == 0)
+                making.erase(UpperAscii(line.substr(sizeof kMakingLine - 1, line.rfind(' ') - (sizeof kMakingLine - 1))));
+        }
         lines.clear();
     }
 };
@@ -136,6 +156,11 @@ RecordRead ReadRecord(Record* record) {
             if (line != kRecordHeader) return RecordRead::Unreadable;
         } else if (line.compare(0, sizeof kCarriedLine - 1, kCarriedLine) == 0) {
             record->keys.insert(UpperAscii(line.substr(sizeof kCarriedLine - 1)));
+        } else if (line.compare(0, sizeof kMakingLine - 1, kMakingLine) == 0 &&
+                   line.rfind(' ') >= sizeof kMakingLine) {
+            const size_t space = line.rfind(' ');
+            record->making[UpperAscii(line.substr(sizeof kMakingLine - 1, space - (sizeof kMakingLine - 1)))] =
+                line.substr(space + 1);
         } else if (line == kCompleteLine) {
             record->complete = true;
         } else {
@@ -233,6 +258,21 @@ bool WriteRecordLines(Record* record, int* error) {
     }
     record->end += static_cast<off_t>(text.size());
     record->lines.clear();
+    return true;
+}
+
+// What tells a folder from one made later in its place: its file system,
+// inode and birth time (an inode number alone is soon given again). False
+// where the file system keeps no birth time: such a folder is never taken
+// for one a start made.
+bool FolderIdentity(int folderFd, const std::string& name, std::string* identity) {
+    struct statx sx;
+    if (statx(folderFd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &sx) != 0 ||
+        !(sx.stx_mask & STATX_BTIME) || !(sx.stx_mask & STATX_INO))
+        return false;
+    *identity = std::to_string(sx.stx_dev_major) + ":" + std::to_string(sx.stx_dev_minor) + ":" +
+                std::to_string(sx.stx_ino) + ":" + std::to_string(sx.stx_btime.tv_sec) + "." +
+                std::to_string(sx.stx_btime.tv_nsec);
     return true;
 }
 
@@ -341,6 +381,7 @@ struct Carry {
     bool stopped = false;     // the record cannot be written: nothing more is carried
     int madeFolders = 0;      // folders made by the carry-over around the entry carried now
     bool failedInMade = false;
+    int resumed = 0;          // folders around the entry that a start cut short made and this one finishes
     std::string firstFailureInMade;        // why, for the player
     std::vector<std::string> toTell;       // what the player is told was left, and why
     std::vector<CarriedEntry> notRecorded;  // what the record's unwritten lines name, in order
@@ -520,16 +561,30 @@ bool CarryWhatItHolds(Carry* carry, const std::string& path, int depth, const de
 
 // A folder the data folder lacks: made there, with everything it holds,
 // and recorded once all of it is across; taken back whole where anything in
-// it fails.
+// it fails. A folder carried whole is named in the record as being made
+// before anything goes in, so that where the start is cut short, the next
+// one finishes it (`resume`: what it holds already is across) rather than
+// take it for the player's own.
 void CarryIntoMadeFolder(Carry* carry, const std::string& path, int depth, const detail::GamePathAt& from,
-                         detail::GamePathAt* to) {
-    to->name = from.name;  // keeps the old spelling
-    if (mkdirat(to->folder.Get(), to->name.c_str(), detail::kNewFolderMode) != 0) {
-        carry->Fail(path, std::string("could not be made in the data folder (") + std::strerror(errno) + ")");
-        return;
+                         detail::GamePathAt* to, bool resume) {
+    if (resume) {
+        ++carry->resumed;
+    } else {
+        to->name = from.name;  // keeps the old spelling
+        if (mkdirat(to->folder.Get(), to->name.c_str(), detail::kNewFolderMode) != 0) {
+            carry->Fail(path, std::string("could not be made in the data folder (") + std::strerror(errno) + ")");
+            return;
+        }
+        detail::ForgetListings();
+        carry->notRecorded.push_back({CarriedEntry::Kind::Made, path, from.name});
+        std::string identity;
+        if (carry->madeFolders == 0 && FolderIdentity(to->folder.Get(), to->name, &identity)) {
+            carry->record->Making(path, identity);
+            Commit(carry);
+            if (carry->stopped) return;  // taken back
+            carry->notRecorded.push_back({CarriedEntry::Kind::Made, path, from.name});
+        }
     }
-    detail::ForgetListings();
-    carry->notRecorded.push_back({CarriedEntry::Kind::Made, path, from.name});
     ++carry->madeFolders;
     const int movedBefore = carry->moved, copiedBefore = carry->copied;
     bool empty = false;
@@ -540,10 +595,12 @@ void CarryIntoMadeFolder(Carry* carry, const std::string& path, int depth, const
     if (read && !detail::Seams().refuseMoves && carry->copied == copiedBefore &&
         (carry->moved > movedBefore || empty))
         carry->emptied.push_back({CarriedEntry::Kind::Made, path, from.name});
+    if (resume) --carry->resumed;
     if (--carry->madeFolders > 0) return;
     if (carry->failedInMade) {
         carry->failedInMade = false;
-        carry->Tell(path, "is left whole, as a part of it could not be carried (" + carry->firstFailureInMade +
+        carry->Tell(path, std::string(resume ? "is carried over in part so far" : "is left whole") +
+                              ", as a part of it could not be carried (" + carry->firstFailureInMade +
                               "); it is tried again at the next start");
         TakeBack(carry);
     } else {
@@ -581,7 +638,8 @@ void CarryEntry(Carry* carry, const std::string& path, int depth) {
     if (S_ISREG(from.st.st_mode)) {
         if (recorded) return;  // carried before, and perhaps deleted since
         if (to.exists) {
-            carry->Leave(path, "is also in the data folder, which keeps its own");
+            // In a folder a start cut short made, it is one that start carried.
+            if (carry->resumed == 0) carry->Leave(path, "is also in the data folder, which keeps its own");
             carry->record->Add(path);
         } else {
             to.name = from.name;  // keeps the old spelling
@@ -595,6 +653,14 @@ void CarryEntry(Carry* carry, const std::string& path, int depth) {
     // at all, and never into one of its name that the data folder has.
     const bool whole = depth == 1;
     if (whole && recorded) return;  // carried whole before, or left for good
+    std::string identity;
+    if (to.exists && S_ISDIR(to.st.st_mode) && !recorded &&
+        (carry->resumed > 0 ||
+         (whole && FolderIdentity(to.folder.Get(), to.name, &identity) &&
+          carry->record->MadeBySomeStart(path, identity)))) {
+        CarryIntoMadeFolder(carry, path, depth, from, &to, true);
+        return;
+    }
     if (to.exists && (whole || !outsideMade || !S_ISDIR(to.st.st_mode))) {
         if (!recorded)
             carry->Leave(path, S_ISDIR(to.st.st_mode) ? "is also in the data folder, which keeps its own"
@@ -604,7 +670,7 @@ void CarryEntry(Carry* carry, const std::string& path, int depth) {
         return;
     }
     if (whole || !outsideMade) {
-        CarryIntoMadeFolder(carry, path, depth, from, &to);
+        CarryIntoMadeFolder(carry, path, depth, from, &to, false);
         return;
     }
     // A saved folder: made where the data folder lacks it, and recorded
