@@ -1142,6 +1142,7 @@ TEST_F(CarriedOver, WhatIsLeftStaysWhereItWasAndIsSaidWhateverTheFirstStartMet) 
         const char* firstBoxNames;  // what the first start's box names; null: no box
         std::function<void(const TempFolder& fresh)> playerAfterwards;  // beyond deleting saves
         std::map<std::string, std::string> bobAtTheEnd;
+        const char* laterBoxNames;  // what the one box of the three later starts names; null: no box
     };
     const std::map<std::string, std::string> oldBob = {{"Classic_Mode/Current.Opt", "Bob's stage 5, money 2,268,178"},
                                                       {"Classic_Mode/LastGame.Opt", "Bob's last game"},
@@ -1149,22 +1150,22 @@ TEST_F(CarriedOver, WhatIsLeftStaysWhereItWasAndIsSaidWhateverTheFirstStartMet) 
                                                       {"HOF/TTR.dat", "Bob's tips"}};
     const Row rows[] = {
         {"a full disk as Bob's stage in progress is copied, and Bob made again", false,
-         [](const SentinelFolder&) { platform::FailOldSaveCopiesForTests(2, 5, false, 1); }, "profile\\Bob",
+         [](const SentinelFolder&) { platform::FailOldSaveCopiesForTests(2, 5, false, 1); }, "\nprofile/Bob is left whole",
          [](const TempFolder&) {
              ASSERT_TRUE(platform::MakeFolders("profile\\Bob\\HOF"));
              ASSERT_TRUE(WriteWhole("profile\\Bob\\HOF\\HOF.dat", "the new Bob's trophies"));
          },
-         {{"HOF/HOF.dat", "the new Bob's trophies"}}},
+         {{"HOF/HOF.dat", "the new Bob's trophies"}}, "\nprofile/Bob is also in the data folder, which keeps its own"},
         {"a record made read-only after a replay failed to copy", true,
-         [](const SentinelFolder&) { platform::FailOldSaveCopiesForTests(8, 5, false, 1); }, "Replay\\b.RP",
+         [](const SentinelFolder&) { platform::FailOldSaveCopiesForTests(8, 5, false, 1); }, "\nReplay/b.RP could not be copied",
          [](const TempFolder& fresh) { ASSERT_EQ(0, chmod(fresh.Host(".old-saves-carried-over").c_str(), 0400)); },
-         oldBob},
+         oldBob, nullptr},
         {"a dead temporary among replays that are moved", false,
          [](const SentinelFolder& old) {
              platform::RefuseMovesForTests(false);
              old.Write("Replay/.b.RP.123.4.tmp", "a save of b.RP cut short");
          },
-         nullptr, [](const TempFolder&) {}, oldBob},
+         nullptr, [](const TempFolder&) {}, oldBob, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1189,7 +1190,9 @@ TEST_F(CarriedOver, WhatIsLeftStaysWhereItWasAndIsSaidWhateverTheFirstStartMet) 
         platform::FailOldSaveCopiesForTests(-1, 0);
         if (row.firstBoxNames) {
             ASSERT_EQ(1u, first.boxes.size());
-            EXPECT_NE(std::string::npos, first.boxes[0].find(old.Path())) << first.boxes[0];
+            EXPECT_EQ(0u, first.boxes[0].find("Some of your old saves were left where they were, in " + old.Path() + ":\n"))
+                << first.boxes[0];
+            EXPECT_EQ(std::string::npos, first.boxes[0].find('\\')) << first.boxes[0];
             EXPECT_NE(std::string::npos, first.boxes[0].find(row.firstBoxNames)) << first.boxes[0];
         } else {
             EXPECT_EQ(std::vector<std::string>(), first.boxes);
@@ -1227,7 +1230,12 @@ TEST_F(CarriedOver, WhatIsLeftStaysWhereItWasAndIsSaidWhateverTheFirstStartMet) 
         for (const std::string& box : boxes) EXPECT_EQ(std::string::npos, box.find("cannot be read")) << box;
         // Told once: a profile left for the data folder's own is said at
         // the start that meets it, never again.
-        EXPECT_LE(boxes.size(), 1u);
+        if (row.laterBoxNames) {
+            ASSERT_EQ(1u, boxes.size());
+            EXPECT_NE(std::string::npos, boxes[0].find(row.laterBoxNames)) << boxes[0];
+        } else {
+            EXPECT_EQ(std::vector<std::string>(), boxes);
+        }
     }
 }
 
@@ -1293,7 +1301,7 @@ TEST_F(CarriedOver, NothingIsCarriedWithoutTheDataFolder_sLock) {
         platform::FailOldSaveLockForTests(0);
         EXPECT_TRUE(AnyLineSays(said.lines, "cannot be locked (" + std::string(std::strerror(error)) + ")"));
         ASSERT_EQ(1u, said.boxes.size());
-        EXPECT_NE(std::string::npos, said.boxes[0].find("not carried over this time")) << said.boxes[0];
+        EXPECT_NE(std::string::npos, said.boxes[0].find("None was carried over this time")) << said.boxes[0];
         EXPECT_EQ(std::vector<std::string>(), fresh.Names(""));
         EXPECT_EQ(oldBefore, testsupport::SnapshotWithTimes(old.Path()));
     }

@@ -409,7 +409,13 @@ struct Carry {
             firstFailureInMade = path + " " + why;
         }
     }
-    void Tell(const std::string& path, const std::string& why) { toTell.push_back(path + " " + why); }
+    // Told with the host's separators (in the paths `why` names too), below
+    // the folder the box names.
+    void Tell(const std::string& path, const std::string& why) {
+        std::string text = path + " " + why;
+        std::replace(text.begin(), text.end(), '\\', '/');
+        toTell.push_back(text);
+    }
 };
 
 // The box that tells the player which old saves stay where they were, and
@@ -461,9 +467,9 @@ void Commit(Carry* carry) {
                                 std::strerror(error) +
                                 "); what it would have named is taken back, and no more old saves are carried until "
                                 "the next start");
-        carry->Tell(std::string("(the rest)"), std::string("could not be carried over: the record of old saves could "
-                                                           "not be written (") +
-                                                   std::strerror(error) + "); it is tried again at the next start");
+        carry->toTell.push_back(std::string("The rest could not be carried over: the record of old saves could not be "
+                                            "written (") +
+                                std::strerror(error) + "); it is tried again at the next start");
         return;
     }
     carry->notRecorded.clear();
@@ -784,14 +790,14 @@ std::vector<std::string> MigrateOldSaves() {
     if (lockError != 0) {
         const std::string why = std::string("the data folder cannot be locked (") + std::strerror(lockError) + ")";
         lines.push_back("Old saves are not carried over this time: " + why + "; they are looked for at the next start");
-        TellPlayer({"(all of them) are not carried over this time: " + why + "; they are looked for at the next start"});
+        TellPlayer({"None was carried over this time: " + why + "; they are looked for at the next start"});
         return lines;
     }
     Record record;
     if (ReadRecord(&record) == RecordRead::Unreadable) {
         const std::string record = std::string("record of old saves carried over (") + kRecordPath + ")";
         lines.push_back("The " + record + " cannot be read; old saves are left where they are");
-        TellPlayer({"(all of them) are left: the " + record + " in the data folder cannot be read"});
+        TellPlayer({"None was carried over: the " + record + " in the data folder cannot be read"});
         return lines;
     }
     if (record.complete) return lines;
