@@ -24,6 +24,12 @@ std::string DefaultDataFolder();
 // opens it anew (it was removed during the run) the same rules hold.
 bool UseDataFolder(const std::string& hostFolder, std::string* error);
 
+// Whether a file can be written in the data folder now: a small temporary
+// is made there, written and removed. 0, or the error that stopped it (a
+// full disk, a read-only file system, a folder without the right to write).
+// Called by the game's start (TellIfNothingCanBeSaved, SaveFailures.h).
+int DataFolderWriteError();
+
 // Saves from before the data folder existed, left in the content folder by
 // an older build: everything the content folder holds at or below the saved
 // paths (SetSavedPaths, Files.h) is carried into the data folder, level by
@@ -32,19 +38,27 @@ bool UseDataFolder(const std::string& hostFolder, std::string* error);
 // refused: another file system, a read-only folder) its bytes copied through
 // a temporary and renamed into place. Only regular files and folders are
 // carried: links, pipes, sockets and devices stay, each with a log line.
-// Nothing the data folder has is replaced. A record in the data folder names
-// every old save carried over as soon as it is in place, so one the player
-// deleted after it came across is never carried again; what the record
-// cannot take (a full disk) is taken back, and nothing more is carried at
-// this start. A folder made in the data folder is recorded once everything
-// in it is across, and taken back whole where anything in it failed, to be
-// tried again at the next start; once a start leaves nothing a later one
-// could carry, old saves are not looked for again. The data folder is
-// locked for the whole carry-over: a second start meanwhile carries nothing.
-// Returns the lines for the log (one per save folder or file carried, one
-// per entry left and why). Does nothing without a content folder. Called by
-// the game's entry, after SetContentFolder and SetSavedPaths, while it holds
-// the one-copy lock.
+// Nothing the data folder has is replaced, and the game's temporaries are
+// never carried. A record in the data folder names every old save carried
+// over as soon as it is in place, so one the player deleted after it came
+// across is never carried again; what the record cannot take (a full disk)
+// is taken back, and nothing more is carried at this start. A record that is
+// readable but not writable is read, and written anew at the first change.
+// A folder inside a saved folder (a player's profile) is carried whole: made
+// in the data folder, recorded once everything in it is across, and taken
+// back whole where anything in it failed, to be tried again at the next
+// start; where the data folder already has one of that name, it is left
+// where it is, never merged. Everything else is carried entry by entry, so
+// what came across stays. Once a start leaves nothing a later one could
+// carry, old saves are not looked for again. The data folder is locked for
+// the whole carry-over: a second start meanwhile carries nothing, and where
+// the lock cannot be taken nothing is carried at this start. What is left
+// behind that holds the player's saves (not links or special files) is
+// named in one message box that does not end the game, with the folder it
+// lies in. Returns the lines for the log (one per save folder or file
+// carried, one per entry left and why). Does nothing without a content
+// folder. Called by the game's entry, after SetContentFolder and
+// SetSavedPaths, while it holds the one-copy lock.
 std::vector<std::string> MigrateOldSaves();
 
 }  // namespace platform

@@ -48,6 +48,9 @@ void FailOldSaveCopiesForTests(int copiesBeforeFailure, long long bytesWritten, 
 // The record of old saves carried over accepts bytesAccepted more bytes;
 // later writes to it fail with ENOSPC, as on a full disk. -1 turns it off.
 void FailOldSaveRecordForTests(long long bytesAccepted);
+// A non-zero error makes the carry-over's lock of the data folder fail with
+// it, as where the folder cannot be opened or locked; 0 turns it off.
+void FailOldSaveLockForTests(int error);
 // Called with each old save's game path once it is carried (in its place in
 // the data folder, not yet recorded). An empty function turns it off.
 void SetOldSaveCarriedHookForTests(std::function<void(const std::string& gamePath)> hook);

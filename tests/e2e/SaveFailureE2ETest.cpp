@@ -12,6 +12,8 @@
 #include "engine/core/SaveFailures.h"
 #include "platform/FileTestSeams.h"
 #include "platform/headless/HeadlessMessageBox.h"
+#include "support/RunCommand.h"
+#include "support/SmallDisk.h"
 
 using stagetest::Harness;
 
@@ -60,4 +62,32 @@ TEST(SaveFailureE2E, AStageLeftOnAFullDiskKeepsTheOldFilesAndTellsThePlayerOnce)
     ASSERT_NE(h.Play(), nullptr);
     EXPECT_LT(h.Play()->GetStageClock(), 1.0f);
     EXPECT_EQ(h.Play()->GetProgressAtStart().GetStage(), 3);
+}
+
+// The runner started on a data folder where nothing can be written: the
+// game says so in its box at once, plays its frames and exits 0; the box is
+// the only one, and the file from before stays whole.
+TEST(SaveFailureE2E, AStartOnADataFolderWhereNothingCanBeWrittenSaysSoAndPlaysOn) {
+    const struct {
+        const char* name;
+        const char* reason;
+        bool readOnly;
+    } rows[] = {{"a full disk", "No space left on device", false},
+                {"a read-only file system", "Read-only file system", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::SmallDisk disk;
+        if (!disk.Ready()) GTEST_SKIP() << "no tmpfs can be mounted here (not root?)";
+        std::ofstream(disk.Path() + "/Sound.dat", std::ios::binary) << std::string("\x01\0\0\0", 4);
+        ASSERT_TRUE(row.readOnly ? disk.MakeReadOnly() : disk.Fill());
+        const std::string out = testsupport::RunCommand(std::string(PLOMVER_BINARY_DIR) +
+                                                        "/plomver-headless --frames 120 --dir '" + disk.Path() + "'");
+        const std::string box = std::string("plomver-headless: message box \"Error\": Nothing can be saved in your "
+                                            "data folder: ") +
+                                row.reason + ". You can play, but what you do is not kept.";
+        EXPECT_NE(std::string::npos, out.find(box)) << out;
+        EXPECT_EQ(out.find("message box"), out.rfind("message box")) << "more than one box\n" << out;
+        std::ifstream in(disk.Path() + "/Sound.dat", std::ios::binary);
+        EXPECT_EQ(std::string("\x01\0\0\0", 4), std::string(std::istreambuf_iterator<char>(in), {}));
+    }
 }

@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <grp.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "platform/FileRights.h"
 #include "platform/FileTestSeams.h"
 #include "platform/Files.h"
+#include "platform/headless/HeadlessMessageBox.h"
 #include "support/FolderSnapshot.h"
 #include "support/TempFolder.h"
 
@@ -597,6 +599,9 @@ struct OldLayout {
     std::function<void(const SentinelFolder& content, const SentinelFolder& outside, const TempFolder& data)> make;
     std::vector<std::string> leftBehind;  // game paths of the links and special files
     std::vector<std::string> ownInData;   // relative paths of the data folder's own saves
+    // Game paths of old profiles the data folder has one of that name of:
+    // left where they are, never merged.
+    std::vector<std::string> keptByTheDataFolder = {};
 };
 
 std::vector<OldLayout> OldLayouts() {
@@ -662,7 +667,7 @@ std::vector<OldLayout> OldLayouts() {
              d.MakeDir("profile/Ann/HOF");
              d.Write("profile/Ann/HOF/HOF.dat", "the player's own trophies");
          },
-         {}, {"Sound.dat", "profile/Ann/HOF/HOF.dat"}},
+         {}, {"Sound.dat", "profile/Ann/HOF/HOF.dat"}, {"profile\\Ann"}},
     };
 }
 
@@ -689,6 +694,12 @@ TEST(OldSavesCarried, EveryRegularFileOnceAndNothingElseWhateverTheLayoutAndTheO
             expected.erase("Data/BG1.kan");
             ASSERT_EQ(1u, expected.count("Data/hscore.dat"));
             const std::map<std::string, std::string> own = RegularFiles(data.Path());
+            for (const std::string& kept : layout.keptByTheDataFolder) {
+                std::string relative = kept;
+                std::replace(relative.begin(), relative.end(), '\\', '/');
+                for (auto it = expected.begin(); it != expected.end();)
+                    it = it->first.compare(0, relative.size() + 1, relative + "/") == 0 ? expected.erase(it) : ++it;
+            }
             for (const auto& [path, bytes] : own) expected[path] = bytes;
             const testsupport::FolderSnapshot ownBefore = testsupport::SnapshotWithTimes(data.Path());
             const testsupport::FolderSnapshot contentBefore = testsupport::SnapshotWithTimes(content.Path());
@@ -732,6 +743,17 @@ TEST(OldSavesCarried, EveryRegularFileOnceAndNothingElseWhateverTheLayoutAndTheO
             for (const auto& [path, bytes] : own)
                 EXPECT_EQ(ownBefore.at("/" + path), testsupport::SnapshotWithTimes(data.Path()).at("/" + path))
                     << path << " was overwritten";
+            for (const std::string& path : layout.keptByTheDataFolder) {
+                EXPECT_TRUE(Logged(lines, path, "also in the data folder, which keeps its own")) << path;
+                std::string relative = path;
+                std::replace(relative.begin(), relative.end(), '\\', '/');
+                std::map<std::string, std::string> ownThere;
+                for (const auto& [p, bytes] : own)
+                    if (p.compare(0, relative.size() + 1, relative + "/") == 0)
+                        ownThere[p.substr(relative.size() + 1)] = bytes;
+                EXPECT_EQ(ownThere, RegularFiles(data.Host(relative))) << path << " was merged";
+                EXPECT_TRUE(std::filesystem::is_directory(content.Host(relative))) << path << " did not stay behind";
+            }
             for (const std::string& path : layout.leftBehind) {
                 EXPECT_TRUE(Logged(lines, path, "left where it is")) << path;
                 std::string relative = path;
@@ -1051,6 +1073,241 @@ TEST_F(CarriedOver, TwoStartsAtOnceCarryOnceAndRecordEverything) {
             EXPECT_EQ(std::vector<std::string>(), StrayEntries(fresh.Path()));
         }
     }
+}
+
+// What a start said: its log lines and the texts of its message boxes.
+struct StartSaid {
+    std::vector<std::string> lines;
+    std::vector<std::string> boxes;
+};
+
+// One start's carry-over, as this user or, where this is root, as an
+// unprivileged one (root ignores the rights the carry-over must cope with);
+// the folders given are handed to that user first.
+StartSaid CarryOverAs(bool unprivileged, const std::vector<std::string>& folders) {
+    StartSaid said;
+    platform::headless::ClearMessageBoxes();
+    if (!unprivileged || geteuid() != 0) {
+        said.lines = platform::MigrateOldSaves();
+        for (const auto& box : platform::headless::GetMessageBoxes()) said.boxes.push_back(box.text);
+        return said;
+    }
+    constexpr uid_t kNobody = 65534;
+    for (const std::string& folder : folders) {
+        EXPECT_EQ(0, chown(folder.c_str(), kNobody, kNobody));
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+            EXPECT_EQ(0, lchown(e.path().c_str(), kNobody, kNobody)) << e.path();
+    }
+    int out[2];
+    EXPECT_EQ(0, pipe(out));
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+            setresuid(kNobody, kNobody, kNobody) != 0)
+            _exit(3);
+        std::string text;
+        for (const std::string& line : platform::MigrateOldSaves()) text += "L" + line + '\0';
+        for (const auto& box : platform::headless::GetMessageBoxes()) text += "B" + box.text + '\0';
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t w = write(out[1], text.data() + done, text.size() - done);
+            if (w <= 0) _exit(4);
+            done += static_cast<size_t>(w);
+        }
+        _exit(0);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    EXPECT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged start did not run";
+    for (size_t at = 0, end; (end = text.find('\0', at)) != std::string::npos; at = end + 1)
+        (text[at] == 'L' ? said.lines : said.boxes).push_back(text.substr(at + 1, end - at - 1));
+    return said;
+}
+
+// Two old profiles and replays, carried over however the first start goes
+// wrong. What came across stays and shows, what did not stays where it was
+// and the player is told of it once; a profile of a name the data folder
+// has by then is left, never merged into it. Over three more starts,
+// nothing the player deleted comes back and no profile is hidden.
+TEST_F(CarriedOver, WhatIsLeftStaysWhereItWasAndIsSaidWhateverTheFirstStartMet) {
+    struct Row {
+        const char* name;
+        bool unprivileged;  // every start runs as a user the rights apply to
+        std::function<void(const SentinelFolder& old)> before;  // seams and extra old files
+        const char* firstBoxNames;  // what the first start's box names; null: no box
+        std::function<void(const TempFolder& fresh)> playerAfterwards;  // beyond deleting saves
+        std::map<std::string, std::string> bobAtTheEnd;
+        const char* laterBoxNames;  // what the one box of the three later starts names; null: no box
+    };
+    const std::map<std::string, std::string> oldBob = {{"Classic_Mode/Current.Opt", "Bob's stage 5, money 2,268,178"},
+                                                      {"Classic_Mode/LastGame.Opt", "Bob's last game"},
+                                                      {"HOF/HOF.dat", "Bob's trophies"},
+                                                      {"HOF/TTR.dat", "Bob's tips"}};
+    const Row rows[] = {
+        {"a full disk as Bob's stage in progress is copied, and Bob made again", false,
+         [](const SentinelFolder&) { platform::FailOldSaveCopiesForTests(2, 5, false, 1); }, "\nprofile/Bob is left whole",
+         [](const TempFolder&) {
+             ASSERT_TRUE(platform::MakeFolders("profile\\Bob\\HOF"));
+             ASSERT_TRUE(WriteWhole("profile\\Bob\\HOF\\HOF.dat", "the new Bob's trophies"));
+         },
+         {{"HOF/HOF.dat", "the new Bob's trophies"}}, "\nprofile/Bob is also in the data folder, which keeps its own"},
+        {"a record made read-only after a replay failed to copy", true,
+         [](const SentinelFolder&) { platform::FailOldSaveCopiesForTests(8, 5, false, 1); }, "\nReplay/b.RP could not be copied",
+         [](const TempFolder& fresh) { ASSERT_EQ(0, chmod(fresh.Host(".old-saves-carried-over").c_str(), 0400)); },
+         oldBob, nullptr},
+        {"a dead temporary among replays that are moved", false,
+         [](const SentinelFolder& old) {
+             platform::RefuseMovesForTests(false);
+             old.Write("Replay/.b.RP.123.4.tmp", "a save of b.RP cut short");
+         },
+         nullptr, [](const TempFolder&) {}, oldBob, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::RefuseMovesForTests(true);
+        SentinelFolder old, outside;
+        TempFolder fresh;
+        platform::SetContentFolder(old.Path());
+        for (const char* folder : {"profile", "profile/Ann", "profile/Ann/Classic_Mode", "profile/Ann/HOF",
+                                   "profile/Bob", "profile/Bob/Classic_Mode", "profile/Bob/HOF", "Replay"})
+            old.MakeDir(folder);
+        old.Write("profile/nplay.dat", std::string("\x03\0\0\0Bob", 7));
+        old.Write("profile/Ann/Classic_Mode/Current.Opt", "Ann's stage in progress");
+        old.Write("profile/Ann/HOF/HOF.dat", "Ann's trophies");
+        for (const auto& [path, bytes] : oldBob) old.Write("profile/Bob/" + path, bytes);
+        old.Write("Replay/a.RP", "replay a");
+        old.Write("Replay/b.RP", "replay b");
+        PlantLinkOut(old, outside);
+        row.before(old);
+        const std::vector<std::string> asNobody = {old.Path(), fresh.Path()};
+
+        const StartSaid first = CarryOverAs(row.unprivileged, asNobody);
+        platform::FailOldSaveCopiesForTests(-1, 0);
+        if (row.firstBoxNames) {
+            ASSERT_EQ(1u, first.boxes.size());
+            EXPECT_EQ(0u, first.boxes[0].find("Some of your old saves were left where they were, in " + old.Path() + ":\n"))
+                << first.boxes[0];
+            EXPECT_EQ(std::string::npos, first.boxes[0].find('\\')) << first.boxes[0];
+            EXPECT_NE(std::string::npos, first.boxes[0].find(row.firstBoxNames)) << first.boxes[0];
+        } else {
+            EXPECT_EQ(std::vector<std::string>(), first.boxes);
+        }
+        EXPECT_EQ("Ann's trophies", fresh.Read("profile/Ann/HOF/HOF.dat")) << "Ann was taken back with Bob";
+        EXPECT_EQ("replay a", fresh.Read("Replay/a.RP"));
+        EXPECT_FALSE(fresh.Exists("profile/Bob") && RegularFiles(fresh.Host("profile/Bob")) != oldBob)
+            << "Bob shows in part";
+
+        // The player loses Ann's stage and deletes a replay.
+        const std::vector<std::string> gone = {"profile/Ann/Classic_Mode/Current.Opt", "Replay/a.RP"};
+        for (const std::string& save : gone) ASSERT_TRUE(platform::DeleteFile(GamePathOf(save).c_str())) << save;
+        if (!fresh.Exists("profile/Bob")) row.playerAfterwards(fresh);
+        if (row.unprivileged) row.playerAfterwards(fresh);
+        const std::map<std::string, std::string> bobBefore = RegularFiles(fresh.Host("profile/Bob"));
+
+        std::vector<std::string> boxes;
+        for (int start = 0; start < 3; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start + 2));
+            const StartSaid said = CarryOverAs(row.unprivileged, asNobody);
+            boxes.insert(boxes.end(), said.boxes.begin(), said.boxes.end());
+            for (const std::string& save : gone) EXPECT_FALSE(fresh.Exists(save)) << save << " came back";
+            EXPECT_EQ((std::map<std::string, std::string>{{"HOF/HOF.dat", "Ann's trophies"}}),
+                      RegularFiles(fresh.Host("profile/Ann")));
+            if (bobBefore != oldBob) {
+                EXPECT_EQ(bobBefore, RegularFiles(fresh.Host("profile/Bob"))) << "Bob merged";
+            }
+            EXPECT_EQ(std::vector<std::string>(), StrayEntries(fresh.Path()));
+        }
+        EXPECT_EQ(row.bobAtTheEnd, RegularFiles(fresh.Host("profile/Bob")));
+        EXPECT_EQ((std::vector<std::string>{"b.RP"}), fresh.Names("Replay"));
+        EXPECT_EQ("replay b", fresh.Read("Replay/b.RP"));
+        EXPECT_TRUE(std::filesystem::exists(old.Host("profile/Bob")) || row.bobAtTheEnd == oldBob)
+            << "the old Bob is lost";
+        for (const std::string& box : boxes) EXPECT_EQ(std::string::npos, box.find("cannot be read")) << box;
+        // Told once: a profile left for the data folder's own is said at
+        // the start that meets it, never again.
+        if (row.laterBoxNames) {
+            ASSERT_EQ(1u, boxes.size());
+            EXPECT_NE(std::string::npos, boxes[0].find(row.laterBoxNames)) << boxes[0];
+        } else {
+            EXPECT_EQ(std::vector<std::string>(), boxes);
+        }
+    }
+}
+
+// A start killed while it carries a profile leaves that profile in part in
+// the data folder; the next start finishes it whole (never taking it for one
+// the player made) and says nothing, and once the player deletes it, it stays
+// gone.
+TEST_F(CarriedOver, AProfileAStartWasKilledInIsFinishedWholeByTheNext) {
+    const std::map<std::string, std::string> bob = {{"Classic_Mode/Current.Opt", "Bob's stage in progress"},
+                                                   {"Classic_Mode/LastGame.Opt", "Bob's last game"},
+                                                   {"HOF/HOF.dat", "Bob's trophies"}};
+    for (const bool moves : {false, true}) {
+        SCOPED_TRACE(moves ? "the old saves are moved" : "the old saves are copied");
+        platform::RefuseMovesForTests(!moves);
+        SentinelFolder old;
+        TempFolder fresh;
+        platform::SetContentFolder(old.Path());
+        for (const char* folder : {"profile", "profile/Bob", "profile/Bob/Classic_Mode", "profile/Bob/HOF"})
+            old.MakeDir(folder);
+        for (const auto& [path, bytes] : bob) old.Write("profile/Bob/" + path, bytes);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::SetOldSaveCarriedHookForTests([](const std::string& path) {
+                if (path == "profile\\Bob\\Classic_Mode\\Current.Opt") _exit(77);
+            });
+            platform::MigrateOldSaves();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 77) << "the start was not cut short";
+        ASSERT_EQ((std::map<std::string, std::string>{{"Classic_Mode/Current.Opt", "Bob's stage in progress"}}),
+                  RegularFiles(fresh.Host("profile/Bob")));
+
+        const StartSaid next = CarryOverAs(false, {});
+        EXPECT_EQ(bob, RegularFiles(fresh.Host("profile/Bob")));
+        EXPECT_EQ(std::vector<std::string>(), next.boxes);
+        EXPECT_FALSE(AnyLineSays(next.lines, "left where it is"));
+        ASSERT_TRUE(platform::RemoveFolderTree("profile\\Bob", nullptr));
+        for (int start = 0; start < 3; ++start) {
+            CarryOverAs(false, {});
+            EXPECT_FALSE(fresh.Exists("profile/Bob")) << "Bob came back";
+            EXPECT_EQ(std::vector<std::string>(), StrayEntries(fresh.Path()));
+        }
+    }
+}
+
+// Where the data folder cannot be locked, the carry-over leaves every old
+// save where it is and says so; the next start that can lock it carries them.
+TEST_F(CarriedOver, NothingIsCarriedWithoutTheDataFolder_sLock) {
+    SentinelFolder old;
+    TempFolder fresh;
+    platform::SetContentFolder(old.Path());
+    old.MakeDir("Replay");
+    old.Write("Replay/a.RP", "replay a");
+    old.Write("Sound.dat", "snd");
+    const testsupport::FolderSnapshot oldBefore = testsupport::SnapshotWithTimes(old.Path());
+    for (const int error : {ENOLCK, EBADF}) {
+        SCOPED_TRACE(std::strerror(error));
+        platform::FailOldSaveLockForTests(error);
+        const StartSaid said = CarryOverAs(false, {});
+        platform::FailOldSaveLockForTests(0);
+        EXPECT_TRUE(AnyLineSays(said.lines, "cannot be locked (" + std::string(std::strerror(error)) + ")"));
+        ASSERT_EQ(1u, said.boxes.size());
+        EXPECT_NE(std::string::npos, said.boxes[0].find("None was carried over this time")) << said.boxes[0];
+        EXPECT_EQ(std::vector<std::string>(), fresh.Names(""));
+        EXPECT_EQ(oldBefore, testsupport::SnapshotWithTimes(old.Path()));
+    }
+    CarryOverAs(false, {});
+    EXPECT_EQ("replay a", fresh.Read("Replay/a.RP"));
+    EXPECT_EQ("snd", fresh.Read("Sound.dat"));
 }
 
 // ---- where the data folder is ----

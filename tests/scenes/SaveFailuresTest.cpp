@@ -3,7 +3,10 @@
 // old file stays whole.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "play/TrophyCounters.h"
 #include "play/TutorialFlags.h"
 #include "scenes/HighScoreTable.h"
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -163,6 +167,62 @@ TEST(SaveFailures, NoProfileFolderIsNoFailure) {
     }
     EXPECT_EQ(LogText(folder), "");
     EXPECT_TRUE(platform::headless::GetMessageBoxes().empty());
+}
+
+// A run that starts on a data folder where nothing can be written says so at
+// once, in the run's one save box, and plays on: the saves that then fail
+// are only logged, and the files from before stay whole. Where there is room,
+// nothing is said and the first failed save still shows its own box.
+TEST(SaveFailures, AStartWhereNothingCanBeWrittenSaysSoOnceAndPlaysOn) {
+    const struct {
+        const char* name;
+        const char* reason;  // null: the data folder has room
+        bool readOnly;
+    } rows[] = {
+        {"a full disk", "No space left on device", false},
+        {"a read-only file system", "Read-only file system", true},
+        {"room to write", nullptr, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::SmallDisk disk;
+        if (!disk.Ready()) GTEST_SKIP() << "no tmpfs can be mounted here (not root?)";
+        std::ofstream(disk.Path() + "/Sound.dat", std::ios::binary) << std::string("\x01\0\0\0", 4);
+        if (row.reason && !row.readOnly) {
+            ASSERT_TRUE(disk.Fill());
+        }
+        if (row.readOnly) {
+            ASSERT_TRUE(disk.MakeReadOnly());
+        }
+        platform::SetBaseFolder(disk.Path());
+        ResetSaveFailureNoticeForTests();
+        platform::headless::ClearMessageBoxes();
+
+        EXPECT_EQ(row.reason == nullptr, TellIfNothingCanBeSaved());
+        const auto& boxes = platform::headless::GetMessageBoxes();
+        if (row.reason) {
+            ASSERT_EQ(1u, boxes.size());
+            EXPECT_EQ("Error", boxes[0].caption);
+            EXPECT_EQ(std::string("Nothing can be saved in your data folder: ") + row.reason +
+                          ". You can play, but what you do is not kept.\n\nThe folder: " + disk.Path(),
+                      boxes[0].text);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            platform::FailReplaceWritesForTests(1, 3);
+        }
+        ShareData share;
+        share.m_bSoundOn = 0;
+        EXPECT_EQ(0, share.SaveSoundSetting());
+        platform::FailReplaceWritesForTests(0, 0);
+        ASSERT_EQ(1u, boxes.size()) << "one box in the run";
+        if (!row.reason) {
+            EXPECT_EQ(0u, boxes[0].text.find("Your sound setting could not be saved")) << boxes[0].text;
+        }
+        std::ifstream in(disk.Path() + "/Sound.dat", std::ios::binary);
+        EXPECT_EQ(std::string("\x01\0\0\0", 4), std::string(std::istreambuf_iterator<char>(in), {}));
+        for (const auto& e : std::filesystem::directory_iterator(disk.Path()))
+            EXPECT_FALSE(platform::IsTemporaryName(e.path().filename().string())) << e.path();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/FileStream.h"
 #include "engine/core/Log.h"
+#include "platform/DataFolder.h"
 #include "platform/FileErrors.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -66,6 +67,21 @@ int ReportSaveFailure(const String& path, int error, SaveNotice notice) {
 
 int ReportSaveFailure(const String& path, const FileWriter& writer) {
     return ReportSaveFailure(path, writer.GetError(), SaveNotice::kTellPlayer);
+}
+
+bool TellIfNothingCanBeSaved() {
+    const int error = platform::DataFolderWriteError();
+    if (error == 0) return true;
+    const std::string reason = platform::FileErrorText(error);
+    WriteLog(String(("Nothing can be saved in the data folder: " + reason).c_str()));
+    if (!g_playerTold) {
+        g_playerTold = true;
+        const std::string text = "Nothing can be saved in your data folder: " + reason +
+                                 ". You can play, but what you do is not kept.\n\nThe folder: " +
+                                 platform::GetBaseFolder();
+        platform::ShowMessageBox(nullptr, text.c_str(), "Error", platform::MessageBoxIcon::Error);
+    }
+    return false;
 }
 
 void LogRemovalFailure(const String& path, int error) { WriteLog(FailureText("Could not delete", path, error)); }

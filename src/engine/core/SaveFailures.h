@@ -25,6 +25,15 @@ int ReportSaveFailure(const String& path, int error, SaveNotice notice);
 // and the player is told.
 int ReportSaveFailure(const String& path, const FileWriter& writer);
 
+// Tries a write in the data folder at the start of a run. Where nothing can
+// be written there (a full disk, a read-only file system), logs "Nothing can
+// be saved in the data folder: <reason>" and tells the player at once, in the
+// run's one save box (caption "Error"): "Nothing can be saved in your data
+// folder: <reason>. You can play, but what you do is not kept." and the
+// folder's place; later failed saves are then only logged. Returns whether
+// a file could be written. The game plays on either way.
+bool TellIfNothingCanBeSaved();
+
 // Writes "Could not delete <path>: <reason>" to the log.
 void LogRemovalFailure(const String& path, int error);
 

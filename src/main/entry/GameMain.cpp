@@ -18,6 +18,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/WinMain.h"
 #include "engine/core/Log.h"
+#include "engine/core/SaveFailures.h"
 #include "main/SavedPaths.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "plomver: %s\n", error.c_str());
             break;
     }
+    TellIfNothingCanBeSaved();  // and plays on
     platform::SetSavedPaths(GameSavedPaths());
     if (source == platform::ContentSource::Build)
         CarryOldSaves();

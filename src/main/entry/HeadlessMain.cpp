@@ -43,6 +43,7 @@
 
 #include "engine/app/WinMain.h"
 #include "engine/core/ContentMisses.h"
+#include "engine/core/SaveFailures.h"
 #include "engine/sprite/TextWatch.h"
 #include "main/SavedPaths.h"
 #include "platform/FileTestSeams.h"
@@ -50,6 +51,7 @@
 #include "platform/GameText.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessClock.h"
+#include "platform/headless/HeadlessMessageBox.h"
 
 namespace fs = std::filesystem;
 
@@ -384,6 +386,7 @@ int main(int argc, char** argv) {
     platform::SetBaseFolder(dataDir);
     platform::SetContentFolder(content);
     platform::SetSavedPaths(GameSavedPaths());
+    TellIfNothingCanBeSaved();  // and plays on, as the game does
     std::vector<platform::ResolverWalk> walks;
     if (!opt.walkTrace.empty())
         platform::TraceWalksForTests(&walks);
@@ -455,6 +458,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "plomver-headless: cannot write %s\n", opt.walkTrace.c_str());
         code = 1;
     }
+    // The boxes the player would have seen, so that a run shows them.
+    for (const auto& box : platform::headless::GetMessageBoxes())
+        std::fprintf(stderr, "plomver-headless: message box \"%s\": %s\n", box.caption.c_str(), box.text.c_str());
     std::printf("%s\n", lastScene.c_str());
     platform::SetBaseFolder("");
     platform::ClearContentFolder();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 
 #include "platform/FileErrors.h"
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
 #include "platform/common/GameFolder.h"
 
 namespace platform {
@@ -57,14 +59,23 @@ std::string HomeFolder() {
 // a batch is written once what it names is in place: a start cut short
 // between the two leaves a save in place that the next start finds there and
 // records. Where a batch cannot be written, what it names is taken back.
-// A folder the carry-over makes is recorded with everything it holds, once
-// all of it is across; where anything in it fails, the whole folder is taken
-// back, so no folder of old saves is ever there in part for the player to
-// delete and make again.
+// A folder inside a saved folder (a player's profile) is carried whole or
+// not at all: it is made in the data folder, and recorded with everything it
+// holds once all of it is across; where anything in it fails, it is taken
+// back whole, so no such folder is ever there in part for the player to
+// delete and make again. Where the data folder already has one of its name,
+// it is left where it is and never merged into that one (the record names a
+// folder being made before anything goes in, so that one a start cut short
+// made is finished by the next, never taken for the player's own). What
+// else the saved folders hold is carried and recorded entry by entry, so a
+// failure leaves what did come across in place. Temporaries of the game are
+// never carried. What is left behind that the player may miss is said once,
+// in a box.
 
 constexpr char kRecordPath[] = ".old-saves-carried-over";
 constexpr char kRecordHeader[] = "plomver-ruzo old saves carried over, 1";
 constexpr char kCarriedLine[] = "carried ";
+constexpr char kMakingLine[] = "making ";  // then the game path and the folder's identity
 constexpr char kCompleteLine[] = "complete";
 constexpr size_t kMaxRecordBytes = 16u << 20;
 constexpr int kKilledForTests = 77;
@@ -73,8 +84,13 @@ using detail::UpperAscii;
 
 struct Record {
     Fd file;                         // open once read or made
+    bool appendable = true;          // false where it could only be opened to read (mode 0400)
+    std::string kept;                // its whole lines as read, to write it anew where it is not appendable
     off_t end = 0;                   // where its last whole line ends
     std::set<std::string> keys;      // the paths carried, upper-cased: game paths are case-blind
+    // Folders carried whole that a start made and may not have finished:
+    // upper-cased path -> the folder's identity (FolderIdentity).
+    std::map<std::string, std::string> making;
     std::vector<std::string> lines;  // lines still to be written
     bool complete = false;
 
@@ -82,11 +98,23 @@ struct Record {
     void Add(const std::string& path) {
         if (keys.insert(UpperAscii(path)).second) lines.push_back(kCarriedLine + path);
     }
+    void Making(const std::string& path, const std::string& identity) {
+        making[UpperAscii(path)] = identity;
+        lines.push_back(kMakingLine + path + " " + identity);
+    }
+    // Whether the folder is the very one a start made for this path.
+    bool MadeBySomeStart(const std::string& path, const std::string& identity) const {
+        const auto it = making.find(UpperAscii(path));
+        return it != making.end() && it->second == identity;
+    }
     // Forgets the lines not written, as what they name is taken back.
     void DropLines() {
-        for (const std::string& line : lines)
+        for (const std::string& line : lines) {
             if (line.compare(0, sizeof kCarriedLine - 1, kCarriedLine) == 0)
                 keys.erase(UpperAscii(line.substr(sizeof kCarriedLine - 1)));
+            else if (line.compare(0, sizeof kMakingLine - 1, kMakingLine) == 0)
+                making.erase(UpperAscii(line.substr(sizeof kMakingLine - 1, line.rfind(' ') - (sizeof kMakingLine - 1))));
+        }
         lines.clear();
     }
 };
@@ -97,7 +125,13 @@ RecordRead ReadRecord(Record* record) {
     detail::GamePathAt at;
     if (!detail::ResolveAt(kRecordPath, &at)) return RecordRead::Unreadable;
     if (!at.exists) return RecordRead::None;
-    record->file = Fd(openat(at.folder.Get(), at.name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    record->file = Fd(openat(at.folder.Get(), at.name.c_str(), O_RDWR | flags));
+    if (!record->file.IsOpen() && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // Readable but not writable: read it, and write it anew at the first batch.
+        record->file = Fd(openat(at.folder.Get(), at.name.c_str(), O_RDONLY | flags));
+        record->appendable = false;
+    }
     const int in = record->file.Get();
     struct stat st;
     if (in < 0 || fstat(in, &st) != 0 || !S_ISREG(st.st_mode) ||
@@ -122,6 +156,11 @@ RecordRead ReadRecord(Record* record) {
             if (line != kRecordHeader) return RecordRead::Unreadable;
         } else if (line.compare(0, sizeof kCarriedLine - 1, kCarriedLine) == 0) {
             record->keys.insert(UpperAscii(line.substr(sizeof kCarriedLine - 1)));
+        } else if (line.compare(0, sizeof kMakingLine - 1, kMakingLine) == 0 &&
+                   line.rfind(' ') >= sizeof kMakingLine) {
+            const size_t space = line.rfind(' ');
+            record->making[UpperAscii(line.substr(sizeof kMakingLine - 1, space - (sizeof kMakingLine - 1)))] =
+                line.substr(space + 1);
         } else if (line == kCompleteLine) {
             record->complete = true;
         } else {
@@ -129,7 +168,61 @@ RecordRead ReadRecord(Record* record) {
         }
     }
     record->end = static_cast<off_t>(at0);
+    if (!record->appendable) record->kept = text.substr(0, at0);
     return RecordRead::Read;
+}
+
+// Writes `text` whole to fd at `at` and syncs it, within what the test seam
+// lets the record take. 0 or the error.
+int WriteRecordBytes(int fd, const std::string& text, off_t at) {
+    long long& budget = detail::Seams().recordBytesLeft;
+    for (size_t done = 0; done < text.size();) {
+        size_t want = text.size() - done;
+        if (budget >= 0 && static_cast<long long>(want) > budget) want = static_cast<size_t>(budget);
+        const ssize_t w = want == 0 ? 0 : pwrite(fd, text.data() + done, want, at + static_cast<off_t>(done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return w == 0 ? ENOSPC : errno;
+        done += static_cast<size_t>(w);
+        if (budget >= 0) budget -= w;
+    }
+    return fdatasync(fd) != 0 ? errno : 0;
+}
+
+// A record that could only be opened to read (its mode was changed) is
+// written anew whole, through a temporary renamed over it, with the lines
+// not yet written; it is appended to from then on. False with *error set,
+// the record then as it was.
+bool RewriteRecord(Record* record, int* error) {
+    detail::GamePathAt at;
+    if (!detail::ResolveAt(kRecordPath, &at)) {
+        *error = errno;
+        return false;
+    }
+    std::string text = record->kept;
+    for (const std::string& line : record->lines) text += line + "\n";
+    detail::RemoveStaleTemporariesOf(at.folder.Get(), at.name);
+    const std::string temp = detail::TemporaryNameFor(at.name);
+    int lockFd = -1;
+    Fd out(detail::MakeLockedTemp(at.folder.Get(), temp, &lockFd));
+    if (!out.IsOpen()) {
+        *error = errno;
+        return false;
+    }
+    Fd lock(lockFd);
+    *error = WriteRecordBytes(out.Get(), text, 0);
+    if (*error == 0 && renameat(at.folder.Get(), temp.c_str(), at.folder.Get(), at.name.c_str()) != 0) *error = errno;
+    if (*error != 0) {
+        unlinkat(at.folder.Get(), temp.c_str(), 0);
+        return false;
+    }
+    detail::ForgetListings();
+    detail::SyncFolder(at.folder.Get());
+    record->file = std::move(out);
+    record->appendable = true;
+    record->kept.clear();
+    record->end = static_cast<off_t>(text.size());
+    record->lines.clear();
+    return true;
 }
 
 // Writes the lines not yet written after the last whole line, and syncs them
@@ -137,6 +230,7 @@ RecordRead ReadRecord(Record* record) {
 // set, the record then as it was.
 bool WriteRecordLines(Record* record, int* error) {
     if (record->lines.empty()) return true;
+    if (record->file.IsOpen() && !record->appendable) return RewriteRecord(record, error);
     if (!record->file.IsOpen()) {
         detail::GamePathAt at;
         if (!detail::ResolveAt(kRecordPath, &at)) {
@@ -155,21 +249,7 @@ bool WriteRecordLines(Record* record, int* error) {
     }
     std::string text = record->end == 0 ? std::string(kRecordHeader) + "\n" : std::string();
     for (const std::string& line : record->lines) text += line + "\n";
-    long long& budget = detail::Seams().recordBytesLeft;
-    *error = 0;
-    for (size_t done = 0; done < text.size() && *error == 0;) {
-        size_t want = text.size() - done;
-        if (budget >= 0 && static_cast<long long>(want) > budget) want = static_cast<size_t>(budget);
-        const ssize_t w = want == 0 ? 0 : pwrite(record->file.Get(), text.data() + done, want, record->end + done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            *error = w == 0 ? ENOSPC : errno;
-        } else {
-            done += static_cast<size_t>(w);
-            if (budget >= 0) budget -= w;
-        }
-    }
-    if (*error == 0 && fdatasync(record->file.Get()) != 0) *error = errno;
+    *error = WriteRecordBytes(record->file.Get(), text, record->end);
     if (*error != 0) {
         if (ftruncate(record->file.Get(), record->end) != 0) {
             // Left as it is: a line cut short is read as never written.
@@ -178,6 +258,21 @@ bool WriteRecordLines(Record* record, int* error) {
     }
     record->end += static_cast<off_t>(text.size());
     record->lines.clear();
+    return true;
+}
+
+// What tells a folder from one made later in its place: its file system,
+// inode and birth time (an inode number alone is soon given again). False
+// where the file system keeps no birth time: such a folder is never taken
+// for one a start made.
+bool FolderIdentity(int folderFd, const std::string& name, std::string* identity) {
+    struct statx sx;
+    if (statx(folderFd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &sx) != 0 ||
+        !(sx.stx_mask & STATX_BTIME) || !(sx.stx_mask & STATX_INO))
+        return false;
+    *identity = std::to_string(sx.stx_dev_major) + ":" + std::to_string(sx.stx_dev_minor) + ":" +
+                std::to_string(sx.stx_ino) + ":" + std::to_string(sx.stx_btime.tv_sec) + "." +
+                std::to_string(sx.stx_btime.tv_nsec);
     return true;
 }
 
@@ -286,22 +381,56 @@ struct Carry {
     bool stopped = false;     // the record cannot be written: nothing more is carried
     int madeFolders = 0;      // folders made by the carry-over around the entry carried now
     bool failedInMade = false;
+    int resumed = 0;          // folders around the entry that a start cut short made and this one finishes
+    std::string firstFailureInMade;        // why, for the player
+    std::vector<std::string> toTell;       // what the player is told was left, and why
     std::vector<CarriedEntry> notRecorded;  // what the record's unwritten lines name, in order
     std::vector<CarriedEntry> emptied;      // old folders everything was moved out of, gone once recorded
     // For the save folder or file being carried:
     int moved = 0, copied = 0, failed = 0;
     std::string copyReason;
 
-    void Leave(const std::string& path, const std::string& why) {
+    // An entry left for good; with `tell` the player hears of it (links and
+    // special files are no saves of theirs, and only logged).
+    void Leave(const std::string& path, const std::string& why, bool tell = true) {
         lines->push_back("Old save " + path + " " + why + ", left where it is");
+        if (tell) Tell(path, why);
     }
+    // An entry left for now. Inside a folder carried whole the player is
+    // told of that folder instead, once it is taken back.
     void Fail(const std::string& path, const std::string& why) {
         lines->push_back("Old save " + path + " " + why + "; it is tried again at the next start");
         ++failed;
         unfinished = true;
-        if (madeFolders > 0) failedInMade = true;
+        if (madeFolders == 0) {
+            Tell(path, why + "; it is tried again at the next start");
+        } else if (!failedInMade) {
+            failedInMade = true;
+            firstFailureInMade = path + " " + why;
+        }
+    }
+    // Told with the host's separators (in the paths `why` names too), below
+    // the folder the box names.
+    void Tell(const std::string& path, const std::string& why) {
+        std::string text = path + " " + why;
+        std::replace(text.begin(), text.end(), '\\', '/');
+        toTell.push_back(text);
     }
 };
+
+// The box that tells the player which old saves stay where they were, and
+// in which folder (the paths as the game spells them, below it).
+void TellPlayer(const std::vector<std::string>& left) {
+    if (left.empty()) return;
+    constexpr size_t kShown = 12;
+    std::string content;
+    GetContentFolder(&content);
+    std::string text = "Some of your old saves were left where they were, in " + content + ":\n";
+    for (size_t i = 0; i < left.size() && i < kShown; ++i) text += "\n" + left[i];
+    if (left.size() > kShown) text += "\n(and " + std::to_string(left.size() - kShown) + " more, named in the log)";
+    text += "\n\nYour data folder: " + GetBaseFolder();
+    ShowMessageBox(nullptr, text.c_str(), "Old saves", MessageBoxIcon::Warning);
+}
 
 // Takes back what the record's unwritten lines name, the last first: copies
 // removed, moved files moved back, made folders removed.
@@ -338,6 +467,9 @@ void Commit(Carry* carry) {
                                 std::strerror(error) +
                                 "); what it would have named is taken back, and no more old saves are carried until "
                                 "the next start");
+        carry->toTell.push_back(std::string("The rest could not be carried over: the record of old saves could not be "
+                                            "written (") +
+                                std::strerror(error) + "); it is tried again at the next start");
         return;
     }
     carry->notRecorded.clear();
@@ -420,6 +552,12 @@ bool CarryWhatItHolds(Carry* carry, const std::string& path, int depth, const de
             carry->Leave(path + "\\" + name, "has a name the game cannot use");
             continue;
         }
+        // A save of the game cut short: never the player's save, whether it
+        // would be moved or copied.
+        if (IsTemporaryName(name)) {
+            carry->Leave(path + "\\" + name, "is a temporary file of the game", false);
+            continue;
+        }
         CarryEntry(carry, path + "\\" + name, depth + 1);
     }
     Fd carried(detail::OpenFolderPathAt(to.folder.Get(), to.name.c_str()));
@@ -429,16 +567,30 @@ bool CarryWhatItHolds(Carry* carry, const std::string& path, int depth, const de
 
 // A folder the data folder lacks: made there, with everything it holds,
 // and recorded once all of it is across; taken back whole where anything in
-// it fails.
+// it fails. A folder carried whole is named in the record as being made
+// before anything goes in, so that where the start is cut short, the next
+// one finishes it (`resume`: what it holds already is across) rather than
+// take it for the player's own.
 void CarryIntoMadeFolder(Carry* carry, const std::string& path, int depth, const detail::GamePathAt& from,
-                         detail::GamePathAt* to) {
-    to->name = from.name;  // keeps the old spelling
-    if (mkdirat(to->folder.Get(), to->name.c_str(), detail::kNewFolderMode) != 0) {
-        carry->Fail(path, std::string("could not be made in the data folder (") + std::strerror(errno) + ")");
-        return;
+                         detail::GamePathAt* to, bool resume) {
+    if (resume) {
+        ++carry->resumed;
+    } else {
+        to->name = from.name;  // keeps the old spelling
+        if (mkdirat(to->folder.Get(), to->name.c_str(), detail::kNewFolderMode) != 0) {
+            carry->Fail(path, std::string("could not be made in the data folder (") + std::strerror(errno) + ")");
+            return;
+        }
+        detail::ForgetListings();
+        carry->notRecorded.push_back({CarriedEntry::Kind::Made, path, from.name});
+        std::string identity;
+        if (carry->madeFolders == 0 && FolderIdentity(to->folder.Get(), to->name, &identity)) {
+            carry->record->Making(path, identity);
+            Commit(carry);
+            if (carry->stopped) return;  // taken back
+            carry->notRecorded.push_back({CarriedEntry::Kind::Made, path, from.name});
+        }
     }
-    detail::ForgetListings();
-    carry->notRecorded.push_back({CarriedEntry::Kind::Made, path, from.name});
     ++carry->madeFolders;
     const int movedBefore = carry->moved, copiedBefore = carry->copied;
     bool empty = false;
@@ -449,9 +601,13 @@ void CarryIntoMadeFolder(Carry* carry, const std::string& path, int depth, const
     if (read && !detail::Seams().refuseMoves && carry->copied == copiedBefore &&
         (carry->moved > movedBefore || empty))
         carry->emptied.push_back({CarriedEntry::Kind::Made, path, from.name});
+    if (resume) --carry->resumed;
     if (--carry->madeFolders > 0) return;
     if (carry->failedInMade) {
         carry->failedInMade = false;
+        carry->Tell(path, std::string(resume ? "is carried over in part so far" : "is left whole") +
+                              ", as a part of it could not be carried (" + carry->firstFailureInMade +
+                              "); it is tried again at the next start");
         TakeBack(carry);
     } else {
         Commit(carry);
@@ -467,7 +623,7 @@ void CarryEntry(Carry* carry, const std::string& path, int depth) {
     }
     if (!from.exists) return;
     if (!S_ISREG(from.st.st_mode) && !S_ISDIR(from.st.st_mode)) {
-        carry->Leave(path, std::string("is ") + KindOf(from.st.st_mode));
+        carry->Leave(path, std::string("is ") + KindOf(from.st.st_mode), false);
         return;
     }
     if (depth > kMaxCopyDepth) {
@@ -488,7 +644,8 @@ void CarryEntry(Carry* carry, const std::string& path, int depth) {
     if (S_ISREG(from.st.st_mode)) {
         if (recorded) return;  // carried before, and perhaps deleted since
         if (to.exists) {
-            carry->Leave(path, "is also in the data folder, which keeps its own");
+            // In a folder a start cut short made, it is one that start carried.
+            if (carry->resumed == 0) carry->Leave(path, "is also in the data folder, which keeps its own");
             carry->record->Add(path);
         } else {
             to.name = from.name;  // keeps the old spelling
@@ -498,23 +655,52 @@ void CarryEntry(Carry* carry, const std::string& path, int depth) {
         return;
     }
     if (recorded && !to.exists) return;  // carried before and removed since: what it held stays gone
-    if (to.exists && !S_ISDIR(to.st.st_mode)) {
-        if (!recorded) carry->Leave(path, "is a folder where the data folder has a file of that name");
+    // A folder inside a saved folder (a player's profile) comes whole or not
+    // at all, and never into one of its name that the data folder has.
+    const bool whole = depth == 1;
+    if (whole && recorded) return;  // carried whole before, or left for good
+    std::string identity;
+    if (to.exists && S_ISDIR(to.st.st_mode) && !recorded &&
+        (carry->resumed > 0 ||
+         (whole && FolderIdentity(to.folder.Get(), to.name, &identity) &&
+          carry->record->MadeBySomeStart(path, identity)))) {
+        CarryIntoMadeFolder(carry, path, depth, from, &to, true);
+        return;
+    }
+    if (to.exists && (whole || !outsideMade || !S_ISDIR(to.st.st_mode))) {
+        if (!recorded)
+            carry->Leave(path, S_ISDIR(to.st.st_mode) ? "is also in the data folder, which keeps its own"
+                                                      : "is a folder where the data folder has a file of that name");
         carry->record->Add(path);
         if (outsideMade) Commit(carry);
         return;
     }
-    if (!to.exists) {
-        CarryIntoMadeFolder(carry, path, depth, from, &to);
+    if (whole || !outsideMade) {
+        CarryIntoMadeFolder(carry, path, depth, from, &to, false);
         return;
     }
-    // A folder the data folder has (its own, or one a start cut short made):
-    // recorded before what it holds, so that once the player removes it,
-    // what it held stays gone.
+    // A saved folder: made where the data folder lacks it, and recorded
+    // before what it holds, so that once the player removes it, what it held
+    // stays gone; what it holds is carried entry by entry.
+    const bool made = !to.exists;
+    if (made) {
+        to.name = from.name;  // keeps the old spelling
+        if (mkdirat(to.folder.Get(), to.name.c_str(), detail::kNewFolderMode) != 0) {
+            carry->Fail(path, std::string("could not be made in the data folder (") + std::strerror(errno) + ")");
+            return;
+        }
+        detail::ForgetListings();
+        carry->notRecorded.push_back({CarriedEntry::Kind::Made, path, from.name});
+    }
     carry->record->Add(path);
-    if (outsideMade) Commit(carry);
+    Commit(carry);
+    if (carry->stopped) return;
     bool empty = false;
-    CarryWhatItHolds(carry, path, depth, from, to, &empty);
+    const bool read = CarryWhatItHolds(carry, path, depth, from, to, &empty);
+    // Where everything it held was moved out, the empty old folder goes too.
+    if (made && read && !detail::Seams().refuseMoves && carry->copied == 0 && carry->failed == 0 &&
+        (carry->moved > 0 || empty))
+        unlinkat(from.folder.Get(), from.name.c_str(), AT_REMOVEDIR);
 }
 
 }  // namespace
@@ -545,6 +731,32 @@ bool UseDataFolder(const std::string& hostFolder, std::string* error) {
     return true;
 }
 
+int DataFolderWriteError() {
+    Fd base(detail::DupBaseFolder(detail::Base::Data));
+    if (!base.IsOpen()) return errno;
+    Fd folder(openat(base.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsOpen()) return errno;
+    // A block's worth, so that a disk with room for names but no data fails.
+    static const char kBlock[4096] = {};
+    const std::string temp = detail::TemporaryNameFor("write-check");
+    int lockFd = -1;
+    Fd out(detail::MakeLockedTemp(folder.Get(), temp, &lockFd));
+    if (!out.IsOpen()) return errno;
+    Fd lock(lockFd);
+    int error = 0;
+    for (size_t done = 0; done < sizeof kBlock && error == 0;) {
+        const ssize_t w = write(out.Get(), kBlock + done, sizeof kBlock - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0)
+            error = w == 0 ? ENOSPC : errno;
+        else
+            done += static_cast<size_t>(w);
+    }
+    out.Reset();
+    unlinkat(folder.Get(), temp.c_str(), 0);
+    return error;
+}
+
 namespace {
 
 // Whether the content folder is the data folder itself (as a player may run
@@ -564,17 +776,28 @@ std::vector<std::string> MigrateOldSaves() {
     std::vector<std::string> lines;
     if (!detail::HasContentFolder() || SameFolders()) return lines;
     // The data folder is held for the whole carry-over: two starts at once
-    // never both carry, and the record is only ever written by one.
+    // never both carry, and the record is only ever written by one. Without
+    // the lock nothing is carried.
     Fd base(detail::DupBaseFolder(detail::Base::Data));
     Fd held(base.IsOpen() ? openat(base.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
-    if (held.IsOpen() && flock(held.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    int lockError = held.IsOpen() ? 0 : errno;
+    if (lockError == 0 && detail::Seams().carryLockError != 0) lockError = detail::Seams().carryLockError;
+    if (lockError == 0 && flock(held.Get(), LOCK_EX | LOCK_NB) != 0) lockError = errno;
+    if (lockError == EWOULDBLOCK) {
         lines.push_back("Old saves are being carried over by another start of the game; this one leaves them to it");
+        return lines;
+    }
+    if (lockError != 0) {
+        const std::string why = std::string("the data folder cannot be locked (") + std::strerror(lockError) + ")";
+        lines.push_back("Old saves are not carried over this time: " + why + "; they are looked for at the next start");
+        TellPlayer({"None was carried over this time: " + why + "; they are looked for at the next start"});
         return lines;
     }
     Record record;
     if (ReadRecord(&record) == RecordRead::Unreadable) {
-        lines.push_back(std::string("The record of old saves carried over (") + kRecordPath +
-                        ") cannot be read; old saves are left where they are");
+        const std::string record = std::string("record of old saves carried over (") + kRecordPath + ")";
+        lines.push_back("The " + record + " cannot be read; old saves are left where they are");
+        TellPlayer({"None was carried over: the " + record + " in the data folder cannot be read"});
         return lines;
     }
     if (record.complete) return lines;
@@ -599,10 +822,12 @@ std::vector<std::string> MigrateOldSaves() {
         else if (carry.moved > 0)
             lines.push_back("Old save " + path + " moved into the data folder");
     }
-    if (!anyOld || carry.unfinished) return lines;  // none was ever there, or some are left
-    record.lines.push_back(kCompleteLine);
-    Commit(&carry);
-    if (!carry.stopped) lines.push_back("Every old save is carried over; old saves are not looked for again");
+    if (anyOld && !carry.unfinished) {  // some were there, and none is left for a later start
+        record.lines.push_back(kCompleteLine);
+        Commit(&carry);
+        if (!carry.stopped) lines.push_back("Every old save is carried over; old saves are not looked for again");
+    }
+    TellPlayer(carry.toTell);
     return lines;
 }
 

@@ -118,6 +118,7 @@ void FailOldSaveCopiesForTests(int copiesBeforeFailure, long long bytesWritten, 
 }
 
 void FailOldSaveRecordForTests(long long bytesAccepted) { detail::Seams().recordBytesLeft = bytesAccepted; }
+void FailOldSaveLockForTests(int error) { detail::Seams().carryLockError = error; }
 
 void SetOldSaveCarriedHookForTests(std::function<void(const std::string& gamePath)> hook) {
     detail::Seams().carriedHook = std::move(hook);

@@ -221,6 +221,7 @@ struct TestSeams {
     bool killAtFailingCopy = false;  // the process ends there, as if killed
     int failingCopies = -1;          // copies that fail once they begin to; -1: all
     long long recordBytesLeft = -1;  // what the old saves' record still accepts; -1: all
+    int carryLockError = 0;          // the carry-over's lock fails with this error; 0: it is taken
     std::function<void(const std::string&)> carriedHook;
     std::function<void(const std::string&)> treeEntryHook;
     std::function<void(const std::string&)> temporaryMadeHook;
