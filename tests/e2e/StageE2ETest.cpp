@@ -271,6 +271,53 @@ TEST(StageE2E, StageFileRoundTripsAndRefusesDamage) {
     EXPECT_EQ(third.GetBytes(), bytes);
 }
 
+// The play scene has windows for three angels: a stage file that names more,
+// each with a whole angel record, is refused as damaged, and the stage that
+// runs keeps its own angels. Up to three load.
+TEST(StageE2E, StageFileWithMoreAngelsThanWindowsIsRefused) {
+    Harness h(kGameModeClassic);
+    h.WriteProgress(1, 3, 2, 1);
+    h.Start(PlayScene::kScenePlay);
+    h.RunTo(20.0f, 6);
+    PlayScene* p = h.Play();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->GetAngelCount(), 2);
+    MemoryWriter saved;
+    ASSERT_EQ(p->SaveGame(&saved), 1);
+    const std::vector<uint8_t> bytes = saved.GetBytes();
+    const size_t angelBytes = AngelEgg::kRecordSize;
+    const size_t countAt = bytes.size() - 2 * angelBytes - 4;
+    const std::vector<uint8_t> angel(bytes.end() - static_cast<long>(angelBytes), bytes.end());
+    // The file as saved up to its angels, then `count` angels: the saved
+    // ones, and copies of the last for the rest.
+    auto withAngels = [&](int count) {
+        std::vector<uint8_t> file(bytes.begin(), bytes.begin() + static_cast<long>(countAt));
+        for (int i = 0; i < 4; ++i)
+            file.push_back(static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i)));
+        for (int i = 0; i < count; ++i) {
+            const auto from = i < 2 ? bytes.begin() + static_cast<long>(countAt + 4 + i * angelBytes) : angel.begin();
+            file.insert(file.end(), from, from + static_cast<long>(angelBytes));
+        }
+        return file;
+    };
+    const struct {
+        int count;
+        int loads;
+    } cases[] = {{0, 1}, {2, 1}, {PlayScene::kMaxAngels, 1}, {PlayScene::kMaxAngels + 1, 0}, {6, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        // The running stage has its own two angels before each load.
+        {
+            MemoryReader in(bytes.data(), static_cast<unsigned>(bytes.size()));
+            ASSERT_EQ(p->LoadGame(&in), 1);
+        }
+        const std::vector<uint8_t> file = withAngels(c.count);
+        MemoryReader in(file.data(), static_cast<unsigned>(file.size()));
+        EXPECT_EQ(p->LoadGame(&in), c.loads);
+        EXPECT_EQ(p->GetAngelCount(), c.loads ? c.count : 2);
+    }
+}
+
 // A stage recorded once by the optimised build: every build must replay it
 // to the same board and score. scripts/record-goldens records it anew.
 TEST(StageE2E, CheckedInStageReplaysToItsDigest) {

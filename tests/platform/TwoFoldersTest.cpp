@@ -1310,6 +1310,100 @@ TEST_F(CarriedOver, NothingIsCarriedWithoutTheDataFolder_sLock) {
     EXPECT_EQ("snd", fresh.Read("Sound.dat"));
 }
 
+// Old saves at the top of the folder, in the order the game lists them: a
+// folder of replays, then the high scores and the settings, files that no
+// folder after them records along with its own.
+const std::vector<std::string>& OldTopLevelSaves() {
+    static const std::vector<std::string> files = {"Replay/a.RP", "Data/hscore.dat", "Sound.dat"};
+    return files;
+}
+void WriteOldTopLevelSaves(const SentinelFolder& old) {
+    for (const char* folder : {"Replay", "Data"}) old.MakeDir(folder);
+    for (const std::string& file : OldTopLevelSaves()) old.Write(file, "old " + file);
+}
+
+// Each old save is recorded as soon as it is across, also where another
+// entry is left for a later start: what came across and the player then
+// deleted stays gone, while the entry left arrives at a later start.
+TEST_F(CarriedOver, ASaveCarriedBesideOneLeftForLaterStaysGoneOnceDeleted) {
+    const std::vector<std::string>& files = OldTopLevelSaves();  // also the order of the copies
+    for (size_t failing = 0; failing < files.size(); ++failing) {
+        SCOPED_TRACE(files[failing] + " cannot be copied at the first start");
+        SentinelFolder old;
+        TempFolder fresh;
+        platform::SetContentFolder(old.Path());
+        WriteOldTopLevelSaves(old);
+        platform::FailOldSaveCopiesForTests(static_cast<int>(failing), 5, false, 1);
+        platform::MigrateOldSaves();
+        platform::FailOldSaveCopiesForTests(-1, 0);
+        ASSERT_FALSE(fresh.Exists(files[failing])) << "the seam did not fail the copy";
+        std::vector<std::string> gone;
+        for (const std::string& file : files) {
+            if (file == files[failing]) continue;
+            ASSERT_EQ("old " + file, fresh.Read(file));
+            ASSERT_TRUE(platform::DeleteFile(GamePathOf(file).c_str())) << file;
+            gone.push_back(file);
+        }
+        for (const char* when : {"the next start", "the one after", "the third"}) {
+            SCOPED_TRACE(when);
+            platform::MigrateOldSaves();
+            for (const std::string& file : gone) EXPECT_FALSE(fresh.Exists(file)) << file << " came back";
+            EXPECT_EQ("old " + files[failing], fresh.Read(files[failing]));
+        }
+    }
+}
+
+// A start cut short as it added a line to the record leaves that line
+// without its end. The next start writes its own lines over it, so what it
+// records holds: the saves it carried (or found across) and the player then
+// deleted stay gone, and the entry left for later still arrives.
+TEST_F(CarriedOver, ARecordLineCutShortIsWrittenOverByTheNextStart) {
+    const struct {
+        const char* name;
+        std::function<size_t(size_t)> keep;  // of the last line's length, without its end
+    } cuts[] = {
+        {"all but the line's end", [](size_t length) { return length; }},
+        {"half the line", [](size_t length) { return length / 2; }},
+        {"three letters of it", [](size_t) { return size_t(3); }},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        SentinelFolder old;
+        TempFolder fresh;
+        platform::SetContentFolder(old.Path());
+        WriteOldTopLevelSaves(old);
+        // The replays are left for later at both starts.
+        platform::FailOldSaveCopiesForTests(0, 5, false, 1);
+        platform::MigrateOldSaves();
+        platform::FailOldSaveCopiesForTests(-1, 0);
+        ASSERT_FALSE(fresh.Exists("Replay/a.RP")) << "the seam did not fail the copy";
+        const std::string record = fresh.Host(".old-saves-carried-over");
+        const std::string text = ReadHost(record);
+        ASSERT_GE(text.size(), 2u);
+        ASSERT_EQ('\n', text.back());
+        const size_t lastLine = text.rfind('\n', text.size() - 2) + 1;
+        ASSERT_GT(lastLine, 0u);
+        std::filesystem::resize_file(record, lastLine + cut.keep(text.size() - 1 - lastLine));
+
+        platform::FailOldSaveCopiesForTests(0, 5, false, 1);
+        platform::MigrateOldSaves();
+        platform::FailOldSaveCopiesForTests(-1, 0);
+        ASSERT_FALSE(fresh.Exists("Replay/a.RP")) << "the seam did not fail the copy";
+        // The player deletes everything that came across.
+        for (const char* save : {"Data/hscore.dat", "Sound.dat"}) {
+            ASSERT_EQ(std::string("old ") + save, fresh.Read(save));
+            ASSERT_TRUE(platform::DeleteFile(GamePathOf(save).c_str())) << save;
+        }
+        for (const char* when : {"the next start", "the one after", "the third"}) {
+            SCOPED_TRACE(when);
+            platform::MigrateOldSaves();
+            for (const char* save : {"Data/hscore.dat", "Sound.dat"})
+                EXPECT_FALSE(fresh.Exists(save)) << save << " came back";
+            EXPECT_EQ("old Replay/a.RP", fresh.Read("Replay/a.RP"));
+        }
+    }
+}
+
 // ---- where the data folder is ----
 
 class Environment {
@@ -1374,6 +1468,7 @@ TEST(DataFolder, IsMadePrivateWithItsParentsAndRefusedWhenNotTheUsersOwn) {
     ASSERT_TRUE(platform::UseDataFolder(made, &error)) << "an existing folder is used as it is";
 
     holder.MakeDir("target");
+    holder.MakeDir("target/real");
     ASSERT_EQ(0, symlink(holder.Host("target").c_str(), holder.Host("link").c_str()));
     ASSERT_EQ(0, symlink("link", holder.Host("link2").c_str()));
     holder.Write("file", "x");
@@ -1390,6 +1485,11 @@ TEST(DataFolder, IsMadePrivateWithItsParentsAndRefusedWhenNotTheUsersOwn) {
         {holder.Host("link/./"), "symbolic link"},
         {holder.Host("link2/"), "symbolic link"},       // a link to a link
         {holder.Host("./link/."), "symbolic link"},
+        // Up out of a folder the link leads to: the link's own folder again.
+        {holder.Host("link/real/.."), "symbolic link"},
+        {holder.Host("link/real/../"), "symbolic link"},
+        {holder.Host("link2/real/.."), "symbolic link"},
+        {holder.Host("link/real/../real"), "symbolic link"},
         {"/proc/self", "symbolic link"},
         {"/proc/self/", "symbolic link"},
         {"/proc/self/fd", "/proc"},                    // a real folder, but the kernel's

@@ -168,16 +168,21 @@ TEST(ReplayEventList, RefusesCountsTheStreamCannotHold)
     list.Append(1, 2, 0, 0, 0, 0, 1.0f, 0.1f);
     list.Append(3, 4, 0, 0, 0, 0, 1.1f, 0.1f);
     const std::vector<uint8_t> good = Written(list);
+    // A count is weighed against the bytes left in events, not in bytes: one
+    // the bytes could hold one byte an event (a shared file of junk) is
+    // refused at the count, before an event is made or read.
     const struct {
         const char* name;
         int32_t count;
         size_t keep;
+        bool refusedAtTheCount;
     } cases[] = {
-        {"negative count", -1, good.size()},
-        {"one more than the bytes hold", 3, good.size()},
-        {"huge count", 0x7FFFFFFF, good.size()},
-        {"last event cut", 2, good.size() - 1},
-        {"count cut", 2, 3},
+        {"negative count", -1, good.size(), true},
+        {"one more than the bytes hold", 3, good.size(), true},
+        {"as many as the bytes left, one byte an event", static_cast<int32_t>(good.size() - 4), good.size(), true},
+        {"huge count", 0x7FFFFFFF, good.size(), true},
+        {"last event cut", 2, good.size() - 1, true},
+        {"count cut", 2, 3, false},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -191,6 +196,9 @@ TEST(ReplayEventList, RefusesCountsTheStreamCannotHold)
         EXPECT_EQ(read.GetCount(), 0);
         EXPECT_EQ(read.GetHead(), nullptr);
         EXPECT_EQ(read.GetTail(), nullptr);
+        if (tc.refusedAtTheCount) {
+            EXPECT_EQ(in.GetBytesLeft(), bytes.size() - 4) << "events were read past a count the bytes cannot hold";
+        }
     }
 }
 

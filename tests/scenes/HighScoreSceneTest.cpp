@@ -263,12 +263,16 @@ std::vector<uint16_t> DrawnTables(const std::vector<String>& rowNames, const int
     return pixels;
 }
 
-// Each row's name room on the screen (Classic's five rows, then Short
-// Game's): from its name layer's left edge to two columns short of its
-// score's text, over one line. Empty where the layout misses a row.
-std::vector<Rect> NameRooms(const SpriteCollection& layout, BitmapFont& font, const int32_t classic[5],
-                            const int32_t shortGame[5]) {
-    std::vector<Rect> rooms;
+// Where each row is drawn (Classic's five rows, then Short Game's): its
+// name layer, and the column its score's text begins at. Empty where the
+// layout misses a row.
+struct RowPlace {
+    Rect name;
+    int scoreLeft;
+};
+std::vector<RowPlace> RowPlaces(const SpriteCollection& layout, BitmapFont& font, const int32_t classic[5],
+                                const int32_t shortGame[5]) {
+    std::vector<RowPlace> places;
     const struct {
         const char* anim;
         const int32_t* scores;
@@ -281,10 +285,20 @@ std::vector<Rect> NameRooms(const SpriteCollection& layout, BitmapFont& font, co
             if (rows == nullptr || rows->GetLayer(r) == nullptr || rows->GetLayer(5 + r) == nullptr ||
                 !rows->GetLayer(r)->GetBounds(&name, 0.0f) || !rows->GetLayer(5 + r)->GetBounds(&score, 0.0f))
                 return {};
-            const int scoreLeft = score.right - font.GetTextWidth(FormatThousands(b.scores[r]));
-            rooms.push_back(Rect(name.left, name.top, std::min(name.right, scoreLeft - 2), name.top + font.GetLineHeight()));
+            places.push_back({name, score.right - font.GetTextWidth(FormatThousands(b.scores[r]))});
         }
     }
+    return places;
+}
+
+// Each row's name room on the screen: from its name layer's left edge to two
+// columns short of its score's text, over one line.
+std::vector<Rect> NameRooms(const SpriteCollection& layout, BitmapFont& font, const int32_t classic[5],
+                            const int32_t shortGame[5]) {
+    std::vector<Rect> rooms;
+    for (const RowPlace& p : RowPlaces(layout, font, classic, shortGame))
+        rooms.push_back(Rect(p.name.left, p.name.top, std::min(p.name.right, p.scoreLeft - 2),
+                             p.name.top + font.GetLineHeight()));
     return rooms;
 }
 
@@ -400,6 +414,82 @@ TEST(HighScoreScene, LongNamesAreShortenedBetweenWholeLetters) {
     }
     for (size_t k = 0; k < rows.size(); ++k)
         EXPECT_EQ(matched[k], 1) << "row " << k << ": " << names[k % 5] << " is not shown shortened at a whole letter";
+}
+
+// A name of the font's letters exactly `width` columns wide, ending in
+// `last`; empty where none is.
+String NameOfWidth(const BitmapFont& font, int width, char last) {
+    const auto widthOf = [&](char c) {
+        const char text[2] = {c, 0};
+        return font.GetTextWidth(String(text));
+    };
+    const int lastWidth = widthOf(last);
+    if (lastWidth <= 0 || width < lastWidth)
+        return String();
+    // first[w]: the letter that begins a name of width w ending in last.
+    std::vector<char> first(static_cast<size_t>(width) + 1, 0);
+    first[static_cast<size_t>(lastWidth)] = last;
+    for (int w = lastWidth; w <= width; ++w) {
+        if (first[static_cast<size_t>(w)] == 0)
+            continue;
+        for (const char* c = "WMHNOAaeonmw"; *c != 0; ++c) {
+            const int next = w + widthOf(*c);
+            if (next <= width && first[static_cast<size_t>(next)] == 0)
+                first[static_cast<size_t>(next)] = *c;
+        }
+    }
+    if (first[static_cast<size_t>(width)] == 0)
+        return String();
+    std::string name;
+    for (int w = width; w > lastWidth; w -= widthOf(name.back()))
+        name += first[static_cast<size_t>(w)];
+    name += last;
+    return String(name.c_str());
+}
+
+// Three columns before a score's text stay empty, the name's shadow kept
+// out of them too: a name that, shadow included, would end in the first of
+// them is shortened, and those columns show what they show beside an empty
+// name.
+TEST(HighScoreScene, ThreeColumnsBeforeAScoreStayEmpty) {
+    const int32_t classic[5] = {2147483647, 40000000, 1234567, 5000, 100};
+    const int32_t shortGame[5] = {1000000, -2147483647 - 1, 300000, 20000, 10};
+    GameFolder f;
+    ImageCache cache;
+    SpriteCollection layout;
+    layout.SetImageCache(&cache);
+    ASSERT_TRUE(layout.LoadFromFile("data\\high.kan"));
+    BitmapFont font;
+    ASSERT_TRUE(font.LoadFromFile("GWK\\Data\\NL.kvf"));
+    const std::vector<RowPlace> places = RowPlaces(layout, font, classic, shortGame);
+    ASSERT_EQ(places.size(), 10u);
+    const std::vector<uint16_t> empty = DrawnTables(std::vector<String>(10), classic, shortGame);
+    // Letters whose shadow reaches the last column of their width.
+    for (const char last : {'A', 'V', 'y'}) {
+        SCOPED_TRACE(std::string("names ending in ") + last);
+        std::vector<String> names;
+        for (const RowPlace& p : places) {
+            // Drawn at the layer's left edge, its shadow one column further.
+            const String name = NameOfWidth(font, p.scoreLeft - 3 - p.name.left, last);
+            ASSERT_FALSE(name.IsEmpty());
+            ASSERT_EQ(font.GetTextWidth(name), p.scoreLeft - 3 - p.name.left);
+            names.push_back(name);
+        }
+        const std::vector<uint16_t> named = DrawnTables(names, classic, shortGame);
+        for (size_t k = 0; k < places.size(); ++k) {
+            const RowPlace& p = places[k];
+            int changedInGap = 0, changedInRoom = 0;
+            for (int y = p.name.top; y <= p.name.top + font.GetLineHeight(); ++y)
+                for (int x = p.name.left; x < p.scoreLeft; ++x) {
+                    const size_t i = static_cast<size_t>(y) * 640 + static_cast<size_t>(x);
+                    if (named[i] == empty[i])
+                        continue;
+                    (x >= p.scoreLeft - 3 ? changedInGap : changedInRoom) += 1;
+                }
+            EXPECT_EQ(changedInGap, 0) << "row " << k << ": " << names[k].GetData();
+            EXPECT_GT(changedInRoom, 0) << "row " << k << ": no name drawn";
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/GameWindow.h"
 #include "platform/sdl/FrameScaler.h"
 #include "platform/sdl/SdlWindow.h"
+#include "SurfaceReuse.h"
 
 #include <string>
 #include <utility>
@@ -306,6 +307,23 @@ TEST(SdlDisplay, AfterAWindowChangeOrARefusedFrameThePresentShowsWhatAWholePrese
              SDL_SetWindowFullscreen(win->sdl, 0);
              SDL_SetWindowFullscreen(win->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
              TakeEvents();
+             Scribble(win);
+             return shown;
+         },
+         true},
+        // An allocator may give a new surface the block the old one had:
+        // here SDL always does, so the new one is known by more than its
+        // address.
+        {"full screen left and entered: a new surface at the old one's address",
+         [](platform::Window* win, const std::vector<uint16_t>& shown) {
+             SDL_Surface* old = win->surface;
+             sdltest::BeginSurfaceReuse();
+             SDL_SetWindowFullscreen(win->sdl, 0);
+             SDL_SetWindowFullscreen(win->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+             TakeEvents();
+             SDL_Surface* renewed = SDL_GetWindowSurface(win->sdl);
+             EXPECT_GT(sdltest::EndSurfaceReuse(), 0) << "SDL made no new surface";
+             EXPECT_EQ(renewed, old) << "SDL made the new surface elsewhere";
              Scribble(win);
              return shown;
          },
