@@ -8,6 +8,7 @@
 #include "engine/gfx/Surface.h"
 #include "engine/sprite/BitmapFont.h"
 #include "engine/sprite/GwkResources.h"
+#include "engine/sprite/TextWatch.h"
 #include "gwk/Button.h"
 #include "gwk/CheckBox.h"
 #include "gwk/Dialog.h"
@@ -335,6 +336,36 @@ TEST_F(MenuTest, ANameWiderThanTheGreetingStaysInItsBox) {
         }
     EXPECT_GT(inside, 0);
     EXPECT_EQ(outside, 0);
+}
+
+// Such a name is shown by its start and its end around "...", cut between
+// whole letters, and drawn whole inside its box: no letter is cut by the
+// box's clip or stands outside it.
+TEST_F(MenuTest, ANameWiderThanTheGreetingIsShortenedAtWholeLetters) {
+    struct KitFonts {
+        KitFonts() { LoadGwkResources(); }
+        ~KitFonts() { ReleaseGwkResources(); }
+    } kit;
+    const std::string full = "Bartholomew Featherstonehaugh";
+    game.share->m_sPlayerName = full.c_str();
+    StartMenu({});
+    FadeIn();
+    const Window* name = FindById(menu, 1);
+    ASSERT_NE(name, nullptr);
+    ASSERT_GT(GetGwkFont(kGwkFontWhite)->GetTextWidth(String(full.c_str())), static_cast<int>(name->GetSize().x));
+    const std::string shown = name->GetText().GetData();
+    const size_t dots = shown.find("...");
+    ASSERT_NE(dots, std::string::npos) << shown;
+    EXPECT_GT(dots, 3u) << shown;
+    EXPECT_EQ(full.compare(0, dots, shown, 0, dots), 0) << shown;
+    const std::string end = shown.substr(dots + 3);
+    EXPECT_GT(end.size(), 3u) << shown;
+    EXPECT_EQ(full.compare(full.size() - end.size(), end.size(), end), 0) << shown;
+    std::vector<TextSpill> spills;
+    WatchTextSpills(&spills);
+    game.Frame(0.0f);
+    WatchTextSpills(nullptr);
+    for (const TextSpill& s : spills) ADD_FAILURE() << "spilt: " << s.sText.GetData() << " in " << s.sBox.GetData();
 }
 
 TEST_F(MenuTest, TheExitDialogsNoAndThePlayPanelsBackGiveTheMenuBack) {
