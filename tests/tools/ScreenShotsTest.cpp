@@ -10,8 +10,9 @@
 // once, every upgrade bought, high scores of ordinary long names beside
 // ten-digit scores and replays playing, the play panel at the largest and
 // the widest score; and a player whose Thai
-// name stacks vowels and tone marks on the tall consonants, in the players
-// list and greeted by the menu. Each run must end where it was sent, each
+// name stacks vowels and tone marks on the tall consonants, and one whose
+// name is a row of every consonant class, in the players list and greeted
+// by the menu. Each run must end where it was sent, each
 // picture must show more than one colour, no text may be drawn outside its
 // box (or cut by a clip) in any frame of any run, and no run may ask the
 // content for anything it does not hold.
@@ -388,5 +389,18 @@ TEST(ScreenShots, AThaiNameOnTallConsonantsIsPhotographedInTheListAndTheGreeting
         << std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)} << name;
     RunAndCheck(game, {"SCENE_SELECT_PROFILE", 100, "", {{90, "28-thai-name-profiles"}}, "SCENE_SELECT_PROFILE"});
     RunAndCheck(game, {"SCENE_MAIN_MENU", 100, "", {{90, "28-thai-name-menu"}}, "SCENE_MAIN_MENU"});
+    // A row of every consonant class under the marks above: KO KAI with an
+    // upper vowel and a tone mark, the tall PO PLA, FO FA, FO FAN and LO
+    // CHULA with tone marks, upper vowels, both stacked and MAI TAI KHU, and
+    // DO CHADA and THO THAN, whose tails hang below, with a vowel and a tone.
+    const std::string everyClass = {char(161), char(212), char(232), char(187), char(233), char(189), char(213),
+                                    char(232), char(191), char(209), char(233), char(204), char(231), char(174),
+                                    char(215), char(232), char(176), char(235)};
+    fs::create_directories(game / "profile" / everyClass);
+    const uint32_t m = static_cast<uint32_t>(everyClass.size());
+    std::ofstream(game / "profile" / "nplay.dat", std::ios::binary)
+        << std::string{char(m), char(m >> 8), char(m >> 16), char(m >> 24)} << everyClass;
+    RunAndCheck(game, {"SCENE_SELECT_PROFILE", 100, "", {{90, "28-thai-every-class-profiles"}}, "SCENE_SELECT_PROFILE"});
+    RunAndCheck(game, {"SCENE_MAIN_MENU", 100, "", {{90, "28-thai-every-class-menu"}}, "SCENE_MAIN_MENU"});
     fs::remove_all(dir);
 }
