@@ -54,6 +54,21 @@ constexpr int kScoreY = 40;
 // Left edge of a score text of width w: its right edge stands at x 620.
 inline int ScoreTextX(int nWidth) { return kScoreRightX - nWidth; }
 
+// The plaques the side panel's picture holds, screen pixels with the panel at
+// rest, right and bottom exclusive; the content paints them from these. The
+// score and the timer each stand inside their own.
+struct PanelBoxEdges {
+    int left, top, right, bottom;
+};
+constexpr PanelBoxEdges kScoreBox = {501, 26, 635, 66};
+constexpr PanelBoxEdges kTimerBox = {518, 92, 622, 136};
+// Whether a score text of width w, right-aligned at x 620, starts inside its
+// plaque; a wider one is drawn in the smaller score digits.
+inline bool ScoreFitsPlaque(int nWidth) { return ScoreTextX(nWidth) >= kScoreBox.left; }
+// The top of a score line of height h drawn in place of one of height
+// hLarge: both share a middle.
+inline int ScoreTextY(int nHeight, int nLargeHeight) { return kScoreY + (nLargeHeight - nHeight) / 2; }
+
 // The animation and time of a resting egg in cell (nCol, nRow). A
 // highlighted egg waves diagonally (anim 6 in a group of two or more, else
 // anim 0); every other egg idles on anim 1 and, for one second in 29 at its

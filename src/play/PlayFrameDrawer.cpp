@@ -88,7 +88,7 @@ private:
     void Eggs();
     void ScoreAndTimer();
     void ScoreAndTimer(PlayPanelTexts& texts);
-    Rect PanelBox() const;
+    Rect PlaqueBox(const PanelBoxEdges& e) const;
     void Widgets();
     void FlyingEggs();
     void SecondHouse();
@@ -216,35 +216,40 @@ void FrameDrawer::ScoreAndTimer() {
     ScoreAndTimer(texts);
 }
 
-// The side panel's picture on the screen, where the score and the timer
-// belong; the screen when the content has none. For the text check only.
-Rect FrameDrawer::PanelBox() const {
-    Rect box(0, 0, g->GetWidth(), g->GetHeight());
-    const Sprite* bg = SpriteOf(v.art.pBackground, 0);
-    const SpriteAnim* anim = bg ? bg->FindAnim("BG_PANEL") : nullptr;
-    Rect r;
-    if (anim && anim->GetBounds(&r, v.fTime)) {
-        const int px = static_cast<int>(panel.x), py = static_cast<int>(panel.y);
-        box = Rect(r.left + px, r.top + py, r.right + 1 + px, r.bottom + 1 + py);
-    }
-    return box;
+// One of the side panel's plaques where the panel stands now. For the text
+// check only.
+Rect FrameDrawer::PlaqueBox(const PanelBoxEdges& e) const {
+    const int px = static_cast<int>(panel.x), py = static_cast<int>(panel.y);
+    return Rect(e.left + px, e.top + py, e.right + px, e.bottom + py);
 }
 
 void FrameDrawer::ScoreAndTimer(PlayPanelTexts& texts) {
-    const Rect panelBox = textwatch::g_pSink != nullptr ? PanelBox() : Rect();
+    const bool bWatched = textwatch::g_pSink != nullptr;
     {
         PushedState ps(g);
-        const textwatch::TextBox box(g, panelBox, "side panel");
+        const textwatch::TextBox box(g, bWatched ? PlaqueBox(kScoreBox) : Rect(), "score plaque");
         g->Translate(panel + Vec2(0.0f, -5.0f), 1);
         const String& score = texts.Score(v.fDisplayedScore);
+        BitmapFont* font = v.art.pScore;
+        BitmapFont* shadow = v.art.pScoreShadow;
         int w = 0, h = 0;
-        if (v.art.pScore) v.art.pScore->MeasureText(score, &w, &h);
-        c.DrawText(v.art.pScoreShadow, ScoreTextX(w) + 1, kScoreY + 1, score, 0, 1.0f);
-        c.DrawText(v.art.pScore, ScoreTextX(w), kScoreY, score, 0, 1.0f);
+        if (font) font->MeasureText(score, &w, &h);
+        int y = kScoreY;
+        // A score too wide for the plaque in the large digits (a million and
+        // more) takes the smaller ones, on the same middle.
+        if (!ScoreFitsPlaque(w) && v.art.pSmallScore) {
+            const int largeHeight = h;
+            font = v.art.pSmallScore;
+            shadow = v.art.pSmallScoreShadow;
+            font->MeasureText(score, &w, &h);
+            y = ScoreTextY(h, largeHeight);
+        }
+        c.DrawText(shadow, ScoreTextX(w) + 1, y + 1, score, 0, 1.0f);
+        c.DrawText(font, ScoreTextX(w), y, score, 0, 1.0f);
     }
     if (v.bAutoPlay) return;
     PushedState ps(g);
-    const textwatch::TextBox box(g, panelBox, "side panel");
+    const textwatch::TextBox box(g, bWatched ? PlaqueBox(kTimerBox) : Rect(), "timer plaque");
     g->Translate(panel + Vec2(0.0f, -5.0f), 1);
     const String& timer = texts.Timer(v.fTime);
     const int x = TimerTextX(TextWidth(v.art.pTimerShadow, timer));

@@ -83,6 +83,8 @@ struct PlayArt {
     BitmapFont* pSmallBlack = nullptr;
     BitmapFont* pScore = nullptr;
     BitmapFont* pScoreShadow = nullptr;
+    BitmapFont* pSmallScore = nullptr;        // for a score too wide for its plaque
+    BitmapFont* pSmallScoreShadow = nullptr;
     BitmapFont* pTimer = nullptr;
     BitmapFont* pTimerShadow = nullptr;
     const PlayNamedArt* pNamed = nullptr;  // null draws none of them

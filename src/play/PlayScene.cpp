@@ -171,6 +171,8 @@ void PlayScene::LoadCollections() {
         {&m_fontSmallBlack, "GWK\\Data\\NL.kvf", "GWK\\Data\\Font_NL_B.gif"},
         {&m_fontScore, "Data\\Font\\TOVA.kvf", "Data\\Font\\TOVA_R.GIF"},
         {&m_fontScoreShadow, "Data\\Font\\TOVA.kvf", "Data\\Font\\TOVA_B.GIF"},
+        {&m_fontSmallScore, "Data\\Font\\TOVA_S.kvf", "Data\\Font\\TOVA_S_R.GIF"},
+        {&m_fontSmallScoreShadow, "Data\\Font\\TOVA_S.kvf", "Data\\Font\\TOVA_S_B.GIF"},
         {&m_fontTimer, "Data\\Font\\TOVA.kvf", "Data\\Font\\TOVA_W.GIF"},
         {&m_fontTimerShadow, "Data\\Font\\TOVA.kvf", "Data\\Font\\TOVA_B.GIF"},
     };

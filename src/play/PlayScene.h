@@ -233,6 +233,8 @@ private:
     BitmapFont m_fontSmallBlack;
     BitmapFont m_fontScore;
     BitmapFont m_fontScoreShadow;
+    BitmapFont m_fontSmallScore;
+    BitmapFont m_fontSmallScoreShadow;
     BitmapFont m_fontTimer;
     BitmapFont m_fontTimerShadow;
     bool m_bArtLoaded = false;  // every sprite collection and font loaded once

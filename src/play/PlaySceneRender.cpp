@@ -59,6 +59,8 @@ void PlayScene::DrawStageFrame() {
     v.art.pSmallBlack = &m_fontSmallBlack;
     v.art.pScore = &m_fontScore;
     v.art.pScoreShadow = &m_fontScoreShadow;
+    v.art.pSmallScore = &m_fontSmallScore;
+    v.art.pSmallScoreShadow = &m_fontSmallScoreShadow;
     v.art.pTimer = &m_fontTimer;
     v.art.pTimerShadow = &m_fontTimerShadow;
     v.art.pNamed = &m_namedArt;

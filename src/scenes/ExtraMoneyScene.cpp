@@ -68,7 +68,8 @@ int ExtraMoneyScene::ActionOf(int nId) {
 }
 
 int ExtraMoneyScene::Enter() {
-    m_vCursor = Vec2(0.0f, 0.0f);  // this scene's cursor is its own
+    // The cursor stands where the mouse is, not at the corner until it moves.
+    m_vCursor = GetKeptCursor();
     LoadCollection(&m_sprites, "data\\ExtraMoney.kan");
     m_cursorSprite.Load(SceneCursor::kCursorFile, GetImageCache());
     m_fade.Bind(m_sprites, "IN", "OUT");
@@ -123,6 +124,7 @@ int ExtraMoneyScene::Leave() {
     StopMusic();
     m_cursorSprite.Release();
     DeleteChildren();
+    SetKeptCursor(m_vCursor);
     for (ImageDialog*& page : m_apPages) page = nullptr;
     return 1;
 }

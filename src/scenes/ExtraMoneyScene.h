@@ -1,7 +1,8 @@
 // "SCENE_EXTRAMONEY": eight picture pages on how the game pays out, paged
 // forward and back, with buttons that open the web links of the link file
 // (shown only for the links it holds) and one that returns to the main menu. Fades in and out with its own full-screen sprites, draws its
-// own cursor (which lights up over a button) and keeps its cursor to itself.
+// own cursor (which lights up over a button), taking the kept cursor position
+// on entering and handing it on when left.
 #pragma once
 
 #include "engine/core/Geometry.h"

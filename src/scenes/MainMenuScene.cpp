@@ -3,6 +3,8 @@
 #include "engine/app/ShareData.h"
 #include "engine/core/FileStream.h"
 #include "engine/gfx/Gf2D.h"
+#include "engine/sprite/BitmapFont.h"
+#include "engine/sprite/GwkResources.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteAnim.h"
 #include "engine/sprite/SpriteLayer.h"
@@ -74,11 +76,16 @@ void MainMenuScene::BuildMenuDialog() {
             text->SetPosition(Vec2(static_cast<float>(greeting.left), static_cast<float>(greeting.top + 22 * line)));
             text->SetSize(Vec2(static_cast<float>(greeting.Width()), static_cast<float>(greeting.Height())));
         }
-        text->SetText(line == 0 ? String("Welcome") : (share != nullptr ? share->m_sPlayerName : String()));
+        String caption = line == 0 ? String("Welcome") : (share != nullptr ? share->m_sPlayerName : String());
+        // The name comes from "nplay.dat", which an older build may have
+        // written with a name wider than the box: it is shown by its start
+        // and end around "...", between whole letters, leaving a column left
+        // and two right for the caption's black copies; the box clips it too.
+        if (line == 1 && hasGreeting && GetGwkFont(kGwkFontWhite) != nullptr)
+            caption = GetGwkFont(kGwkFontWhite)->ShortenToWidth(caption, static_cast<int>(text->GetSize().x) - 3);
+        text->SetText(caption);
         text->SetEnabled(0);
         text->SetAlignment(AlignCentre);
-        // The name comes from "nplay.dat", which an older build may have
-        // written with a name wider than the box: it is cut at the box.
         if (line == 1)
             text->SetCaptionClipped(1);
         m_pMenuDialog->AddChild(text);

@@ -1,7 +1,7 @@
 // The extra-money pages: paging, the close button's fade-out to the main
 // menu and its timing, the link buttons shown only for the links the link
 // file holds, the links read afresh at every click, the cursor's own
-// animation and position, and the sounds.
+// animation and its position taken from the mouse and handed on, and the sounds.
 #include "SceneTestSupport.h"
 
 #include <cmath>
@@ -15,16 +15,8 @@
 namespace {
 
 using scenetest::GameFolder;
+using scenetest::NamedScene;
 using scenetest::TestGame;
-
-// A scene that only stands where the pages lead.
-class StubScene : public Scene {
-public:
-    int Enter() override { return 1; }
-    int Leave() override { return 1; }
-    int Update(float, int) override { return 1; }
-    int Render() override { return 1; }
-};
 
 // Button centres on every page (page coordinates are screen coordinates).
 const int kPrevX = 128, kCloseX = 320, kNextX = 512, kNavY = 414;
@@ -62,7 +54,7 @@ protected:
         platform::headless::ClearOpenedLinks();
         scene = game.Add<ExtraMoneyScene>("SCENE_EXTRAMONEY");
     }
-    void WithMainMenu() { game.Add<StubScene>("SCENE_MAIN_MENU"); }
+    void WithMainMenu() { game.Add<NamedScene>("SCENE_MAIN_MENU"); }
     std::string LogText() const {
         std::string all;
         for (const std::string& name : folder.Names("Log")) all += folder.Read("Log/" + name);
@@ -74,20 +66,18 @@ protected:
     ExtraMoneyScene* scene = nullptr;
 };
 
-TEST_F(ExtraMoneySceneTest, OpensOnPageOneWithItsOwnCursorAndMusic) {
-    game.share->m_vCursor = Vec2(640.0f, 480.0f);
+TEST_F(ExtraMoneySceneTest, OpensOnPageOneWithTheCursorWhereTheMouseIsAndMusic) {
+    game.share->m_vCursor = Vec2(321.0f, 123.0f);
     game.Start("SCENE_EXTRAMONEY");
     EXPECT_EQ(scene->GetShownPage(), 1);
-    EXPECT_EQ(scene->GetCursor().x, 0.0f);
-    EXPECT_EQ(scene->GetCursor().y, 0.0f);
+    EXPECT_EQ(scene->GetCursor().x, 321.0f);
+    EXPECT_EQ(scene->GetCursor().y, 123.0f);
     EXPECT_EQ(scene->GetState(), FadeTransition::kFadingIn);
     EXPECT_EQ(TestGame::TrackLoops(0), 1);
     game.Run(1.0f);
     EXPECT_EQ(scene->GetState(), FadeTransition::kRunning);
     game.Frame(1.0f / 60.0f, {{scenetest::kMove, 200, 100}});
     EXPECT_EQ(scene->GetCursor().x, 200.0f);
-    // The kept cursor is neither read nor written.
-    EXPECT_EQ(game.share->m_vCursor.x, 640.0f);
 }
 
 TEST_F(ExtraMoneySceneTest, PagesForwardToEightAndBack) {
@@ -136,6 +126,9 @@ TEST_F(ExtraMoneySceneTest, CloseFadesOutToTheMainMenu) {
     game.Run(0.2f);
     EXPECT_EQ(game.Current(), "SCENE_MAIN_MENU");
     EXPECT_EQ(TestGame::TrackStops(0), 1);
+    // The menu's cursor stands where the mouse left the pages.
+    EXPECT_EQ(game.share->m_vCursor.x, static_cast<float>(kCloseX));
+    EXPECT_EQ(game.share->m_vCursor.y, static_cast<float>(kNavY));
 }
 
 // Frames of 1/8 s, exact in binary, so the fade's end falls on a known frame.

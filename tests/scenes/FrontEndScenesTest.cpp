@@ -8,6 +8,7 @@
 #include "engine/gfx/Surface.h"
 #include "engine/sprite/BitmapFont.h"
 #include "engine/sprite/GwkResources.h"
+#include "engine/sprite/TextWatch.h"
 #include "gwk/Button.h"
 #include "gwk/CheckBox.h"
 #include "gwk/Dialog.h"
@@ -19,16 +20,8 @@
 namespace {
 
 using scenetest::GameFolder;
+using scenetest::NamedScene;
 using scenetest::TestGame;
-
-// A scene that only stands for a name.
-class StandIn : public Scene {
-public:
-    int Enter() override { return 1; }
-    int Leave() override { return 1; }
-    int Update(float, int) override { return 1; }
-    int Render() override { return 1; }
-};
 
 // Screen centres of the menu's controls (the generated layout).
 const int kOptionsX = 435, kOptionsY = 279;
@@ -74,7 +67,7 @@ TEST(LoadingScene, LoadsTheArchiveFillsTheBarAndRereadsTheSound) {
     GameFolder folder;
     TestGame game;
     LoadingScene* load = game.Add<LoadingScene>("SCENE_LOAD");
-    game.Add<StandIn>("SCENE_TITLE");
+    game.Add<NamedScene>("SCENE_TITLE");
     folder.Write("Sound.dat", std::string("\0\0\0\0", 4));  // written after start-up
     game.Start("SCENE_LOAD");
     game.Run(0.7f);
@@ -102,7 +95,7 @@ TEST(LoadingScene, AMissingArchiveAndPicturesStillLeadToTheTitle) {
     GameFolder folder(false);
     TestGame game;
     game.Add<LoadingScene>("SCENE_LOAD");
-    game.Add<StandIn>("SCENE_TITLE");
+    game.Add<NamedScene>("SCENE_TITLE");
     game.Start("SCENE_LOAD");
     game.Run(0.8f + 5.0f + 2.2f);
     EXPECT_EQ(game.Current(), "SCENE_TITLE");
@@ -117,7 +110,7 @@ TEST(LoadingScene, TheBarIsDrawnAtItsFractionAndNeverPastItsRectangle) {
     folder.Write(folder.AsFound("data/MainMenu/gate_preload.tga"), SolidTga(640, 64, 255, 0, 255));
     TestGame game;
     LoadingScene* load = game.Add<LoadingScene>("SCENE_LOAD");
-    game.Add<StandIn>("SCENE_TITLE");
+    game.Add<NamedScene>("SCENE_TITLE");
     game.Start("SCENE_LOAD");
     Rect bar;
     ASSERT_TRUE(load->BarRect(&bar));
@@ -150,8 +143,8 @@ TEST(TitleScene, KeysEndTheCardsOnlyAfterASecond) {
     folder.MakeDir("profile/Player1");
     TestGame game;
     TitleScene* title = game.Add<TitleScene>("SCENE_TITLE");
-    game.Add<StandIn>("SCENE_MAIN_MENU");
-    game.Add<StandIn>("SCENE_SELECT_PROFILE");
+    game.Add<NamedScene>("SCENE_MAIN_MENU");
+    game.Add<NamedScene>("SCENE_SELECT_PROFILE");
     game.Start("SCENE_TITLE");
     EXPECT_EQ(TestGame::TrackLoops(2), 1);
     game.Run(0.5f);
@@ -219,8 +212,8 @@ TEST(TitleScene, WithoutAPlayerTheProfileSelectionFollows) {
     GameFolder folder;
     TestGame game;
     game.Add<TitleScene>("SCENE_TITLE");
-    game.Add<StandIn>("SCENE_MAIN_MENU");
-    game.Add<StandIn>("SCENE_SELECT_PROFILE");
+    game.Add<NamedScene>("SCENE_MAIN_MENU");
+    game.Add<NamedScene>("SCENE_SELECT_PROFILE");
     game.Start("SCENE_TITLE");
     game.Run(1.5f);
     game.ReleaseKey(kKeyEscape);
@@ -242,7 +235,7 @@ TEST(TitleScene, AnEmptyOrMissingTitleSpriteEndsAtOnce) {
         folder.MakeDir("profile/Ann");
         TestGame game;
         TitleScene* title = game.Add<TitleScene>("SCENE_TITLE");
-        game.Add<StandIn>("SCENE_MAIN_MENU");
+        game.Add<NamedScene>("SCENE_MAIN_MENU");
         game.Start("SCENE_TITLE");
         EXPECT_TRUE(title->IsDone());
         game.Frame();
@@ -257,7 +250,7 @@ protected:
     void StartMenu(std::initializer_list<const char*> others) {
         menu = game.Add<MainMenuScene>("SCENE_MAIN_MENU");
         for (const char* name : others)
-            game.Add<StandIn>(name);
+            game.Add<NamedScene>(name);
         game.Start("SCENE_MAIN_MENU");
     }
     void FadeIn() { game.Run(0.6f); }
@@ -343,6 +336,36 @@ TEST_F(MenuTest, ANameWiderThanTheGreetingStaysInItsBox) {
         }
     EXPECT_GT(inside, 0);
     EXPECT_EQ(outside, 0);
+}
+
+// Such a name is shown by its start and its end around "...", cut between
+// whole letters, and drawn whole inside its box: no letter is cut by the
+// box's clip or stands outside it.
+TEST_F(MenuTest, ANameWiderThanTheGreetingIsShortenedAtWholeLetters) {
+    struct KitFonts {
+        KitFonts() { LoadGwkResources(); }
+        ~KitFonts() { ReleaseGwkResources(); }
+    } kit;
+    const std::string full = "Bartholomew Featherstonehaugh";
+    game.share->m_sPlayerName = full.c_str();
+    StartMenu({});
+    FadeIn();
+    const Window* name = FindById(menu, 1);
+    ASSERT_NE(name, nullptr);
+    ASSERT_GT(GetGwkFont(kGwkFontWhite)->GetTextWidth(String(full.c_str())), static_cast<int>(name->GetSize().x));
+    const std::string shown = name->GetText().GetData();
+    const size_t dots = shown.find("...");
+    ASSERT_NE(dots, std::string::npos) << shown;
+    EXPECT_GT(dots, 3u) << shown;
+    EXPECT_EQ(full.compare(0, dots, shown, 0, dots), 0) << shown;
+    const std::string end = shown.substr(dots + 3);
+    EXPECT_GT(end.size(), 3u) << shown;
+    EXPECT_EQ(full.compare(full.size() - end.size(), end.size(), end), 0) << shown;
+    std::vector<TextSpill> spills;
+    WatchTextSpills(&spills);
+    game.Frame(0.0f);
+    WatchTextSpills(nullptr);
+    for (const TextSpill& s : spills) ADD_FAILURE() << "spilt: " << s.sText.GetData() << " in " << s.sBox.GetData();
 }
 
 TEST_F(MenuTest, TheExitDialogsNoAndThePlayPanelsBackGiveTheMenuBack) {
@@ -460,7 +483,7 @@ protected:
     void StartOptions(int soundOn) {
         game.share->m_bSoundOn = soundOn;
         options = game.Add<OptionScene>("SCENE_OPTION");
-        game.Add<StandIn>("SCENE_MAIN_MENU");
+        game.Add<NamedScene>("SCENE_MAIN_MENU");
         game.Start("SCENE_OPTION");
     }
     void ClickBox(const ImageCheckBox* box) {

@@ -10,15 +10,8 @@
 namespace {
 
 using scenetest::GameFolder;
+using scenetest::NamedScene;
 using scenetest::TestGame;
-
-class StubScene : public Scene {
-public:
-    int Enter() override { return 1; }
-    int Leave() override { return 1; }
-    int Update(float, int) override { return 1; }
-    int Render() override { return 1; }
-};
 
 // Centre of trophy i's place, of the back button and of an open card.
 int TrophyX(int i) { return 26 + (i % 4) * 76 + 30; }
@@ -29,7 +22,7 @@ class HallOfFameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         scene = game.Add<HallOfFameScene>("SCENE_HALL_OF_FAME");
-        game.Add<StubScene>("SCENE_MAIN_MENU");
+        game.Add<NamedScene>("SCENE_MAIN_MENU");
     }
     void Earn(std::initializer_list<int> trophies) {
         TrophyCounters t;

@@ -4,6 +4,8 @@
 #include "SceneTestSupport.h"
 #include "engine/core/CompressedFile.h"
 #include "engine/core/SaveFailures.h"
+#include "engine/sprite/GwkResources.h"
+#include "engine/sprite/TextWatch.h"
 #include "gwk/Dialog.h"
 #include "gwk/EditBox.h"
 #include "gwk/ListBox.h"
@@ -14,7 +16,10 @@
 #include "scenes/ReplayFolder.h"
 #include "scenes/ShowResultScene.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
+#include <vector>
 
 using scenetest::GameFolder;
 using scenetest::NamedScene;
@@ -190,6 +195,53 @@ TEST(ShowResultScene, StageFileChoosesTheTarget) {
             EXPECT_STREQ(scene->GetResultBox()->GetText().GetData(), "Stage Score : 10\nMoney : 1\nSummary : 20");
         }
         scene->Leave();
+    }
+}
+
+// A stage file holds any int32: the widest numbers the result box can show
+// (eleven characters with the sign) stand inside it. The box scrolls its
+// text sideways, so the text check lets its clip cut a line: each line is
+// measured against the box's text rectangle as well.
+TEST(ShowResultScene, TheWidestNumbersStayInsideTheResultBox) {
+    // The kit's fonts, which the application loads, draw the captions.
+    struct KitFonts {
+        KitFonts() { LoadGwkResources(); }
+        ~KitFonts() { ReleaseGwkResources(); }
+    };
+    const struct {
+        int endScore, endMoney, startScore, startMoney;
+        const char* text;
+    } cases[] = {
+        {INT_MIN, INT_MIN, 0, 0, "Stage Score : -2147483648\nMoney : -2147483648\nSummary : -2147483648"},
+        {INT_MAX, INT_MAX, 0, 0, "Stage Score : 2147483647\nMoney : 2147483647\nSummary : 2147483647"},
+        {INT_MIN, INT_MAX, 1, -1, "Stage Score : 2147483647\nMoney : -2147483648\nSummary : -2147483648"},
+    };
+    for (const auto& c : cases) {
+        GameFolder folder;
+        folder.MakeDir("Classic_Mode");
+        WriteStageFile("Classic_Mode\\Replay.Opt", 0, c.endScore, c.endMoney, c.startScore, c.startMoney);
+        const KitFonts kit;
+        ASSERT_GT(GetGwkFont(kGwkFontWhite)->GetTextWidth(String("0")), 0);
+        TestGame game;
+        ShowResultScene* scene = game.Add<ShowResultScene>(ShowResultScene::kSceneName);
+        std::vector<TextSpill> spills;
+        WatchTextSpills(&spills);
+        game.Start(ShowResultScene::kSceneName);
+        game.Run(1.1f);
+        WatchTextSpills(nullptr);
+        ASSERT_NE(scene->GetResultBox(), nullptr);
+        EXPECT_STREQ(scene->GetResultBox()->GetText().GetData(), c.text);
+        for (const TextSpill& sp : spills)
+            ADD_FAILURE() << "spilt: " << sp.sText.GetData() << " in " << sp.sBox.GetData();
+        Rect text;
+        scene->GetResultBox()->GetTextRect(text);
+        std::string lines = c.text;
+        for (size_t from = 0; from <= lines.size();) {
+            const size_t end = std::min(lines.find('\n', from), lines.size());
+            const String line(lines.substr(from, end - from).c_str());
+            EXPECT_LE(GetGwkFont(kGwkFontWhite)->GetTextWidth(line), text.right - text.left) << line.GetData();
+            from = end + 1;
+        }
     }
 }
 

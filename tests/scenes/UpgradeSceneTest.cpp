@@ -12,15 +12,8 @@
 namespace {
 
 using scenetest::GameFolder;
+using scenetest::NamedScene;
 using scenetest::TestGame;
-
-class StubScene : public Scene {
-public:
-    int Enter() override { return 1; }
-    int Leave() override { return 1; }
-    int Update(float, int) override { return 1; }
-    int Render() override { return 1; }
-};
 
 // Button centres on the screen: the panel lies at (5, 10).
 struct At {
@@ -37,7 +30,7 @@ protected:
     void AddStubs() {
         for (const char* name : {"SCENE_PLAY_VELMORA", "SCENE_PLAY_VELMORA_SCREENSAVER", "SCENE_PLAY_VELMORA_REPLAY",
                                  "SCENE_MAIN_MENU"})
-            game.Add<StubScene>(name);
+            game.Add<NamedScene>(name);
     }
     static GameProgress Record(int money, int angels = 0) {
         GameProgress p;
@@ -243,7 +236,7 @@ TEST_F(UpgradeSceneTest, ExitsLeadWhereTheirButtonsSay) {
         TestGame caseGame;
         caseGame.Add<UpgradeScene>("SCENE_UPGRADEOPTION");
         for (const char* name : {"SCENE_PLAY_VELMORA", "SCENE_PLAY_VELMORA_SCREENSAVER", "SCENE_PLAY_VELMORA_REPLAY"})
-            caseGame.Add<StubScene>(name);
+            caseGame.Add<NamedScene>(name);
         GetModeFolder(kGameModeClassic, "");
         Record(0, c.angels).SaveToFile(kProgressFile);
         if (c.replay) Record(0).SaveToFile("Classic_Mode\\Replay.Opt");
@@ -272,7 +265,7 @@ TEST_F(UpgradeSceneTest, LastStageIsLookedForInTheCurrentModesFolder) {
     GameFolder otherFolder;
     TestGame other;
     other.Add<UpgradeScene>("SCENE_UPGRADEOPTION");
-    other.Add<StubScene>("SCENE_PLAY_VELMORA_REPLAY");
+    other.Add<NamedScene>("SCENE_PLAY_VELMORA_REPLAY");
     other.share->m_nGameMode = kGameModeRelax;
     GetModeFolder(kGameModeRelax, "");
     GetModeFolder(kGameModeClassic, "");

@@ -8,14 +8,19 @@
 // player with the widest name the name box takes, three angels (asleep and
 // awake), the largest boards of Classic and Short Game, two trophies won at
 // once, every upgrade bought, high scores of ordinary long names beside
-// ten-digit scores and replays playing; and a player whose Thai
-// name stacks vowels and tone marks on the tall consonants, in the players
-// list and greeted by the menu. Each run must end where it was sent, each
+// ten-digit scores and replays playing, the play panel at the largest and
+// the widest score; and a player whose Thai
+// name stacks vowels and tone marks on the tall consonants, and one whose
+// name is a row of every consonant class, in the players list and greeted
+// by the menu. Each run must end where it was sent, each
 // picture must show more than one colour, no text may be drawn outside its
 // box (or cut by a clip) in any frame of any run, and no run may ask the
 // content for anything it does not hold.
 #include <gtest/gtest.h>
 
+#include "BuildSettings.h"
+#include "engine/core/CompressedFile.h"
+#include "engine/core/Stream.h"
 #include "engine/core/String.h"
 #include "engine/gfx/ImageCache.h"
 #include "engine/sprite/Sprite.h"
@@ -23,7 +28,9 @@
 #include "engine/sprite/SpriteCollection.h"
 #include "engine/sprite/SpriteLayer.h"
 #include "platform/Files.h"
+#include "play/Board.h"
 #include "play/GameProgress.h"
+#include "play/PlayScene.h"
 #include "play/TutorialFlags.h"
 #include "scenes/HighScoreTable.h"
 #include "play/TrophyCounters.h"
@@ -35,6 +42,7 @@
 #include "support/WholeSession.h"
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -218,6 +226,42 @@ void WriteLongNameScores(const fs::path& game) {
     platform::SetBaseFolder(previous);
 }
 
+// The checked-in half-played Classic stage (three angels awake) as the
+// seasoned player's stage to resume, its board's score set to nScore: the
+// panel counts up to it.
+void WriteResumedStageWithScore(const fs::path& game, int nScore) {
+    const std::string previous = platform::GetBaseFolder();
+    platform::SetBaseFolder(game.string());
+    const String stage = GetModeFolder(kGameModeClassic, String("profile\\") + kSeasonedName.c_str()) + "Current.Opt";
+    std::string host;
+    ASSERT_TRUE(platform::ResolveGamePath(stage.GetData(), &host));
+    fs::copy_file(std::string(PLOMVER_SOURCE_DIR) + "/tests/e2e/data/resumed_stage.opt", host,
+                  fs::copy_options::overwrite_existing);
+    PlayScene scene;
+    {
+        CompressedFileReader reader;
+        ASSERT_TRUE(reader.Open(stage, 1 << 20));
+        ASSERT_EQ(scene.LoadGame(&reader), 1);
+    }
+    ASSERT_NE(scene.GetBoard(), nullptr);
+    // The board's guarded score pair is words 30 and 31 of its record.
+    MemoryWriter board;
+    ASSERT_EQ(scene.GetBoard()->Save(&board), 1);
+    std::vector<uint8_t> bytes = board.GetBytes();
+    const uint32_t first = static_cast<uint32_t>(nScore) ^ build_settings::kBoardScoreMask1;
+    const uint32_t pair[2] = {first, first ^ build_settings::kBoardScoreMask2};
+    for (int w = 0; w < 2; ++w)
+        for (int i = 0; i < 4; ++i) bytes.at(size_t(120 + 4 * w + i)) = static_cast<uint8_t>(pair[w] >> (8 * i));
+    MemoryReader patched(bytes.data(), static_cast<unsigned>(bytes.size()));
+    ASSERT_EQ(scene.GetBoard()->Load(&patched), 1);
+    ASSERT_EQ(scene.GetBoard()->GetScore(), nScore);
+    CompressedFileWriter writer;
+    ASSERT_TRUE(writer.Open(stage));
+    scene.SaveGame(&writer);
+    ASSERT_TRUE(writer.Close());
+    platform::SetBaseFolder(previous);
+}
+
 }  // namespace
 
 TEST(ScreenShots, EveryScreenIsPhotographedIntoTheShotsFolder) {
@@ -297,6 +341,14 @@ TEST(ScreenShots, ASeasonedPlayersScreensArePhotographedWithEveryCaptionInside) 
     }
     WriteLongNameScores(game);
     RunAndCheck(game, {"SCENE_HIGH_SCORE", 100, "", {{90, "24-seasoned-high-scores-long-names"}}, "SCENE_HIGH_SCORE"});
+    // The panel at the largest score a stage holds, and at the widest (a
+    // stage file may hold a negative one), each counted up to in full.
+    for (const auto& [score, name] : {std::pair<int, const char*>{INT_MAX, "29-panel-largest-score"},
+                                      std::pair<int, const char*>{INT_MIN, "29-panel-widest-score"}}) {
+        WriteSeasonedSaves(game, false);
+        WriteResumedStageWithScore(game, score);
+        RunAndCheck(game, {"SCENE_PLAY_VELMORA", 800, "", {{790, name}}, "SCENE_PLAY_VELMORA"});
+    }
     // The clicks woke the angels: each window shows its other face.
     for (const Point& m : windows) {
         const Rect around(m.x - 10, m.y - 8, m.x + 10, m.y + 8);
@@ -337,5 +389,18 @@ TEST(ScreenShots, AThaiNameOnTallConsonantsIsPhotographedInTheListAndTheGreeting
         << std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)} << name;
     RunAndCheck(game, {"SCENE_SELECT_PROFILE", 100, "", {{90, "28-thai-name-profiles"}}, "SCENE_SELECT_PROFILE"});
     RunAndCheck(game, {"SCENE_MAIN_MENU", 100, "", {{90, "28-thai-name-menu"}}, "SCENE_MAIN_MENU"});
+    // A row of every consonant class under the marks above: KO KAI with an
+    // upper vowel and a tone mark, the tall PO PLA, FO FA, FO FAN and LO
+    // CHULA with tone marks, upper vowels, both stacked and MAI TAI KHU, and
+    // DO CHADA and THO THAN, whose tails hang below, with a vowel and a tone.
+    const std::string everyClass = {char(161), char(212), char(232), char(187), char(233), char(189), char(213),
+                                    char(232), char(191), char(209), char(233), char(204), char(231), char(174),
+                                    char(215), char(232), char(176), char(235)};
+    fs::create_directories(game / "profile" / everyClass);
+    const uint32_t m = static_cast<uint32_t>(everyClass.size());
+    std::ofstream(game / "profile" / "nplay.dat", std::ios::binary)
+        << std::string{char(m), char(m >> 8), char(m >> 16), char(m >> 24)} << everyClass;
+    RunAndCheck(game, {"SCENE_SELECT_PROFILE", 100, "", {{90, "28-thai-every-class-profiles"}}, "SCENE_SELECT_PROFILE"});
+    RunAndCheck(game, {"SCENE_MAIN_MENU", 100, "", {{90, "28-thai-every-class-menu"}}, "SCENE_MAIN_MENU"});
     fs::remove_all(dir);
 }

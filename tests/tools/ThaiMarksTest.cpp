@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <set>
 #include <string>
@@ -126,6 +128,79 @@ TEST_P(ThaiMarks, StandClearOfEveryConsonantAndNoTwoTextsLookAlike) {
         if (!added) {
             ADD_FAILURE() << Bytes(text) << "draws the same pixels as " << Bytes(it->second);
             if (++clashes > 20) return;
+        }
+    }
+}
+
+// Syllables of every consonant class under every mark that sits above:
+// low consonants, the tall ones (PO PLA, FO FA, FO FAN, LO CHULA, whose
+// stroke rises where the marks sit), those with a tail below (YO YING, DO
+// CHADA, TO PATAK, THO THAN); the upper vowels, MAI TAI KHU, the four tone
+// marks, and each tone mark stacked over each upper vowel.
+std::vector<std::vector<int>> SyllablesOfEveryClass() {
+    const std::vector<int> consonants = {161, 162, 167, 170, 180, 193, 199, 187, 189, 191, 204, 173, 174, 175, 176};
+    const std::vector<int> above = {209, 212, 213, 214, 215, 231, 232, 233, 234, 235};
+    std::vector<std::vector<int>> out;
+    for (int c : consonants) {
+        for (int m : above) out.push_back({c, m});
+        for (int u : {209, 212, 213, 214, 215})
+            for (int t : {232, 233, 234, 235}) out.push_back({c, u, t});
+    }
+    return out;
+}
+
+bool IsTall(int b) { return b == 187 || b == 189 || b == 191 || b == 204; }
+
+// Whether two inks come within a pixel of each other, sideways, up, down or
+// corner to corner: no free row or column between them.
+bool Touch(const Pixels& a, const Pixels& b) {
+    for (const auto& p : a)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (b.count({p.first + dx, p.second + dy})) return true;
+    return false;
+}
+
+TEST_P(ThaiMarks, LeaveAFreeRowOverTheirLettersAndSitLeftOfATallStroke) {
+    PlacingFont font;
+    ASSERT_EQ(font.LoadFromFile(String(GetParam().first)), 1);
+    ASSERT_EQ(font.LoadImage(String(GetParam().second)), 1);
+    // The top of the low consonants' ink: a tall consonant's stroke is its
+    // ink above it.
+    font.placed.clear();
+    font.DrawText(nullptr, 0, 0, String("\xA1"), Color(0, 0, 0), 0, 0.0f);
+    ASSERT_EQ(font.placed.size(), 1u);
+    int top = font.GetGlyphH(161);
+    for (const auto& p : InkOf(font, font.placed[0])) top = std::min(top, p.second);
+    int faults = 0;
+    for (const std::vector<int>& text : SyllablesOfEveryClass()) {
+        String s;
+        for (int b : text) s.Append(static_cast<char>(b));
+        font.placed.clear();
+        font.DrawText(nullptr, 0, 0, s, Color(0, 0, 0), 0, 0.0f);
+        ASSERT_EQ(font.placed.size(), text.size()) << Bytes(text);
+        const Pixels letter = InkOf(font, font.placed[0]);
+        int strokeLeft = INT_MAX;
+        for (const auto& p : letter)
+            if (p.second < top) strokeLeft = std::min(strokeLeft, p.first);
+        for (size_t i = 1; i < font.placed.size(); ++i) {
+            const Pixels mark = InkOf(font, font.placed[i]);
+            // Each mark clears the letter and the mark under it by a free row.
+            for (size_t j = 0; j < i; ++j)
+                if (Touch(mark, InkOf(font, font.placed[j]))) {
+                    ADD_FAILURE() << "in " << Bytes(text) << "mark " << text[i] << " touches " << text[j];
+                    ++faults;
+                }
+            if (IsTall(text[0])) {
+                int right = INT_MIN;
+                for (const auto& p : mark) right = std::max(right, p.first);
+                if (right >= strokeLeft - 1) {
+                    ADD_FAILURE() << "in " << Bytes(text) << "mark " << text[i] << " reaches column " << right
+                                  << ", the stroke starts at " << strokeLeft;
+                    ++faults;
+                }
+            }
+            if (faults > 20) return;
         }
     }
 }

@@ -138,11 +138,27 @@ bool StandApart(const std::vector<std::pair<int, int>>& a, const std::vector<std
     return true;
 }
 
+// Whether two inks, the second moved by (dx, dy), keep a free pixel between
+// them on every side (a free row above and below, a free column beside, none
+// corner to corner), also in the bolder sheets, where each glyph may grow a
+// pixel to the right.
+bool KeepApart(const std::vector<std::pair<int, int>>& a, const std::vector<std::pair<int, int>>& b, int dx, int dy) {
+    for (const auto& p : a)
+        for (const auto& q : b)
+            if (std::abs(q.second + dy - p.second) < 2 && std::abs(q.first + dx - p.first) < 3) return false;
+    return true;
+}
+
+// The marks that stand above a consonant: the upper vowels, SARA AM's ring,
+// MAI TAI KHU, the tone marks, THANTHAKHAT, NIKHAHIT and YAMAKKAN.
+bool IsMarkAbove(int b) { return b == 209 || (b >= 211 && b <= 215) || (b >= 231 && b <= 238); }
+
 // The mark shifts of the placing rule, raised from the face's own until the
 // marks stand apart from what they sit on: a tone mark lifted over each
 // upper vowel and over SARA AM's ring, and every upper vowel and tone mark
 // (lifted or not) moved left over each tall consonant (PO PLA, FO FA, FO FAN,
-// LO CHULA), whose stem reaches up where the marks sit. A mark's cell is
+// LO CHULA), whose stem reaches up where the marks sit, until a free row or
+// column parts each mark from what it meets (KeepApart). A mark's cell is
 // drawn W[161] left of the pen, so over a consonant of width w it starts at
 // w - W[161]. After a tone mark the rule does not move SARA AM's ring off a
 // tall stem: the ring itself moves left in its cell until it stands clear.
@@ -175,19 +191,20 @@ void MarkShifts(std::map<int, Cell>& cells, int lineHeight, int base, int* shift
     }
     const std::vector<int> upper = {209, 211, 212, 213, 214, 215}, tones = {231, 232, 233, 234, 235, 236};
     // The rule moves marks only off the tall consonants: any other whose
-    // hinted top reaches into the rows the marks take (SO SALA's curl, a
-    // pixel above the others) has that ink lowered a row under them.
+    // hinted top reaches into the rows the marks take or the free row under
+    // them (SO SALA's curl, a pixel above the others) has that ink lowered
+    // under that row.
     int markBottom = -1;
     for (const std::vector<int>* marks : {&upper, &tones})
         for (int m : *marks)
             for (const auto& p : ink(m)) markBottom = std::max(markBottom, p.second);
     for (auto& [c, cell] : cells) {
         if (c < 161 || c > 206 || std::find(tall.begin(), tall.end(), c) != tall.end()) continue;
-        for (int y = 0; y <= markBottom && y + 1 < lineHeight; ++y)
+        for (int y = 0; y <= markBottom + 1 && y + 2 < lineHeight; ++y)
             for (int x = 0; x < cell.advance; ++x) {
                 uint8_t& from = cell.cov[size_t(y) * size_t(cell.advance) + size_t(x)];
                 if (from < kThreshold) continue;
-                uint8_t& to = cell.cov[size_t(markBottom + 1) * size_t(cell.advance) + size_t(x)];
+                uint8_t& to = cell.cov[size_t(markBottom + 2) * size_t(cell.advance) + size_t(x)];
                 to = std::max(to, from);
                 from = 0;
             }
@@ -195,7 +212,7 @@ void MarkShifts(std::map<int, Cell>& cells, int lineHeight, int base, int* shift
     auto tonesClear = [&](int lift) {
         for (int v : upper)
             for (int t : tones)
-                if (!StandApart(ink(v), ink(t), 0, -lift)) return false;
+                if (!KeepApart(ink(v), ink(t), 0, -lift)) return false;
         return true;
     };
     while (!tonesClear(*shiftY))
@@ -205,9 +222,9 @@ void MarkShifts(std::map<int, Cell>& cells, int lineHeight, int base, int* shift
             if (width(c) == 0) continue;
             const int dx = width(c) - shift - base;
             for (int m : upper)
-                if (!StandApart(ink(c), ink(m), dx, 0)) return false;
+                if (!KeepApart(ink(c), ink(m), dx, 0)) return false;
             for (int t : tones)
-                if (!StandApart(ink(c), ink(t), dx, 0) || !StandApart(ink(c), ink(t), dx, -*shiftY)) return false;
+                if (!KeepApart(ink(c), ink(t), dx, 0) || !KeepApart(ink(c), ink(t), dx, -*shiftY)) return false;
         }
         return true;
     };
@@ -244,18 +261,23 @@ GlyphSheet RasteriseFont(const FontSpec& spec) {
             cells[b] = std::move(c);
         }
         int markShiftX = 0, markShiftY = 0;
+        const int thaiHeight = lineHeight + 1;
         if (!spec.thaiFace.empty()) {
             Face thai(lib, spec.thaiFace, spec.thaiPixels);
             const int base = Advance(thai, 0x0E01);  // W[161], the mark offset
+            // The Thai letters stand a row lower than the Latin ones and their
+            // cells reach a row below the line, so that the marks above keep a
+            // free row over the letters within the line's top rows; the lower
+            // vowels hang in that extra row.
             for (int b = 161; b <= 251; ++b) {
                 if (b >= 219 && b <= 222) continue;  // not assigned in TIS-620
                 unsigned cp = ThaiCodePoint(b);
                 if (!thai.Has(cp)) continue;
                 if (IsThaiMark(b)) {
-                    cells[b] = RenderCell(thai, cp, base, base, baseline, lineHeight);
+                    cells[b] = RenderCell(thai, cp, base, base, IsMarkAbove(b) ? baseline : baseline + 1, thaiHeight);
                 } else {
                     int adv = Advance(thai, cp);
-                    cells[b] = RenderCell(thai, cp, adv, 0, baseline, lineHeight);
+                    cells[b] = RenderCell(thai, cp, adv, 0, baseline + 1, thaiHeight);
                 }
             }
             // Lift a tone mark over an upper vowel by the distance between the
@@ -273,10 +295,10 @@ GlyphSheet RasteriseFont(const FontSpec& spec) {
             g = thai.Load(0xF705);
             int left = g ? g->bitmap_left : 0;
             markShiftX = std::max(0, plain - left);
-            MarkShifts(cells, lineHeight, base, &markShiftX, &markShiftY);
+            MarkShifts(cells, thaiHeight, base, &markShiftX, &markShiftY);
         }
         // Pack the cells into rows, one pixel apart.
-        const int pitch = lineHeight + 1;
+        const int pitch = (spec.thaiFace.empty() ? lineHeight : thaiHeight) + 1;
         int x = 0, row = 0;
         FontDesc& m = sheet.metrics;
         m.name = spec.name;
@@ -291,16 +313,17 @@ GlyphSheet RasteriseFont(const FontSpec& spec) {
             m.x[size_t(b)] = x;
             m.y[size_t(b)] = row * pitch;
             m.w[size_t(b)] = c.advance;
-            m.h[size_t(b)] = lineHeight;
+            m.h[size_t(b)] = int(c.cov.size() / size_t(c.advance));
             x += c.advance + 1;
         }
         sheet.width = spec.sheetWidth;
         sheet.height = (row + 1) * pitch;
         sheet.pitch = pitch;
+        sheet.lineHeight = lineHeight;
         sheet.coverage.assign(size_t(sheet.width) * size_t(sheet.height), 0);
         for (auto& [b, c] : cells) {
             if (c.advance <= 0) continue;
-            for (int y = 0; y < lineHeight; ++y)
+            for (int y = 0; y < m.h[size_t(b)]; ++y)
                 for (int i = 0; i < c.advance; ++i)
                     sheet.coverage[size_t(m.y[size_t(b)] + y) * size_t(sheet.width) + size_t(m.x[size_t(b)] + i)] =
                         c.cov[size_t(y) * size_t(c.advance) + size_t(i)];
@@ -392,7 +415,7 @@ pictures::IndexedPicture ColourSheet(const GlyphSheet& sheet, const GlyphShader&
     out.indices.assign(sheet.coverage.size(), 0);
     out.palette = {0, 0, 0};  // index 0: the black key
     std::map<uint32_t, uint8_t> index;  // colour -> palette index, in order of first use
-    const int lineHeight = sheet.pitch - 1;
+    const int lineHeight = sheet.lineHeight;
     for (int y = 0; y < sheet.height; ++y)
         for (int x = 0; x < sheet.width; ++x) {
             const size_t i = size_t(y) * size_t(sheet.width) + size_t(x);

@@ -29,6 +29,7 @@ struct GlyphSheet {
     FontDesc metrics;
     int width = 0, height = 0;
     int pitch = 0;                    // sheet rows of glyphs are this far apart
+    int lineHeight = 0;               // H[0]; Thai cells are a row taller
     std::vector<uint8_t> coverage;    // width * height, 0..255
 };
 

@@ -1,5 +1,5 @@
 // The play scene's score and timer digits (one metrics file, red, white and
-// shadow sheets) and the menu font.
+// shadow sheets), the smaller score digits and the menu font.
 #include "content/Art.h"
 #include "content/Fonts.h"
 #include "content/Modules.h"
@@ -22,6 +22,22 @@ void WriteGameFonts(OutputFolder& out) {
         out.Write("Data\\Font\\TOVA_W.GIF", pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0xFFFFFF), Rgb(0xCFE4FF)))));
         // The shadow sheet: near-black, since pure black is the font key.
         out.Write("Data\\Font\\TOVA_B.GIF", pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0x20202C), Rgb(0x18181F)))));
+    }
+    {
+        // The same digits smaller and closer set, for a score too wide for
+        // its plaque in the large ones: the widest a stage can hold
+        // ("-2,147,483,648") fits.
+        FontSpec spec;
+        spec.name = "TOVA_S";
+        spec.latinFace = kDejaVuSansBold;
+        spec.latinPixels = 12;
+        spec.sheetWidth = 256;
+        spec.outline = 1;
+        spec.narrowerBy = 1;
+        GlyphSheet sheet = RasteriseFont(spec);
+        out.Write("Data\\Font\\TOVA_S.kvf", EncodeFontFile(sheet.metrics));
+        out.Write("Data\\Font\\TOVA_S_R.GIF", pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0xFF8A6A), Rgb(0xD81E2A)))));
+        out.Write("Data\\Font\\TOVA_S_B.GIF", pictures::EncodeGif(ColourSheet(sheet, GradientShader(Rgb(0x20202C), Rgb(0x18181F)))));
     }
     {
         FontSpec spec;

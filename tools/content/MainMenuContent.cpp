@@ -115,10 +115,11 @@ void WriteMainMenuContent(OutputFolder& out) {
     menu.name = "MENU";
     {
         AnimDesc pos;
-        // Each greeting line's box reaches a row above and below the line its
-        // text is centred on, where a Thai tone mark stacked over an upper
-        // vowel rises; the text stands where it would in the card's own line.
-        pos.layers.push_back(LayoutLayer("GREETING", kGreetX, kGreetY - 1, kGreetW, kGreetH + 2));
+        // Each greeting line's box reaches five rows above the line its text
+        // is centred on, where a Thai tone mark stacked over an upper vowel
+        // rises, and as far below; the text stands where it would in the
+        // card's own line.
+        pos.layers.push_back(LayoutLayer("GREETING", kGreetX, kGreetY - 4, kGreetW, kGreetH + 8));
         pos.layers.push_back(At("HIGH_SCORE", kHighScores));
         pos.layers.push_back(At("OPTION", kOptions));
         pos.layers.push_back(At("CHANGE", kChange));

@@ -8,6 +8,7 @@
 #include "content/Painting.h"
 #include "content/PictureFiles.h"
 #include "content/SpriteFiles.h"
+#include "play/PlayDrawHelpers.h"  // the score and timer plaques
 
 #include <cmath>
 #include <stdexcept>
@@ -24,7 +25,7 @@ const int kCell = 46;
 // The side panel starts at x 490. The timer's plaque and ring stand around
 // the timer text's middle (x 570).
 const int kPanelX = 490;
-const int kTimerPlaqueX = 518, kTimerPlaqueW = 104;
+const int kTimerPlaqueX = kTimerBox.left, kTimerPlaqueW = kTimerBox.right - kTimerBox.left;
 
 // The three angel windows stand in a row under the house, at the places
 // every recorded stage presses them: a window answers on its picture, so a
@@ -395,13 +396,14 @@ Image SidePanel() {
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
-    // Score plaque (score right edge at x 620 on screen = 125 here) and the
-    // timer's, wide enough for "Ready" around the timer's middle (x 570 on
-    // screen = 80 here).
-    RoundedRect(cr, 16, 26, 124, 40, 8);
+    // Score plaque (score right edge at x 620 on screen = 130 here, a score
+    // below a million in the large digits inside it) and the timer's, wide
+    // enough for "Ready" around the timer's middle (x 570 on screen = 80 here).
+    RoundedRect(cr, kScoreBox.left - kPanelX, kScoreBox.top, kScoreBox.right - kScoreBox.left,
+                kScoreBox.bottom - kScoreBox.top, 8);
     SetColour(cr, Rgb(0x3B2410, 200));
     cairo_fill(cr);
-    RoundedRect(cr, kTimerPlaqueX - kPanelX, 92, kTimerPlaqueW, 44, 10);
+    RoundedRect(cr, kTimerPlaqueX - kPanelX, kTimerBox.top, kTimerPlaqueW, kTimerBox.bottom - kTimerBox.top, 10);
     SetColour(cr, Rgb(0x3B2410, 200));
     cairo_fill(cr);
     // The angel windows' sill, under the house.

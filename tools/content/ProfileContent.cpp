@@ -104,13 +104,13 @@ void WriteProfileCollection(OutputFolder& out) {
            LayoutLayer("RENAME", bx, 102, bw, 40), LayoutLayer("DELETE", bx, 148, bw, 40),
            LayoutLayer("ACCEPT", bx, 218, bw, 40), LayoutLayer("CANCEL", bx, 264, bw, 40)}},
          {"DLG_POS", {LayoutLayer("DIALOG", kDlgX, kDlgY, kDlgW, kDlgH)}}}));
-    // The name fields' text rectangles reach a row above and below the line
-    // the text is centred on, where a Thai tone mark stacked over an upper
-    // vowel rises; the text itself stands where a rectangle two rows shorter
-    // would centre it.
+    // The name fields' text rectangles reach five rows above the line the
+    // text is centred on, where a Thai tone mark stacked over an upper vowel
+    // rises, and as far below; the text itself stands where a rectangle six
+    // rows shorter would centre it.
     col.sprites.push_back(LayoutSprite(
         "EDIT_SEL_PRO_POS",
-        {{"ANIMATION_0", {LayoutLayer("FIELD", kListX, 56, kListW, 34), LayoutLayer("TEXT", kListX + 10, 62, kListW - 20, 22)}}}));
+        {{"ANIMATION_0", {LayoutLayer("FIELD", kListX, 56, kListW, 34), LayoutLayer("TEXT", kListX + 10, 59, kListW - 20, 28)}}}));
     col.sprites.push_back(LayoutSprite(
         "DIALOG_SMALL_POS",
         {{"POS",
@@ -120,7 +120,7 @@ void WriteProfileCollection(OutputFolder& out) {
          {"DLG_POS", {LayoutLayer("DIALOG", kSmallX, kSmallY, kSmallW, kSmallH)}}}));
     col.sprites.push_back(LayoutSprite(
         "EDIT_SMALL_POS",
-        {{"ANIMATION_0", {LayoutLayer("FIELD", 36, 68, 240, 34), LayoutLayer("TEXT", 46, 74, 220, 22)}}}));
+        {{"ANIMATION_0", {LayoutLayer("FIELD", 36, 68, 240, 34), LayoutLayer("TEXT", 46, 71, 220, 28)}}}));
     out.Write("data\\SelectProfile.kan", EncodeCollectionFile(col));
 }
 
