@@ -12,3 +12,30 @@ bool OnBareX11Display();
 
 }  // namespace sdl
 }  // namespace platform
+
+#include <string>
+
+namespace platform {
+namespace sdl {
+
+// The font SDL's X11 message box draws its text with (the same font set
+// pattern, in the process's locale, on a connection of its own to the
+// display SDL uses), to measure lines before they go into a box. Not usable
+// on another video driver, or where the display has no such font.
+class MessageBoxFont {
+public:
+    MessageBoxFont();
+    ~MessageBoxFont();
+    MessageBoxFont(const MessageBoxFont&) = delete;
+    MessageBoxFont& operator=(const MessageBoxFont&) = delete;
+    bool Usable() const { return m_fontSet != nullptr; }
+    // The width in pixels of one line of UTF-8 text as the box lays it out.
+    int Width(const std::string& utf8) const;
+
+private:
+    void* m_display = nullptr;  // Display*
+    void* m_fontSet = nullptr;  // XFontSet
+};
+
+}  // namespace sdl
+}  // namespace platform
