@@ -1,5 +1,8 @@
-// What the X11 desktop under SDL's X11 video driver offers the game window.
+// What the X11 desktop under SDL's X11 video driver offers the game window
+// and its message boxes.
 #pragma once
+
+#include <string>
 
 namespace platform {
 namespace sdl {
@@ -9,14 +12,6 @@ namespace sdl {
 // time can and every window manager does). False on any other video driver,
 // where a window manager runs, or where the display cannot be asked.
 bool OnBareX11Display();
-
-}  // namespace sdl
-}  // namespace platform
-
-#include <string>
-
-namespace platform {
-namespace sdl {
 
 // The font SDL's X11 message box draws its text with (the same font set
 // pattern, in the process's locale, on a connection of its own to the
