@@ -18,12 +18,13 @@ chmod 700 "$T/rt"
 cp "$INSTALLED" "$T/prefix/bin/plomver"
 # A folder name longer than the box is wide: it is broken between letters.
 LONG=$T/$(printf 'content%.0s' $(seq 24))
-export XDG_RUNTIME_DIR=$T/rt SDL_AUDIODRIVER=dummy BIN T LONG
+HERE=$(cd "$(dirname "$0")" && pwd)
+export XDG_RUNTIME_DIR=$T/rt SDL_AUDIODRIVER=dummy BIN T LONG HERE
 
 xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $T/fb -noreset" bash -c '
     set -m  # the games get SIGINT as a start from a terminal would
     SHOT=$T/fb/Xvfb_screen0
-    field() { od -An -tu4 --endian=big -j $(($1 * 4)) -N 4 "$SHOT" | tr -d " "; }
+    . "$HERE/xvfb_screen.sh"
     fail() { echo "FAIL: $1"; cat "$T/err"; kill -9 $GAME 2>/dev/null; exit 1; }
     # box SIGNAL TEXT COMMAND...: the box of a refused start, then the signal.
     box() {
@@ -45,9 +46,8 @@ xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $T/fb -noreset" bash -c '
             fail "$*: the box at $geometry leaves the 1024 x 768 screen"
         # The screen shot: the text fills the box with margins on both
         # sides, over more than one line of text.
-        local header=$(field 0) line=$(field 12) colours=$(field 19)
-        read LEFT RIGHT ROWS < <(od -An -v -tu4 -w4 -j $((header + colours * 12 + Y * line)) -N $((H * line)) "$SHOT" |
-            awk -v per=$((line / 4)) -v x0=$X -v w=$W "
+        read LEFT RIGHT ROWS < <(od -An -v -tu4 -w4 -j $((HEADER + COLOURS * 12 + Y * LINE)) -N $((H * LINE)) "$SHOT" |
+            awk -v per=$((LINE / 4)) -v x0=$X -v w=$W "
                 { i = NR - 1; x = i % per - x0; y = int(i / per) }
                 x == 0 { bg = \$1 }
                 x >= 0 && x < w && \$1 != bg { if (left == \"\" || x < left) left = x; if (x > right) right = x; row[y] = 1 }

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,7 +134,10 @@ Window* CreateGameWindow(const char* className, const char* title, bool doubled)
     }
     Window* w = new Window;
     w->doubled = doubled;
-    Uint32 flags = SDL_WINDOW_HIDDEN;
+    // Resizable: a window manager may change the window's size and state
+    // (full screen on and off, maximised); the display scales the picture
+    // into whatever size it gets.
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     if (doubled) {
         w->clientWidth = 1280;
         w->clientHeight = 960;
@@ -161,6 +165,33 @@ Window* CreateGameWindow(const char* className, const char* title, bool doubled)
     sdl::UpdateLayout(w);
     return w;
 }
+
+namespace sdl {
+
+void KeepFrameOnDesktop(Window* w) {
+    if (!w || !w->sdl || !w->shown)
+        return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    // No frame: full screen, or a desktop without a window manager, where
+    // the window has the size it must have.
+    if (SDL_GetWindowBordersSize(w->sdl, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0)
+        return;
+    ScreenRect bounds, usable;
+    DisplayAreas(&bounds, &usable);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w->sdl, &ww, &wh);
+    const int fw = ww + left + right, fh = wh + top + bottom;
+    if (fw <= usable.w && fh <= usable.h)
+        return;
+    // Left full screen by the desktop at the screen's size, so its title bar
+    // pushes it off the bottom: made as large as the usable area takes.
+    if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_FULLSCREEN)
+        SDL_SetWindowFullscreen(w->sdl, 0);
+    SDL_SetWindowSize(w->sdl, std::min(ww, usable.w - left - right), std::min(wh, usable.h - top - bottom));
+    SDL_SetWindowPosition(w->sdl, usable.x + left, usable.y + top);
+}
+
+}  // namespace sdl
 
 bool IsGameWindowDoubled(const Window* w) { return w && w->doubled; }
 
