@@ -7,7 +7,7 @@
 # bars; then clicks on the main menu's Exit and Yes buttons reach them (the
 # mouse follows the picture) and the game ends with code 0. "doubled" starts
 # the doubled window (the marker Double.kvn), which full screen makes fill
-# the screen letterboxed.
+# the screen letterboxed, and which is maximised at the end.
 # usage: xvfb_window_manager_test.sh PLOMVER_BINARY GAME_FOLDER W H [doubled]
 set -u
 BIN=$1
@@ -59,18 +59,20 @@ xvfb-run -a -s "-screen 0 ${SW}x${SH}x24 -fbdir $FB -noreset" bash -c '
             print int((ow - w) / 2), int((oh - h) / 2), w, h }"
     }
     if [ -n "$DOUBLED" ]; then CW=1280 CH=960; else CW=640 CH=480; fi
-    # whole STATE: once the window manager has put the window in STATE (full
-    # or windowed) and the game has drawn into its new size, the window lies
+    # whole STATE [LEFT]: once the window manager has put the window in STATE
+    # (full or windowed; away from the client area LEFT, "X Y W H", where
+    # given) and the game has drawn into its new size, the window lies
     # inside the screen (the whole screen when full), the picture is where
     # the client area places it, every corner of it drawn, the bars black.
     whole() {
-        local state=$1 ok="" last=""
+        local state=$1 left=${2:-} ok="" last=""
         for try in $(seq 100); do
             sleep 0.1
             if [ $state = full ]; then fullscreen || continue; else ! fullscreen || continue; fi
             read CX CY CWID CHEI < <(client)
             # Settled: the same place twice in a row.
             [ "$CX $CY $CWID $CHEI" = "$last" ] || { last="$CX $CY $CWID $CHEI"; continue; }
+            [ "$last" != "$left" ] || continue
             [ $CX -ge 0 ] && [ $CY -ge 0 ] && [ $((CX + CWID)) -le $SW ] && [ $((CY + CHEI)) -le $SH ] || continue
             read FX FY PW PH < <(fit $CWID $CHEI)
             PX=$((CX + FX)) PY=$((CY + FY))
@@ -78,7 +80,7 @@ xvfb-run -a -s "-screen 0 ${SW}x${SH}x24 -fbdir $FB -noreset" bash -c '
             for p in "3 3" "636 3" "3 476" "636 476" "320 240"; do bright $p || { ok=""; break; }; done
             [ -n "$ok" ] && break
         done
-        [ -n "$last" ] || fail "$state: the window never took that state: $(xprop -id $WID _NET_WM_STATE) $WID $(client)"
+        [ -n "$last" ] && [ "$last" != "$left" ] || fail "$state: the window never took that state: $(xprop -id $WID _NET_WM_STATE) $WID $(client)"
         [ $CX -ge 0 ] && [ $CY -ge 0 ] && [ $((CX + CWID)) -le $SW ] && [ $((CY + CHEI)) -le $SH ] ||
             fail "$state: the client area $CX,$CY ${CWID}x$CHEI leaves the ${SW}x$SH screen"
         [ -n "$ok" ] || fail "$state: the picture at $PX,$PY ${PW}x$PH of client area $CX,$CY ${CWID}x$CHEI is not whole"
@@ -105,6 +107,14 @@ xvfb-run -a -s "-screen 0 ${SW}x${SH}x24 -fbdir $FB -noreset" bash -c '
     toggle; whole $SECOND
     toggle; whole $FIRST
     toggle; whole $SECOND
+    if [ -n "$DOUBLED" ]; then
+        # Back in its window, then maximised: as large as the desktop leaves
+        # a framed window.
+        toggle; whole windowed
+        before=$(client)
+        wmctrl -i -r $WID -b add,maximized_vert,maximized_horz
+        whole windowed "$before"
+    fi
     click_until 569 438 dialog || fail "the click did not reach the Exit button"
     click_until 259 276 gone || fail "the click did not reach the Yes button"
     wait $GAMEPID; CODE=$?
