@@ -171,24 +171,28 @@ namespace sdl {
 void KeepFrameOnDesktop(Window* w) {
     if (!w || !w->sdl || !w->shown)
         return;
-    int top = 0, left = 0, bottom = 0, right = 0;
+    FrameBorders frame;
     // No frame: full screen, or a desktop without a window manager, where
     // the window has the size it must have.
-    if (SDL_GetWindowBordersSize(w->sdl, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0)
+    if (SDL_GetWindowBordersSize(w->sdl, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+        frame.top + frame.left + frame.bottom + frame.right == 0)
         return;
-    ScreenRect bounds, usable;
-    DisplayAreas(&bounds, &usable);
+    // The usable area of the display the window is on.
+    SDL_Rect u;
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(w->sdl)), &u) != 0)
+        return;
+    const ScreenRect usable{u.x, u.y, u.w, u.h};
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w->sdl, &ww, &wh);
-    const int fw = ww + left + right, fh = wh + top + bottom;
-    if (fw <= usable.w && fh <= usable.h)
+    ScreenRect client;
+    if (!FitFramedWindow(usable, frame, ww, wh, &client))
         return;
-    // Left full screen by the desktop at the screen's size, so its title bar
-    // pushes it off the bottom: made as large as the usable area takes.
+    // SDL still counts a window the desktop took out of full screen as full
+    // screen, and would not resize it.
     if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_FULLSCREEN)
         SDL_SetWindowFullscreen(w->sdl, 0);
-    SDL_SetWindowSize(w->sdl, std::min(ww, usable.w - left - right), std::min(wh, usable.h - top - bottom));
-    SDL_SetWindowPosition(w->sdl, usable.x + left, usable.y + top);
+    SDL_SetWindowSize(w->sdl, client.w, client.h);
+    SDL_SetWindowPosition(w->sdl, client.x, client.y);
 }
 
 }  // namespace sdl
