@@ -18,6 +18,23 @@ struct ScreenRect {
 // screen without doubling.
 bool PlaceDoubledWindow(const ScreenRect& usable, int width, int height, int* x, int* y);
 
+// The window manager's frame around a window's client area, in pixels.
+struct FrameBorders {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
+// Where a framed client area of clientW x clientH goes when its frame is
+// larger than the usable area (full screen turned off leaves a window at the
+// screen's size under a title bar): the client area shrunk to what the
+// usable area takes inside the frame, placed with its frame at the usable
+// area's top-left corner. False, with *client untouched, where the frame
+// fits the usable area already (wherever the player moved it).
+bool FitFramedWindow(const ScreenRect& usable, const FrameBorders& frame, int clientW, int clientH,
+                     ScreenRect* client);
+
 // The rectangle of a picW x picH picture in an outputW x outputH output:
 // scaled by the largest whole number that fits where that fills at least
 // 85 % of the largest factor that fits, else by that largest (fractional)

@@ -36,6 +36,39 @@ TEST(WindowLayout, DoubledWindowPlacementOnUsableAreas) {
     }
 }
 
+TEST(WindowLayout, AFramedWindowLargerThanTheUsableAreaIsFittedIntoIt) {
+    const platform::FrameBorders bar{20, 1, 5, 1};  // a title bar and thin edges
+    struct Case {
+        ScreenRect usable;
+        platform::FrameBorders frame;
+        int w, h;
+        bool fitted;
+        ScreenRect want;
+    };
+    const Case cases[] = {
+        {{0, 0, 1024, 768}, bar, 1024, 768, true, {1, 20, 1022, 743}},       // full screen turned off
+        {{0, 0, 1366, 768}, bar, 1366, 768, true, {1, 20, 1364, 743}},
+        {{0, 0, 1024, 768}, bar, 1022, 743, false, {}},                      // exactly fits
+        {{0, 0, 1024, 768}, bar, 1023, 743, true, {1, 20, 1022, 743}},       // one column too wide
+        {{0, 0, 1024, 768}, bar, 1022, 744, true, {1, 20, 1022, 743}},       // one row too high
+        {{0, 0, 1920, 1080}, bar, 1280, 960, false, {}},                     // the doubled window
+        {{0, 32, 1920, 1048}, bar, 1920, 1080, true, {1, 52, 1918, 1023}},   // below a panel
+        {{1920, 0, 1280, 1024}, bar, 1920, 1080, true, {1921, 20, 1278, 999}},  // on a second display
+        {{0, 0, 1024, 768}, bar, 800, 900, true, {1, 20, 800, 743}},         // only too high: the width stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.usable.x << "," << c.usable.y << " " << c.usable.w << "x" << c.usable.h
+                                        << ", window " << c.w << "x" << c.h);
+        ScreenRect r{-1, -1, -1, -1};
+        ASSERT_EQ(platform::FitFramedWindow(c.usable, c.frame, c.w, c.h, &r), c.fitted);
+        const ScreenRect want = c.fitted ? c.want : ScreenRect{-1, -1, -1, -1};
+        EXPECT_EQ(r.x, want.x);
+        EXPECT_EQ(r.y, want.y);
+        EXPECT_EQ(r.w, want.w);
+        EXPECT_EQ(r.h, want.h);
+    }
+}
+
 TEST(WindowLayout, PictureKeepsAWholeFactorThatNearlyFillsElseScalesToFit) {
     struct Case {
         int ow, oh;

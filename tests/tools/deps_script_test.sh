@@ -19,7 +19,7 @@ chmod +x "$T/bin/"*
 fail() { echo "FAIL: $1"; cat "$T/log"; exit 1; }
 
 # The packages only ./test needs.
-TEST_ONLY="clang libgtest-dev libbenchmark-dev libgif-dev libpixman-1-dev xvfb xdotool stress-ng strace appstream"
+TEST_ONLY="clang libgtest-dev libbenchmark-dev libgif-dev libpixman-1-dev xvfb xdotool openbox wmctrl stress-ng strace appstream"
 # What the game's build and the content generator cannot do without.
 GAME="cmake g++ libsdl2-dev libsdl2-mixer-dev zlib1g-dev libjpeg62-turbo-dev libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-tlwg-loma-otf xfonts-base"
 

@@ -19,6 +19,18 @@ bool PlaceDoubledWindow(const ScreenRect& usable, int width, int height, int* x,
     return true;
 }
 
+bool FitFramedWindow(const ScreenRect& usable, const FrameBorders& frame, int clientW, int clientH,
+                     ScreenRect* client) {
+    const int frameW = frame.left + frame.right, frameH = frame.top + frame.bottom;
+    if (clientW + frameW <= usable.w && clientH + frameH <= usable.h)
+        return false;
+    client->x = usable.x + frame.left;
+    client->y = usable.y + frame.top;
+    client->w = std::max(1, std::min(clientW, usable.w - frameW));
+    client->h = std::max(1, std::min(clientH, usable.h - frameH));
+    return true;
+}
+
 ScreenRect FitPicture(int outputW, int outputH, int picW, int picH) {
     ScreenRect r;
     if (outputW <= 0 || outputH <= 0 || picW <= 0 || picH <= 0)

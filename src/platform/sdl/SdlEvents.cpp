@@ -44,9 +44,11 @@ void Translate(const SDL_Event& ev) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    sdl::KeepFrameOnDesktop(w);
                     sdl::UpdateLayout(w);
                     g_pending.push_back(Simple(EventType::Restored));
                     break;
+                case SDL_WINDOWEVENT_MOVED: sdl::KeepFrameOnDesktop(w); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (w)
                         w->focusLost = false;

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -138,7 +139,10 @@ Window* CreateGameWindow(const char* className, const char* title, bool doubled)
     }
     Window* w = new Window;
     w->doubled = doubled;
-    Uint32 flags = SDL_WINDOW_HIDDEN;
+    // Resizable: a window manager may change the window's size and state
+    // (full screen on and off, maximised); the display scales the picture
+    // into whatever size it gets.
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     if (doubled) {
         w->clientWidth = 1280;
         w->clientHeight = 960;
@@ -167,6 +171,37 @@ Window* CreateGameWindow(const char* className, const char* title, bool doubled)
     sdl::UpdateLayout(w);
     return w;
 }
+
+namespace sdl {
+
+void KeepFrameOnDesktop(Window* w) {
+    if (!w || !w->sdl || !w->shown)
+        return;
+    FrameBorders frame;
+    // No frame: full screen, or a desktop without a window manager, where
+    // the window has the size it must have.
+    if (SDL_GetWindowBordersSize(w->sdl, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+        frame.top + frame.left + frame.bottom + frame.right == 0)
+        return;
+    // The usable area of the display the window is on.
+    SDL_Rect u;
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(w->sdl)), &u) != 0)
+        return;
+    const ScreenRect usable{u.x, u.y, u.w, u.h};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w->sdl, &ww, &wh);
+    ScreenRect client;
+    if (!FitFramedWindow(usable, frame, ww, wh, &client))
+        return;
+    // SDL still counts a window the desktop took out of full screen as full
+    // screen, and would not resize it.
+    if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_FULLSCREEN)
+        SDL_SetWindowFullscreen(w->sdl, 0);
+    SDL_SetWindowSize(w->sdl, client.w, client.h);
+    SDL_SetWindowPosition(w->sdl, client.x, client.y);
+}
+
+}  // namespace sdl
 
 bool IsGameWindowDoubled(const Window* w) { return w && w->doubled; }
 

@@ -63,6 +63,12 @@ void UpdateLayout(Window* w);
 // and the bars around it, even when unchanged: the window's pixels are new
 // or were exposed. Null does nothing.
 void ShowWholeAtNextPresent(Window* w);
+// Where the desktop gave the framed window more room than its usable area
+// has (full screen turned off leaves it at the screen's size under a title
+// bar), shrinks and moves it to fit there. Called at every move and size
+// change; a window without a frame (full screen, or no window manager) is
+// left as it is.
+void KeepFrameOnDesktop(Window* w);
 // Restores and raises the window (a second copy asked for it).
 void RaiseWindow(Window* w);
 // Maps the pages of a new window surface's pixels for writing, in one call.

@@ -48,5 +48,44 @@ void SetX11WindowClass(SDL_Window* window, const char* className) {
     XFlush(info.info.x11.display);
 }
 
+// The font set pattern SDL 2's X11 message box asks the display for.
+constexpr char kMessageBoxFontSet[] = "-*-*-medium-r-normal--*-120-*-*-*-*-*-*";
+
+MessageBoxFont::MessageBoxFont() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    char** missing = nullptr;
+    int nMissing = 0;
+    char* fallback = nullptr;
+    XFontSet set = XCreateFontSet(display, kMessageBoxFontSet, &missing, &nMissing, &fallback);
+    if (missing)
+        XFreeStringList(missing);
+    if (!set) {
+        XCloseDisplay(display);
+        return;
+    }
+    m_display = display;
+    m_fontSet = set;
+}
+
+MessageBoxFont::~MessageBoxFont() {
+    if (m_fontSet)
+        XFreeFontSet(static_cast<Display*>(m_display), static_cast<XFontSet>(m_fontSet));
+    if (m_display)
+        XCloseDisplay(static_cast<Display*>(m_display));
+}
+
+int MessageBoxFont::Width(const std::string& utf8) const {
+    if (!m_fontSet)
+        return 0;
+    XRectangle ink, logical;
+    Xutf8TextExtents(static_cast<XFontSet>(m_fontSet), utf8.c_str(), static_cast<int>(utf8.size()), &ink, &logical);
+    return logical.width;
+}
+
 }  // namespace sdl
 }  // namespace platform

@@ -1,5 +1,8 @@
-// What the X11 desktop under SDL's X11 video driver offers the game window.
+// What the X11 desktop under SDL's X11 video driver offers the game window
+// and its message boxes.
 #pragma once
+
+#include <string>
 
 struct SDL_Window;
 
@@ -18,6 +21,25 @@ bool OnBareX11Display();
 // entry. SDL 2 takes the class from the environment only, at video start.
 // Nothing on any other driver. Called before the window is first shown.
 void SetX11WindowClass(SDL_Window* window, const char* className);
+
+// The font SDL's X11 message box draws its text with (the same font set
+// pattern, in the process's locale, on a connection of its own to the
+// display SDL uses), to measure lines before they go into a box. Not usable
+// on another video driver, or where the display has no such font.
+class MessageBoxFont {
+public:
+    MessageBoxFont();
+    ~MessageBoxFont();
+    MessageBoxFont(const MessageBoxFont&) = delete;
+    MessageBoxFont& operator=(const MessageBoxFont&) = delete;
+    bool Usable() const { return m_fontSet != nullptr; }
+    // The width in pixels of one line of UTF-8 text as the box lays it out.
+    int Width(const std::string& utf8) const;
+
+private:
+    void* m_display = nullptr;  // Display*
+    void* m_fontSet = nullptr;  // XFontSet
+};
 
 }  // namespace sdl
 }  // namespace platform
