@@ -212,7 +212,10 @@ int ReadLeadingBytes(const String& path, void* dst, uint32_t len, uint32_t* got)
         if (z->avail_in == 0) {
             // The stream ends within the packed bytes, or it was cut short.
             if (packedLeft == 0) return 0;
-            const unsigned want = std::min<uint32_t>(packedLeft, kPiece);
+            // Pieces end where the reader's chunks end: the first one shares
+            // its chunk with the header.
+            const uint32_t chunkLeft = packedLeft == packedSize ? kPiece - kHeaderSize : kPiece;
+            const unsigned want = std::min<uint32_t>(packedLeft, chunkLeft);
             // Packed bytes that cannot be read make the reader read plain.
             if (file.Read(piece, want) != static_cast<int>(want)) return readPlain();
             packedLeft -= want;
