@@ -11,6 +11,13 @@
 // time to the title less those waits. load_cpu_s is the processor time of the
 // frame that loads the archive.
 //
+// The goal is the processor time to the title. On SDL the present sleeps to
+// the display's refresh, so the waits cost only the frames drawn in them. The
+// headless display never sleeps, so there the game runs on the virtual
+// clocks, moved on one refresh (1/60 s) a frame: the waits are drawn as the
+// same frames, without spinning a core on the wall clock, and their game time
+// takes no wall time (work_s is then title_s).
+//
 // Page faults (the minor faults of first writes to new memory, which cost the
 // loading most of its processor time) and resident memory are taken at the
 // first title frame too.
@@ -40,6 +47,8 @@
 
 #ifdef PLOMVER_BENCH_SDL
 #include <SDL.h>
+#else
+#include "platform/headless/HeadlessClock.h"
 #endif
 
 #ifndef PLOMVER_GAME_DIR
@@ -82,6 +91,11 @@ int RunChild(const char* folder, int fd) {
     if (chdir(folder) != 0)
         return 1;
     platform::SetBaseFolder(folder);
+#ifndef PLOMVER_BENCH_SDL
+    platform::headless::UseVirtualClocks();
+    platform::headless::SetTickCount(0);
+    int frame = 0;
+#endif
     GameHost host;
     if (!host.Start())
         return 1;
@@ -98,6 +112,11 @@ int RunChild(const char* folder, int fd) {
                 break;
             continue;
         }
+#ifndef PLOMVER_BENCH_SDL
+        // One refresh of virtual time a frame: 16 or 17 ms, 60 to a second.
+        ++frame;
+        platform::headless::SetTickCount(static_cast<uint32_t>(frame * 1000LL / 60));
+#endif
         const uint32_t now = platform::GetTickCount32();
         const bool wasLoaded = load && load->IsLoaded();
         const double a = Now();
@@ -221,8 +240,12 @@ void BM_StartUp(benchmark::State& state) {
         refFirst += r.firstFrame - r0;
         refCpu += r.cpuAtFirstFrame;
 #endif
+#ifdef PLOMVER_BENCH_SDL
         const double waits = LoadingScene::kStartDelay + LoadingScene::kHoldSeconds +
                              (s.barAfterLoad < 1.0 ? (1.0 - s.barAfterLoad) / LoadingScene::kFillRate : 0.0);
+#else
+        const double waits = 0.0;  // virtual time
+#endif
         state.SetIterationTime(s.title - t0);
         first += s.firstFrame - t0;
         toMain += s.main - t0;
@@ -248,11 +271,18 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["cpu_to_first_frame_s"] = cpuFirst / runs;
     state.counters["page_faults_to_title"] = faults / runs;
     state.counters["rss_at_title_mb"] = rss / runs;
-    std::printf("start-up (%d runs): first frame %.3f s; archive load %.3f s (%.3f s processor time); first title "
+    constexpr double kCpuToTitleGoal = 0.35;
+    std::printf("start-up (%d runs%s): first frame %.3f s; archive load %.3f s (%.3f s processor time); first title "
                 "frame %.3f s, of which %.3f s work beside the loading scene's waits; processor time %.3f s to the "
-                "first frame, %.3f s to the title (goal under 0.35 s)\n",
-                runs, first / runs, loadS / runs, loadCpu / runs, title / runs, work / runs, cpuFirst / runs,
-                cpu / runs);
+                "first frame, %.3f s to the title (goal under %.2f s; %.2f times the goal)\n",
+                runs,
+#ifdef PLOMVER_BENCH_SDL
+                "",
+#else
+                ", the waits in virtual time",
+#endif
+                first / runs, loadS / runs, loadCpu / runs, title / runs, work / runs, cpuFirst / runs, cpu / runs,
+                kCpuToTitleGoal, cpu / runs / kCpuToTitleGoal);
     std::printf("at the title: %.0f page faults since the start, %.1f MB resident\n", faults / runs, rss / runs);
 #ifdef PLOMVER_BENCH_SDL
     state.counters["reference_first_frame_s"] = refFirst / runs;

@@ -110,9 +110,20 @@ inline bool DecodeReplaySummary(const uint8_t* data, size_t size) {
     Check(list.Scan() == 1);
     CompressedFileReader reader;
     const bool opens = reader.Open("Replay\\fuzz.RP", kReplayReadBuffer) == 1;
-    // A file the container reader refuses is left out of the list.
-    Check(list.GetCount() == (opens ? 1 : 0));
-    if (!opens) return false;
+    uint8_t head[2 * GameProgress::kRecordSize];
+    uint32_t got = 0;
+    const bool leads = ReadLeadingBytes("Replay\\fuzz.RP", head, sizeof head, &got) == 1;
+    // Listed when its first two records read; damage past them is not read,
+    // so every file the container reader opens is listed.
+    Check(list.GetCount() == (leads ? 1 : 0));
+    Check(!opens || leads);
+    if (!leads) return false;
+    // The records are the bytes the container reader delivers first.
+    if (opens) {
+        uint8_t whole[sizeof head];
+        const int n = reader.Read(whole, sizeof whole);
+        Check(n >= 0 && static_cast<uint32_t>(n) == got && std::memcmp(whole, head, got) == 0);
+    }
     const ReplaySummary* s = list.SummaryAt(0);
     const GameProgress* p = s->progress;
     Check(p[2].GetMoney() == static_cast<int>(static_cast<unsigned>(p[0].GetMoney()) -
@@ -121,7 +132,7 @@ inline bool DecodeReplaySummary(const uint8_t* data, size_t size) {
                                                    static_cast<unsigned>(p[1].GetTotalScore())));
     Check(p[2].GetStage() == 0 && p[2].GetBoardSize() == 0 && p[2].GetMode() == 0);
     // Taken as a stage file when both records were there.
-    return reader.GetSize() >= 2 * 92;
+    return got >= 2 * 92;
 }
 
 }  // namespace smallfilesfuzz

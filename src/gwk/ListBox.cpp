@@ -1,5 +1,9 @@
 #include "gwk/ListBox.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "engine/gfx/FloatToInt.h"
 #include "engine/gfx/Gf2D.h"
 #include "engine/sprite/BitmapFont.h"
@@ -26,6 +30,19 @@ Rect LayerBounds(const SpriteAnim* anim, int layer) {
 }
 
 Vec2 SizeOf(const Rect& r) { return Vec2(static_cast<float>(r.Width()), static_cast<float>(r.Height())); }
+
+// How far from a one-line text's row the font's ink can reach, up or down:
+// the text is aligned in the row (one line high at most past either edge),
+// its glyphs are up to the tallest high, and a mark over a mark is raised by
+// twice the mark shift.
+int InkReach(const BitmapFont* font) {
+    if (font == nullptr)
+        return 0;
+    int tallest = 0;
+    for (int b = 0; b < 256; ++b)
+        tallest = std::max(tallest, font->GetGlyphH(static_cast<unsigned char>(b)));
+    return font->GetLineHeight() + tallest + 2 * std::abs(font->GetMarkShiftY()) + 2;
+}
 
 }  // namespace
 
@@ -197,8 +214,23 @@ int ImageListBox::OnDraw(Gf2D* gf2d) {
     gf2d->PushState();
     const int font = enabled ? m_nNormalFont : m_nDisabledFont;
     const BitmapFont* metrics = GetGwkFont(font) != nullptr ? GetGwkFont(font) : GetGwkFont(kGwkFontBlack);
-    for (int i = 0; i < m_aItems.GetCount(); ++i) {
+    // Only the rows whose ink can reach the clip are drawn: a row's text (its
+    // shadow moves with the clip) and icon stay within `reach` of the row.
+    const int reach = std::max(InkReach(GetGwkFont(font)), InkReach(GetGwkFont(kGwkFontBlack))) +
+                      static_cast<int>(m_vIconSize.y);
+    // Rows without height all lie in one place: each is drawn.
+    int first = 0, last = m_aItems.GetCount() - 1;
+    if (m_nItemHeight > 0) {
+        const float top0 = static_cast<float>(m_rcText.top) + m_vScroll.y;
+        const float height = static_cast<float>(m_nItemHeight);
+        first = std::max(first, static_cast<int>(std::floor((m_rcText.top - reach - top0) / height)) - 1);
+        last = std::min(last, static_cast<int>(std::floor((m_rcText.bottom + reach - top0) / height)) + 1);
+    }
+    for (int i = first; i <= last; ++i) {
         const float y = static_cast<float>(m_rcText.top + i * m_nItemHeight) + m_vScroll.y;
+        if (m_nItemHeight > 0 && (y + static_cast<float>(m_nItemHeight + reach) <= static_cast<float>(m_rcText.top) ||
+                                  y - static_cast<float>(reach) >= static_cast<float>(m_rcText.bottom)))
+            continue;
         const SpriteAnim* icon = i < m_aIcons.GetCount() ? m_aIcons[i] : nullptr;
         if (icon != nullptr)
             icon->Draw(gf2d, Vec2(static_cast<float>(m_rcText.left), y), m_fTimer);
@@ -209,12 +241,13 @@ int ImageListBox::OnDraw(Gf2D* gf2d) {
         // start and end around "...", so no letter is cut at the edge and
         // rows that differ only at one end stay apart.
         const int shown = m_rcText.right - row.left;
-        const String text = metrics != nullptr ? metrics->ShortenToWidth(m_aItems[i], shown) : m_aItems[i];
+        const ShownRow* kept = metrics != nullptr ? &ShownRowText(i, metrics, shown) : nullptr;
+        const String& text = kept != nullptr ? kept->text : m_aItems[i];
         // The row reaches two columns past what the clip shows (its right
         // edge is the first column cut away), so a centred text exactly as
         // wide as the shown columns would start one column in and lose its
         // last: such a text is placed in the shown columns alone.
-        if (metrics != nullptr && metrics->GetTextWidth(text) >= shown)
+        if (kept != nullptr && kept->fillsRoom)
             row.right = row.left + shown - 1;
         // The shadow moves without its clip, which therefore shifts with it.
         {
@@ -228,6 +261,21 @@ int ImageListBox::OnDraw(Gf2D* gf2d) {
     }
     gf2d->PopState();
     return 1;
+}
+
+const ImageListBox::ShownRow& ImageListBox::ShownRowText(int row, const BitmapFont* font, int room) {
+    if (m_shownRows.size() != static_cast<size_t>(m_aItems.GetCount()))
+        m_shownRows.resize(static_cast<size_t>(m_aItems.GetCount()));
+    ShownRow& kept = m_shownRows[static_cast<size_t>(row)];
+    const String& item = m_aItems[row];
+    if (kept.font != font || kept.room != room || kept.item != item) {
+        kept.item = item;
+        kept.font = font;
+        kept.room = room;
+        kept.text = font->ShortenToWidth(item, room);
+        kept.fillsRoom = font->GetTextWidth(kept.text) >= room;
+    }
+    return kept;
 }
 
 void ImageListBox::ScrollDown(int n) {

@@ -11,12 +11,15 @@
 // hover row. Nothing is selected from the keyboard.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Array.h"
 #include "engine/core/Color.h"
 #include "engine/core/StringArray.h"
 #include "gwk/ScrollBar.h"
 #include "gwk/Window.h"
 
+class BitmapFont;
 class SpriteAnim;
 class SpriteCollection;
 
@@ -106,6 +109,23 @@ protected:
     int m_nNormalFont = 0;
     int m_nDisabledFont = 1;
     int m_nThirdFont = 2;
+
+private:
+    // A row's text as drawn: shortened to the `room` columns the clip shows
+    // in `font`. Kept per row and stale once the row's text, the font or the
+    // room differs from what it was worked out from, which ShownRowText
+    // compares before every use (ListBoxTest's kept-text test draws a kept
+    // list against a fresh one after each change).
+    struct ShownRow {
+        String item;
+        const BitmapFont* font = nullptr;
+        int room = -1;
+        String text;
+        bool fillsRoom = false;  // the text is at least `room` wide
+    };
+    const ShownRow& ShownRowText(int row, const BitmapFont* font, int room);
+
+    std::vector<ShownRow> m_shownRows;  // by row; only the rows drawn are filled
 };
 
 class ScrollListBox : public WindowContainer {

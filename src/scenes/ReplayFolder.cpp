@@ -1,9 +1,11 @@
 #include "scenes/ReplayFolder.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/CompressedFile.h"
 #include "engine/core/FileRights.h"
+#include "engine/core/Stream.h"
 #include "platform/FileRights.h"
 #include "platform/Files.h"
 
@@ -40,12 +42,15 @@ int ReplayList::AddFile(const String& path) {
     const String upper = path.Upper();
     if (m_index.Find(upper))
         return 0;
-    CompressedFileReader reader;
-    if (!reader.Open(path, kReplayReadBuffer))
+    // The summary is the file's first two records: a stage file's content is
+    // inflated only as far as they reach.
+    uint8_t head[2 * GameProgress::kRecordSize];
+    uint32_t got = 0;
+    if (!ReadLeadingBytes(path, head, sizeof head, &got))
         return 0;
+    MemoryReader reader(head, got);
     ReplaySummary* summary = new ReplaySummary;
     ReadReplaySummary(&reader, summary);
-    reader.Close();
     m_list.Insert(path, summary);
     m_index.Insert(upper, summary);
     return 1;

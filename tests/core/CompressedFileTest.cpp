@@ -3,6 +3,7 @@
 // keep the old file when they fail.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -199,6 +200,111 @@ TEST_F(CompressedFileTest, DamagedContainersDoNotOpen) {
         EXPECT_EQ(r.IsOpen(), 1);
         EXPECT_EQ(r.GetSize(), 300);
         EXPECT_EQ(ReadAll(&r), raw);
+    }
+}
+
+// Bytes that hardly compress, so their stream takes many pieces to read.
+std::vector<uint8_t> Noise(size_t n) {
+    std::vector<uint8_t> v(n);
+    uint32_t x = 12345;
+    for (uint8_t& b : v) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 24);
+    }
+    return v;
+}
+
+// The first bytes of a file read as a CompressedFileReader opened on it
+// delivers them: the same bytes, and no bytes where it does not open.
+TEST_F(CompressedFileTest, LeadingBytesAreTheReadersFirstBytes) {
+    std::vector<uint8_t> stage = Pattern(184, 3);
+    const std::vector<uint8_t> tail = Pattern(211000, 9);
+    stage.insert(stage.end(), tail.begin(), tail.end());
+    const std::vector<uint8_t> noise = Noise(60000);
+    const std::vector<uint8_t> stagePacked = Deflate(stage), noisePacked = Deflate(noise);
+    const std::vector<uint8_t> small = Pattern(300, 4), smallPacked = Deflate(small);
+    const uint32_t n = static_cast<uint32_t>(smallPacked.size());
+    const std::vector<uint8_t> stageFile = Container(stagePacked, static_cast<uint32_t>(stage.size()),
+                                                     static_cast<uint32_t>(stagePacked.size()));
+    std::vector<uint8_t> cutShort = stageFile;
+    cutShort.resize(cutShort.size() / 2);
+    std::vector<uint8_t> badZlibHeader = stagePacked;
+    badZlibHeader[0] ^= 0x0F;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"a stage file", stageFile},
+        {"a stream of many pieces", Container(noisePacked, 60000, static_cast<uint32_t>(noisePacked.size()))},
+        {"a small container", Container(smallPacked, 300, n)},
+        {"a raw size larger than the content", Container(smallPacked, 5000, n)},
+        {"an empty file", {}},
+        {"plain bytes", Pattern(1000, 8)},
+        {"KZ and junk", {'K', 'Z', 'j', 'u', 'n', 'k'}},
+        {"sizes cut short", std::vector<uint8_t>(stageFile.begin(), stageFile.begin() + 18)},
+        {"packed bytes cut short", cutShort},
+        {"raw size above the cap", Container(smallPacked, kMaxContainerRawSize + 1, n)},
+        {"not zlib at all", Container(Pattern(40), 300, 40)},
+        {"a damaged zlib header", Container(badZlibHeader, static_cast<uint32_t>(stage.size()),
+                                            static_cast<uint32_t>(stagePacked.size()))},
+    };
+    for (const Case& c : cases) {
+        Put("f.RP", c.bytes);
+        CompressedFileReader whole;
+        const int opens = whole.Open(String("f.RP"), kFileBufferSize) && whole.IsOpen();
+        const std::vector<uint8_t> content = opens ? ReadAll(&whole) : std::vector<uint8_t>();
+        for (uint32_t len : {1u, 92u, 184u, 299u, 300u, 4000u, 20000u, 59999u, 300000u}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << len << " bytes");
+            std::vector<uint8_t> got(len + 1, 0xEE);
+            uint32_t count = 12345;
+            const int read = ReadLeadingBytes(String("f.RP"), got.data(), len, &count);
+            EXPECT_EQ(read, opens);
+            const size_t expected = opens ? std::min<size_t>(len, content.size()) : 0;
+            ASSERT_EQ(count, expected);
+            EXPECT_TRUE(std::equal(got.begin(), got.begin() + count, content.begin()));
+            EXPECT_EQ(got[len], 0xEE);  // nothing past the room given
+        }
+    }
+    // A missing file reads as none.
+    uint8_t b[4];
+    uint32_t count = 7;
+    EXPECT_EQ(ReadLeadingBytes(String("missing.RP"), b, 4, &count), 0);
+    EXPECT_EQ(count, 0u);
+}
+
+// Damage after the bytes asked for is not read and so not seen: the leading
+// bytes read where the whole reader refuses the file; once the bytes asked
+// for reach the damage, they are refused too.
+TEST_F(CompressedFileTest, DamagePastTheLeadingBytesIsNotSeen) {
+    std::vector<uint8_t> raw = Pattern(184, 3);
+    const std::vector<uint8_t> tail = Noise(50000);
+    raw.insert(raw.end(), tail.begin(), tail.end());
+    const std::vector<uint8_t> packed = Deflate(raw);
+    const uint32_t rawSize = static_cast<uint32_t>(raw.size()), packedSize = static_cast<uint32_t>(packed.size());
+    std::vector<uint8_t> badChecksum = packed;
+    badChecksum[packedSize - 2] ^= 0x55;
+    const std::vector<uint8_t> cut(packed.begin(), packed.begin() + 3000);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint32_t reachesTheDamage;  // bytes asked for that reach it
+    } cases[] = {
+        {"a damaged checksum", Container(badChecksum, rawSize, packedSize), rawSize + 1},
+        {"a stream that ends within its packed size", Container(cut, rawSize, 3000), 20000},
+        {"a raw size one too small", Container(packed, rawSize - 1, packedSize), rawSize - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("f.RP", c.bytes);
+        CompressedFileReader whole(String("f.RP"));
+        EXPECT_EQ(whole.IsOpen(), 0);
+        std::vector<uint8_t> got(rawSize + 1);
+        uint32_t count = 0;
+        EXPECT_EQ(ReadLeadingBytes(String("f.RP"), got.data(), 184, &count), 1);
+        ASSERT_EQ(count, 184u);
+        EXPECT_TRUE(std::equal(got.begin(), got.begin() + 184, raw.begin()));
+        EXPECT_EQ(ReadLeadingBytes(String("f.RP"), got.data(), c.reachesTheDamage, &count), 0);
     }
 }
 

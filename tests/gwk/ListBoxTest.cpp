@@ -4,6 +4,10 @@
 #include "gwk/GwkTestSupport.h"
 #include "gwk/ListBox.h"
 
+#include <functional>
+
+#include "engine/sprite/BitmapFont.h"
+#include "engine/sprite/GwkResources.h"
 #include "engine/sprite/SpriteLayer.h"
 
 namespace {
@@ -337,6 +341,107 @@ TEST_F(ScrollListTest, PlainListRowsAndBars) {
     EXPECT_EQ(1, list->m_nSelectedIndex);
     list->ScrollDown(10);  // rows end 3 + 3 pixels down: not allowed
     EXPECT_EQ(0.0f, list->GetScroll().y);
+}
+
+// The rows as drawing every row each frame gives them: each text shortened
+// afresh, its shadow and the text, also the rows far outside the clip.
+class EveryRowList : public ImageListBox {
+public:
+    int OnDraw(Gf2D* gf2d) override {
+        gf2d->SetClip(m_rcText.left, m_rcText.top, m_rcText.right, m_rcText.bottom);
+        gf2d->PushState();
+        const int font = IsEnabled() ? m_nNormalFont : m_nDisabledFont;
+        const BitmapFont* metrics = GetGwkFont(font) != nullptr ? GetGwkFont(font) : GetGwkFont(kGwkFontBlack);
+        for (int i = 0; i < m_aItems.GetCount(); ++i) {
+            const float y = static_cast<float>(m_rcText.top + i * m_nItemHeight) + m_vScroll.y;
+            Rect row;
+            row.SetXYWH(m_rcText.left, static_cast<int>(y), m_rcText.Width(), m_nItemHeight);
+            const int shown = m_rcText.right - row.left;
+            const String text = metrics->ShortenToWidth(m_aItems[i], shown);
+            if (metrics->GetTextWidth(text) >= shown)
+                row.right = row.left + shown - 1;
+            gf2d->PushOrigin();
+            gf2d->Translate(Vec2(2.0f, 2.0f), 0);
+            DrawText(gf2d, text, kGwkFontBlack, &m_nRowAlign, &row);
+            gf2d->PopOrigin();
+            DrawText(gf2d, text, font, &m_nRowAlign, &row);
+        }
+        gf2d->PopState();
+        return 1;
+    }
+};
+
+// A list of many rows, kept from frame to frame, draws the same pixels as
+// one that draws every row and works out every shortened text afresh: at
+// scroll positions that leave rows cut at either edge, in row heights below
+// and above the text's, and after the changes that make a kept text stale
+// (a row's text, the font, the rectangle's width, rows moving up).
+TEST(ListRows, AKeptListDrawsWhatDrawingEveryRowDraws) {
+    GwkFolder folder;
+    WriteKitData(folder);
+    LoadGwkResources();
+    {
+        TestDevice kept, fresh;
+        RecordingRoot keptRoot, freshRoot;
+        ImageListBox* lists[2] = {Add<ImageListBox>(&keptRoot, 1, 10, 4, 150, 112),
+                                  Add<EveryRowList>(&freshRoot, 1, 10, 4, 150, 112)};
+        for (ImageListBox* l : lists) {
+            l->SetTextRect(Rect(5, 6, 104, 105));
+            l->SetTextColours(1, 2, 0);
+            l->m_nItemHeight = 30;
+            for (int i = 0; i < 80; ++i)  // every third too wide for the rows
+                l->m_aItems.Add(i % 3 == 0 ? "WWWWWWWWWWWW row " + String::FromInt(i, 10) : "row " + String::FromInt(i, 10));
+        }
+        const struct {
+            const char* what;
+            std::function<void(ImageListBox*)> change;
+        } steps[] = {
+            {"at the top", [](ImageListBox*) {}},
+            {"scrolled 7", [](ImageListBox* l) { l->ScrollDown(7); }},
+            {"scrolled 45", [](ImageListBox* l) { l->ScrollDown(38); }},
+            {"scrolled 1111", [](ImageListBox* l) { l->ScrollDown(1066); }},
+            // Rows lower than their text: the long row 21 starts at the clip's
+            // bottom, its centred text reaching one line above it; then the
+            // long row 6 ends at the clip's top, its text reaching below it.
+            {"rows 7 high, scrolled 48", [](ImageListBox* l) {
+                 l->m_nItemHeight = 7;
+                 l->ResetScroll();
+                 l->ScrollDown(48);
+             }},
+            {"rows 7 high, aligned top, scrolled 49", [](ImageListBox* l) {
+                 l->m_nRowAlign = AlignLeft | AlignTop;
+                 l->ScrollDown(1);
+             }},
+            {"rows 7 high, aligned bottom", [](ImageListBox* l) { l->m_nRowAlign = AlignRight | AlignBottom; }},
+            {"rows 23 high", [](ImageListBox* l) { l->m_nItemHeight = 23; }},
+            {"a shown row's text", [](ImageListBox* l) { l->m_aItems[4] = "WWWWWWWWWWWWWWWWWWWW"; }},
+            {"another font", [](ImageListBox* l) { l->SetTextColours(3, 2, 0); }},
+            {"disabled", [](ImageListBox* l) { l->SetEnabled(0); }},
+            {"a narrower rectangle", [](ImageListBox* l) { l->SetTextRect(Rect(5, 6, 74, 105)); }},
+            {"rows moved up by one", [](ImageListBox* l) { l->m_aItems.RemoveRange(0, 1); }},
+            {"back at the top", [](ImageListBox* l) { l->ResetScroll(); }},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            for (ImageListBox* l : lists)
+                step.change(l);
+            TestDevice* devices[2] = {&kept, &fresh};
+            RecordingRoot* roots[2] = {&keptRoot, &freshRoot};
+            int inked = 0, differ = 0;
+            for (int k = 0; k < 2; ++k) {
+                devices[k]->Clear();
+                roots[k]->Draw(devices[k]->Device());
+            }
+            for (int y = 0; y < 120; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    inked += fresh.Pixel(x, y) != 0;
+                    differ += kept.Pixel(x, y) != fresh.Pixel(x, y);
+                }
+            EXPECT_GT(inked, 0);
+            EXPECT_EQ(0, differ);
+        }
+    }
+    ReleaseGwkResources();
 }
 
 }  // namespace

@@ -146,6 +146,65 @@ TEST(ReplayList, ScanListsFilesInNameOrderWithTheirStageGain) {
     EXPECT_EQ(list.GetCount(), 0);
 }
 
+// Each file's summary is the one the whole file read through the container
+// reader gives: stage files long and short, a file of one record or one and
+// a half, plain bytes, a stage file cut short (read plain, so its records
+// are repaired), a damaged stream (left out).
+TEST(ReplayList, SummariesAreWhatTheWholeFileGives) {
+    GameFolder folder(false);
+    folder.MakeDir("Replay");
+    std::string longTail(211000, 's');
+    for (size_t i = 0; i < longTail.size(); i += 7) longTail[i] = static_cast<char>('a' + i % 23);
+    WriteStageFile("Replay\\long.RP", 1, 500, 70, 200, 30, longTail.c_str());
+    WriteStageFile("Replay\\short.RP", 2, 90, 9, 10, 1, "");
+    WriteStageFile("Replay\\source.RP", 0, 7000, 80, 6000, 60, longTail.c_str());
+    const std::string source = folder.Read("Replay/source.RP");
+    {
+        GameProgress end;
+        end.SetMode(2);
+        end.SetTotalScore(42);
+        CompressedFileWriter w;
+        ASSERT_TRUE(w.Open("Replay\\one.RP"));
+        end.Write(&w);
+        w.Write("half a record", 13);
+        ASSERT_TRUE(w.Close());
+    }
+    folder.Write("Replay/cut.RP", source.substr(0, source.size() / 2));
+    std::string damaged = source;
+    damaged[20] ^= 0x0F;  // the stream's own header
+    folder.Write("Replay/damaged.RP", damaged);
+    folder.Write("Replay/text.txt", std::string(500, 'x'));
+
+    ReplayList list;
+    ASSERT_EQ(list.Scan(), 1);
+    int listed = 0;
+    for (const char* name : {"cut.RP", "damaged.RP", "long.RP", "one.RP", "short.RP", "source.RP", "text.txt"}) {
+        SCOPED_TRACE(name);
+        const String path = String("Replay\\") + name;
+        CompressedFileReader whole;
+        const bool opens = whole.Open(path, kReplayReadBuffer) && whole.IsOpen();
+        EXPECT_EQ(list.IsListed(path), opens);
+        if (!opens)
+            continue;
+        ReplaySummary expected;
+        ReadReplaySummary(&whole, &expected);
+        const ReplaySummary& got = *list.SummaryAt(listed++);
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            const GameProgress &a = got.progress[k], &b = expected.progress[k];
+            EXPECT_EQ(a.GetMode(), b.GetMode());
+            EXPECT_EQ(a.GetMoney(), b.GetMoney());
+            EXPECT_EQ(a.GetTotalScore(), b.GetTotalScore());
+            EXPECT_EQ(a.GetStage(), b.GetStage());
+        }
+    }
+    EXPECT_EQ(list.GetCount(), 6);
+    EXPECT_EQ(listed, list.GetCount());
+    // The values themselves, as written.
+    EXPECT_EQ(list.SummaryAt(1)->progress[2].GetTotalScore(), 300);
+    EXPECT_EQ(list.SummaryAt(2)->progress[0].GetTotalScore(), 42);
+}
+
 TEST(ReplayList, MissingFolderGivesAnEmptyList) {
     GameFolder folder(false);
     ReplayList list;

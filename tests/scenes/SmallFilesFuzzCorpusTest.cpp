@@ -64,7 +64,8 @@ TEST(SmallFilesFuzzCorpus, PlayerNameSeeds) {
 
 TEST(SmallFilesFuzzCorpus, ReplaySummarySeeds) {
     testsupport::TempFolder tmp;
-    ExpectSeeds("fuzz_replay_summary", {{"head.RP", true}, {"stage.RP", true}},
+    // A stage file whose checksum at the end is damaged: its records read.
+    ExpectSeeds("fuzz_replay_summary", {{"damaged_tail.RP", true}, {"head.RP", true}, {"stage.RP", true}},
                 smallfilesfuzz::DecodeReplaySummary);
     // Bytes that are no stage file are listed with empty records.
     const uint8_t junk[3] = {1, 2, 3};

@@ -115,13 +115,40 @@ void CompressedFileReader::ReleaseContent() {
     m_content = nullptr;
 }
 
+namespace {
+
+// Reads a container's header from the reader's position and checks its sizes
+// against what the file holds; false for anything that is not a whole,
+// believable container (such a file is read plain from its first byte).
+bool ReadContainerHeader(FileReader& file, uint32_t* rawSize, uint32_t* packedSize) {
+    char magic[2] = {0, 0};
+    if (file.FileReader::Read(magic, 2) != 2 || std::memcmp(magic, kMagic, 2) != 0) return false;
+    char version[10] = {0};
+    if (file.FileReader::Read(version, 10) != 10 || std::memcmp(version, kVersion, 10) != 0) return false;
+    uint8_t sizes[8] = {0};
+    if (file.FileReader::Read(sizes, 8) != 8) return false;
+    *rawSize = ReadU32LE(sizes);
+    *packedSize = ReadU32LE(sizes + 4);
+    // Sizes the file cannot hold, or no save could need, count as a failed
+    // allocation.
+    return *packedSize <= file.FileReader::GetBytesLeft() && *rawSize <= kMaxContainerRawSize;
+}
+
+// Deflate expands at most 1032:1, so no stream of this packed size can fill
+// more than this: a larger claimed raw size needs no larger block (inflating
+// gives the same result and length either way).
+uint32_t InflateCapacity(uint32_t rawSize, uint32_t packedSize) {
+    const uint64_t mostInflated = static_cast<uint64_t>(packedSize) * 1032u + 1032u;
+    return static_cast<uint32_t>(std::min<uint64_t>(rawSize, mostInflated));
+}
+
+}  // namespace
+
 int CompressedFileReader::Open(const String& path, int bufferSize) {
     Close();
     if (!FileReader::Open(path, bufferSize)) return 0;
     if (!FileReader::IsOpen()) return 0;
 
-    // Anything that is not a whole, believable container is read plain from
-    // its first byte.
     auto readPlain = [this]() {
         ReleaseContent();
         m_packedSize = 0;
@@ -129,23 +156,9 @@ int CompressedFileReader::Open(const String& path, int bufferSize) {
         FileReader::SeekSet(0);
         return 1;
     };
-    char magic[2] = {0, 0};
-    if (FileReader::Read(magic, 2) != 2 || std::memcmp(magic, kMagic, 2) != 0) return readPlain();
-    char version[10] = {0};
-    if (FileReader::Read(version, 10) != 10 || std::memcmp(version, kVersion, 10) != 0) return readPlain();
-    uint8_t sizes[8] = {0};
-    if (FileReader::Read(sizes, 8) != 8) return readPlain();
-    m_rawSize = ReadU32LE(sizes);
-    m_packedSize = ReadU32LE(sizes + 4);
-    // Sizes the file cannot hold, or no save could need, count as a failed
-    // allocation.
-    if (m_packedSize > FileReader::GetBytesLeft() || m_rawSize > kMaxContainerRawSize) return readPlain();
+    if (!ReadContainerHeader(*this, &m_rawSize, &m_packedSize)) return readPlain();
 
-    // Deflate expands at most 1032:1, so no stream of this packed size can
-    // fill more than this: a larger claimed raw size needs no larger block
-    // (inflating gives the same result and length either way).
-    const uint64_t mostInflated = static_cast<uint64_t>(m_packedSize) * 1032u + 1032u;
-    const uint32_t capacity = static_cast<uint32_t>(std::min<uint64_t>(m_rawSize, mostInflated));
+    const uint32_t capacity = InflateCapacity(m_rawSize, m_packedSize);
     m_content = new (std::nothrow) uint8_t[capacity > 0 ? capacity : 1];
     uint8_t* packed = new (std::nothrow) uint8_t[m_packedSize > 0 ? m_packedSize : 1];
     if (m_content == nullptr || packed == nullptr) {
@@ -164,6 +177,57 @@ int CompressedFileReader::Open(const String& path, int bufferSize) {
     m_rawSize = produced;
     delete[] packed;
     return m_inflated;
+}
+
+int ReadLeadingBytes(const String& path, void* dst, uint32_t len, uint32_t* got) {
+    *got = 0;
+    // Packed bytes are read in pieces of this size: a summary at the front of
+    // a save needs the first piece or two of a stream of many.
+    constexpr int kPiece = 4096;
+    FileReader file;
+    if (!file.Open(path, kPiece) || !file.IsOpen()) return 0;
+    auto readPlain = [&]() {
+        file.SeekSet(0);
+        *got = static_cast<uint32_t>(std::max(0, file.Read(dst, len)));
+        return 1;
+    };
+    uint32_t rawSize = 0, packedSize = 0;
+    if (!ReadContainerHeader(file, &rawSize, &packedSize)) return readPlain();
+    if (InflateCapacity(rawSize, packedSize) <= len) {
+        // The whole content fits: inflated whole, as the reader does.
+        CompressedFileReader whole;
+        if (!whole.Open(path, kPiece) || !whole.IsOpen()) return 0;
+        *got = static_cast<uint32_t>(std::max(0, whole.Read(dst, len)));
+        return 1;
+    }
+    z_stream* z = KeptZlibStates().Inflate();
+    if (z == nullptr) return 0;
+    uint8_t piece[kPiece];
+    uint32_t packedLeft = packedSize;
+    z->next_out = static_cast<Bytef*>(dst);
+    z->avail_out = len;
+    z->avail_in = 0;
+    int rc = Z_OK;
+    while (z->avail_out > 0 && rc != Z_STREAM_END) {
+        if (z->avail_in == 0) {
+            // The stream ends within the packed bytes, or it was cut short.
+            if (packedLeft == 0) return 0;
+            // Pieces end where the reader's chunks end: the first one shares
+            // its chunk with the header.
+            const uint32_t chunkLeft = packedLeft == packedSize ? kPiece - kHeaderSize : kPiece;
+            const unsigned want = std::min<uint32_t>(packedLeft, chunkLeft);
+            // Packed bytes that cannot be read make the reader read plain.
+            if (file.Read(piece, want) != static_cast<int>(want)) return readPlain();
+            packedLeft -= want;
+            z->next_in = piece;
+            z->avail_in = want;
+        }
+        rc = inflate(z, Z_NO_FLUSH);
+        // Damaged data, or a dictionary the container never has.
+        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) return 0;
+    }
+    *got = len - z->avail_out;
+    return 1;
 }
 
 int CompressedFileReader::Close() {

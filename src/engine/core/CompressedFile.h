@@ -19,6 +19,13 @@ int Uncompress(const void* src, uint32_t srcLen, void* dst, uint32_t* dstLen);
 // the file is then read plain. Saves are a few kilobytes.
 constexpr uint32_t kMaxContainerRawSize = 64u * 1024u * 1024u;
 
+// The first `len` bytes a CompressedFileReader opened on the path would
+// deliver, inflating a container only as far as they reach: the rest of its
+// stream is neither read nor checked. 0 when such a reader would not be open
+// (no file, or a stream that fails or ends short before those bytes); else 1,
+// with *got the bytes delivered (fewer where the content ends first).
+int ReadLeadingBytes(const String& path, void* dst, uint32_t len, uint32_t* got);
+
 class CompressedFileReader : public FileReader {
 public:
     CompressedFileReader() = default;

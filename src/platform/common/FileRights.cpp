@@ -42,6 +42,11 @@ int EnsureOwnAccessAt(int dirFd, const char* name, const struct stat& st, bool c
     const bool owned = st.st_uid == geteuid();
     if (S_ISLNK(st.st_mode)) return owned ? 0 : EPERM;
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return EPERM;
+    // The user's own entry with its bits already set needs no act, so no
+    // descriptor to act on: st is what the entry was a moment ago, as a
+    // descriptor's stat would be.
+    const mode_t own = S_IRUSR | S_IWUSR | (S_ISDIR(st.st_mode) ? S_IXUSR : 0);
+    if (owned && (st.st_mode & own) == own) return 0;
     Fd held(openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!held.IsOpen()) return errno;
     struct stat now;
