@@ -912,8 +912,9 @@ TEST_F(CarriedOver, AFullDiskAtTheRecordNeverBringsADeletedSaveBack) {
         }
         // What the player did not delete is across by now.
         for (const auto& [path, bytes] : RegularFiles(old.Path())) {
+            const std::string& save = path;  // a lambda may not capture a structured binding before C++20
             const bool wasDeleted = std::any_of(gone.begin(), gone.end(), [&](const std::string& g) {
-                return path == g || path.compare(0, g.size() + 1, g + "/") == 0;
+                return save == g || save.compare(0, g.size() + 1, g + "/") == 0;
             });
             if (!wasDeleted) {
                 EXPECT_EQ(bytes, fresh.Read(path)) << path;
