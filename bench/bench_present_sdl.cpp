@@ -7,12 +7,15 @@
 // shows what a small change costs. Then the whole game at the title, the main
 // menu, a stage at rest and a stage clicked every half second, as the
 // processor use of the process (every thread) over the wall time, beside a
-// loop that only sleeps to the refresh measured in the same run (the floor);
-// and the present's own processor time a second in those scenes, from their
+// loop that only sleeps to the refresh measured in the same run and a loop
+// that writes and compares one frame each refresh (the floor of a loop that
+// draws every frame), with the wake-ups a second of the game's thread and of
+// the others (the mixer); and the present's own processor time a second in those scenes, from their
 // frames recorded and shown again, beside comparing each frame with the one
 // before (the floor of a present that shows only changes). Run the scenes under
 // `xvfb-run -s "-screen 0 1280x1024x24"`. The dummy video driver unless
-// SDL_VIDEODRIVER (or a DISPLAY) says otherwise.
+// SDL_VIDEODRIVER (or a DISPLAY) says otherwise. A case whose frames are
+// meant to change and do not fails the run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -179,27 +182,41 @@ BENCHMARK(BM_PresentChangedFrame)
 BENCHMARK(BM_PresentMovingSprite)->Args({0, 0})->Args({2, 0})->Iterations(240)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentUnchangedFrame)->Args({0, 0})->Args({0, 1})->Iterations(240)->Unit(benchmark::kMillisecond);
 
+// One turn of a loop paced to the refresh: an absolute sleep to the next
+// 60th of a second after `next`.
+void SleepToNextRefresh(timespec* next) {
+    const long period = 1000000000L / 60;
+    next->tv_nsec += period;
+    if (next->tv_nsec >= 1000000000L) {
+        next->tv_nsec -= 1000000000L;
+        ++next->tv_sec;
+    }
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, next, nullptr);
+}
+
+// The share of a core of 300 turns (five seconds) of a loop paced to the
+// refresh that does `turn` at each.
+template <typename F>
+double PacedLoopPercent(F&& turn) {
+    timespec next;
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    const double wall0 = Now(), cpu0 = CpuNow();
+    for (int i = 0; i < 300; ++i) {
+        turn();
+        SleepToNextRefresh(&next);
+    }
+    return 100.0 * (CpuNow() - cpu0) / (Now() - wall0);
+}
+
 // The floor of any loop paced to the refresh: a loop that does nothing but
 // sleep to the next 60th of a second, for five seconds, measured in the same
 // run as the scenes (which come after it). What a wake-up costs depends on
 // the machine (on a virtual machine it is far from free).
 double g_sleepFloorPercent = -1;
 void BM_SleepOnlyLoop(benchmark::State& state) {
-    const long period = 1000000000L / 60;
     double percent = 0;
     for (auto _ : state) {
-        timespec next;
-        clock_gettime(CLOCK_MONOTONIC, &next);
-        const double wall0 = Now(), cpu0 = CpuNow();
-        for (int i = 0; i < 300; ++i) {
-            next.tv_nsec += period;
-            if (next.tv_nsec >= 1000000000L) {
-                next.tv_nsec -= 1000000000L;
-                ++next.tv_sec;
-            }
-            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-        }
-        percent = 100.0 * (CpuNow() - cpu0) / (Now() - wall0);
+        percent = PacedLoopPercent([] {});
         state.counters["cpu_percent_of_a_core"] = percent;
     }
     g_sleepFloorPercent = percent;
@@ -207,8 +224,47 @@ void BM_SleepOnlyLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_SleepOnlyLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The scenes measured, with the most their share of a core may stand above
-// the sleep-only loop (negative: no goal).
+// The floor of a loop that draws every frame: at each refresh one 640 x 480
+// RGB565 frame written whole by memcpy (a backdrop copied into the back
+// buffer) and compared with the frame shown last, which it equals (a still
+// screen), as the present must to find that nothing changed. Its points
+// above the sleep-only loop are what any still screen of this game costs
+// at least.
+double g_frameFloorPercent = -1;
+void BM_FrameLoopFloor(benchmark::State& state) {
+    std::vector<uint16_t> backdrop(640 * 480), back(640 * 480), shown(640 * 480);
+    for (size_t i = 0; i < backdrop.size(); ++i)
+        backdrop[i] = static_cast<uint16_t>(i * 2654435761u >> 16);
+    shown = backdrop;
+    size_t equal = 0;
+    double percent = 0;
+    for (auto _ : state) {
+        percent = PacedLoopPercent([&] {
+            std::memcpy(back.data(), backdrop.data(), back.size() * 2);
+            benchmark::ClobberMemory();
+            equal += std::memcmp(back.data(), shown.data(), back.size() * 2) == 0;
+            benchmark::DoNotOptimize(equal);
+        });
+        state.counters["cpu_percent_of_a_core"] = percent;
+    }
+    g_frameFloorPercent = percent;
+    std::printf("a loop that writes and compares one frame a refresh (the floor of a loop that draws every frame): "
+                "%.2f %% of a core, %.2f points above the sleep-only loop\n",
+                percent, g_sleepFloorPercent >= 0 ? percent - g_sleepFloorPercent : 0.0);
+}
+BENCHMARK(BM_FrameLoopFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Set where a case did not do what it is there to measure; main then fails.
+bool g_caseFailed = false;
+void FailCase(benchmark::State& state, const char* label, const char* what) {
+    std::fprintf(stderr, "bench_present_sdl: %s: %s\n", label, what);
+    state.SkipWithError(what);
+    g_caseFailed = true;
+}
+
+// The scenes measured. A still screen's goal: its points above the
+// sleep-only loop at most `goalTimesFloor` times those of the loop that
+// draws every frame (negative: no goal).
 struct SceneCase {
     const char* label;
     const char* scene;
@@ -216,19 +272,20 @@ struct SceneCase {
     double replaySettle; // seconds before the frames replayed are recorded
     bool clicks;         // the largest group clicked every half second
     bool dismissPages;   // trophy and tutorial pages pressed away as they open
-    double goalPoints;
+    bool changes;        // its frames must change: the case fails where none does
+    double goalTimesFloor;
 };
 const SceneCase kScenes[] = {
-    {"the title", "SCENE_TITLE", 1.0, 1.0, false, false, -1},
-    {"the main menu", "SCENE_MAIN_MENU", 2.0, 2.0, false, false, 1.0},
+    {"the title", "SCENE_TITLE", 1.0, 1.0, false, false, false, -1},
+    {"the main menu", "SCENE_MAIN_MENU", 2.0, 2.0, false, false, false, 1.25},
     // The replay waits until the stage's first page has come up and rests.
-    {"a stage at rest", "SCENE_PLAY_VELMORA", 7.0, 20.0, false, false, 1.5},
-    {"a stage with a click every 0.5 s", "SCENE_PLAY_VELMORA", 7.0, 20.0, true, false, 2.0},
+    {"a stage at rest", "SCENE_PLAY_VELMORA", 7.0, 20.0, false, false, false, 1.25},
+    // The pages pressed away, so that the clicks reach the board.
+    {"a stage with a click every 0.5 s", "SCENE_PLAY_VELMORA", 7.0, 20.0, true, true, true, -1},
     // The stage running on with nobody playing: its clock and its eggs' own
     // animations change small parts of the screen.
-    {"a stage at rest, its pages pressed away", "SCENE_PLAY_VELMORA", 7.0, 20.0, false, true, 1.5},
+    {"a stage at rest, its pages pressed away", "SCENE_PLAY_VELMORA", 7.0, 20.0, false, true, true, 1.25},
 };
-
 
 // A fresh copy of the game folder for one run, removed again at the end.
 class GameFolder {
@@ -294,6 +351,24 @@ bool RunScene(const SceneCase& c, double settle, double seconds, F&& measured) {
     return true;
 }
 
+// The wake-ups so far: the voluntary switches of the calling (the game's)
+// thread and of the whole process.
+struct WakeUps {
+    long game = 0, all = 0;
+    static WakeUps Now() {
+        rusage self, thread;
+        getrusage(RUSAGE_SELF, &self);
+        getrusage(RUSAGE_THREAD, &thread);
+        return WakeUps{thread.ru_nvcsw, self.ru_nvcsw};
+    }
+};
+
+// The refresh rate the game's window paces to.
+double RefreshRate() {
+    const platform::Window* w = platform::sdl::CurrentWindow();
+    return w && w->refreshSeconds > 0 ? 1.0 / w->refreshSeconds : 60.0;
+}
+
 // The game in a scene: a while to settle (seven seconds for a stage, which
 // loads its board and then plays its five-second opening before it rests),
 // then ten measured: the processor use of the process (every thread) over
@@ -305,9 +380,10 @@ void BM_SceneProcessorUse(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    double percent = 0;
+    double percent = 0, refresh = 60, gameWakeUps = 0, otherWakeUps = 0;
     for (auto _ : state) {
         double wall0 = 0, cpu0 = 0;
+        WakeUps wake0;
         int frames = 0;
         // Each measured second on its own: what the scene does changes
         // within the ten (a stage opens with its intro, then a page comes up).
@@ -325,17 +401,24 @@ void BM_SceneProcessorUse(benchmark::State& state) {
             if (wall0 == 0) {
                 wall0 = secondWall = Now();
                 cpu0 = secondCpu = CpuNow();
+                wake0 = WakeUps::Now();
+                refresh = RefreshRate();
                 return;
             }
             ++frames;
             if (Now() - secondWall >= 1.0)
                 closeSecond();
         });
+        const double wall = Now() - wall0, cpu = CpuNow() - cpu0;
+        const WakeUps wake1 = WakeUps::Now();
         if (!ran) {
             state.SkipWithError("the game did not start");
             break;
         }
-        const double wall = Now() - wall0, cpu = CpuNow() - cpu0;
+        if (wall > 0) {
+            gameWakeUps = static_cast<double>(wake1.game - wake0.game) / wall;
+            otherWakeUps = static_cast<double>((wake1.all - wake0.all) - (wake1.game - wake0.game)) / wall;
+        }
         if (wall0 != 0 && Now() - secondWall > 0.5)
             closeSecond();  // the last second, cut by the end of the ten
         percent = wall0 != 0 && wall > 0 ? 100.0 * cpu / wall : 0.0;
@@ -343,12 +426,23 @@ void BM_SceneProcessorUse(benchmark::State& state) {
         state.counters["frames_per_s"] = wall > 0 ? frames / wall : 0.0;
         std::printf("%s, second by second (%% of a core):%s\n", c.label, seconds.c_str());
     }
-    const double floor = g_sleepFloorPercent;
-    char goal[48] = "";
-    if (c.goalPoints >= 0)
-        std::snprintf(goal, sizeof goal, " (goal at most %.1f)", c.goalPoints);
-    std::printf("%s: %.2f %% of a core, floor %.2f %% (the sleep-only loop), %.2f points above it%s\n", c.label,
-                percent, floor, percent - floor, goal);
+    state.counters["wake_ups_per_s_game_thread"] = gameWakeUps;
+    state.counters["wake_ups_per_s_other_threads"] = otherWakeUps;
+    const double sleepFloor = g_sleepFloorPercent;
+    const double framePoints = g_frameFloorPercent - sleepFloor;
+    const double points = percent - sleepFloor;
+    char ratio[128] = "";
+    if (sleepFloor >= 0 && g_frameFloorPercent >= 0 && framePoints > 0) {
+        state.counters["times_frame_floor"] = points / framePoints;
+        int at = std::snprintf(ratio, sizeof ratio, ", %.2f times the %.2f of the loop that draws every frame",
+                               points / framePoints, framePoints);
+        if (c.goalTimesFloor >= 0)
+            std::snprintf(ratio + at, sizeof ratio - static_cast<size_t>(at), " (goal at most %.2f)",
+                          c.goalTimesFloor);
+    }
+    std::printf("%s: %.2f %% of a core, %.2f points above the sleep-only loop (%.2f %%)%s; wake-ups a second: the "
+                "game's thread %.0f (the refresh %.0f), the other threads (the mixer) %.0f\n",
+                c.label, percent, points, sleepFloor, ratio, gameWakeUps, refresh, otherWakeUps);
 }
 BENCHMARK(BM_SceneProcessorUse)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -418,6 +512,8 @@ void BM_PresentReplay(benchmark::State& state) {
                 "a quarter of the full-row present's\n",
                 c.label, msPerS, window->surface->w, window->surface->h, floorMs, equal / 4, frames.size());
     platform::DestroyGameWindow(window);
+    if (c.changes && equal == 4 * frames.size())
+        FailCase(state, c.label, "no frame changed, though the case is there to change them");
 }
 BENCHMARK(BM_PresentReplay)->DenseRange(1, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -442,5 +538,5 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::error_code ec;
     fs::remove_all(rt, ec);
-    return 0;
+    return g_caseFailed ? 1 : 0;
 }
