@@ -1491,6 +1491,8 @@ TEST(DataFolder, IsMadePrivateWithItsParentsAndRefusedWhenNotTheUsersOwn) {
         {holder.Host("link/real/../"), "symbolic link"},
         {holder.Host("link2/real/.."), "symbolic link"},
         {holder.Host("link/real/../real"), "symbolic link"},
+        {holder.Host("link/new/.."), "symbolic link"},  // nothing is made in the target first
+        {holder.Host("link/new/deeper/../.."), "symbolic link"},
         {"/proc/self", "symbolic link"},
         {"/proc/self/", "symbolic link"},
         {"/proc/self/fd", "/proc"},                    // a real folder, but the kernel's

@@ -6,6 +6,7 @@
 // folder moved to another disk), as nobody else could have made it, so no
 // other account decides where the saves go. A ".." after a link is refused:
 // "link/real/.." names the link's target, a link in another spelling.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -78,9 +79,13 @@ bool WalkPath(int from, const std::string& path, bool lastIsFolder, Walk* walk, 
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         const bool last = i + 1 == names.size();
+        // Up out of a link's target names the link's own folder: refused,
+        // before anything is made on the way there.
+        const bool upAfterLink =
+            walk->linkBehind && std::find(names.begin() + static_cast<long>(i), names.end(), "..") != names.end();
+        if (upAfterLink)
+            return Refuse(walk, ELOOP, "goes up (\"..\") out of a symbolic link, so it names the link's folder");
         if (name == "..") {  // never a link: the folder above the one reached
-            if (walk->linkBehind)
-                return Refuse(walk, ELOOP, "goes up (\"..\") out of a symbolic link, so it names the link's folder");
             Fd up(openat(dir.Get(), "..", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!up.IsOpen()) return Fail(walk, errno, "cannot be opened");
             dir = std::move(up);
