@@ -41,8 +41,9 @@ public:
     // rights back and is offered to AddFile whatever its extension. 0 when
     // the folder cannot be listed (the list is then empty).
     int Scan();
-    // Lists one file: 0 when its upper-cased path is already listed or the
-    // file does not open, else 1.
+    // Lists one file: 0 when its upper-cased path is already listed, the
+    // file does not open, or it is a container whose stream fails before its
+    // first two records end (damage past them is not read); else 1.
     int AddFile(const String& path);
     // Empties the list and the index and deletes the summaries. 1.
     int Clear();
