@@ -24,26 +24,9 @@ fail() { echo "FAIL: $1"; for f in "$T"/*.err; do echo "== $f"; cat "$f"; done; 
 
 # sockets RUNTIME: how many raise sockets the runtime folder holds.
 sockets() { find "$1" -maxdepth 1 -type s -name 'KorvaneClassGame.*.sock' | wc -l; }
-# start NAME RUNTIME DATA: a game in the background (RUNTIME "" for
-# XDG_RUNTIME_DIR unset), its pid in $STARTED, its stderr in NAME.err.
-start() {
-    if [ -n "$2" ]; then
-        XDG_RUNTIME_DIR=$2 "$BIN" --data-dir "$3" --content "$GAME" 2>"$T/$1.err" &
-    else
-        env -u XDG_RUNTIME_DIR "$BIN" --data-dir "$3" --content "$GAME" 2>"$T/$1.err" &
-    fi
-    STARTED=$!
-    PIDS="$PIDS $STARTED"
-}
-# holding PID DATA: waits until the game PID holds DATA (its id in the lock file).
-holding() {
-    local end=$((SECONDS + 60))
-    while [ $SECONDS -lt $end ] && kill -0 "$1" 2>/dev/null; do
-        [ "$(cat "$2/.KorvaneClassGame.lock" 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# start NAME RUNTIME DATA and holding PID DATA.
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/game_processes.sh"
 # second CODE NAME RUNTIME DATA: a second start exits CODE within 30 s.
 second() {
     local code=$1 name=$2

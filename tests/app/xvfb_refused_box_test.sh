@@ -17,26 +17,15 @@ trap 'rm -rf "$T"' EXIT
 mkdir -p "$T/home" "$T/rt1" "$T/rt2" "$T/real"
 chmod 700 "$T/rt1" "$T/rt2"
 ln -s "$T/real" "$T/linked"
-export HOME=$T/home SDL_AUDIODRIVER=dummy BIN GAME T
+HERE=$(cd "$(dirname "$0")" && pwd)
+export HOME=$T/home SDL_AUDIODRIVER=dummy BIN GAME T HERE
 unset XDG_DATA_HOME PLOMVER_DATA_DIR SDL_VIDEODRIVER
 
 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
     PIDS=""
     trap "for p in \$PIDS; do kill -KILL \$p 2>/dev/null; done" EXIT
     fail() { echo "FAIL: $1"; for f in "$T"/*.err; do echo "== $f"; cat "$f"; done; exit 1; }
-    start() {  # NAME RUNTIME DATA: a game in the background, its pid in $STARTED
-        XDG_RUNTIME_DIR=$2 "$BIN" --data-dir "$3" --content "$GAME" 2>"$T/$1.err" &
-        STARTED=$!
-        PIDS="$PIDS $STARTED"
-    }
-    holding() {  # PID DATA: waits until the game PID holds DATA
-        local end=$((SECONDS + 60))
-        while [ $SECONDS -lt $end ] && kill -0 "$1" 2>/dev/null; do
-            [ "$(cat "$2/.KorvaneClassGame.lock" 2>/dev/null)" = "$1" ] && return 0
-            sleep 0.1
-        done
-        return 1
-    }
+    . "$HERE/game_processes.sh"
     # box PID: waits for a message box (a "Plomver Ruzo" window smaller than
     # the screen, which the game window fills) while PID runs; its id in $BOX.
     box() {
