@@ -523,12 +523,13 @@ int main(int argc, char** argv) {
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY"))
         setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // The one-copy lock lives in the per-user runtime folder: a private one,
-    // so a running game does not stop the benchmark.
+    // The one-copy lock lives in the data folder and the raise socket in the
+    // per-user runtime folder: private ones of both, so a running game does
+    // not stop the benchmark and nothing the game writes reaches the real
+    // home folder.
     char rt[] = "/tmp/plomver-bench-rt-XXXXXX";
     if (mkdtemp(rt)) {
         setenv("XDG_RUNTIME_DIR", rt, 1);
-        // Nothing the game writes reaches the real home folder.
         setenv("XDG_DATA_HOME", (std::string(rt) + "/data").c_str(), 1);
     }
     benchmark::Initialize(&argc, argv);

@@ -313,11 +313,15 @@ int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY"))
         setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // The one-copy lock of the real game lives in the per-user runtime folder:
-    // a private one, so a running game does not stop the benchmark.
+    // The one-copy lock of the real game lives in its data folder and the
+    // raise socket in the per-user runtime folder: private ones of both, so a
+    // running game does not stop the benchmark and nothing reaches the real
+    // home folder.
     char rt[] = "/tmp/plomver-bench-rt-XXXXXX";
-    if (mkdtemp(rt))
+    if (mkdtemp(rt)) {
         setenv("XDG_RUNTIME_DIR", rt, 1);
+        setenv("XDG_DATA_HOME", (std::string(rt) + "/data").c_str(), 1);
+    }
 #endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
