@@ -331,4 +331,6 @@ void RunBlit(const BlitJob& job) {
         RunBlend<false>(j);
 }
 
+void RunKeyedCopy(const BlitJob& job) { RunCopy<true>(job); }
+
 }  // namespace blit

@@ -43,6 +43,10 @@ struct BlitJob {
 // row order, reading what earlier pixels wrote.
 void RunBlit(const BlitJob& job);
 
+// A keyed copy job (kind Copy, keyed) whose source and target do not
+// overlap, drawn row by row as RunBlit draws it, without its checks.
+void RunKeyedCopy(const BlitJob& job);
+
 // One pixel of the table loop at a level in 1..63 (used for row tails and by
 // the in-order path).
 uint16_t BlendPixel(uint16_t s, uint16_t d, int level);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "engine/gfx/FloatToInt.h"
 #include "engine/gfx/GC.h"
@@ -89,10 +90,20 @@ void BitmapFont::DrawText(Gf2D* gf2d, int x, int y, const String& text, const Co
     if (reach.IsEmpty() && !watched)
         return;
     Rect ink;
+    // A plain keyed copy (the usual case) draws each glyph with the work that
+    // is the same for every glyph done once.
+    const std::optional<Gf2D::KeyedCopies> copies =
+        gf2d != nullptr ? std::make_optional<Gf2D::KeyedCopies>(*gf2d, m_glyphSurface, m_clrKey, alphaEnable, alpha)
+                        : std::nullopt;
+    const bool copying = copies.has_value() && copies->Usable();
     const auto glyph = [&](int b, int gx, int gy) {
         if (watched)
             AddGlyphInk(b, gx, gy, &ink);
-        if (!reach.Misses(gx, gy, m_aGlyphW[b], m_aGlyphH[b]))
+        if (reach.Misses(gx, gy, m_aGlyphW[b], m_aGlyphH[b]))
+            return;
+        if (copying)
+            copies->Draw(m_aGlyphX[b], m_aGlyphY[b], m_aGlyphW[b], m_aGlyphH[b], gx, gy);
+        else
             DrawGlyphGf2D(gf2d, static_cast<unsigned char>(b), gx, gy, colour, alphaEnable, alpha);
     };
     int64_t penX = x;
