@@ -224,9 +224,14 @@ void MappedPlaneRow(uint16_t* d, const uint16_t* s, const uint8_t* a, int n, con
 
 template <bool kKeyed>
 void RunCopy(const BlitJob& j) {
-    for (int y = 0; y < j.height; ++y)
-        CopyRow<kKeyed>(j.dst + static_cast<ptrdiff_t>(y) * j.dstPitch,
-                        j.src + static_cast<ptrdiff_t>(y) * j.srcPitch, j.width, j.key);
+    // The job is read once: the rows' stores might otherwise change it, so
+    // each row would read it again (small glyphs are mostly that).
+    uint16_t* d = j.dst;
+    const uint16_t* s = j.src;
+    const ptrdiff_t dstPitch = j.dstPitch, srcPitch = j.srcPitch;
+    const int width = j.width, height = j.height;
+    const uint16_t key = j.key;
+    for (int y = 0; y < height; ++y, d += dstPitch, s += srcPitch) CopyRow<kKeyed>(d, s, width, key);
 }
 
 template <bool kAdd, bool kKeyed>
