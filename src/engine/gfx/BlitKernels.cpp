@@ -100,8 +100,10 @@ inline void Store4(uint16_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<_
 
 #endif  // PLOMVER_BLIT_SSE2
 
+// Inlined into its row loops: a call per row would cost a small glyph more
+// than its pixels.
 template <bool kKeyed>
-void CopyRow(uint16_t* d, const uint16_t* s, int n, uint16_t key) {
+__attribute__((always_inline)) inline void CopyRow(uint16_t* d, const uint16_t* s, int n, uint16_t key) {
     if (!kKeyed) {
         std::memcpy(d, s, static_cast<size_t>(n) * sizeof(uint16_t));
         return;
@@ -113,6 +115,15 @@ void CopyRow(uint16_t* d, const uint16_t* s, int n, uint16_t key) {
     // end, from values read before any store, and stored last over the
     // same results: narrow rows (glyphs) take no per-pixel branches.
     const __m128i k = _mm_set1_epi16(static_cast<short>(key));
+    if (n >= 8 && n <= 16) {
+        // Two groups, the row's first and last eight, cover it.
+        const __m128i s0 = Load8(s), s1 = Load8(s + n - 8);
+        const __m128i head = Select(_mm_cmpeq_epi16(s0, k), Load8(d), s0);
+        const __m128i tail = Select(_mm_cmpeq_epi16(s1, k), Load8(d + n - 8), s1);
+        Store8(d, head);
+        Store8(d + n - 8, tail);
+        return;
+    }
     if (n >= 8) {
         const __m128i ts = Load8(s + n - 8);
         const __m128i tail = Select(_mm_cmpeq_epi16(ts, k), Load8(d + n - 8), ts);
