@@ -234,17 +234,15 @@ void MappedPlaneRow(uint16_t* d, const uint16_t* s, const uint8_t* a, int n, con
 }
 
 template <bool kKeyed>
-void RunCopy(const BlitJob& j) {
-    // The job is read once: the rows' stores might otherwise change it, so
-    // each row would read it again (small glyphs are mostly that).
-    uint16_t* d = j.dst;
-    const uint16_t* s = j.src;
-    const ptrdiff_t dstPitch = j.dstPitch, srcPitch = j.srcPitch;
-    const int width = j.width, height = j.height;
-    const uint16_t key = j.key;
+void CopyRows(uint16_t* d, ptrdiff_t dstPitch, const uint16_t* s, ptrdiff_t srcPitch, int width, int height,
+              uint16_t key) {
     for (int y = 0; y < height; ++y, d += dstPitch, s += srcPitch) CopyRow<kKeyed>(d, s, width, key);
 }
 
+template <bool kKeyed>
+void RunCopy(const BlitJob& j) {
+    CopyRows<kKeyed>(j.dst, j.dstPitch, j.src, j.srcPitch, j.width, j.height, j.key);
+}
 template <bool kAdd, bool kKeyed>
 void RunConst(const BlitJob& j) {
     for (int y = 0; y < j.height; ++y)
@@ -347,6 +345,9 @@ void RunBlit(const BlitJob& job) {
         RunBlend<false>(j);
 }
 
-void RunKeyedCopy(const BlitJob& job) { RunCopy<true>(job); }
+void CopyKeyedRows(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int width, int height,
+                   uint16_t key) {
+    CopyRows<true>(dst, dstPitch, src, srcPitch, width, height, key);
+}
 
 }  // namespace blit

@@ -179,16 +179,9 @@ void Gf2D::KeyedCopies::Draw(int srcX, int srcY, int w, int h, int x, int y) con
     right = std::min(right, m_srcWidth - dx);
     bottom = std::min(bottom, m_srcHeight - dy);
     if (left >= right || top >= bottom) return;
-    blit::BlitJob job;
-    job.keyed = true;
-    job.key = m_key;
-    job.dst = m_dst + (top + m_originY) * m_dstPitch + (left + m_originX);
-    job.dstPitch = m_dstPitch;
-    job.src = m_src + (top + dy) * m_srcPitch + (left + dx);
-    job.srcPitch = m_srcPitch;
-    job.width = static_cast<int>(right - left);
-    job.height = static_cast<int>(bottom - top);
-    blit::RunKeyedCopy(job);
+    blit::CopyKeyedRows(m_dst + (top + m_originY) * m_dstPitch + (left + m_originX), m_dstPitch,
+                        m_src + (top + dy) * m_srcPitch + (left + dx), m_srcPitch, static_cast<int>(right - left),
+                        static_cast<int>(bottom - top), m_key);
 }
 
 int Gf2D::FillRect(int x, int y, int w, int h, Color colour) {
