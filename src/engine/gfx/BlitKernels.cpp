@@ -98,6 +98,24 @@ inline void Store8(uint16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<_
 inline __m128i Load4(const uint16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
 inline void Store4(uint16_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
 
+// Keyed rows that two groups, the row's first and last pixels, cover: both
+// are worked out from values read before either is stored.
+inline void KeyedRow8To16(uint16_t* d, const uint16_t* s, int n, __m128i k) {
+    const __m128i s0 = Load8(s), s1 = Load8(s + n - 8);
+    const __m128i head = Select(_mm_cmpeq_epi16(s0, k), Load8(d), s0);
+    const __m128i tail = Select(_mm_cmpeq_epi16(s1, k), Load8(d + n - 8), s1);
+    Store8(d, head);
+    Store8(d + n - 8, tail);
+}
+
+inline void KeyedRow4To7(uint16_t* d, const uint16_t* s, int n, __m128i k) {
+    const __m128i s0 = Load4(s), s1 = Load4(s + n - 4);
+    const __m128i head = Select(_mm_cmpeq_epi16(s0, k), Load4(d), s0);
+    const __m128i tail = Select(_mm_cmpeq_epi16(s1, k), Load4(d + n - 4), s1);
+    Store4(d, head);
+    Store4(d + n - 4, tail);
+}
+
 #endif  // PLOMVER_BLIT_SSE2
 
 // Inlined into its row loops: a call per row would cost a small glyph more
@@ -116,12 +134,7 @@ __attribute__((always_inline)) inline void CopyRow(uint16_t* d, const uint16_t* 
     // same results: narrow rows (glyphs) take no per-pixel branches.
     const __m128i k = _mm_set1_epi16(static_cast<short>(key));
     if (n >= 8 && n <= 16) {
-        // Two groups, the row's first and last eight, cover it.
-        const __m128i s0 = Load8(s), s1 = Load8(s + n - 8);
-        const __m128i head = Select(_mm_cmpeq_epi16(s0, k), Load8(d), s0);
-        const __m128i tail = Select(_mm_cmpeq_epi16(s1, k), Load8(d + n - 8), s1);
-        Store8(d, head);
-        Store8(d + n - 8, tail);
+        KeyedRow8To16(d, s, n, k);
         return;
     }
     if (n >= 8) {
@@ -135,11 +148,7 @@ __attribute__((always_inline)) inline void CopyRow(uint16_t* d, const uint16_t* 
         return;
     }
     if (n >= 4) {
-        const __m128i s0 = Load4(s), s1 = Load4(s + n - 4);
-        const __m128i head = Select(_mm_cmpeq_epi16(s0, k), Load4(d), s0);
-        const __m128i tail = Select(_mm_cmpeq_epi16(s1, k), Load4(d + n - 4), s1);
-        Store4(d, head);
-        Store4(d + n - 4, tail);
+        KeyedRow4To7(d, s, n, k);
         return;
     }
 #endif
@@ -236,6 +245,19 @@ void MappedPlaneRow(uint16_t* d, const uint16_t* s, const uint8_t* a, int n, con
 template <bool kKeyed>
 void CopyRows(uint16_t* d, ptrdiff_t dstPitch, const uint16_t* s, ptrdiff_t srcPitch, int width, int height,
               uint16_t key) {
+#if PLOMVER_BLIT_SSE2
+    // The choice by width is made once for all rows (glyphs are mostly 4 to
+    // 16 pixels wide), so their rows make none.
+    if (kKeyed && width >= 4 && width <= 16) {
+        const __m128i k = _mm_set1_epi16(static_cast<short>(key));
+        if (width >= 8) {
+            for (int y = 0; y < height; ++y, d += dstPitch, s += srcPitch) KeyedRow8To16(d, s, width, k);
+        } else {
+            for (int y = 0; y < height; ++y, d += dstPitch, s += srcPitch) KeyedRow4To7(d, s, width, k);
+        }
+        return;
+    }
+#endif
     for (int y = 0; y < height; ++y, d += dstPitch, s += srcPitch) CopyRow<kKeyed>(d, s, width, key);
 }
 
