@@ -223,6 +223,8 @@ TEST(BitmapFont, GlyphPlacement) {
         {"tone mark before SARA AM", Text({161, 232, 211}),
          {{161, 100, 50}, {232, 112 - 12, 50 - 5}, {211, 112 - 12, 50}, {210, 112, 50}}},
         {"a mark alone", Text({233}), {{233, 100 - 12, 50}}},
+        {"tall consonant, the first upper vowel", Text({187, 209, 'a'}),
+         {{187, 100, 50}, {209, 110 - 3 - 12, 50}, {'a', 110, 50}}},
         {"SARA AM advances by SARA AA", Text({211, 'a'}), {{211, 100 - 12, 50}, {210, 100, 50}, {'a', 109, 50}}},
     };
     for (const Case& c : cases) {
