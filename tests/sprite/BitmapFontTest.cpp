@@ -155,6 +155,7 @@ TEST(BitmapFont, Measuring) {
         {String(" "), 7, 20},
         {String("a\r\n"), 10, 40},
         {Text({161, 232, 211}), 12 + 9, 20},  // marks count 0, SARA AM counts SARA AA
+        {Text({208, 209, 161}), 10 + 12, 20},  // the first mark counts 0, the byte before it its width
         {Text({255, 255}), 8, 20},            // bytes above 127 index their own entries
     };
     for (const Case& c : cases) {

@@ -185,7 +185,9 @@ int BitmapFont::GetTextWidth(const String& text) const {
     const int length = text.GetLength();
     for (int i = 0; i < length; ++i) {
         const int c = static_cast<unsigned char>(text.GetAt(i));
-        if (c == '\n') {
+        if (c != '\n' && c < kFirstMark) {  // below the marks every byte but the line feed advances
+            line += m_aGlyphW[c];
+        } else if (c == '\n') {
             if (line > widest)
                 widest = line;
             line = 0;
