@@ -72,8 +72,10 @@ bool DataFolderPath(const char* gamePath, std::string* hostPath);
 // refused before any open (so nothing can block the game, and no device acts
 // on being opened), and the file opened must be the entry looked at. "wb"
 // and "ab" make a missing file anew (0600). Null on failure. Called by the
-// file streams and the log.
-FILE* OpenFile(const char* gamePath, const char* mode);
+// file streams and the log. `size`, where given, gets the size of a file
+// opened "rb" as the open found it on the descriptor itself (as
+// OpenFileSize would tell it at once), else -1.
+FILE* OpenFile(const char* gamePath, const char* mode, long long* size = nullptr);
 // The size of a file OpenFile opened, told by the open file itself (no seek);
 // -1 when it cannot be told. Called by the file reader before it reads.
 long long OpenFileSize(FILE* file);

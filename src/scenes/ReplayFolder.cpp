@@ -31,8 +31,11 @@ int ReplayList::Scan() {
         // Links are never followed; folders hold no replays.
         if (!(entry.attributes & platform::kAttrFile))
             continue;
-        TakeOwnership(path.GetData());
-        GrantAccess(path.GetData(), "everyone", kGenericAll);
+        // Both give the user read and write on the file; once the first has,
+        // the second would find nothing left to do. Where the first fails,
+        // the second still tries (and tells its own failure).
+        if (!TakeOwnership(path.GetData()))
+            GrantAccess(path.GetData(), "everyone", kGenericAll);
         AddFile(path);
     }
     return 1;

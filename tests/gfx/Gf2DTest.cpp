@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "SurfaceFixtures.h"
@@ -473,3 +474,80 @@ TEST_F(Gf2DTest, BlendModeStaysOnTheBackBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random pictures and back buffers for the keyed copies; `key` appears often
+// so that keyed runs and gaps of every length occur.
+std::vector<uint16_t> RandomPixels(std::mt19937& rng, size_t n, uint16_t key) {
+    std::vector<uint16_t> px(n);
+    for (uint16_t& p : px) p = rng() % 3 == 0 ? key : static_cast<uint16_t>(rng());
+    return px;
+}
+
+}  // namespace
+
+// The keyed copies draw every piece exactly as DrawSurfaceRect draws it, over
+// random pictures, pieces (also beyond the picture), positions (also beyond
+// the back buffer), clips, origins, keys, alphas and blend modes; where they
+// are not usable DrawSurfaceRect is the only way.
+TEST(Gf2DKeyedCopies, DrawEveryPixelAsDrawSurfaceRectDoes) {
+    platform::headless::SetDisplayAvailable(true);
+    platform::Window* wa = platform::headless::CreateHeadlessWindow(37, 29);
+    platform::Window* wb = platform::headless::CreateHeadlessWindow(37, 29);
+    Gf2D fast, general;
+    ASSERT_EQ(fast.Create(wa, 0), 1);
+    ASSERT_EQ(general.Create(wb, 0), 1);
+    std::mt19937 rng(4511);
+    const auto pick = [&rng](int low, int high) { return low + static_cast<int>(rng() % (high - low + 1)); };
+    int drawn = 0, usable = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const uint16_t key565 = trial % 50 == 49 ? Color(255, 0, 255).ToRGB565() : static_cast<uint16_t>(rng());
+        const Color key = Color::FromRGB565(key565);
+        Surface glyphs;
+        const int gw = pick(1, 40), gh = pick(1, 20);
+        glyphs.Create(gw, gh);
+        std::vector<uint8_t> plane(static_cast<size_t>(gw) * gh);
+        for (uint8_t& a : plane) a = static_cast<uint8_t>(rng());
+        FillSurface(glyphs, RandomPixels(rng, static_cast<size_t>(gw) * gh, key565), trial % 9 == 0 ? &plane : nullptr);
+        const std::vector<uint16_t> under = RandomPixels(rng, 37u * 29u, key565);
+        FillSurface(*fast.GetBackBuffer(), under);
+        FillSurface(*general.GetBackBuffer(), under);
+        const int edges[4] = {pick(-5, 20), pick(-5, 15), pick(10, 45), pick(8, 35)};
+        const Vec2 origin(static_cast<float>(pick(-80, 80)) / 10.0f, static_cast<float>(pick(-80, 80)) / 10.0f);
+        const int alphaEnable = pick(0, 1);
+        const float alphas[] = {1.0f, 0.5f, 0.0f};
+        const float alpha = alphas[pick(0, 2)];
+        const int blend = trial % 11 == 0 ? 1 : 0;
+        for (Gf2D* g : {&fast, &general}) {
+            g->SetClip(rng() % 4 ? edges[0] : kClipUnset, rng() % 4 ? edges[1] : kClipUnset,
+                       rng() % 4 ? edges[2] : kClipUnset, rng() % 4 ? edges[3] : kClipUnset);
+            g->SetOrigin(origin, 0);
+            g->SetBlendMode(blend);
+        }
+        general.SetClip(fast.GetClipLeft(), fast.GetClipTop(), fast.GetClipRight(), fast.GetClipBottom());
+        const Gf2D::KeyedCopies copies(fast, glyphs, key, alphaEnable, alpha);
+        const bool plain = trial % 9 != 0 && blend == 0 && (!alphaEnable || alpha == 1.0f) && !key.IsKey();
+        ASSERT_EQ(plain, copies.Usable()) << "trial " << trial;
+        usable += plain ? 1 : 0;
+        for (int piece = 0; piece < 6; ++piece) {
+            const int sx = pick(-6, gw + 2), sy = pick(-6, gh + 2), w = pick(-2, 24), h = pick(-2, 16);
+            const int x = pick(-25, 40), y = pick(-20, 32);
+            if (copies.Usable())
+                copies.Draw(sx, sy, w, h, x, y);
+            else
+                fast.DrawSurfaceRect(&glyphs, sx, sy, w, h, x, y, 1, key, alphaEnable, alpha);
+            general.DrawSurfaceRect(&glyphs, sx, sy, w, h, x, y, 1, key, alphaEnable, alpha);
+        }
+        const std::vector<uint16_t> got = PixelsOf(*fast.GetBackBuffer());
+        ASSERT_EQ(PixelsOf(*general.GetBackBuffer()), got) << "trial " << trial;
+        drawn += got != under ? 1 : 0;
+    }
+    // The cases are no empty ones: most trials draw, many through the copies.
+    EXPECT_GT(drawn, 800);
+    EXPECT_GT(usable, 1200);
+    fast.Destroy();
+    general.Destroy();
+    platform::headless::DestroyHeadlessWindow(wa);
+    platform::headless::DestroyHeadlessWindow(wb);
+}

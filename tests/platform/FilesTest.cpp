@@ -145,6 +145,39 @@ TEST_F(Files, OpenFileFindsCaseBlindAndRefusesFoldersAndPipes) {
     EXPECT_EQ(nullptr, platform::OpenFile("PIPE", "wb"));
 }
 
+// The size a read's open tells is that of the file it opened, as the file
+// itself tells it, even where the entry grew between the look and the open;
+// writes tell none.
+TEST_F(Files, OpenForReadingTellsTheSizeOfTheFileOpened) {
+    tmp.Write("Data/empty", "");
+    tmp.Write("Data/grows", "12");
+    platform::SetFileOpenHookForTests([this](const std::string& name) {
+        if (name == "grows") tmp.Write("Data/grows", "123456789");
+    });
+    struct Case {
+        const char* gamePath;
+        const char* mode;
+        long long told;
+    } cases[] = {
+        {"data\\bg1.kan", "rb", 2},  {"Data\\empty", "rb", 0},     {"Data\\grows", "rb", 9},
+        {"Data\\BG1.kan", "ab", -1}, {"Data\\Sound\\M_01.wav", "wb", -1}, {"Data\\new", "wb", -1},
+    };
+    for (const Case& c : cases) {
+        long long told = -7;
+        FILE* f = platform::OpenFile(c.gamePath, c.mode, &told);
+        ASSERT_NE(nullptr, f) << c.gamePath;
+        EXPECT_EQ(c.told, told) << c.gamePath << " " << c.mode;
+        if (c.told >= 0) {
+            EXPECT_EQ(platform::OpenFileSize(f), told) << c.gamePath;
+        }
+        fclose(f);
+    }
+    platform::SetFileOpenHookForTests(nullptr);
+    long long told = -7;
+    EXPECT_EQ(nullptr, platform::OpenFile("nothing.here", "rb", &told));
+    EXPECT_EQ(-1, told);
+}
+
 TEST_F(Files, ListingIsSortedCaseBlindWithAttributesAndNeverFollowsLinks) {
     tmp.MakeDir("list");
     tmp.Write("list/b.RP", "");

@@ -155,6 +155,7 @@ TEST(BitmapFont, Measuring) {
         {String(" "), 7, 20},
         {String("a\r\n"), 10, 40},
         {Text({161, 232, 211}), 12 + 9, 20},  // marks count 0, SARA AM counts SARA AA
+        {Text({208, 209, 161}), 10 + 12, 20},  // the first mark counts 0, the byte before it its width
         {Text({255, 255}), 8, 20},            // bytes above 127 index their own entries
     };
     for (const Case& c : cases) {
@@ -223,6 +224,8 @@ TEST(BitmapFont, GlyphPlacement) {
         {"tone mark before SARA AM", Text({161, 232, 211}),
          {{161, 100, 50}, {232, 112 - 12, 50 - 5}, {211, 112 - 12, 50}, {210, 112, 50}}},
         {"a mark alone", Text({233}), {{233, 100 - 12, 50}}},
+        {"tall consonant, the first upper vowel", Text({187, 209, 'a'}),
+         {{187, 100, 50}, {209, 110 - 3 - 12, 50}, {'a', 110, 50}}},
         {"SARA AM advances by SARA AA", Text({211, 'a'}), {{211, 100 - 12, 50}, {210, 100, 50}, {'a', 109, 50}}},
     };
     for (const Case& c : cases) {

@@ -15,18 +15,21 @@ FileReader::~FileReader() { FileReader::Close(); }
 
 int FileReader::ComputeSize() {
     if (m_file == nullptr) return -1;
-    const long long end = platform::OpenFileSize(m_file);
-    if (end < 0 || end > INT_MAX) return -1;
-    return static_cast<int>(end);
+    return SizeAsInt(platform::OpenFileSize(m_file));
 }
+
+int FileReader::SizeAsInt(long long size) { return size < 0 || size > INT_MAX ? -1 : static_cast<int>(size); }
 
 int FileReader::Open(const String& path, int bufferSize) {
     Close();
-    FILE* file = platform::OpenFile(path.GetData(), "rb");
+    long long told = -1;
+    FILE* file = platform::OpenFile(path.GetData(), "rb", &told);
     if (file == nullptr) return 0;
     setvbuf(file, nullptr, _IONBF, 0);
     m_file = file;
-    const int size = ComputeSize();
+    // The open told the size from its own look at the descriptor a moment
+    // ago; asking the file again would tell the same.
+    const int size = told >= 0 ? SizeAsInt(told) : ComputeSize();
     if (size < 0) {  // no size we can serve (unseekable, or over 2 GiB)
         fclose(file);
         m_file = nullptr;

@@ -48,6 +48,8 @@ public:
     unsigned GetBytesLeft() const override;
 
 private:
+    // A size in bytes as the reader keeps it; -1 beyond what an int holds.
+    static int SizeAsInt(long long size);
     int SeekTo(long long target);
 
     FILE* m_file = nullptr;

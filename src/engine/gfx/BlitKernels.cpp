@@ -98,10 +98,30 @@ inline void Store8(uint16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<_
 inline __m128i Load4(const uint16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
 inline void Store4(uint16_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
 
+// Keyed rows that two groups, the row's first and last pixels, cover: both
+// are worked out from values read before either is stored.
+inline void KeyedRow8To16(uint16_t* d, const uint16_t* s, int n, __m128i k) {
+    const __m128i s0 = Load8(s), s1 = Load8(s + n - 8);
+    const __m128i head = Select(_mm_cmpeq_epi16(s0, k), Load8(d), s0);
+    const __m128i tail = Select(_mm_cmpeq_epi16(s1, k), Load8(d + n - 8), s1);
+    Store8(d, head);
+    Store8(d + n - 8, tail);
+}
+
+inline void KeyedRow4To7(uint16_t* d, const uint16_t* s, int n, __m128i k) {
+    const __m128i s0 = Load4(s), s1 = Load4(s + n - 4);
+    const __m128i head = Select(_mm_cmpeq_epi16(s0, k), Load4(d), s0);
+    const __m128i tail = Select(_mm_cmpeq_epi16(s1, k), Load4(d + n - 4), s1);
+    Store4(d, head);
+    Store4(d + n - 4, tail);
+}
+
 #endif  // PLOMVER_BLIT_SSE2
 
+// Inlined into its row loops: a call per row would cost a small glyph more
+// than its pixels.
 template <bool kKeyed>
-void CopyRow(uint16_t* d, const uint16_t* s, int n, uint16_t key) {
+__attribute__((always_inline)) inline void CopyRow(uint16_t* d, const uint16_t* s, int n, uint16_t key) {
     if (!kKeyed) {
         std::memcpy(d, s, static_cast<size_t>(n) * sizeof(uint16_t));
         return;
@@ -113,6 +133,10 @@ void CopyRow(uint16_t* d, const uint16_t* s, int n, uint16_t key) {
     // end, from values read before any store, and stored last over the
     // same results: narrow rows (glyphs) take no per-pixel branches.
     const __m128i k = _mm_set1_epi16(static_cast<short>(key));
+    if (n >= 8 && n <= 16) {
+        KeyedRow8To16(d, s, n, k);
+        return;
+    }
     if (n >= 8) {
         const __m128i ts = Load8(s + n - 8);
         const __m128i tail = Select(_mm_cmpeq_epi16(ts, k), Load8(d + n - 8), ts);
@@ -124,11 +148,7 @@ void CopyRow(uint16_t* d, const uint16_t* s, int n, uint16_t key) {
         return;
     }
     if (n >= 4) {
-        const __m128i s0 = Load4(s), s1 = Load4(s + n - 4);
-        const __m128i head = Select(_mm_cmpeq_epi16(s0, k), Load4(d), s0);
-        const __m128i tail = Select(_mm_cmpeq_epi16(s1, k), Load4(d + n - 4), s1);
-        Store4(d, head);
-        Store4(d + n - 4, tail);
+        KeyedRow4To7(d, s, n, k);
         return;
     }
 #endif
@@ -223,12 +243,28 @@ void MappedPlaneRow(uint16_t* d, const uint16_t* s, const uint8_t* a, int n, con
 }
 
 template <bool kKeyed>
-void RunCopy(const BlitJob& j) {
-    for (int y = 0; y < j.height; ++y)
-        CopyRow<kKeyed>(j.dst + static_cast<ptrdiff_t>(y) * j.dstPitch,
-                        j.src + static_cast<ptrdiff_t>(y) * j.srcPitch, j.width, j.key);
+void CopyRows(uint16_t* d, ptrdiff_t dstPitch, const uint16_t* s, ptrdiff_t srcPitch, int width, int height,
+              uint16_t key) {
+#if PLOMVER_BLIT_SSE2
+    // The choice by width is made once for all rows (glyphs are mostly 4 to
+    // 16 pixels wide), so their rows make none.
+    if (kKeyed && width >= 4 && width <= 16) {
+        const __m128i k = _mm_set1_epi16(static_cast<short>(key));
+        if (width >= 8) {
+            for (int y = 0; y < height; ++y, d += dstPitch, s += srcPitch) KeyedRow8To16(d, s, width, k);
+        } else {
+            for (int y = 0; y < height; ++y, d += dstPitch, s += srcPitch) KeyedRow4To7(d, s, width, k);
+        }
+        return;
+    }
+#endif
+    for (int y = 0; y < height; ++y, d += dstPitch, s += srcPitch) CopyRow<kKeyed>(d, s, width, key);
 }
 
+template <bool kKeyed>
+void RunCopy(const BlitJob& j) {
+    CopyRows<kKeyed>(j.dst, j.dstPitch, j.src, j.srcPitch, j.width, j.height, j.key);
+}
 template <bool kAdd, bool kKeyed>
 void RunConst(const BlitJob& j) {
     for (int y = 0; y < j.height; ++y)
@@ -329,6 +365,11 @@ void RunBlit(const BlitJob& job) {
         RunBlend<true>(j);
     else
         RunBlend<false>(j);
+}
+
+void CopyKeyedRows(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int width, int height,
+                   uint16_t key) {
+    CopyRows<true>(dst, dstPitch, src, srcPitch, width, height, key);
 }
 
 }  // namespace blit

@@ -9,6 +9,7 @@
 // a pixel equal to the key (when keyed) and levels <= 0 or >= 64 are skipped.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace blit {
@@ -42,6 +43,11 @@ struct BlitJob {
 // as if the source rectangle was read first, blends run pixel by pixel in
 // row order, reading what earlier pixels wrote.
 void RunBlit(const BlitJob& job);
+
+// The rows of a keyed copy whose source and target do not overlap, drawn as
+// RunBlit draws a keyed Copy job, without its checks. Pitches in pixels.
+void CopyKeyedRows(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int width, int height,
+                   uint16_t key);
 
 // One pixel of the table loop at a level in 1..63 (used for row tails and by
 // the in-order path).

@@ -1,8 +1,10 @@
 #include "engine/gfx/Gf2D.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/core/Log.h"
+#include "engine/gfx/BlitKernels.h"
 #include "engine/gfx/FloatToInt.h"
 #include "engine/gfx/GC.h"
 #include "platform/Display.h"
@@ -141,6 +143,45 @@ int Gf2D::DrawSurfaceRect(const Surface* s, int srcX, int srcY, int w, int h, in
                         static_cast<int>(cut.visibleHeight), static_cast<int>(dx), static_cast<int>(dy), useKey,
                         keyColour, alphaEnable, alpha);
     return 1;
+}
+
+Gf2D::KeyedCopies::KeyedCopies(Gf2D& g, const Surface& s, const Color& key, int alphaEnable, float alpha) {
+    Surface& target = g.m_backBuffer;
+    const GC* gc = target.GetGC();
+    const bool plane = s.HasAlpha() && s.GetAlphaPlane() != nullptr;
+    // The blitter's plain keyed copy: no plane, and no alpha or a whole one.
+    if (!gc || gc->GetBlendMode() == 1 || plane || (alphaEnable && alpha != 1.0f) || key.IsKey() ||
+        !s.GetPixels() || !target.GetPixels() || &s == &target)
+        return;
+    m_usable = true;
+    m_area = g.GetDrawArea();
+    m_originX = TruncToInt(g.m_origin.x);
+    m_originY = TruncToInt(g.m_origin.y);
+    m_dst = target.LockPixels(&m_dstPitch);
+    m_src = s.GetPixels();
+    m_srcPitch = s.GetPitch();
+    m_srcWidth = s.GetWidth();
+    m_srcHeight = s.GetHeight();
+    m_key = key.ToRGB565();
+}
+
+void Gf2D::KeyedCopies::Draw(int srcX, int srcY, int w, int h, int x, int y) const {
+    // The cuts of DrawSurfaceRect and the blitter, to the clip, the back
+    // buffer and the source, each take the same from both rectangles, so
+    // what is drawn is the piece's local rectangle within the reach and
+    // within the source.
+    long long left = std::max<long long>(x, m_area.left), top = std::max<long long>(y, m_area.top);
+    long long right = std::min<long long>(static_cast<long long>(x) + w, m_area.right);
+    long long bottom = std::min<long long>(static_cast<long long>(y) + h, m_area.bottom);
+    const long long dx = static_cast<long long>(srcX) - x, dy = static_cast<long long>(srcY) - y;
+    left = std::max(left, -dx);
+    top = std::max(top, -dy);
+    right = std::min(right, m_srcWidth - dx);
+    bottom = std::min(bottom, m_srcHeight - dy);
+    if (left >= right || top >= bottom) return;
+    blit::CopyKeyedRows(m_dst + (top + m_originY) * m_dstPitch + (left + m_originX), m_dstPitch,
+                        m_src + (top + dy) * m_srcPitch + (left + dx), m_srcPitch, static_cast<int>(right - left),
+                        static_cast<int>(bottom - top), m_key);
 }
 
 int Gf2D::FillRect(int x, int y, int w, int h, Color colour) {

@@ -78,6 +78,31 @@ public:
     // visible size draws nothing and answers 1.
     int DrawSurfaceRect(const Surface* s, int srcX, int srcY, int w, int h, int x, int y, int useKey,
                         const Color& keyColour, int alphaEnable, float alpha);
+    // Many pieces of one picture (a font's glyphs) drawn as DrawSurfaceRect
+    // draws them with useKey 1 and the given key and alpha, with what that
+    // works out for every piece (the reach, the path, the kernel's set-up)
+    // worked out once. Only where that draw is a plain keyed copy (no alpha
+    // plane, no fading, not the additive mode, not the magenta key, not the
+    // back buffer as its own source) is it Usable; elsewhere the caller
+    // draws through DrawSurfaceRect. It holds the device's origin and clip as
+    // they were when it was made: it lives only while neither changes.
+    class KeyedCopies {
+    public:
+        KeyedCopies(Gf2D& g, const Surface& s, const Color& key, int alphaEnable, float alpha);
+        bool Usable() const { return m_usable; }
+        // DrawSurfaceRect(s, srcX, srcY, w, h, x, y, 1, key, alphaEnable, alpha), pixel for pixel.
+        void Draw(int srcX, int srcY, int w, int h, int x, int y) const;
+
+    private:
+        bool m_usable = false;
+        DrawArea m_area{0, 0, 0, 0};
+        long long m_originX = 0, m_originY = 0;
+        uint16_t* m_dst = nullptr;
+        int m_dstPitch = 0;
+        const uint16_t* m_src = nullptr;
+        int m_srcPitch = 0, m_srcWidth = 0, m_srcHeight = 0;
+        uint16_t m_key = 0;
+    };
     // The local rectangle drawing can reach (the back buffer under the origin,
     // narrowed by the clip edges that are set). Kept between draws and worked
     // out again after the origin, the clip or the back buffer changed.

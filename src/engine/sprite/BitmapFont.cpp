@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "engine/gfx/FloatToInt.h"
 #include "engine/gfx/GC.h"
@@ -21,6 +22,7 @@ constexpr int kFirstThaiConsonant = 161;  // its width is the mark shift base
 constexpr int kSaraAa = 210;
 constexpr int kSaraAm = 211;  // drawn as a mark plus SARA AA
 constexpr int kStartByte = 97;  // 'a': the "previous bytes" of a text's start
+constexpr int kFirstMark = 209;  // every byte a placing rule moves is a mark from here on
 
 bool IsTallConsonant(int c) { return c == 187 || c == 189 || c == 191 || c == 204; }
 bool IsUpperVowel(int c) { return c == 209 || (c >= 211 && c <= 215); }
@@ -69,6 +71,10 @@ BitmapFont::~BitmapFont() = default;
 
 void BitmapFont::DrawGlyphGf2D(Gf2D* gf2d, unsigned char b, int x, int y, const Color& /*colour*/, int alphaEnable,
                                float alpha) {
+    if (m_pTextCopies != nullptr && gf2d == m_pTextDevice) {
+        m_pTextCopies->Draw(m_aGlyphX[b], m_aGlyphY[b], m_aGlyphW[b], m_aGlyphH[b], x, y);
+        return;
+    }
     gf2d->DrawSurfaceRect(&m_glyphSurface, m_aGlyphX[b], m_aGlyphY[b], m_aGlyphW[b], m_aGlyphH[b], x, y, 1, m_clrKey,
                           alphaEnable, alpha);
 }
@@ -89,6 +95,12 @@ void BitmapFont::DrawText(Gf2D* gf2d, int x, int y, const String& text, const Co
     if (reach.IsEmpty() && !watched)
         return;
     Rect ink;
+    // A plain keyed copy (the usual case): this text's glyphs are drawn with
+    // the work that is the same for each of them done once.
+    const std::optional<Gf2D::KeyedCopies> copies =
+        gf2d != nullptr ? std::make_optional<Gf2D::KeyedCopies>(*gf2d, m_glyphSurface, m_clrKey, alphaEnable, alpha)
+                        : std::nullopt;
+    const TextCopies during(this, gf2d, copies.has_value() && copies->Usable() ? &*copies : nullptr);
     const auto glyph = [&](int b, int gx, int gy) {
         if (watched)
             AddGlyphInk(b, gx, gy, &ink);
@@ -106,16 +118,19 @@ void BitmapFont::DrawText(Gf2D* gf2d, int x, int y, const String& text, const Co
         const int next = i + 1 < length ? static_cast<unsigned char>(text.GetAt(i + 1)) : 0;
         int64_t dx = 0;
         int64_t dy = 0;
-        if (IsTallConsonant(prev) && (IsUpperVowel(c) || IsToneMark(c)))
-            dx = -static_cast<int64_t>(m_nMarkShiftX);
-        if (IsUpperVowel(prev) && IsToneMark(c))
-            dy = -static_cast<int64_t>(m_nMarkShiftY);
-        if (next == kSaraAm && IsToneMark(c))
-            dy -= m_nMarkShiftY;
-        if (IsTallConsonant(beforePrev) && (IsUpperVowel(prev) || IsLowerVowel(prev)) && IsToneMark(c))
-            dx -= m_nMarkShiftX;
-        if (SitsOnPrevious(c))
-            dx -= m_aGlyphW[kFirstThaiConsonant];
+        // Every placing rule moves a mark: other bytes need none of them.
+        if (c >= kFirstMark) {
+            if (IsTallConsonant(prev) && (IsUpperVowel(c) || IsToneMark(c)))
+                dx = -static_cast<int64_t>(m_nMarkShiftX);
+            if (IsUpperVowel(prev) && IsToneMark(c))
+                dy = -static_cast<int64_t>(m_nMarkShiftY);
+            if (next == kSaraAm && IsToneMark(c))
+                dy -= m_nMarkShiftY;
+            if (IsTallConsonant(beforePrev) && (IsUpperVowel(prev) || IsLowerVowel(prev)) && IsToneMark(c))
+                dx -= m_nMarkShiftX;
+            if (SitsOnPrevious(c))
+                dx -= m_aGlyphW[kFirstThaiConsonant];
+        }
         if (c != ' ')
             glyph(c, ClampToInt(penX + dx), ClampToInt(penY + dy));
         if (c == '\n') {
@@ -170,7 +185,9 @@ int BitmapFont::GetTextWidth(const String& text) const {
     const int length = text.GetLength();
     for (int i = 0; i < length; ++i) {
         const int c = static_cast<unsigned char>(text.GetAt(i));
-        if (c == '\n') {
+        if (c != '\n' && c < kFirstMark) {  // below the marks every byte but the line feed advances
+            line += m_aGlyphW[c];
+        } else if (c == '\n') {
             if (line > widest)
                 widest = line;
             line = 0;

@@ -12,10 +12,10 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/String.h"
+#include "engine/gfx/Gf2D.h"
 #include "engine/gfx/Surface.h"
 
 class GC;
-class Gf2D;
 class ImageCache;
 class InputStream;
 
@@ -86,6 +86,27 @@ private:
     // either way).
     void ReadLayout(InputStream* stream, bool bMask);
     void ReadMask(InputStream* stream, uint32_t width, uint32_t height);
+
+    // While DrawText draws a text on a device: the copies its glyphs on that
+    // device are drawn with (null where the draw is no plain keyed copy).
+    class TextCopies {
+    public:
+        TextCopies(BitmapFont* font, const Gf2D* device, const Gf2D::KeyedCopies* copies) : m_font(font) {
+            font->m_pTextDevice = device;
+            font->m_pTextCopies = copies;
+        }
+        ~TextCopies() {
+            m_font->m_pTextDevice = nullptr;
+            m_font->m_pTextCopies = nullptr;
+        }
+        TextCopies(const TextCopies&) = delete;
+        TextCopies& operator=(const TextCopies&) = delete;
+
+    private:
+        BitmapFont* m_font;
+    };
+    const Gf2D* m_pTextDevice = nullptr;
+    const Gf2D::KeyedCopies* m_pTextCopies = nullptr;
 
     Surface m_glyphSurface;
     String m_sName;

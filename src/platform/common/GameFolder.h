@@ -173,8 +173,9 @@ void ForgetListings();
 
 // Opens an existing regular file of a resolved path with the given access
 // flags (no O_CREAT, no O_TRUNC); its type is checked before the open and
-// the file opened must be that very entry. -1 otherwise.
-int OpenRegularAt(const GamePathAt& at, int flags);
+// the file opened must be that very entry. -1 otherwise. `opened`, where
+// given, gets that check's fstat of the descriptor opened.
+int OpenRegularAt(const GamePathAt& at, int flags, struct stat* opened = nullptr);
 
 // ---- Temporaries.cpp ----
 

@@ -41,8 +41,15 @@ bool EqualsCaseBlind(const std::string& a, const std::string& b) {
 // Byte order of the upper-cased names, then of the names themselves
 // (std::string compares as unsigned bytes).
 bool CaseBlindLess(const std::string& a, const std::string& b) {
-    int c = UpperAscii(a).compare(UpperAscii(b));
-    if (c != 0) return c < 0;
+    // Byte by byte as the upper-cased names would compare (bytes unsigned),
+    // with no upper-cased copies made: a listing sorts with it.
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char x = static_cast<unsigned char>(UpperAscii(a[i]));
+        const unsigned char y = static_cast<unsigned char>(UpperAscii(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
     return a < b;
 }
 

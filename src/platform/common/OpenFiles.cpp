@@ -22,7 +22,7 @@ namespace detail {
 // Its type is checked before the open, since opening a device or a pipe can
 // itself act, and the file opened must be that very entry: anything swapped
 // in meanwhile is closed unused, and the file looked at counts as gone.
-int OpenRegularAt(const GamePathAt& at, int flags) {
+int OpenRegularAt(const GamePathAt& at, int flags, struct stat* opened) {
     if (!at.exists || !S_ISREG(at.st.st_mode)) {
         errno = ENOENT;
         return -1;
@@ -42,6 +42,7 @@ int OpenRegularAt(const GamePathAt& at, int flags) {
         errno = ENOENT;
         return -1;
     }
+    if (opened) *opened = st;
     return fd;
 }
 
@@ -59,7 +60,8 @@ bool ResolveToOpen(const char* gamePath, int flags, GamePathAt* at) {
 
 }  // namespace
 
-FILE* OpenFile(const char* gamePath, const char* mode) {
+FILE* OpenFile(const char* gamePath, const char* mode, long long* size) {
+    if (size) *size = -1;
     if (!mode) return nullptr;
     int flags;
     if (std::strcmp(mode, "rb") == 0)
@@ -77,12 +79,14 @@ FILE* OpenFile(const char* gamePath, const char* mode) {
     // made. Made by someone else between the look and the open: look again.
     int fd = -1;
     bool openedExisting = false;
+    struct stat opened;
+    opened.st_size = -1;
     for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
         GamePathAt at;
         if (!ResolveToOpen(gamePath, flags, &at)) return nullptr;
         openedExisting = at.exists;
         if (at.exists) {
-            fd = detail::OpenRegularAt(at, flags);
+            fd = detail::OpenRegularAt(at, flags, &opened);
             if (fd < 0) return nullptr;
             if (std::strcmp(mode, "wb") == 0 && ftruncate(fd, 0) != 0) {
                 close(fd);
@@ -105,7 +109,12 @@ FILE* OpenFile(const char* gamePath, const char* mode) {
         return nullptr;
     }
     FILE* f = fdopen(fd, mode);
-    if (!f) close(fd);
+    if (!f) {
+        close(fd);
+        return nullptr;
+    }
+    // The open's own check of the file told its size; only a read keeps it.
+    if (size && reading) *size = static_cast<long long>(opened.st_size);
     return f;
 }
 
