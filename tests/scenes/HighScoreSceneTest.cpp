@@ -263,6 +263,19 @@ std::vector<uint16_t> DrawnTables(const std::vector<String>& rowNames, const int
     return pixels;
 }
 
+// The tables' layout and the kit font their names are drawn in, read from
+// the game's content.
+struct TablesLayout {
+    GameFolder folder;
+    ImageCache cache;
+    SpriteCollection layout;
+    BitmapFont font;
+    bool Load() {
+        layout.SetImageCache(&cache);
+        return layout.LoadFromFile("data\\high.kan") && font.LoadFromFile("GWK\\Data\\NL.kvf");
+    }
+};
+
 // Where each row is drawn (Classic's five rows, then Short Game's): its
 // name layer, and the column its score's text begins at. Empty where the
 // layout misses a row.
@@ -319,13 +332,10 @@ TEST(HighScoreScene, WideNamesEndBeforeTheirScores) {
     const std::vector<uint16_t> empty = draw(false);
     const std::vector<uint16_t> named = draw(true);
 
-    GameFolder f;
-    ImageCache cache;
-    SpriteCollection layout;
-    layout.SetImageCache(&cache);
-    ASSERT_TRUE(layout.LoadFromFile("data\\high.kan"));
-    BitmapFont font;
-    ASSERT_TRUE(font.LoadFromFile("GWK\\Data\\NL.kvf"));
+    TablesLayout tables;
+    ASSERT_TRUE(tables.Load());
+    const SpriteCollection& layout = tables.layout;
+    BitmapFont& font = tables.font;
     // Each row's room, over the name's line and its shadow.
     struct Room {
         Rect r;
@@ -364,13 +374,10 @@ TEST(HighScoreScene, LongNamesAreShortenedBetweenWholeLetters) {
     const int32_t shortGame[5] = {1234567890, 45000000, 3000000, 250000, 100000};
     auto draw = [&](const std::vector<String>& rowNames) { return DrawnTables(rowNames, classic, shortGame); };
 
-    GameFolder f;
-    ImageCache cache;
-    SpriteCollection layout;
-    layout.SetImageCache(&cache);
-    ASSERT_TRUE(layout.LoadFromFile("data\\high.kan"));
-    BitmapFont font;
-    ASSERT_TRUE(font.LoadFromFile("GWK\\Data\\NL.kvf"));
+    TablesLayout tables;
+    ASSERT_TRUE(tables.Load());
+    const SpriteCollection& layout = tables.layout;
+    BitmapFont& font = tables.font;
     // Each row's name room, up to two columns short of its score's text, and
     // the distinct shortenings of its name that fit there, widest last.
     struct Row {
@@ -454,13 +461,10 @@ String NameOfWidth(const BitmapFont& font, int width, char last) {
 TEST(HighScoreScene, ThreeColumnsBeforeAScoreStayEmpty) {
     const int32_t classic[5] = {2147483647, 40000000, 1234567, 5000, 100};
     const int32_t shortGame[5] = {1000000, -2147483647 - 1, 300000, 20000, 10};
-    GameFolder f;
-    ImageCache cache;
-    SpriteCollection layout;
-    layout.SetImageCache(&cache);
-    ASSERT_TRUE(layout.LoadFromFile("data\\high.kan"));
-    BitmapFont font;
-    ASSERT_TRUE(font.LoadFromFile("GWK\\Data\\NL.kvf"));
+    TablesLayout tables;
+    ASSERT_TRUE(tables.Load());
+    const SpriteCollection& layout = tables.layout;
+    BitmapFont& font = tables.font;
     const std::vector<RowPlace> places = RowPlaces(layout, font, classic, shortGame);
     ASSERT_EQ(places.size(), 10u);
     const std::vector<uint16_t> empty = DrawnTables(std::vector<String>(10), classic, shortGame);
